@@ -1,0 +1,24 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# vqpo_library(<name> SOURCES ... LIBS ...): a static library of one src/ folder.
+function(vqpo_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+endfunction()
+
+# vqpo_test(<name> SOURCES ... LIBS ... [LABELS ...]): one Qt Test program, registered with CTest.
+function(vqpo_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
+  target_compile_definitions(${name} PRIVATE VQPO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+                                             VQPO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${A_LABELS}")
+endfunction()

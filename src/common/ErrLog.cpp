@@ -1,0 +1,43 @@
+#include "ErrLog.h"
+
+#include "ProgramFolder.h"
+
+#include <QFile>
+
+QString logTimeText(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("yyyy/M/d H:mm:ss"));
+}
+
+void appendLogLine(const QString &fileName, const QString &line)
+{
+    QFile f(ProgramFolder::file(fileName));
+    if (!f.open(QIODevice::Append))
+        return;
+    f.write((line + QStringLiteral("\r\n")).toUtf8());
+    f.close();
+}
+
+void Err_Log(const QString &tag, int number, const QString &description)
+{
+    appendLogLine(QStringLiteral("ERR.TXT"), logTimeText(QDateTime::currentDateTime()) + u'|' + tag + u'|'
+                                                 + QString::number(number) + u'|' + description);
+}
+
+void Err_Log_Debug(const QString &tag)
+{
+    appendLogLine(QStringLiteral("ERR.TXT"),
+                  logTimeText(QDateTime::currentDateTime()) + u'|' + tag + QStringLiteral("|调试"));
+}
+
+void Debug_Start(const QString &tag)
+{
+    appendLogLine(QStringLiteral("Debug.TXT"),
+                  logTimeText(QDateTime::currentDateTime()) + u'|' + tag + QStringLiteral("|开始"));
+}
+
+void Debug_End(const QString &tag)
+{
+    appendLogLine(QStringLiteral("Debug.TXT"),
+                  logTimeText(QDateTime::currentDateTime()) + u'|' + tag + QStringLiteral("|结束"));
+}

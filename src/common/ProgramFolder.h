@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program folder and the one path helper every file name goes through.
+//
+// The folder is $VQPO_HOME when set, else the user's data folder for the application.
+// Names are given relative to it with "/" ("data/set/Jgf.dat"). Some names were spelled
+// with varying case over the years ("Data"/"data", "..._Default.dat"/"..._default.dat"):
+// the code uses one spelling, and file() also finds an existing entry whose name differs
+// only in case, so an older file is read and replaced rather than duplicated.
+class ProgramFolder
+{
+public:
+    // The folders the program creates when missing.
+    static const QStringList &folders();
+
+    static QString root();
+    // Tests and the command line may point the program elsewhere.
+    static void setRoot(const QString &path);
+
+    // Creates the root and the program's folders; false when one cannot be made.
+    static bool ensureFolders();
+
+    // The absolute path of a relative name, matching existing entries without regard to case.
+    static QString file(const QString &relative);
+
+    // Whether a name from outside (server, page, worksheet, data file, courier or seller key)
+    // may be used as one file name inside a folder: no separators, no "..", no control
+    // characters, not empty.
+    static bool isSafeName(const QString &name);
+
+    // The path of an outside name inside a folder of the program; throws VbError 52 when the
+    // name would leave that folder.
+    static QString child(const QString &folderRelative, const QString &name);
+
+private:
+    static QString s_root;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Whole-file text reads and writes in the program's formats: read as UTF-8 or GB18030
+// (Cp936::decodeFile), written as UTF-8 with CR LF line ends through QSaveFile, so a crash
+// never leaves half a file.
+namespace TextFile {
+
+// The file's text, or "" with ok = false when it is missing or unreadable.
+QString read(const QString &path, bool *ok = nullptr);
+
+// The lines of the file (CR LF or LF), without their line ends.
+QStringList readLines(const QString &path, bool *ok = nullptr);
+
+// Writes the text with every line end turned into CR LF; replaces the file whole.
+bool write(const QString &path, const QString &text);
+
+// One-line settings files: the first line ("" when missing), and a write of one line + CR LF.
+QString readFirstLine(const QString &path, bool *ok = nullptr);
+bool writeOneLine(const QString &path, const QString &line);
+
+// Text with its line ends normalised to CR LF.
+QString toCrLf(const QString &text);
+
+}  // namespace TextFile

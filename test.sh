@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Sets up (packages, build), starts what the tests need and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/setup.sh
+BUILD_DIR=${VQPO_BUILD_DIR:-build}
+
+cleanup() {
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A display for the widget tests.
+if command -v Xvfb >/dev/null; then
+  for n in $(seq 91 120); do
+    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
+      Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+      XVFB_PID=$!
+      export DISPLAY=":$n"
+      break
+    fi
+  done
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
+  export QT_QPA_PLATFORM=xcb
+else
+  export QT_QPA_PLATFORM=offscreen
+fi
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
+export LC_ALL=C.UTF-8
+
+# Services and extra checks that later modules add live in scripts/test.d/, run in order.
+if [ -d scripts/test.d ]; then
+  for s in scripts/test.d/*.sh; do
+    [ -e "$s" ] && source "$s"
+  done
+fi
+
+status=0
+(cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)") || status=$?
+exit $status

@@ -1,0 +1,104 @@
+#include "ErrLog.h"
+#include "ProgramFolder.h"
+#include "TextFile.h"
+#include "Vb.h"
+
+#include <QtTest>
+
+class TstErrLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void twoFailuresTwoLines();
+    void laterStageTag();
+    void innerFailureOuterCarriesOn();
+    void traceWriters();
+    void unwritableLogIsIgnored();
+
+private:
+    QStringList lines(const QString &file = QStringLiteral("ERR.TXT"))
+    {
+        return TextFile::readLines(ProgramFolder::file(file));
+    }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TstErrLog::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    ProgramFolder::setRoot(m_dir->path());
+}
+
+void TstErrLog::twoFailuresTwoLines()
+{
+    QVERIFY(!QFile::exists(ProgramFolder::file(QStringLiteral("ERR.TXT"))));
+    QVERIFY(!trap("46", [] { throw VbError(3021, QStringLiteral("No current record")); }));
+    QVERIFY(!trap("A14", [] { Vb::CInt(40000.0); }));
+    const QStringList l = lines();
+    QCOMPARE(l.size(), 2);
+    // time|tag|number|description, the time in the short-date long-time form.
+    static const QRegularExpression time(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}:\\d{2}\\|"));
+    QVERIFY(time.match(l[0]).hasMatch());
+    QVERIFY(l[0].endsWith(QStringLiteral("|46|3021|No current record")));
+    QVERIFY(l[1].endsWith(QStringLiteral("|A14|6|Overflow")));
+    // Lines end with CR LF.
+    QFile f(ProgramFolder::file(QStringLiteral("ERR.TXT")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().count("\r\n"), 2);
+}
+
+void TstErrLog::laterStageTag()
+{
+    QString tag = QStringLiteral("170");
+    bool reached = false;
+    const bool ok = trap(tag, [&] {
+        tag = QStringLiteral("170pp");
+        throw VbError(5, QStringLiteral("a|b"));
+        reached = true;
+    });
+    QVERIFY(!ok);
+    QVERIFY(!reached);
+    QVERIFY(lines().value(0).endsWith(QStringLiteral("|170pp|5|a|b")));  // "|" in the text unescaped
+}
+
+void TstErrLog::innerFailureOuterCarriesOn()
+{
+    QStringList steps;
+    auto inner = [&] {
+        trap("wmb4", [&] {
+            steps << QStringLiteral("inner");
+            Vb::Mid(QStringLiteral("x"), 0);
+            steps << QStringLiteral("never");
+        });
+    };
+    QVERIFY(trap("wmb2", [&] {
+        inner();
+        steps << QStringLiteral("outer goes on");
+    }));
+    QCOMPARE(steps, (QStringList{QStringLiteral("inner"), QStringLiteral("outer goes on")}));
+    QCOMPARE(lines().size(), 1);
+    QVERIFY(lines()[0].contains(QStringLiteral("|wmb4|5|")));
+}
+
+void TstErrLog::traceWriters()
+{
+    Err_Log_Debug(QStringLiteral("t1"));
+    Debug_Start(QStringLiteral("t2"));
+    Debug_End(QStringLiteral("t2"));
+    QVERIFY(lines().value(0).endsWith(QStringLiteral("|t1|调试")));
+    const QStringList d = lines(QStringLiteral("Debug.TXT"));
+    QCOMPARE(d.size(), 2);
+    QVERIFY(d[0].endsWith(QStringLiteral("|t2|开始")));
+    QVERIFY(d[1].endsWith(QStringLiteral("|t2|结束")));
+}
+
+void TstErrLog::unwritableLogIsIgnored()
+{
+    // ERR.TXT is a folder: the write fails and nothing else happens.
+    QDir(m_dir->path()).mkdir(QStringLiteral("ERR.TXT"));
+    QVERIFY(!trap("9", [] { throw VbError(1, QStringLiteral("x")); }));
+}
+
+QTEST_GUILESS_MAIN(TstErrLog)
+#include "tst_errlog.moc"

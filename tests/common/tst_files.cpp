@@ -1,0 +1,154 @@
+// Code page 936, text files, one-line settings files and the program folder.
+#include "Cp936.h"
+#include "ProgramFolder.h"
+#include "TextFile.h"
+#include "VbError.h"
+
+#include <QtTest>
+
+class TstFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void gbkBytes_data();
+    void gbkBytes();
+    void readingRule();
+    void writesCrLf();
+    void oneLineFiles();
+    void folders();
+    void caseTolerantLookup();
+    void outsideNames_data();
+    void outsideNames();
+    void unreadableFile();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dirPtr;
+};
+
+void TstFiles::init()
+{
+    // A fresh program folder for every test function.
+    m_dirPtr = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dirPtr->isValid());
+    ProgramFolder::setRoot(m_dirPtr->path());
+}
+
+void TstFiles::gbkBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << "Ab1" << QByteArray("Ab1");
+    QTest::newRow("chinese") << "快递" << QByteArray("\xBF\xEC\xB5\xDD");
+    QTest::newRow("outside GBK") << "a😀b" << QByteArray("a?b");
+    QTest::newRow("korean outside GBK") << "한" << QByteArray("?");
+    QTest::newRow("empty") << "" << QByteArray();
+}
+
+void TstFiles::gbkBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(Cp936::bytes(text), bytes);
+    if (!bytes.contains('?'))
+        QCOMPARE(Cp936::text(bytes), text);
+}
+
+void TstFiles::readingRule()
+{
+    // Valid UTF-8 reads as UTF-8; anything else as GB18030 (the Windows code page's superset).
+    QCOMPARE(Cp936::decodeFile(QStringLiteral("顺丰").toUtf8()), QStringLiteral("顺丰"));
+    QCOMPARE(Cp936::decodeFile(Cp936::bytes(QStringLiteral("顺丰速运"))), QStringLiteral("顺丰速运"));
+    QCOMPARE(Cp936::decodeFile(QByteArray("\xEF\xBB\xBF") + "x"), QStringLiteral("x"));
+}
+
+void TstFiles::writesCrLf()
+{
+    const QString path = m_dirPtr->filePath(QStringLiteral("t.txt"));
+    QVERIFY(TextFile::write(path, QStringLiteral("一\n二\r\n三")));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QStringLiteral("一\r\n二\r\n三").toUtf8());
+    QCOMPARE(TextFile::readLines(path), (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
+}
+
+void TstFiles::oneLineFiles()
+{
+    const QString path = ProgramFolder::file(QStringLiteral("g_url.dat"));
+    bool ok = true;
+    QCOMPARE(TextFile::readFirstLine(path, &ok), QString());
+    QVERIFY(!ok);
+    QVERIFY(TextFile::writeOneLine(path, QStringLiteral("http://127.0.0.1:1")));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("http://127.0.0.1:1\r\n"));
+    f.close();
+    // Only the first line counts; a file with LF alone reads too.
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(Cp936::bytes(QStringLiteral("宋体|9\nsecond\n")));
+    f.close();
+    QCOMPARE(TextFile::readFirstLine(path), QStringLiteral("宋体|9"));
+}
+
+void TstFiles::folders()
+{
+    QVERIFY(ProgramFolder::ensureFolders());
+    for (const QString &f : ProgramFolder::folders())
+        QVERIFY2(QFileInfo(m_dirPtr->filePath(f)).isDir(), qPrintable(f));
+    QVERIFY(ProgramFolder::ensureFolders());  // a second time changes nothing
+}
+
+void TstFiles::caseTolerantLookup()
+{
+    QDir(m_dirPtr->path()).mkpath(QStringLiteral("Data/set"));
+    QFile f(m_dirPtr->filePath(QStringLiteral("Data/set/Print_set_fh_Default.dat")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    // The canonical spelling finds the file that differs only in case.
+    QCOMPARE(ProgramFolder::file(QStringLiteral("data/set/print_set_fh_default.dat")), f.fileName());
+    // A name that does not exist keeps the spelling given.
+    QCOMPARE(ProgramFolder::file(QStringLiteral("data/set/new.dat")), m_dirPtr->filePath(QStringLiteral("Data/set/new.dat")));
+}
+
+void TstFiles::outsideNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("courier") << "顺丰速运" << true;
+    QTest::newRow("seller key") << "淘宝:abc's shop" << true;
+    QTest::newRow("parent") << ".." << false;
+    QTest::newRow("dots inside") << "a..b" << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("backslash") << "..\\x" << false;
+    QTest::newRow("control") << QStringLiteral("a\nb") << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("dot") << "." << false;
+}
+
+void TstFiles::outsideNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(ProgramFolder::isSafeName(name), safe);
+    int number = 0;
+    try {
+        const QString p = ProgramFolder::child(QStringLiteral("data/delivery"), name);
+        QVERIFY(p.startsWith(m_dirPtr->filePath(QStringLiteral("data/delivery/"))));
+    } catch (const VbError &e) {
+        number = e.number();
+    }
+    QCOMPARE(number, safe ? 0 : VbErr::BadFileName);
+}
+
+void TstFiles::unreadableFile()
+{
+    // A folder where a file is expected cannot be read: the outcome is "" and ok = false.
+    bool ok = true;
+    QCOMPARE(TextFile::read(m_dirPtr->path(), &ok), QString());
+    QVERIFY(!ok);
+    QCOMPARE(TextFile::readFirstLine(m_dirPtr->filePath(QStringLiteral("missing.dat")), &ok), QString());
+    QVERIFY(!ok);
+}
+
+QTEST_GUILESS_MAIN(TstFiles)
+#include "tst_files.moc"

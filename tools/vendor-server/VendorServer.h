@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
+#include <functional>
+#include <memory>
+
+class QHttpServer;
+
+// A small stand-in for the vendor's web server: answers GET requests under /vqpo/ and /oem/
+// from a content folder, on 127.0.0.1 only. Tests can fix the reply of a path or add handlers
+// that answer from the query.
+class VendorServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Answer
+    {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "text/plain; charset=utf-8";
+    };
+    // Returns true when it answered the request.
+    using Handler = std::function<bool(const QString &path, const QUrlQuery &query, Answer *answer)>;
+
+    explicit VendorServer(const QString &contentDir = {}, QObject *parent = nullptr);
+    ~VendorServer() override;
+
+    // Binds 127.0.0.1 (port 0: a free one); returns the port, 0 on failure.
+    quint16 listen(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    // http://127.0.0.1:<port>, the base URL paths are appended to.
+    QUrl baseUrl() const;
+
+    void setContentDir(const QString &dir) { m_content = dir; }
+    void setFixedReply(const QString &path, const QByteArray &body, int status = 200);
+    void clearFixedReplies() { m_fixed.clear(); }
+    void addHandler(Handler handler) { m_handlers.push_back(std::move(handler)); }
+
+    // Every request seen, as path?query, oldest first.
+    const QStringList &requests() const { return m_requests; }
+
+    // What the server answers for a path and query (also used without a socket).
+    Answer answer(const QString &path, const QUrlQuery &query);
+
+private:
+    std::unique_ptr<QHttpServer> m_server;
+    QString m_content;
+    quint16 m_port = 0;
+    QHash<QString, Answer> m_fixed;
+    std::vector<Handler> m_handlers;
+    QStringList m_requests;
+};
