@@ -1,0 +1,179 @@
+#include "CommandServer.h"
+
+#include "ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QtEndian>
+
+#include <cerrno>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A folder only its owner can use: created 0700, or an existing real folder of this user.
+bool privateFolder(const QString &path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if ((st.st_mode & 0777) != 0700 && ::chmod(p.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+QString userName()
+{
+    if (const passwd *pw = ::getpwuid(::geteuid()); pw && pw->pw_name) {
+        const QString name = QString::fromLocal8Bit(pw->pw_name);
+        if (ProgramFolder::isSafeName(name))
+            return name;
+    }
+    return QString::number(::geteuid());
+}
+
+bool peerUid(QLocalSocket *socket, uint *uid)
+{
+    ucred cred {};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    *uid = cred.uid;
+    return true;
+}
+
+}  // namespace
+
+CommandServer::CommandServer(QObject *parent) : QObject(parent), m_allowedUid(::geteuid())
+{
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    m_server.setMaxPendingConnections(MaxConnections);
+    connect(&m_server, &QLocalServer::newConnection, this, &CommandServer::onNewConnection);
+}
+
+CommandServer::~CommandServer()
+{
+    close();
+}
+
+QString CommandServer::socketFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QString folder;
+    if (!runtime.isEmpty() && QDir(QFile::decodeName(runtime)).exists())
+        folder = QFile::decodeName(runtime) + QStringLiteral("/vqpo");
+    else
+        folder = QDir::tempPath() + QStringLiteral("/vqpo-") + QString::number(::geteuid());
+    return privateFolder(folder) ? folder : QString();
+}
+
+QString CommandServer::socketPath(const QString &application, const QString &topic)
+{
+    const QString folder = socketFolder();
+    if (folder.isEmpty())
+        return {};
+    return folder + QLatin1Char('/') + application + QLatin1Char('.') + topic + QLatin1Char('.') + userName();
+}
+
+bool CommandServer::listen(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    if (!privateFolder(QFileInfo(path).absolutePath()))
+        return false;
+    if (QFileInfo::exists(path)) {
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(500)) {
+            probe.abort();
+            return false;  // another program serves this path
+        }
+        QLocalServer::removeServer(path);
+    }
+    return m_server.listen(path);
+}
+
+void CommandServer::close()
+{
+    for (auto it = m_pending.keyBegin(); it != m_pending.keyEnd(); ++it)
+        (*it)->abort();
+    m_server.close();
+}
+
+bool CommandServer::isListening() const
+{
+    return m_server.isListening();
+}
+
+QString CommandServer::serverPath() const
+{
+    return m_server.fullServerName();
+}
+
+void CommandServer::onNewConnection()
+{
+    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        uint uid = 0;
+        if (!peerUid(socket, &uid) || uid != m_allowedUid || m_pending.size() >= MaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_pending.insert(socket, {});
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_pending.remove(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        QTimer::singleShot(TimeoutMs, socket, [socket] { socket->abort(); });
+        if (socket->bytesAvailable() > 0)
+            onReadyRead(socket);
+    }
+}
+
+void CommandServer::onReadyRead(QLocalSocket *socket)
+{
+    auto it = m_pending.find(socket);
+    if (it == m_pending.end())
+        return;
+    QByteArray &buffer = it.value();
+    buffer += socket->read(4 + MaxCommandBytes + 1 - buffer.size());
+    if (buffer.size() < 4)
+        return;
+    const quint32 length = qFromBigEndian<quint32>(buffer.constData());
+    if (length == 0 || length > MaxCommandBytes) {
+        finish(socket, "NO\n");
+        return;
+    }
+    if (static_cast<quint32>(buffer.size()) < 4 + length)
+        return;
+    if (static_cast<quint32>(buffer.size()) > 4 + length || socket->bytesAvailable() > 0) {
+        finish(socket, "NO\n");
+        return;
+    }
+    const QByteArray body = buffer.mid(4);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString command = utf8.decode(body);
+    if (utf8.hasError() || body.contains('\0')) {
+        finish(socket, "NO\n");
+        return;
+    }
+    finish(socket, "OK\n");
+    // The work starts once the answer is on its way.
+    QMetaObject::invokeMethod(this, [this, command] { emit commandReceived(command); }, Qt::QueuedConnection);
+}
+
+void CommandServer::finish(QLocalSocket *socket, const QByteArray &answer)
+{
+    m_pending.remove(socket);
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    socket->write(answer);
+    socket->disconnectFromServer();  // after the answer has been written
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+class QLocalSocket;
+class QTimer;
+
+// The main window's command socket, in place of the DDE source of application "Vqpo" and topic
+// "Form_Main": the launcher (or a second start of the program) hands a command to the running
+// main program through it.
+//
+// Where it lives: a Unix socket named "<application>.<topic>.<user>" (so "Vqpo.Form_Main.alice")
+// in a folder that only its owner may enter: "$XDG_RUNTIME_DIR/vqpo" when the runtime folder is
+// set, else "<temp>/vqpo-<uid>". The folder is created with mode 0700; an existing one is used
+// only when it is a real folder (not a link) owned by the user, and is set back to 0700.
+//
+// Protocol, one command per connection:
+//   1. the client connects and writes a 4-byte big-endian length n (1 to MaxCommandBytes)
+//      followed by n bytes: the command as UTF-8 text (no NUL character);
+//   2. the server answers one line and closes the connection:
+//        "OK\n"  the command was accepted and goes to Form_LinkExecute (the work starts after
+//                the answer has been sent, so the client never waits for a message box);
+//        "NO\n"  the message was refused: a length of 0 or above the limit, text that is not
+//                UTF-8 or holds NUL, or bytes after the command. Nothing is done.
+//   A peer whose user differs from the server's gets no answer: the connection is closed at
+//   once. A message not complete within TimeoutMs is dropped the same way.
+class CommandServer : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxCommandBytes = 32 * 1024;
+    static constexpr int TimeoutMs = 5000;
+    static constexpr int MaxConnections = 16;
+
+    explicit CommandServer(QObject *parent = nullptr);
+    ~CommandServer() override;
+
+    // The folder of the user's command sockets, created (mode 0700) when missing; "" when no
+    // safe folder can be had.
+    static QString socketFolder();
+    // The socket path of an application and topic for the current user; "" without a folder.
+    static QString socketPath(const QString &application = QStringLiteral("Vqpo"),
+                              const QString &topic = QStringLiteral("Form_Main"));
+
+    // Starts listening. False when the folder is not safe or another program already listens
+    // on the path (a socket left by a program that ended is replaced).
+    bool listen(const QString &path = socketPath());
+    void close();
+    bool isListening() const;
+    QString serverPath() const;
+
+    // The user whose peers are served; the server's own user unless changed.
+    void setAllowedUid(uint uid) { m_allowedUid = uid; }
+
+signals:
+    // An accepted command, delivered after its answer has been sent.
+    void commandReceived(const QString &command);
+
+private:
+    void onNewConnection();
+    void onReadyRead(QLocalSocket *socket);
+    void finish(QLocalSocket *socket, const QByteArray &answer);
+
+    QLocalServer m_server;
+    QHash<QLocalSocket *, QByteArray> m_pending;
+    uint m_allowedUid;
+};

@@ -1,0 +1,293 @@
+#include "CommandClient.h"
+#include "CommandEntry.h"
+#include "CommandServer.h"
+#include "ListState.h"
+
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <csignal>
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Sends raw bytes from another thread and returns whatever comes back before the close.
+std::future<QByteArray> sendRaw(const QString &path, const QByteArray &bytes, bool closeAfterWrite = false)
+{
+    return std::async(std::launch::async, [path, bytes, closeAfterWrite] {
+        QLocalSocket s;
+        s.connectToServer(path);
+        if (!s.waitForConnected(3000))
+            return QByteArray("no connection");
+        s.write(bytes);
+        s.waitForBytesWritten(3000);
+        if (closeAfterWrite)
+            return QByteArray();
+        QByteArray answer;
+        while (s.waitForReadyRead(3000))
+            answer += s.readAll();
+        return answer + s.readAll();
+    });
+}
+
+QByteArray framed(const QByteArray &body, qint64 length = -1)
+{
+    char head[4];
+    qToBigEndian<quint32>(static_cast<quint32>(length < 0 ? body.size() : length), head);
+    return QByteArray(head, 4) + body;
+}
+
+// Runs the event loop (the server lives on this thread) until the sender is done.
+template <typename T>
+T waitFor(std::future<T> &f)
+{
+    QDeadlineTimer deadline(15000);
+    while (f.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QTest::qWait(5);
+    return f.get();
+}
+
+// The host side of Form_LinkExecute: counts what reaches Open_Command's page branch.
+class CountingHost : public CommandHost
+{
+public:
+    ListState state;
+    QStringList flags{QStringLiteral("4.18"), QStringLiteral("3")};
+    QStringList pageCommands;
+    ListState &listState() override { return state; }
+    void showMainWindow() override {}
+    void showPrintProgress(quint32) override {}
+    void setViewTop(int) override {}
+    void hideRowPanels() override {}
+    void showinfo(int) override {}
+    void showinfo_fh(int) override {}
+    void setPageCommand(const QString &c) override { pageCommands << c; }
+    QStringList &softSetFlags() override { return flags; }
+    void SoftSet_Save() override {}
+    void setGuideStep(int) override {}
+    void showAdvice(const QString &) override {}
+    void openServerPage(const QString &) override {}
+    void setCaptureTimerInterval(int) override {}
+    QString Str_Decode(const QString &t) override { return t; }
+    void wait(double) override {}
+};
+
+}  // namespace
+
+class TestCommandServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void folderAndName();
+    void commandReachesOpenCommandOnce();
+    void refusedMessages_data();
+    void refusedMessages();
+    void oversizedBodyIsRefused();
+    void incompleteMessageIsDropped();
+    void peerOfAnotherUidIsClosed();
+    void otherUserCannotConnect();
+    void secondServerAndStaleSocket();
+
+private:
+    QTemporaryDir m_runtime;
+    CommandServer *m_server = nullptr;
+    QString m_path;
+};
+
+void TestCommandServer::initTestCase()
+{
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+}
+
+void TestCommandServer::init()
+{
+    m_server = new CommandServer;
+    m_path = CommandServer::socketPath();
+    QVERIFY(m_server->listen(m_path));
+}
+
+void TestCommandServer::cleanup()
+{
+    delete m_server;
+    m_server = nullptr;
+}
+
+void TestCommandServer::folderAndName()
+{
+    const QFileInfo folder(CommandServer::socketFolder());
+    QCOMPARE(folder.absoluteFilePath(), m_runtime.path() + QStringLiteral("/vqpo"));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(folder.absoluteFilePath()).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
+    QVERIFY(QFileInfo(m_path).fileName().startsWith(QLatin1String("Vqpo.Form_Main.")));
+    QCOMPARE(m_server->serverPath(), m_path);
+    // A folder that has been opened up is closed again.
+    QVERIFY(::chmod(QFile::encodeName(folder.absoluteFilePath()).constData(), 0755) == 0);
+    QVERIFY(!CommandServer::socketFolder().isEmpty());
+    QCOMPARE(::stat(QFile::encodeName(folder.absoluteFilePath()).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
+}
+
+void TestCommandServer::commandReachesOpenCommandOnce()
+{
+    CountingHost host;
+    CommandEntry entry(host);
+    connect(m_server, &CommandServer::commandReceived, this,
+            [&entry](const QString &c) { entry.Form_LinkExecute(c); });
+    QSignalSpy spy(m_server, &CommandServer::commandReceived);
+    const QString command = QStringLiteral("http://shop.example/订单.htm?id='1'&p=100%!x");
+    auto reply = std::async(std::launch::async,
+                            [this, command] { return CommandClient::send(command, m_path); });
+    QCOMPARE(waitFor(reply), CommandClient::Result::Accepted);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toString(), command);
+    QCOMPARE(host.pageCommands, QStringList{QStringLiteral("http://shop.example/订单.htm")});
+    QTest::qWait(50);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestCommandServer::refusedMessages_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("zero length") << framed(QByteArray());
+    QTest::newRow("length above the limit") << framed(QByteArray(), CommandServer::MaxCommandBytes + 1);
+    QTest::newRow("not UTF-8") << framed(QByteArray("\xd6\xd0\xff"));
+    QTest::newRow("NUL inside") << framed(QByteArray("a\0b", 3));
+    QTest::newRow("bytes after the command") << framed("http://x/") + "more";
+}
+
+void TestCommandServer::refusedMessages()
+{
+    QFETCH(QByteArray, bytes);
+    QSignalSpy spy(m_server, &CommandServer::commandReceived);
+    auto answer = sendRaw(m_path, bytes);
+    QCOMPARE(waitFor(answer), QByteArray("NO\n"));
+    QTest::qWait(20);
+    QCOMPARE(spy.count(), 0);
+    // The server goes on serving.
+    auto next = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/a.vqk"), m_path); });
+    QCOMPARE(waitFor(next), CommandClient::Result::Accepted);
+    QTRY_COMPARE(spy.count(), 1);
+}
+
+void TestCommandServer::oversizedBodyIsRefused()
+{
+    QSignalSpy spy(m_server, &CommandServer::commandReceived);
+    const QString big(CommandServer::MaxCommandBytes + 10, QLatin1Char('a'));
+    auto reply = std::async(std::launch::async, [this, big] { return CommandClient::send(big, m_path); });
+    const CommandClient::Result r = waitFor(reply);
+    QVERIFY(r == CommandClient::Result::Refused || r == CommandClient::Result::Failed);
+    QTest::qWait(20);
+    QCOMPARE(spy.count(), 0);
+    // Exactly at the limit is accepted.
+    const QString atLimit(CommandServer::MaxCommandBytes, QLatin1Char('b'));
+    auto ok = std::async(std::launch::async, [this, atLimit] { return CommandClient::send(atLimit, m_path); });
+    QCOMPARE(waitFor(ok), CommandClient::Result::Accepted);
+    QTRY_COMPARE(spy.count(), 1);
+}
+
+void TestCommandServer::incompleteMessageIsDropped()
+{
+    QSignalSpy spy(m_server, &CommandServer::commandReceived);
+    auto cut = sendRaw(m_path, framed("http://x/").left(7), true);
+    waitFor(cut);
+    QTest::qWait(50);
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestCommandServer::peerOfAnotherUidIsClosed()
+{
+    m_server->setAllowedUid(::geteuid() + 1);
+    QSignalSpy spy(m_server, &CommandServer::commandReceived);
+    auto reply = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/a.vqk"), m_path); });
+    QCOMPARE(waitFor(reply), CommandClient::Result::Failed);
+    QTest::qWait(20);
+    QCOMPARE(spy.count(), 0);
+}
+
+// A process of another user: it cannot reach the socket through the private folder, and when
+// the folders are opened up it is still turned away by the peer check.
+void TestCommandServer::otherUserCannotConnect()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to start a process of another user");
+    QSignalSpy spy(m_server, &CommandServer::commandReceived);
+    const QByteArray path = QFile::encodeName(m_path);
+    const QByteArray message = framed("http://x/");
+    auto runAsNobody = [&]() -> int {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(10);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr {};
+            addr.sun_family = AF_UNIX;
+            ::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+                ::_exit(1);  // could not connect
+            if (::write(fd, message.constData(), message.size()) < 0)
+                ::_exit(2);
+            char answer[8];
+            const ssize_t n = ::read(fd, answer, sizeof answer);
+            ::_exit(n > 0 ? 4 : 3);  // 3: closed without an answer
+        }
+        int status = 0;
+        QDeadlineTimer deadline(15000);
+        while (::waitpid(pid, &status, WNOHANG) != pid) {
+            if (deadline.hasExpired()) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                return -1;
+            }
+            QTest::qWait(5);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    QCOMPARE(runAsNobody(), 1);
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
+    QCOMPARE(::chmod(QFile::encodeName(m_runtime.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(folder.constData(), 0755), 0);
+    QCOMPARE(::chmod(path.constData(), 0777), 0);
+    const int opened = runAsNobody();
+    ::chmod(folder.constData(), 0700);
+    ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700);
+    QCOMPARE(opened, 3);
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestCommandServer::secondServerAndStaleSocket()
+{
+    CommandServer second;
+    QVERIFY(!second.listen(m_path));
+    // A socket file left behind by a program that ended is replaced.
+    m_server->close();
+    QVERIFY(!m_server->isListening());
+    QFile stale(m_path);
+    if (!stale.exists()) {
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.close();
+    }
+    QVERIFY(second.listen(m_path));
+    auto reply = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/b.vqf"), m_path); });
+    QCOMPARE(waitFor(reply), CommandClient::Result::Accepted);
+    // Nobody listening.
+    second.close();
+    QCOMPARE(CommandClient::send(QStringLiteral("/b.vqf"), m_path, 500), CommandClient::Result::NoServer);
+}
+
+QTEST_GUILESS_MAIN(TestCommandServer)
+#include "tst_commandserver.moc"
