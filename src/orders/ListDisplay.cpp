@@ -1,0 +1,217 @@
+#include "ListDisplay.h"
+
+#include "Geometry.h"
+#include "ProgramFolder.h"
+#include "WaybillRecord.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+
+ListDisplay::Frame ListDisplay::Frame::create(QWidget *window)
+{
+    Frame f;
+    f.Picture_main = new QWidget(window);
+    f.Picture_main->setObjectName(QStringLiteral("Picture_main"));
+    f.VScroll = new QScrollBar(Qt::Vertical, f.Picture_main);
+    f.VScroll->setObjectName(QStringLiteral("VScroll"));
+    f.Text_scroll = new QLineEdit(window);
+    f.Text_scroll->setObjectName(QStringLiteral("Text_scroll"));
+    f.Text_scroll->setText(QStringLiteral("0"));
+    f.Text_scroll->hide();
+    f.Lblinfo = new QLabel(window);
+    f.Lblinfo->setObjectName(QStringLiteral("Lblinfo"));
+    f.Lblinfo->setTextFormat(Qt::PlainText);
+    f.Picture_turnpage = new QWidget(window);
+    f.Picture_turnpage->setObjectName(QStringLiteral("Picture_turnpage"));
+    auto *bar = new QHBoxLayout(f.Picture_turnpage);
+    bar->setContentsMargins(0, 0, 0, 0);
+    f.Lab_prepage = new QLabel(QStringLiteral("上一页"), f.Picture_turnpage);
+    f.Lab_prepage->setObjectName(QStringLiteral("Lab_prepage"));
+    f.Lab_nextpage = new QLabel(QStringLiteral("下一页"), f.Picture_turnpage);
+    f.Lab_nextpage->setObjectName(QStringLiteral("Lab_nextpage"));
+    bar->addWidget(f.Lab_prepage);
+    bar->addWidget(f.Lab_nextpage);
+    f.Picture_fh_turnpage = new QWidget(window);
+    f.Picture_fh_turnpage->setObjectName(QStringLiteral("Picture_fh_turnpage"));
+    f.Picture_fh_turnpage->hide();
+    return f;
+}
+
+ListDisplay::ListDisplay(const Frame &frame) : m_frame(frame)
+{
+    for (int i = 0; i < Rows; ++i)
+        m_rows[i] = new OrderRowPanel(i, m_frame.Picture_main);
+    m_editPanel = new QWidget(m_frame.Picture_main);
+    m_editPanel->setObjectName(QStringLiteral("Picture_edit(10)"));
+    m_editPanel->setProperty("Tag", QString());
+    m_editPanel->hide();
+    if (m_frame.VScroll)
+        m_frame.VScroll->raise();
+}
+
+QLabel *ListDisplay::printLabel(int index) const
+{
+    if (index < 0 || index >= Rows * OrderRowPanel::PrintLabels)
+        return nullptr;
+    return m_rows[index / OrderRowPanel::PrintLabels]->Print_Label[index % OrderRowPanel::PrintLabels];
+}
+
+QLabel *ListDisplay::customItem(int index) const
+{
+    if (index < 0 || index >= Rows * OrderRowPanel::CustomItems)
+        return nullptr;
+    return m_rows[index / OrderRowPanel::CustomItems]->Label_zdy[index % OrderRowPanel::CustomItems];
+}
+
+int ListDisplay::listAreaHeight() const
+{
+    return Twips::fromPx(m_frame.Picture_main->height());
+}
+
+void ListDisplay::hideRows()
+{
+    for (OrderRowPanel *r : m_rows)
+        r->hide();
+    m_editPanel->hide();
+}
+
+void ListDisplay::stackRow(int i)
+{
+    OrderRowPanel *r = m_rows[i];
+    if (i == 0) {
+        r->setTop(ListPage::RowGap);
+    } else {
+        const OrderRowPanel *above = m_rows[i - 1];
+        r->setTop(above->top() + above->heightTwips() + ListPage::RowGap);
+    }
+    const QString editing = m_editPanel->property("Tag").toString();
+    if (!editing.isEmpty() && editing == r->tag()) {
+        m_editTop = r->top() + 120;
+        m_editPanel->move(m_editPanel->x(), Twips::toPx(m_editTop));
+        m_editPanel->show();
+        m_editPanel->raise();
+    }
+}
+
+void ListDisplay::showRows(int r, int fileCount, int filled)
+{
+    if (fileCount != 0) {
+        for (int i = 0; i < r && i < Rows; ++i)
+            m_rows[i]->show();
+    }
+    for (int i = std::max(filled, 0); i < Rows; ++i)
+        m_rows[i]->clearOrder();
+}
+
+void ListDisplay::setScrollRange(int lastRow)
+{
+    QScrollBar *v = m_frame.VScroll;
+    if (!v)
+        return;
+    const OrderRowPanel *last = lastRow >= 0 ? m_rows[std::min(lastRow, Rows - 1)] : nullptr;
+    const ListPage::ScrollRange range = ListPage::scrollRange(listAreaHeight(), last ? lastRow : -1,
+                                                              last ? last->top() : 0, last ? last->heightTwips() : 0);
+    // The page step is one list area; the arrows move one step.
+    v->setPageStep(range.min);
+    v->setSingleStep(ListPage::ScrollStep);
+    v->setRange(range.min, range.max);
+}
+
+void ListDisplay::showStatus(const QString &text)
+{
+    QLabel *info = m_frame.Lblinfo;
+    info->setText(text);
+    info->adjustSize();
+    info->show();
+    if (QWidget *bar = m_frame.Picture_turnpage) {
+        bar->adjustSize();
+        const int left = Twips::fromPx(info->x()) + Twips::fromPx(info->width()) + 120;
+        const int top = Twips::fromPx(info->y()) - 60;
+        bar->move(Twips::toPx(left), Twips::toPx(top));
+        bar->show();
+    }
+    if (m_frame.Picture_fh_turnpage)
+        m_frame.Picture_fh_turnpage->hide();
+}
+
+bool ListDisplay::loadFormPicture(const QString &courier, QPixmap *picture)
+{
+    if (!ProgramFolder::isSafeName(courier + QStringLiteral(".vqm")))
+        return false;
+    const QString path = ProgramFolder::child(QStringLiteral("data/delivery"), courier + QStringLiteral(".vqm"));
+    if (!QFileInfo(path).isFile())
+        return false;
+    QPixmap p;
+    if (!p.load(path))
+        return false;
+    *picture = p;
+    return true;
+}
+
+void ListDisplay::clearPrintLabels()
+{
+    for (OrderRowPanel *r : m_rows) {
+        for (QLabel *l : r->Print_Label)
+            l->clear();
+    }
+}
+
+QString ListDisplay::drawFileRow(int i, const WaybillRecord &record, const ZdyLoad &zdyLoad)
+{
+    OrderRowPanel *row = m_rows[i];
+    const QString t = record.templateName;
+    QPixmap form;
+    const bool loaded = loadFormPicture(t, &form);
+    if (loaded) {
+        for (int k = 0; k < OrderRowPanel::CustomItems; ++k) {
+            if (zdyLoad)
+                zdyLoad(t, i * OrderRowPanel::CustomItems + k);
+        }
+    }
+    row->showAsWaybillRow(form, loaded, loaded ? t : row->Print_Picture->property("Tag").toString());
+    row->clearFileCaptions();
+    // A data file describes no stored order: its rows carry no tick box or marks.
+    row->Check_select->hide();
+    row->Shape_kd->hide();
+    row->Shape_fh->hide();
+    // A slot holds 41 item labels; items beyond them have no place on the form.
+    const int n = std::min<int>(record.items.size(), OrderRowPanel::PrintLabels);
+    for (int j = 0; j < n; ++j) {
+        const WaybillItem &item = record.items.at(j);
+        QLabel *l = row->Print_Label[j];
+        l->setText(item.text);
+        QFont f = l->font();
+        if (!item.fontName.isEmpty())
+            f.setFamily(item.fontName);
+        if (item.fontSize && *item.fontSize > 0)
+            f.setPointSizeF(*item.fontSize);
+        l->setFont(f);
+        if (item.alignment) {
+            switch (*item.alignment) {
+            case 0: l->setAlignment(Qt::AlignLeft | Qt::AlignTop); break;
+            case 1: l->setAlignment(Qt::AlignRight | Qt::AlignTop); break;
+            case 2: l->setAlignment(Qt::AlignHCenter | Qt::AlignTop); break;
+            default: break;
+            }
+        }
+        l->adjustSize();
+        QPoint pos = l->pos();
+        if (item.left)
+            pos.setX(Twips::toPx(*item.left));
+        if (item.top)
+            pos.setY(Twips::toPx(*item.top));
+        l->move(pos);
+        l->show();
+    }
+    stackRow(i);
+    return loaded ? t : QString();
+}
+
+void ListDisplay::moveRows(int lastRow, int steps)
+{
+    const int dy = steps * ListPage::ScrollStepTwips;
+    for (int k = 0; k <= lastRow && k < Rows; ++k)
+        m_rows[k]->setTop(m_rows[k]->top() + dy);
+    m_editTop += dy;
+    m_editPanel->move(m_editPanel->x(), Twips::toPx(m_editTop));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ListPage.h"
+#include "OrderRowPanel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+struct WaybillRecord;
+
+// The controls of the list area: the ten row panels and the edit panel inside `Picture_main`,
+// the row scroll bar `VScroll` with its step box `Text_scroll`, the status line `Lblinfo` and
+// the page-turn bars. The main window places them (its layout); this class fills them.
+class ListDisplay
+{
+public:
+    static constexpr int Rows = 10;
+
+    struct Frame
+    {
+        QWidget *Picture_main = nullptr;
+        QScrollBar *VScroll = nullptr;
+        QLineEdit *Text_scroll = nullptr;  // hidden
+        QLabel *Lblinfo = nullptr;
+        QWidget *Picture_turnpage = nullptr;
+        QLabel *Lab_prepage = nullptr;
+        QLabel *Lab_nextpage = nullptr;
+        QWidget *Picture_fh_turnpage = nullptr;
+
+        // The frame controls as children of a window, named as the system names them.
+        static Frame create(QWidget *window);
+    };
+
+    explicit ListDisplay(const Frame &frame);
+
+    const Frame &frame() const { return m_frame; }
+    OrderRowPanel *row(int i) const { return m_rows.at(i); }
+    QWidget *editPanel() const { return m_editPanel; }  // Picture_edit(10); property "Tag"
+    QLabel *printLabel(int index) const;                // Print_Label(slot x 41 + k)
+    QLabel *customItem(int index) const;                // Label_zdy(slot x 10 + k)
+
+    // Twips of the list area's height, and of a panel's top and height.
+    int listAreaHeight() const;
+
+    // Page display steps.
+    void hideRows();  // the ten row panels and the edit panel
+    // Row i below row i - 1, and the edit panel over the row whose order it edits.
+    void stackRow(int i);
+    // Shows panels 0 to r - 1 (when the list is not empty) and clears the Tags of the slots
+    // from `filled` on.
+    void showRows(int r, int fileCount, int filled);
+    // The scroll range of rows 0 to lastRow.
+    void setScrollRange(int lastRow);
+    void showStatus(const QString &text);
+
+    // One row of an opened waybill data file in slot i: the form picture (when the template's
+    // picture exists), the custom items (loaded through zdyLoad) and the file's items.
+    // Returns the template name.
+    using ZdyLoad = std::function<void(const QString &templateName, int labelIndex)>;
+    QString drawFileRow(int i, const WaybillRecord &record, const ZdyLoad &zdyLoad);
+    void clearPrintLabels();
+
+    // The form picture of a courier: data/delivery/<courier>.vqm. False when the name would
+    // leave the folder or the picture cannot be read.
+    static bool loadFormPicture(const QString &courier, QPixmap *picture);
+
+    // Row scrolling: moves rows 0 to lastRow and the edit panel by steps x 1500 twips.
+    void moveRows(int lastRow, int steps);
+
+private:
+    Frame m_frame;
+    std::array<OrderRowPanel *, Rows> m_rows {};
+    QWidget *m_editPanel = nullptr;
+    int m_editTop = 0;
+};

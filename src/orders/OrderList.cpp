@@ -1,0 +1,300 @@
+#include "OrderList.h"
+
+#include "ErrLog.h"
+#include "Geometry.h"
+#include "OrderListHost.h"
+#include "Vb.h"
+#include "WaybillRecord.h"
+
+#include <QEvent>
+
+namespace {
+
+const QString Title = QStringLiteral("Velto打单");
+const QString All = QStringLiteral("所有");
+
+OrderRowValues readRow(const Recordset &rs)
+{
+    OrderRowValues v;
+    v.id = rs.text(QStringLiteral("id"));
+    v.dj_type = rs.value(QStringLiteral("dj_type")).toInt();
+    v.kd_sign = rs.value(QStringLiteral("kd_sign"));
+    v.fh_sign = rs.value(QStringLiteral("fh_sign"));
+    for (int k = 0; k < OrderRowValues::CellCount; ++k)
+        v.cells[k] = rs.text(QString::fromLatin1(OrderRowValues::cellColumns[k]));
+    return v;
+}
+
+void setLabelColour(QLabel *label, quint32 bgr)
+{
+    if (label)
+        label->setStyleSheet(QStringLiteral("color: %1").arg(colorFromBgr(bgr).name()));
+}
+
+}  // namespace
+
+OrderList::OrderList(OrderListHost &host, const ListDisplay::Frame &frame, QObject *parent)
+    : QObject(parent), m_host(host), m_display(frame)
+{
+    m_state.List_where.add(QStringLiteral("kd_sign = 0"));
+    const ListDisplay::Frame &f = m_display.frame();
+    if (f.VScroll)
+        connect(f.VScroll, &QScrollBar::valueChanged, this, &OrderList::VScroll_Change);
+    if (f.Text_scroll)
+        connect(f.Text_scroll, &QLineEdit::textChanged, this, &OrderList::Text_scroll_Change);
+    for (QLabel *l : {f.Lab_prepage, f.Lab_nextpage}) {
+        if (l) {
+            l->installEventFilter(this);
+            setLabelColour(l, 0x8000);
+        }
+    }
+}
+
+bool OrderList::eventFilter(QObject *watched, QEvent *event)
+{
+    const ListDisplay::Frame &f = m_display.frame();
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (label && (label == f.Lab_prepage || label == f.Lab_nextpage)) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            if (label == f.Lab_nextpage)
+                Lab_nextpage_Click();
+            else
+                Lab_prepage_Click();
+            return true;
+        }
+        // Hover colour while the pointer is over a button, plain again when it leaves.
+        if (event->type() == QEvent::Enter)
+            setLabelColour(label, 0xC000);
+        else if (event->type() == QEvent::Leave)
+            setLabelColour(label, 0x8000);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void OrderList::Order_ReQuery()
+{
+    trap("60", [&] {
+        m_state.Page_now = 1;
+        if (m_rs.isOpen())
+            m_rs.Close();
+        m_rs.Open(m_state.List_where.listQuery(), m_state.List_where.values());
+        if (m_host.viewTop() == viewTop(ListView::DeliveryNote))
+            m_host.showinfo_fh(m_state.Page_now);
+        else
+            showinfo(m_state.Page_now);
+    });
+}
+
+void OrderList::showinfo(int page)
+{
+    // The page display never reports a failure: a step that fails is skipped.
+    m_host.showWait(true);
+    m_host.wait(0.1);
+
+    quietTrap([&] {
+        if (m_state.Open_mode == OpenMode::KdFile || !m_rs.isOpen() || m_rs.RecordCount() != 0)
+            return;
+        const int hint = Vb::CInt(m_host.softSetFlag(6));
+        if (hint != 1 && hint != 2)
+            return;
+        const QStringList texts = m_host.filterTexts();
+        for (const QString &t : texts) {
+            if (t != All) {
+                m_host.showEmptyFilterHint();
+                return;
+            }
+        }
+    });
+
+    m_display.hideRows();
+    quietTrap([&] { m_host.hideDeliveryNotePages(); });
+
+    int r = 0;
+    QString noCourier;
+    if (m_state.Open_mode == OpenMode::KdFile) {
+        drawFilePage(page);
+        // The file's rows are shown (the database page's rule would show none).
+        const int first = (page - 1) * ListPage::PageSize;
+        r = std::clamp<int>(m_state.File_records.size() - first, 0, ListPage::PageSize);
+        for (int i = 0; i < r; ++i)
+            m_display.row(i)->show();
+    } else {
+        int filled = 0;
+        drawDatabasePage(page, noCourier, filled);
+        quietTrap([&] {
+            m_state.File_count = m_rs.RecordCount();
+            m_state.Page_count = m_rs.PageCount();
+        });
+        r = ListPage::rowsOnPage(m_state.File_count, m_state.Page_now);
+        m_display.showRows(r, m_state.File_count, filled);
+    }
+
+    m_state.Last_row = r - 1;
+    m_display.setScrollRange(m_state.Last_row);
+    m_display.showStatus(
+        ListPage::statusText(m_state.List_caption, m_state.File_count, m_state.Page_count, m_state.Page_now));
+
+    if (!noCourier.isEmpty()) {
+        m_host.setPrintMenuDisabledLook(true);
+        noCourier.clear();
+        Label_mode_Click(0);
+        m_host.KDFA_All();
+    } else {
+        m_host.setPrintMenuDisabledLook(false);
+    }
+    m_host.showWait(false);
+}
+
+void OrderList::drawDatabasePage(int page, QString &noCourier, int &filled)
+{
+    filled = 0;
+    if (!m_rs.isOpen())
+        return;
+    quietTrap([&] { m_rs.setPageSize(ListPage::PageSize); });
+    quietTrap([&] { m_rs.setAbsolutePage(page); });
+    const bool waybillView = m_host.viewTop() == viewTop(ListView::Waybill);
+    for (int i = 0; i < ListDisplay::Rows; ++i) {
+        if (m_rs.isEOF() || m_rs.isBOF())
+            break;
+        OrderRowPanel *row = m_display.row(i);
+        OrderRowValues v;
+        if (!quietTrap([&] { v = readRow(m_rs); }))
+            break;
+        row->fill(v, idListContains(m_state.Select_ids, v.id));
+        filled = i + 1;
+        const QString courier = v.cell("Text_delivery");
+        if (waybillView && !Vb::Trim(courier).isEmpty()) {
+            const QString sender = v.cell("Text_Me_id");
+            QPixmap form;
+            const bool loaded = quietTrap([&] {
+                if (!ListDisplay::loadFormPicture(courier, &form))
+                    throw std::runtime_error("no form picture");
+            });
+            for (int k = 0; k < OrderRowPanel::CustomItems; ++k)
+                quietTrap([&] { m_host.Zdy_Load(courier, i * OrderRowPanel::CustomItems + k); });
+            row->showAsWaybillRow(form, loaded, courier);
+            if (i == 0)
+                m_host.setCourierFilterText(courier);
+            quietTrap([&] { m_host.WriteDj(courier, sender, i); });
+        } else {
+            row->showAsDataRow();
+            if (waybillView)
+                noCourier += QStringLiteral("\r\n") + row->cell("Text_order_sign")->text();
+        }
+        m_display.stackRow(i);
+        if (!quietTrap([&] { m_rs.MoveNext(); }))
+            break;
+    }
+}
+
+void OrderList::drawFilePage(int page)
+{
+    m_display.clearPrintLabels();
+    for (int i = 0; i < ListDisplay::Rows; ++i) {
+        const qsizetype at = static_cast<qsizetype>(page - 1) * ListPage::PageSize + i;
+        if (at < 0 || at >= m_state.File_records.size())
+            break;
+        const WaybillRecord record = WaybillRecord::parse(m_state.File_records.at(at));
+        const QString shown = m_display.drawFileRow(
+            i, record, [this](const QString &t, int index) { quietTrap([&] { m_host.Zdy_Load(t, index); }); });
+        if (i == 0 && !shown.isEmpty())
+            m_host.setCourierFilterText(shown);
+    }
+}
+
+void OrderList::Label_mode_Click(int index)
+{
+    trap("32", [&] {
+        m_state.Open_mode = OpenMode::List;
+        m_host.setViewTop(-405 * index);
+        m_state.Page_now = 1;
+        if (QLineEdit *t = m_display.frame().Text_scroll)
+            t->setText(QStringLiteral("0"));
+        if (index == 0) {
+            for (int i = 0; i < ListDisplay::Rows; ++i)
+                m_display.row(i)->Picture_item_menu_p->show();
+            m_display.editPanel()->show();
+            m_host.showPrintProgress(false);
+            m_host.setViewTop(viewTop(ListView::Data));
+            m_host.wait(0.1);
+            const bool ran = m_host.searchRowShowing() ? m_host.Lab_sousuo_Click() : m_host.Label_shaixuan_Click(0);
+            if (!ran)
+                Order_ReQuery();
+        } else if (index == 1 || index == 2) {
+            const ListView view = index == 1 ? ListView::Waybill : ListView::DeliveryNote;
+            for (int i = 0; i < ListDisplay::Rows; ++i)
+                m_display.row(i)->Picture_item_menu_p->hide();
+            m_host.showPrintProgress(true, 0xCCF6DB);
+            m_host.setViewTop(viewTop(view));
+            m_host.wait(0.1);
+            const PrintNarrowing n = narrowForPrintView(view, !m_host.searchRowShowing(), m_state);
+            if (n.runFilter) {
+                m_host.setPrintStateText(n.stateText);
+                if (!m_host.Label_shaixuan_Click(0))
+                    Order_ReQuery();
+            } else {
+                Order_ReQuery();
+            }
+        }
+        m_host.focusList();
+    });
+}
+
+void OrderList::Lab_nextpage_Click()
+{
+    trap("51", [&] {
+        const int next = ListPage::nextPage(m_state.Page_now, m_state.Page_count);
+        if (next == 0) {
+            m_host.message(ListPage::lastPageMessage(), QMessageBox::Information, Title);
+            return;
+        }
+        m_state.Page_now = next;
+        m_display.row(0)->setTop(ListPage::RowGap);
+        if (QLineEdit *t = m_display.frame().Text_scroll)
+            t->setText(QStringLiteral("0"));
+        showinfo(m_state.Page_now);
+    });
+}
+
+void OrderList::Lab_prepage_Click()
+{
+    trap("53", [&] {
+        const int previous = ListPage::previousPage(m_state.Page_now);
+        if (previous == 0) {
+            m_host.message(ListPage::firstPageMessage(), QMessageBox::Information, Title);
+            return;
+        }
+        m_state.Page_now = previous;
+        m_display.row(0)->setTop(ListPage::RowGap);
+        if (QLineEdit *t = m_display.frame().Text_scroll)
+            t->setText(QStringLiteral("0"));
+        showinfo(m_state.Page_now);
+    });
+}
+
+void OrderList::VScroll_Change()
+{
+    trap("161", [&] {
+        const ListDisplay::Frame &f = m_display.frame();
+        if (!f.VScroll || !f.Text_scroll)
+            return;
+        const int previous = Vb::CLng(f.Text_scroll->text());
+        const int step = ListPage::scrollStepOf(f.VScroll->minimum(), f.VScroll->value());
+        const int x = step - previous;
+        if (x == 0)
+            return;
+        m_display.moveRows(m_state.Last_row, x);
+        f.Text_scroll->setText(QString::number(step));
+    });
+}
+
+void OrderList::Text_scroll_Change()
+{
+    trap("147", [&] {
+        const ListDisplay::Frame &f = m_display.frame();
+        if (!f.VScroll || !f.Text_scroll)
+            return;
+        const int step = Vb::CLng(f.Text_scroll->text());
+        f.VScroll->setValue(ListPage::scrollValueOf({f.VScroll->minimum(), f.VScroll->maximum()}, step));
+    });
+}

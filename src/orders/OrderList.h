@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ListDisplay.h"
+#include "ListState.h"
+#include "Recordset.h"
+
+#include <QObject>
+
+class OrderListHost;
+
+// The order list: the list query, the page display, the view switch, paging and row
+// scrolling. It owns the list state and the list recordset `List_rs`.
+class OrderList : public QObject
+{
+    Q_OBJECT
+public:
+    OrderList(OrderListHost &host, const ListDisplay::Frame &frame, QObject *parent = nullptr);
+
+    ListState &state() { return m_state; }
+    Recordset &List_rs() { return m_rs; }
+    ListDisplay &display() { return m_display; }
+
+    // Runs the list query again with `List_where` and shows page 1.
+    void Order_ReQuery();
+    // Draws page `page` of the list (or of an opened waybill data file).
+    void showinfo(int page);
+    // The view switch: 0 data, 1 waybill, 2 delivery-note view.
+    void Label_mode_Click(int index);
+    void Lab_nextpage_Click();
+    void Lab_prepage_Click();
+    // The scroll bar's value has changed.
+    void VScroll_Change();
+    // The step box has changed: moves the scroll bar to the step.
+    void Text_scroll_Change();
+
+private:
+    void drawDatabasePage(int page, QString &noCourier, int &filled);
+    void drawFilePage(int page);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    OrderListHost &m_host;
+    ListDisplay m_display;
+    ListState m_state;
+    Recordset m_rs;
+};

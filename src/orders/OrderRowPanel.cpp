@@ -1,0 +1,341 @@
+#include "OrderRowPanel.h"
+
+#include "Geometry.h"
+#include "Vb.h"
+
+#include <QPainter>
+
+const std::array<const char *, OrderRowValues::CellCount> OrderRowValues::cellNames = {
+    "Text_Me_id",      "Text_order_sign", "Text_buy_id",     "Text_buy_ly",      "Text_seller_mem",
+    "Text_buy_name",   "Text_buy_phone1", "Text_buy_phone2", "Text_buy_zipcode", "Text_kd_code",
+    "Text_delivery",   "Text_buy_sheng",  "Text_buy_shi",    "Text_buy_xian",    "Text_buy_address",
+    "Text_end",        "Text_buy_goods",  "Text_buy_njpm",
+};
+
+const std::array<const char *, OrderRowValues::CellCount> OrderRowValues::cellColumns = {
+    "my_id",      "order_sign", "buy_id",     "buy_ly",            "seller_mem",
+    "buy_name",   "buy_phone1", "buy_phone2", "buy_zipcode",       "wuliu_code",
+    "delivery",   "buy_address_sheng", "buy_address_shi", "buy_address_xian", "buy_address",
+    "buy_end",    "buy_goods",  "buy_njpm",
+};
+
+namespace {
+
+int cellIndex(const char *name)
+{
+    for (int k = 0; k < OrderRowValues::CellCount; ++k) {
+        if (qstrcmp(OrderRowValues::cellNames[k], name) == 0)
+            return k;
+    }
+    return -1;
+}
+
+// Where the cells of a data row sit (twips), with the titles drawn before them.
+struct CellPlace
+{
+    const char *name;
+    int left, top, width;
+    const char *title;
+    int titleLeft;
+};
+
+constexpr int LineTwips = 300;
+constexpr int RowA = 90, RowB = 420, RowC = 750, RowD = 1080, RowE = 1410, RowF = 1740;
+
+const CellPlace cellPlaces[] = {
+    {"Text_Me_id", 1950, RowA, 2700, "我的ID:", 1200},
+    {"Text_order_sign", 5850, RowA, 3300, "订单标志:", 4800},
+    {"Text_buy_id", 10050, RowA, 2400, "买家ID:", 9300},
+    {"Text_buy_name", 1800, RowB, 1800, "姓名:", 1200},
+    {"Text_buy_phone1", 4500, RowB, 2100, "电话1:", 3750},
+    {"Text_buy_phone2", 7500, RowB, 2100, "电话2:", 6750},
+    {"Text_buy_zipcode", 10350, RowB, 1200, "邮编:", 9750},
+    {"Text_kd_code", 12300, RowB, 2700, "单号:", 11700},
+    {"Text_buy_sheng", 1800, RowC, 1200, "地址:", 1200},
+    {"Text_buy_shi", 3060, RowC, 1200, nullptr, 0},
+    {"Text_buy_xian", 4320, RowC, 1200, nullptr, 0},
+    {"Text_buy_address", 5580, RowC, 6000, nullptr, 0},
+    {"Text_end", 12600, RowC, 2400, "终到地:", 11700},
+    {"Text_buy_ly", 1800, RowD, 6000, "留言:", 1200},
+    {"Text_seller_mem", 8550, RowD, 6450, "备注:", 7950},
+    {"Text_delivery", 13200, RowA, 1800, "快递:", 12600},
+    {"Text_buy_njpm", 3600, RowE, 11400, nullptr, 0},
+    {"Text_buy_goods", 1800, RowF, 13200, "商品:", 1200},
+};
+
+QLabel *plainLabel(QWidget *parent, const QString &name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);  // a value shows as stored, markup included
+    return l;
+}
+
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(Twips::rectToPx(left, top, width, height));
+}
+
+QString indexed(const char *name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+}  // namespace
+
+const QString &OrderRowValues::cell(const char *name) const
+{
+    static const QString none;
+    const int k = cellIndex(name);
+    return k < 0 ? none : cells[k];
+}
+
+quint32 waybillMarkColour(const QVariant &kd_sign)
+{
+    if (!kd_sign.isNull() && kd_sign.toString() == QLatin1String("0"))
+        return 0xC000;
+    if (!kd_sign.isNull() && kd_sign.toString() == QLatin1String("1"))
+        return 0xC0C0C0;
+    return 0xFFFFFF;
+}
+
+quint32 noteMarkColour(const QVariant &fh_sign)
+{
+    if (!fh_sign.isNull() && fh_sign.toString() == QLatin1String("0"))
+        return 0x80FF;
+    return 0xFFFFFF;
+}
+
+OrderRowPanel::OrderRowPanel(int index, QWidget *parent) : QWidget(parent), m_index(index)
+{
+    setObjectName(indexed("Picture_edit", index));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    Check_select = new QCheckBox(this);
+    Check_select->setObjectName(indexed("Check_select", index));
+    Check_select->setProperty("Tag", QString());
+
+    auto *hbFrame = new QWidget(this);
+    hbFrame->setObjectName(indexed("Picture_hb", index));
+    place(hbFrame, 60, 480, 660, 300);
+    Picture_hb_pic = new QLabel(hbFrame);
+    Picture_hb_pic->setObjectName(indexed("Picture_hb_pic", index));
+    // One strip: blank on its left, the merge mark on its right; Left -570 shows the mark.
+    QPixmap strip(Twips::toPx(1230), Twips::toPx(300));
+    strip.fill(Qt::transparent);
+    {
+        QPainter p(&strip);
+        p.setPen(QColor(0xCC, 0x33, 0x00));
+        p.drawRect(Twips::toPx(600), 1, Twips::toPx(600), strip.height() - 3);
+        p.drawText(QRect(Twips::toPx(600), 0, Twips::toPx(630), strip.height()), Qt::AlignCenter,
+                   QStringLiteral("合并"));
+    }
+    Picture_hb_pic->setPixmap(strip);
+    Picture_hb_pic->resize(strip.size());
+
+    Shape_kd = plainLabel(this, indexed("Shape_kd", index));
+    Shape_kd->setAutoFillBackground(true);
+    Shape_kd->setToolTip(QStringLiteral("快递单打印状态，绿色-快递单未打印；灰色-快递单已打印"));
+    place(Shape_kd, 120, 900, 300, 240);
+    Shape_fh = plainLabel(this, indexed("Shape_fh", index));
+    Shape_fh->setAutoFillBackground(true);
+    place(Shape_fh, 480, 900, 300, 240);
+
+    for (int k = 0; k < OrderRowValues::CellCount; ++k)
+        cells[k] = plainLabel(this, indexed(OrderRowValues::cellNames[k], index));
+    cell("Text_buy_goods")->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Label_buy_njpm = plainLabel(this, indexed("Label_buy_njpm", index));
+    Label_buy_njpm->setText(QStringLiteral("内件品名[点此填]："));
+    Label_buy_njpm->setStyleSheet(QStringLiteral("color: #008000"));
+    place(Label_buy_njpm, 1200, RowE, 2400, LineTwips);
+
+    Picture_item_menu_p = new QWidget(this);
+    Picture_item_menu_p->setObjectName(indexed("Picture_item_menu_p", index));
+
+    Print_Picture = new QLabel(this);
+    Print_Picture->setObjectName(indexed("Print_Picture", index));
+    Print_Picture->setProperty("Tag", QString());
+    Print_Picture->hide();
+    for (int k = 0; k < PrintLabels; ++k) {
+        Print_Label[k] = plainLabel(Print_Picture, indexed("Print_Label", index * PrintLabels + k));
+        Print_Label[k]->hide();
+    }
+    for (int k = 0; k < CustomItems; ++k) {
+        Label_zdy[k] = plainLabel(Print_Picture, indexed("Label_zdy", index * CustomItems + k));
+        Label_zdy[k]->hide();
+    }
+
+    placeChildren();
+    applyGeometry();
+    hide();
+}
+
+QLabel *OrderRowPanel::cell(const char *name) const
+{
+    const int k = cellIndex(name);
+    return k < 0 ? nullptr : cells[k];
+}
+
+QString OrderRowPanel::tag() const
+{
+    return Check_select->property("Tag").toString();
+}
+
+void OrderRowPanel::setTag(const QString &id)
+{
+    Check_select->setProperty("Tag", id);
+}
+
+void OrderRowPanel::setTop(int twips)
+{
+    m_top = twips;
+    applyGeometry();
+}
+
+void OrderRowPanel::setLeft(int twips)
+{
+    m_left = twips;
+    applyGeometry();
+}
+
+void OrderRowPanel::setWidthTwips(int twips)
+{
+    m_width = twips;
+    applyGeometry();
+    placeChildren();
+}
+
+void OrderRowPanel::setHeightTwips(int twips)
+{
+    m_height = twips;
+    applyGeometry();
+}
+
+void OrderRowPanel::applyGeometry()
+{
+    setGeometry(Twips::rectToPx(m_left, m_top, m_width, m_height));
+}
+
+void OrderRowPanel::placeChildren()
+{
+    place(Check_select, 120, 120, 300, 300);
+    for (const CellPlace &c : cellPlaces) {
+        if (qstrcmp(c.name, "Text_buy_goods") == 0)
+            continue;  // its height follows its lines
+        place(cell(c.name), c.left, c.top, c.width, LineTwips);
+    }
+    place(Picture_item_menu_p, std::max(0, m_width - 2550), RowE, 2400, 240);
+    QLabel *goods = cell("Text_buy_goods");
+    const int lines = std::max<qsizetype>(1, goods->text().count(QLatin1Char('\n')) + 1);
+    const int lineTwips = Twips::fromPx(goods->fontMetrics().lineSpacing());
+    place(goods, 1800, RowF, 13200, static_cast<int>(lines) * lineTwips);
+}
+
+void OrderRowPanel::fill(const OrderRowValues &v, bool chosen)
+{
+    setTag(v.id);
+    Check_select->setChecked(chosen);
+    Check_select->show();
+    Shape_kd->show();
+    Shape_fh->show();
+    if (v.dj_type > 0) {
+        setMergeMarkLeft(-570);
+        Picture_hb_pic->setToolTip(QStringLiteral("点击拆分订单"));
+    } else {
+        setMergeMarkLeft(90);
+        Picture_hb_pic->setToolTip(QString());
+    }
+    for (int k = 0; k < OrderRowValues::CellCount; ++k)
+        cells[k]->setText(v.cells[k]);
+    QPalette kd = Shape_kd->palette();
+    kd.setColor(QPalette::Window, colorFromBgr(waybillMarkColour(v.kd_sign)));
+    Shape_kd->setPalette(kd);
+    QPalette fh = Shape_fh->palette();
+    fh.setColor(QPalette::Window, colorFromBgr(noteMarkColour(v.fh_sign)));
+    Shape_fh->setPalette(fh);
+    placeChildren();
+}
+
+void OrderRowPanel::clearOrder()
+{
+    setTag(QString());
+    Check_select->setChecked(false);
+}
+
+void OrderRowPanel::setMergeMarkLeft(int twips)
+{
+    m_mergeLeft = twips;
+    Picture_hb_pic->move(Twips::toPx(twips), 0);
+}
+
+void OrderRowPanel::showAsDataRow()
+{
+    Print_Picture->hide();
+    m_dataBackground = true;
+    for (QLabel *c : cells)
+        c->show();
+    Label_buy_njpm->show();
+    placeChildren();
+    setHeightTwips(goodsBottom() + 300);
+    update();
+}
+
+void OrderRowPanel::showAsWaybillRow(const QPixmap &form, bool pictureLoaded, const QString &courier)
+{
+    m_dataBackground = false;
+    if (pictureLoaded) {
+        Print_Picture->setPixmap(form);
+        Print_Picture->resize(form.size());
+    }
+    const int pictureWidth = Twips::fromPx(Print_Picture->width());
+    setHeightTwips(Twips::fromPx(Print_Picture->height()));
+    Print_Picture->move(Twips::toPx((m_width - pictureWidth) / 2.0), 0);
+    Print_Picture->show();
+    Print_Picture->setProperty("Tag", courier);
+    hideCells();
+    update();
+}
+
+void OrderRowPanel::hideCells()
+{
+    for (QLabel *c : cells)
+        c->hide();
+    Label_buy_njpm->hide();
+    Picture_item_menu_p->hide();
+}
+
+void OrderRowPanel::clearFileCaptions()
+{
+    for (const char *name : {"Text_Me_id", "Text_order_sign", "Text_buy_id", "Text_buy_name", "Text_buy_phone1",
+                             "Text_buy_phone2", "Text_buy_zipcode", "Text_kd_code", "Text_delivery",
+                             "Text_buy_address", "Text_buy_sheng", "Text_buy_shi", "Text_buy_xian", "Text_end",
+                             "Text_buy_goods"})
+        cell(name)->clear();
+}
+
+int OrderRowPanel::goodsBottom() const
+{
+    const QLabel *goods = cells[16];
+    return Twips::fromPx(goods->y()) + Twips::fromPx(goods->height());
+}
+
+void OrderRowPanel::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_dataBackground)
+        return;
+    // The cell titles of the data view.
+    QPainter p(this);
+    p.setPen(QColor(0x66, 0x66, 0x66));
+    for (const CellPlace &c : cellPlaces) {
+        if (c.title)
+            p.drawText(Twips::rectToPx(c.titleLeft, c.top, c.left - c.titleLeft, LineTwips),
+                       Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(c.title));
+    }
+    p.setPen(QColor(0xDD, 0xDD, 0xDD));
+    p.drawLine(0, height() - 1, width(), height() - 1);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QVariant>
+#include <QWidget>
+#include <array>
+
+// The values of one order that a list row shows, read from the list recordset.
+struct OrderRowValues
+{
+    // The eighteen cells, in the order the page display fills them, with their columns.
+    static constexpr int CellCount = 18;
+    static const std::array<const char *, CellCount> cellNames;    // "Text_Me_id", ...
+    static const std::array<const char *, CellCount> cellColumns;  // "my_id", ...
+
+    QString id;
+    int dj_type = 0;
+    QVariant kd_sign;
+    QVariant fh_sign;
+    std::array<QString, CellCount> cells;  // Null shows as ""
+
+    const QString &cell(const char *name) const;
+};
+
+// The background colours of the two print marks (&HBBGGRR&): kd_sign 0 green, 1 grey, any
+// other value white; fh_sign 0 orange, any other value white.
+quint32 waybillMarkColour(const QVariant &kd_sign);
+quint32 noteMarkColour(const QVariant &fh_sign);
+
+// Row panel `Picture_edit(i)` of the list: a data row (the order's fields in labels) or a
+// waybill row (the courier's form picture, the preview of Print_Label and Label_zdy items).
+// Geometry is kept in twips. Child names carry the row's index as the system writes its
+// control arrays: "Text_Me_id(3)", "Print_Label(123)", "Label_zdy(31)".
+class OrderRowPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int PrintLabels = 41;
+    static constexpr int CustomItems = 10;
+
+    OrderRowPanel(int index, QWidget *parent);
+
+    int index() const { return m_index; }
+
+    // Position and size in twips.
+    int top() const { return m_top; }
+    int left() const { return m_left; }
+    int widthTwips() const { return m_width; }
+    int heightTwips() const { return m_height; }
+    void setTop(int twips);
+    void setLeft(int twips);
+    void setWidthTwips(int twips);
+    void setHeightTwips(int twips);
+
+    QCheckBox *Check_select = nullptr;  // Tag: property "Tag", the order's id
+    QLabel *Picture_hb_pic = nullptr;   // merge mark; Left -570 shows it
+    QLabel *Shape_kd = nullptr;
+    QLabel *Shape_fh = nullptr;
+    QLabel *Label_buy_njpm = nullptr;
+    QWidget *Picture_item_menu_p = nullptr;  // the row's button strip
+    QLabel *Print_Picture = nullptr;         // the form picture; property "Tag" = courier
+    std::array<QLabel *, OrderRowValues::CellCount> cells {};
+    std::array<QLabel *, PrintLabels> Print_Label {};
+    std::array<QLabel *, CustomItems> Label_zdy {};
+
+    QLabel *cell(const char *name) const;
+    QString tag() const;  // Check_select's Tag
+    void setTag(const QString &id);
+
+    // Steps of the page display on this row.
+    void fill(const OrderRowValues &v, bool chosen);
+    void clearOrder();  // a slot without an order: empty Tag, unticked
+    // Data row: cells shown, form picture hidden, height from the goods cell.
+    void showAsDataRow();
+    // Waybill row: the form picture (when it could be loaded), the cells hidden.
+    void showAsWaybillRow(const QPixmap &form, bool pictureLoaded, const QString &courier);
+    void hideCells();
+    void clearFileCaptions();
+    void setMergeMarkLeft(int twips);
+    int mergeMarkLeft() const { return m_mergeLeft; }
+
+    int goodsBottom() const;  // Top + Height of Text_buy_goods, in twips
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void placeChildren();
+    void applyGeometry();
+
+    int m_index;
+    int m_left = 0;
+    int m_top = 150;
+    int m_width = 15000;
+    int m_height = 2400;
+    int m_mergeLeft = 90;
+    bool m_dataBackground = true;
+};
