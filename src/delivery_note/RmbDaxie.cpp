@@ -12,7 +12,7 @@ const QString kDigits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
 // The unit written after a non-zero character at place p (1 = fen, 3 = the decimal point).
 QString unitOf(qsizetype p)
 {
-    static const char16_t *const units[] = {u"",  u"分", u"角", u"元", u"",  u"拾", u"佰", u"仟", u"万", u"拾",
+    static const char16_t *const units[] = {u"",   u"分", u"角", u"元", u"",   u"拾", u"佰", u"仟", u"万", u"拾",
                                             u"佰", u"仟", u"亿", u"拾", u"佰", u"仟", u"万", u"拾", u"佰", u"仟"};
     if (p < 1 || p > 19)
         return {};
@@ -58,7 +58,7 @@ bool nonZeroDigitAt(const QString &s, qsizetype fromPlace, qsizetype toPlace)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 QString Rmb_Figures(double amount)
 {

@@ -7,8 +7,8 @@
 // The figures and the capitals of one amount.
 struct RmbAmount
 {
-    QString figures;   // "69.70": cut, not rounded, to two decimals
-    QString capitals;  // "陆拾玖元柒角整"; empty when the amount is too large to be written
+    QString figures;  // "69.70": cut, not rounded, to two decimals
+    QString capitals; // "陆拾玖元柒角整"; empty when the amount is too large to be written
 };
 
 // The amount in figures: the general number form of a, cut after two decimals. An amount the

@@ -14,17 +14,16 @@ namespace {
 
 // Bar and space widths in modules of the 107 symbols, bar first.
 constexpr std::array<const char *, 107> kWidths = {
-    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
-    "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
-    "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
-    "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
-    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331",
-    "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
-    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214",
-    "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
-    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
-    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
-    "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213", "221312",
+    "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132", "221231", "213212",
+    "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211", "212123", "212321", "232121",
+    "111323", "131123", "131321", "112313", "132113", "132311", "211313", "231113", "231311", "112133", "112331",
+    "132131", "113123", "113321", "133121", "313121", "211331", "231131", "213113", "213311", "213131", "311123",
+    "311321", "331121", "312113", "312311", "332111", "314111", "221411", "431111", "111224", "111422", "121124",
+    "121421", "141122", "141221", "112214", "112412", "122114", "122411", "142112", "142211", "241211", "221114",
+    "413111", "241112", "134111", "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112",
+    "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
+    "113141", "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
 
 const std::array<QString, 107> &patterns()
 {
@@ -40,7 +39,10 @@ const std::array<QString, 107> &patterns()
     return table;
 }
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Walks the normalised text and calls put with every symbol value, start to stop, in drawing order.
 // The check sum is kept in a wide integer: long texts pass far beyond 16 bits.
@@ -91,7 +93,7 @@ QFont surfaceFont(const QPainter &surface, QFont font)
     return font;
 }
 
-}  // namespace
+} // namespace
 
 namespace Code128 {
 
@@ -128,7 +130,7 @@ int moduleSize(int width, qsizetype length)
     return std::max(q, 4);
 }
 
-}  // namespace Code128
+} // namespace Code128
 
 void Code128_Bars(QPainter &surface, const Code128Placement &placement, const QString &text, int left, int top,
                   int height, bool withText, int width, BarcodeLabel *label)
@@ -156,9 +158,9 @@ void Code128_Bars(QPainter &surface, const Code128Placement &placement, const QS
         surface.setFont(surfaceFont(surface, label->font()));
         surface.setPen(Qt::black);
         const double textTop = placement.scaleTop + top - placement.upOffset + h;
-        surface.drawText(QPointF(placement.scaleLeft + left - placement.leftOffset,
-                                 textTop + surface.fontMetrics().ascent()),
-                         normalised);
+        surface.drawText(
+            QPointF(placement.scaleLeft + left - placement.leftOffset, textTop + surface.fontMetrics().ascent()),
+            normalised);
     }
 
     QPen pen(Qt::black);
@@ -174,7 +176,7 @@ void Code128_Bars(QPainter &surface, const Code128Placement &placement, const QS
         lines.clear();
         for (qsizetype j = 0; j < modules.size(); ++j) {
             if (modules.at(j) == u'b') {
-                // A bar before a space stops short by q, so the space keeps its width in print.
+                // A bar before a space stops q short of its module, leaving room for the ink to spread.
                 const int reach = (j + 1 < modules.size() && modules.at(j + 1) == u's') ? q : 2 * q;
                 for (int k = 0; k <= reach; ++k)
                     lines.append(QLineF(x + k, y, x + k, y + h));

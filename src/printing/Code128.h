@@ -31,7 +31,7 @@ QVector<int> symbolValues(const QString &text);
 // advancing 2q. Never below 4, so a narrow item still gets a readable (wider) symbol.
 int moduleSize(int width, qsizetype length);
 
-}  // namespace Code128
+} // namespace Code128
 
 // Where the print run draws: the surface's scale origin and the run's offsets (positive moves the
 // print left and up), all in twips.

@@ -3,12 +3,12 @@
 
 #include "VbError.h"
 
-#include <QtTest>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtTest>
 
 namespace {
 
@@ -16,7 +16,11 @@ namespace {
 class TestLabel : public BarcodeLabel
 {
 public:
-    explicit TestLabel(int textHeight = 240) : m_textHeight(textHeight) { m_font.setPointSizeF(9); }
+    explicit TestLabel(int textHeight = 240)
+        : m_textHeight(textHeight)
+    {
+        m_font.setPointSizeF(9);
+    }
     int showCaption(const QString &caption) override
     {
         captions.append(caption);
@@ -41,7 +45,10 @@ QImage twipImage(int width, int height)
     return image;
 }
 
-bool dark(const QImage &image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+bool dark(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
 
 // The dark runs of one row as [first, last] columns.
 QVector<QPair<int, int>> darkRuns(const QImage &image, int y)
@@ -69,7 +76,7 @@ int errorNumber(const std::function<void()> &f)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 class TstCode128 : public QObject
 {
@@ -130,7 +137,7 @@ void TstCode128::patternTable()
         const QString p = Code128::pattern(v);
         QCOMPARE(p.size(), 11);
         QVERIFY(p.startsWith(u'b') && p.endsWith(u's'));
-        QCOMPARE(p.count(QStringLiteral("bs")), 3);  // three bars, three spaces
+        QCOMPARE(p.count(QStringLiteral("bs")), 3); // three bars, three spaces
         seen.insert(p);
     }
     QCOMPARE(seen.size(), 106);
@@ -167,7 +174,7 @@ void TstCode128::barGeometry()
     QImage image = twipImage(1200, 700);
     QPainter painter(&image);
     Code128Placement at;
-    at.scaleLeft = 20.5;  // 20.5 + 300 - 57 = 263.5, to the even 264
+    at.scaleLeft = 20.5; // 20.5 + 300 - 57 = 263.5, to the even 264
     at.scaleTop = 10;
     at.leftOffset = 57;
     at.upOffset = -113;
@@ -205,7 +212,7 @@ void TstCode128::textUnderBars()
         for (int x = 100; x < 1000; ++x)
             textPixels += dark(image, x, y);
     QVERIFY(textPixels > 100);
-    for (int y = 0; y < image.height(); ++y)  // no quiet zone: nothing left of the start point
+    for (int y = 0; y < image.height(); ++y) // no quiet zone: nothing left of the start point
         QVERIFY(!dark(image, 99, y));
 }
 
@@ -226,8 +233,8 @@ void TstCode128::failureKeepsWhatWasDrawn()
     QImage image = twipImage(1200, 400);
     QPainter painter(&image);
     TestLabel label;
-    const int number = errorNumber(
-        [&] { Code128_Bars(painter, {}, QStringLiteral("a快"), 50, 50, 300, true, 500, &label); });
+    const int number =
+        errorNumber([&] { Code128_Bars(painter, {}, QStringLiteral("a快"), 50, 50, 300, true, 500, &label); });
     painter.end();
     QCOMPARE(number, int(VbErr::Subscript));
     QCOMPARE(label.captions, QStringList{QStringLiteral("A快")});
@@ -239,14 +246,15 @@ void TstCode128::decodes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("withText");
-    QTest::addColumn<int>("widthPerChar");  // twips of item width per character
+    QTest::addColumn<int>("widthPerChar"); // twips of item width per character
     QTest::newRow("odd digits") << "12345" << false << 176;
     QTest::newRow("even digits") << "1234567890" << false << 176;
     QTest::newRow("letters") << "waybill" << false << 176;
     QTest::newRow("mixed") << "A12B" << true << 176;
     QTest::newRow("mixed with blanks") << "sf 1234 5678 x9" << true << 176;
-    QTest::newRow("printable ASCII")
-        << QStringLiteral("!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`{|}~") << false << 176;
+    QTest::newRow("printable ASCII") << QStringLiteral(
+                                            "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`{|}~")
+                                     << false << 176;
     QString pairs;
     for (int i = 0; i < 100; ++i)
         pairs += QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -273,7 +281,7 @@ void TstCode128::decodes()
     const int width = widthPerChar * int(normalised.size());
     const int q = Code128::moduleSize(width, normalised.size());
     const int modules = 11 * int(Code128::symbolValues(text).size()) + 2;
-    const int margin = 30 * q;  // white quiet zone around the symbol
+    const int margin = 30 * q; // white quiet zone around the symbol
     const int height = 1200;
     const double dpi = 600;
     const double scale = dpi / 1440;
