@@ -12,7 +12,6 @@ class OrderListHost;
 // scrolling. It owns the list state and the list recordset `List_rs`.
 class OrderList : public QObject
 {
-    Q_OBJECT
 public:
     OrderList(OrderListHost &host, const ListDisplay::Frame &frame, QObject *parent = nullptr);
 
