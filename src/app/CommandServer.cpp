@@ -53,6 +53,34 @@ bool peerUid(QLocalSocket *socket, uint *uid)
 
 }  // namespace
 
+CommandMessage CommandMessage::read(const QByteArray &bytes, int maxCommandBytes)
+{
+    CommandMessage m;
+    if (bytes.size() < 4)
+        return m;
+    const quint32 length = qFromBigEndian<quint32>(bytes.constData());
+    if (length == 0 || length > static_cast<quint32>(maxCommandBytes)) {
+        m.state = Refused;
+        return m;
+    }
+    if (static_cast<quint32>(bytes.size()) < 4 + length)
+        return m;
+    if (static_cast<quint32>(bytes.size()) > 4 + length) {
+        m.state = Refused;  // bytes after the command
+        return m;
+    }
+    const QByteArray body = bytes.mid(4);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString command = utf8.decode(body);
+    if (utf8.hasError() || body.contains('\0')) {
+        m.state = Refused;
+        return m;
+    }
+    m.state = Complete;
+    m.command = command;
+    return m;
+}
+
 CommandServer::CommandServer(QObject *parent) : QObject(parent), m_allowedUid(::geteuid())
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -145,26 +173,14 @@ void CommandServer::onReadyRead(QLocalSocket *socket)
         return;
     QByteArray &buffer = it.value();
     buffer += socket->read(4 + MaxCommandBytes + 1 - buffer.size());
-    if (buffer.size() < 4)
+    const CommandMessage message = CommandMessage::read(buffer, MaxCommandBytes);
+    if (message.state == CommandMessage::Incomplete && socket->bytesAvailable() == 0)
         return;
-    const quint32 length = qFromBigEndian<quint32>(buffer.constData());
-    if (length == 0 || length > MaxCommandBytes) {
+    if (message.state != CommandMessage::Complete || socket->bytesAvailable() > 0) {
         finish(socket, "NO\n");
         return;
     }
-    if (static_cast<quint32>(buffer.size()) < 4 + length)
-        return;
-    if (static_cast<quint32>(buffer.size()) > 4 + length || socket->bytesAvailable() > 0) {
-        finish(socket, "NO\n");
-        return;
-    }
-    const QByteArray body = buffer.mid(4);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString command = utf8.decode(body);
-    if (utf8.hasError() || body.contains('\0')) {
-        finish(socket, "NO\n");
-        return;
-    }
+    const QString command = message.command;
     finish(socket, "OK\n");
     // The work starts once the answer is on its way.
     QMetaObject::invokeMethod(this, [this, command] { emit commandReceived(command); }, Qt::QueuedConnection);

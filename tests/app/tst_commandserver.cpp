@@ -91,6 +91,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void messageReading_data();
+    void messageReading();
     void folderAndName();
     void commandReachesOpenCommandOnce();
     void refusedMessages_data();
@@ -124,6 +126,33 @@ void TestCommandServer::cleanup()
 {
     delete m_server;
     m_server = nullptr;
+}
+
+void TestCommandServer::messageReading_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("command");
+    const int incomplete = CommandMessage::Incomplete, refused = CommandMessage::Refused,
+              complete = CommandMessage::Complete;
+    QTest::newRow("nothing yet") << QByteArray() << incomplete << "";
+    QTest::newRow("part of the length") << framed("abc").left(3) << incomplete << "";
+    QTest::newRow("part of the command") << framed("abcdef").left(6) << incomplete << "";
+    QTest::newRow("complete") << framed("/u/单据.vqk") << complete << "/u/单据.vqk";
+    QTest::newRow("at the limit") << framed(QByteArray(16, 'x')) << complete << QString(16, QLatin1Char('x'));
+    QTest::newRow("above the limit") << framed(QByteArray(), 17) << refused << "";
+    QTest::newRow("zero length") << framed(QByteArray()) << refused << "";
+    QTest::newRow("trailing bytes") << framed("ab") + "c" << refused << "";
+    QTest::newRow("broken UTF-8") << framed("\xe4\xb8") << refused << "";
+    QTest::newRow("NUL") << framed(QByteArray("a\0", 2)) << refused << "";
+}
+
+void TestCommandServer::messageReading()
+{
+    QFETCH(QByteArray, bytes);
+    const CommandMessage m = CommandMessage::read(bytes, 16);
+    QTEST(int(m.state), "state");
+    QTEST(m.command, "command");
 }
 
 void TestCommandServer::folderAndName()
