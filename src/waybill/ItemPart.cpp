@@ -2,9 +2,11 @@
 
 #include "Vb.h"
 
-ItemPart::ItemPart(const QString &kind, const QString &value) : m_hasKind(true), m_kind(kind), m_value(value)
-{
-}
+ItemPart::ItemPart(const QString &kind, const QString &value)
+    : m_hasKind(true)
+    , m_kind(kind)
+    , m_value(value)
+{}
 
 ItemPart ItemPart::parse(const QString &part)
 {

@@ -13,7 +13,7 @@ public:
     static inline const QString Constant = QStringLiteral("C");       // literal text
     static inline const QString Data = QStringLiteral("B");           // a data token's value
     static inline const QString Barcode = QStringLiteral("T");        // token; barcode with its text when last
-    static inline const QString BarcodeNoText = QStringLiteral("TN");  // token; barcode without text when last
+    static inline const QString BarcodeNoText = QStringLiteral("TN"); // token; barcode without text when last
     static inline const QString PostDigit = QStringLiteral("Y");      // one post-code digit
     static inline const QString Frame = QStringLiteral("F");          // next frame of the slot
     static inline const QString Line = QStringLiteral("L");           // next line, horizontal

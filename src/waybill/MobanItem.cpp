@@ -3,14 +3,15 @@
 #include "Vb.h"
 #include "VbError.h"
 
-MobanItem::MobanItem(const QString &record) : m_fields(Vb::Split(record, FieldSeparator))
-{
-}
+MobanItem::MobanItem(const QString &record)
+    : m_fields(Vb::Split(record, FieldSeparator))
+{}
 
 const QStringList &MobanItem::anchors()
 {
-    static const QStringList list{QStringLiteral("LT"), QStringLiteral("LB"), QStringLiteral("LCH"), QStringLiteral("CC"),
-                                  QStringLiteral("RT"), QStringLiteral("RB"), QStringLiteral("RCH")};
+    static const QStringList list{QStringLiteral("LT"), QStringLiteral("LB"), QStringLiteral("LCH"),
+                                  QStringLiteral("CC"), QStringLiteral("RT"), QStringLiteral("RB"),
+                                  QStringLiteral("RCH")};
     return list;
 }
 
@@ -94,5 +95,6 @@ QString MobanItem::singleText(float value)
 
 QString MobanItem::boxText(const QString &anchor, float left, float top, float width, float height)
 {
-    return anchor + u'^' + singleText(left) + u'^' + singleText(top) + u'^' + singleText(width) + u'^' + singleText(height);
+    return anchor + u'^' + singleText(left) + u'^' + singleText(top) + u'^' + singleText(width) + u'^' +
+           singleText(height);
 }

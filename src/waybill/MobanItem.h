@@ -32,8 +32,8 @@ public:
     struct ItemWrap
     {
         WrapMode mode = WrapMode::None;
-        QString modeText;           // element 0 as written
-        std::optional<int> count;   // element 1 as a whole number
+        QString modeText;         // element 0 as written
+        std::optional<int> count; // element 1 as a whole number
     };
 
     MobanItem() = default;

@@ -3,9 +3,9 @@
 #include "Vb.h"
 #include "VbError.h"
 
-MobanTemplate::MobanTemplate(const QString &decoded) : m_pieces(Vb::Split(decoded, RecordSeparator))
-{
-}
+MobanTemplate::MobanTemplate(const QString &decoded)
+    : m_pieces(Vb::Split(decoded, RecordSeparator))
+{}
 
 QString MobanTemplate::text() const
 {

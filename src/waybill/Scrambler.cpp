@@ -19,13 +19,14 @@ int charCode(QChar unit)
     if (b.size() == 1)
         return static_cast<unsigned char>(b.at(0));
     if (b.size() == 2) {
-        const auto word = static_cast<uint16_t>((static_cast<unsigned char>(b.at(0)) << 8) | static_cast<unsigned char>(b.at(1)));
+        const auto word =
+            static_cast<uint16_t>((static_cast<unsigned char>(b.at(0)) << 8) | static_cast<unsigned char>(b.at(1)));
         return static_cast<int16_t>(word);
     }
     return '?';
 }
 
-}  // namespace Scrambler
+} // namespace Scrambler
 
 namespace {
 
@@ -44,7 +45,7 @@ bool codeChar(int code, QChar *out)
         bytes.append(static_cast<char>(word >> 8));
         bytes.append(static_cast<char>(word & 0xFF));
     } else {
-        return false;  // 256..32767 has no lead byte
+        return false; // 256..32767 has no lead byte
     }
     thread_local QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
     const QString s = decoder.decode(bytes);
@@ -58,7 +59,9 @@ bool codeChar(int code, QChar *out)
 // rounded half to even. False for anything else or a value outside 16 bits.
 bool codeNumber(const QString &text, int *out)
 {
-    const auto isDigit = [&text](qsizetype at) { return text.at(at).unicode() >= u'0' && text.at(at).unicode() <= u'9'; };
+    const auto isDigit = [&text](qsizetype at) {
+        return text.at(at).unicode() >= u'0' && text.at(at).unicode() <= u'9';
+    };
     qsizetype i = 0;
     const qsizetype n = text.size();
     if (i < n && text.at(i) == u'-')
@@ -79,7 +82,7 @@ bool codeNumber(const QString &text, int *out)
     if (i != n)
         return false;
     bool ok = false;
-    const double v = text.toDouble(&ok);  // C locale: "." is the only decimal mark
+    const double v = text.toDouble(&ok); // C locale: "." is the only decimal mark
     if (!ok)
         return false;
     const double r = std::nearbyint(v);
@@ -89,7 +92,7 @@ bool codeNumber(const QString &text, int *out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 QString Str_Encode(const QString &text)
 {

@@ -42,7 +42,7 @@ static_assert(lettersOnly(), "scrambler base and shifts must map onto a..z");
 // code page lacks.
 int charCode(QChar unit);
 
-}  // namespace Scrambler
+} // namespace Scrambler
 
 // The scrambled form of a text; "" when it cannot be encoded (code text over 32767 characters).
 QString Str_Encode(const QString &text);

@@ -90,7 +90,8 @@ bool writeItemText(const QString &name, const QString &decoded, const QString &t
     // An empty result would leave a template without items: keep the old file instead.
     const QString encoded = Str_Encode(decoded);
     if (encoded.isEmpty()) {
-        logFailure(tag, VbError(VbErr::InvalidCall, QStringLiteral("Template text not saved, it cannot be encoded: %1").arg(name)));
+        logFailure(tag, VbError(VbErr::InvalidCall,
+                                QStringLiteral("Template text not saved, it cannot be encoded: %1").arg(name)));
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -119,11 +120,12 @@ SaveResult replaceRecord(const QString &name, const QString &oldRecord, const QS
     const QString decoded = Str_Decode(scrambled);
     if (decoded.isEmpty()) {
         // A file that does not decode is kept for the server's copy to replace.
-        logFailure(tag, VbError(VbErr::InvalidCall, QStringLiteral("Template file not saved, it does not decode: %1").arg(path)));
+        logFailure(tag, VbError(VbErr::InvalidCall,
+                                QStringLiteral("Template file not saved, it does not decode: %1").arg(path)));
         return SaveResult::Failed;
     }
     const QString replaced = Vb::Replace(decoded, oldRecord, newRecord);
     return writeItemText(name, replaced, tag) ? SaveResult::Saved : SaveResult::Failed;
 }
 
-}  // namespace TemplateFiles
+} // namespace TemplateFiles

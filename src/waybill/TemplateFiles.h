@@ -24,9 +24,18 @@ bool isValidName(const QString &name);
 
 // The path of one file of a template; throws VbError 52 for a refused name.
 QString filePath(const QString &name, const QString &extension);
-inline QString itemFile(const QString &name) { return filePath(name, ItemExtension); }
-inline QString pictureFile(const QString &name) { return filePath(name, PictureExtension); }
-inline QString customFile(const QString &name) { return filePath(name, CustomExtension); }
+inline QString itemFile(const QString &name)
+{
+    return filePath(name, ItemExtension);
+}
+inline QString pictureFile(const QString &name)
+{
+    return filePath(name, PictureExtension);
+}
+inline QString customFile(const QString &name)
+{
+    return filePath(name, CustomExtension);
+}
 
 // Whether the item file exists (false for a refused name).
 bool hasItemFile(const QString &name);
@@ -52,9 +61,9 @@ bool writeItemText(const QString &name, const QString &decoded, const QString &t
 QImage readPicture(const QString &name);
 
 enum class SaveResult {
-    Saved,    // the file was rewritten (also when the old record was not found)
-    Missing,  // no item file: nothing written; the caller warns and fetches the template again
-    Failed,   // logged under the tag; the file is unchanged
+    Saved,   // the file was rewritten (also when the old record was not found)
+    Missing, // no item file: nothing written; the caller warns and fetches the template again
+    Failed,  // logged under the tag; the file is unchanged
 };
 
 // The editor's save: every occurrence of the old record in the decoded text is replaced by the
@@ -62,4 +71,4 @@ enum class SaveResult {
 // decodes is not overwritten.
 SaveResult replaceRecord(const QString &name, const QString &oldRecord, const QString &newRecord, const QString &tag);
 
-}  // namespace TemplateFiles
+} // namespace TemplateFiles

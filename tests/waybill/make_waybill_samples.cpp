@@ -39,13 +39,14 @@ struct Courier
     QString title;
     QString subtitle;
     QList<Cell> cells;
-    int lineWidth = 0;  // 0: one line
+    int lineWidth = 0; // 0: one line
     QStringList customItems;
 };
 
 QString defaultCustomItem(int j)
 {
-    return QStringLiteral("ZDYDYX`鼠标双击编辑自定义打印内容,可自定义项10项，当前第%1项。`1`宋体`9`2`False`False`False`0`0`4965`180")
+    return QStringLiteral("ZDYDYX`鼠标双击编辑自定义打印内容,可自定义项10项，当前第%1项。`1`宋体`9`2`False`False`False`"
+                          "0`0`4965`180")
         .arg(j + 1, 2, 10, QLatin1Char('0'));
 }
 
@@ -68,20 +69,24 @@ QList<Courier> couriers()
     a.id = QStringLiteral("101");
     a.name = QStringLiteral("木棉速递");
     a.alt = QStringLiteral("xMUMIAN^9101^木棉速递");
-    a.twips = QSize(13039, 7200);  // 230 x 127 mm
+    a.twips = QSize(13039, 7200); // 230 x 127 mm
     a.colour = QColor(0xB0, 0x1E, 0x2E);
     a.title = QStringLiteral("木棉速递");
     a.subtitle = QStringLiteral("MUMIAN EXPRESS  国内快递运单");
     a.lineWidth = 76;
-    const QList<QPair<int, QString>> sideRows{{1000, QStringLiteral("寄件人")}, {1500, QStringLiteral("单位")},
-                                              {1900, QStringLiteral("地址")}, {2750, QStringLiteral("电话")},
+    const QList<QPair<int, QString>> sideRows{{1000, QStringLiteral("寄件人")},
+                                              {1500, QStringLiteral("单位")},
+                                              {1900, QStringLiteral("地址")},
+                                              {2750, QStringLiteral("电话")},
                                               {3100, QStringLiteral("邮编")}};
     a.cells << rows(300, 1100, 6300, sideRows, 3550);
     QList<QPair<int, QString>> otherRows = sideRows;
     otherRows[0].second = QStringLiteral("收件人");
     a.cells << rows(6500, 1100, 12700, otherRows, 3550);
     a.cells << rows(300, 1100, 6300,
-                    {{3700, QStringLiteral("内件品名")}, {4750, QStringLiteral("寄件日期")}, {5350, QStringLiteral("始发地")},
+                    {{3700, QStringLiteral("内件品名")},
+                     {4750, QStringLiteral("寄件日期")},
+                     {5350, QStringLiteral("始发地")},
                      {5950, QStringLiteral("备注")}},
                     7000);
     a.cells << Cell{QRect(3300, 4750, 3000, 600), QStringLiteral("经办人签名")};
@@ -97,7 +102,7 @@ QList<Courier> couriers()
     b.id = QStringLiteral("102");
     b.name = QStringLiteral("青禾快运");
     b.alt = QStringLiteral("yQINGHE^9102^青禾快运^标准件");
-    b.twips = QSize(12472, 7200);  // 220 x 127 mm
+    b.twips = QSize(12472, 7200); // 220 x 127 mm
     b.colour = QColor(0x1B, 0x7F, 0x3B);
     b.title = QStringLiteral("青禾快运");
     b.subtitle = QStringLiteral("QINGHE LOGISTICS  标准运单");
@@ -122,7 +127,8 @@ QList<Courier> couriers()
 
 QImage drawForm(const Courier &c, const MobanTemplate &items)
 {
-    QImage image(qRound(c.twips.width() / TwipsPerPixel), qRound(c.twips.height() / TwipsPerPixel), QImage::Format_RGB32);
+    QImage image(qRound(c.twips.width() / TwipsPerPixel), qRound(c.twips.height() / TwipsPerPixel),
+                 QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -173,7 +179,7 @@ bool save(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -190,7 +196,8 @@ int main(int argc, char **argv)
         "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>快递单据模版下载</title></head>\r\n<body>\r\n"
         "<h3>请勾选需要的快递单据模版</h3>\r\n");
     for (const Courier &c : couriers()) {
-        const QString decoded = TextFile::readLines(samples.filePath(c.id + QStringLiteral(".items.txt"))).join(MobanTemplate::RecordSeparator);
+        const QString decoded = TextFile::readLines(samples.filePath(c.id + QStringLiteral(".items.txt")))
+                                    .join(MobanTemplate::RecordSeparator);
         const QString scrambled = Str_Encode(decoded);
         if (scrambled.isEmpty() || Str_Decode(scrambled) != decoded) {
             qWarning("%s: the item text does not encode", qPrintable(c.id));
@@ -206,13 +213,16 @@ int main(int argc, char **argv)
             buffer.open(QIODevice::WriteOnly);
             drawForm(c, MobanTemplate(decoded)).save(&buffer, "JPG", 88);
         }
-        if (!save(base + QStringLiteral(".vqg.txt"), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1())
-            || !save(base + QStringLiteral(".vqm.txt"), jpeg)
-            || !save(base + QStringLiteral(".dat.txt"), (c.customItems.join(QStringLiteral("[ZDYF]")) + QStringLiteral("\r\n")).toUtf8())) {
+        if (!save(base + QStringLiteral(".vqg.txt"),
+                  (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()) ||
+            !save(base + QStringLiteral(".vqm.txt"), jpeg) ||
+            !save(base + QStringLiteral(".dat.txt"),
+                  (c.customItems.join(QStringLiteral("[ZDYF]")) + QStringLiteral("\r\n")).toUtf8())) {
             qWarning("%s: cannot write the sample files", qPrintable(c.id));
             return 1;
         }
-        page += QStringLiteral("<p><input type=\"checkbox\" name=\"%1\" id=\"%2\" alt=\"%3\"> %1</p>\r\n").arg(c.name, c.id, c.alt);
+        page += QStringLiteral("<p><input type=\"checkbox\" name=\"%1\" id=\"%2\" alt=\"%3\"> %1</p>\r\n")
+                    .arg(c.name, c.id, c.alt);
     }
     page += QStringLiteral("</body></html>\r\n");
     return save(board.filePath(QStringLiteral("down_board.html")), page.toUtf8()) ? 0 : 1;

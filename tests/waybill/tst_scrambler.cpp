@@ -24,7 +24,7 @@ bool lowerLettersOnly(const QString &s)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 class TstScrambler : public QObject
 {
@@ -51,7 +51,8 @@ void TstScrambler::roundTrip_data()
     QTest::newRow("empty") << QString();
     QTest::newRow("ascii") << QStringLiteral("Hello, World! 0123456789 ~`{}|^");
     QTest::newRow("chinese") << QStringLiteral("木棉速递：收件人姓名");
-    QTest::newRow("mixed") << QStringLiteral("Y{F}N{F}C|品名：+B|ORDER_DATA:buy_njpm{F}内件品名{F}楷体_GB2312{F}10.5{F}0{F}LT^500^4300^5500^600{F}L^5500");
+    QTest::newRow("mixed") << QStringLiteral(
+        "Y{F}N{F}C|品名：+B|ORDER_DATA:buy_njpm{F}内件品名{F}楷体_GB2312{F}10.5{F}0{F}LT^500^4300^5500^600{F}L^5500");
     QTest::newRow("line breaks") << QStringLiteral("第一行\r\n第二行\r\nthird");
     QTest::newRow("control and high single bytes") << QString(QChar(0)) + QChar(9) + QStringLiteral("€");
     QTest::newRow("full-width and symbols") << QStringLiteral("（１２３）×÷【】№");
@@ -117,7 +118,7 @@ void TstScrambler::shiftFollowsLengthDigit()
         const int move = enc.at(0).unicode() - code.at(0).unicode();
         for (qsizetype i = 0; i < code.size(); ++i) {
             if (enc.at(i).unicode() - code.at(i).unicode() != move)
-                return -1000;  // one text, one shift
+                return -1000; // one text, one shift
         }
         return move;
     };
@@ -150,22 +151,38 @@ void TstScrambler::codeTexts_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("text");
-    QTest::newRow("unterminated tail dropped") << "65/66/6" << "AB";
-    QTest::newRow("only a tail") << "6566" << "";
-    QTest::newRow("fraction rounds down") << "65.4/" << "A";
-    QTest::newRow("half to even up") << "65.5/" << "B";
-    QTest::newRow("half to even down") << "66.5/" << "B";
-    QTest::newRow("leading zeros") << "0065/" << "A";
-    QTest::newRow("negative double-byte") << "-10544/-12604/" << "中文";
-    QTest::newRow("empty number") << "65//" << "";
-    QTest::newRow("lone slash") << "/" << "";
-    QTest::newRow("not a number") << "6-5/" << "";
-    QTest::newRow("exponent not accepted") << "1.2E+1/" << "";
-    QTest::newRow("above 16 bits") << "65536/" << "";
-    QTest::newRow("below 16 bits") << "-32769/" << "";
-    QTest::newRow("no lead byte") << "300/" << "";
-    QTest::newRow("lead byte alone") << "129/" << "";
-    QTest::newRow("failure keeps nothing decoded before") << "65/66/x/" << "";
+    QTest::newRow("unterminated tail dropped") << "65/66/6"
+                                               << "AB";
+    QTest::newRow("only a tail") << "6566"
+                                 << "";
+    QTest::newRow("fraction rounds down") << "65.4/"
+                                          << "A";
+    QTest::newRow("half to even up") << "65.5/"
+                                     << "B";
+    QTest::newRow("half to even down") << "66.5/"
+                                       << "B";
+    QTest::newRow("leading zeros") << "0065/"
+                                   << "A";
+    QTest::newRow("negative double-byte") << "-10544/-12604/"
+                                          << "中文";
+    QTest::newRow("empty number") << "65//"
+                                  << "";
+    QTest::newRow("lone slash") << "/"
+                                << "";
+    QTest::newRow("not a number") << "6-5/"
+                                  << "";
+    QTest::newRow("exponent not accepted") << "1.2E+1/"
+                                           << "";
+    QTest::newRow("above 16 bits") << "65536/"
+                                   << "";
+    QTest::newRow("below 16 bits") << "-32769/"
+                                   << "";
+    QTest::newRow("no lead byte") << "300/"
+                                  << "";
+    QTest::newRow("lead byte alone") << "129/"
+                                     << "";
+    QTest::newRow("failure keeps nothing decoded before") << "65/66/x/"
+                                                          << "";
 }
 
 void TstScrambler::codeTexts()
@@ -196,14 +213,16 @@ void TstScrambler::damagedText()
 void TstScrambler::decodeSpeed()
 {
     // A template of 40 items, the size the renderer decodes for every row of a page.
-    QString record = QStringLiteral("Y{F}N{F}B|ORDER_DATA:buy_address{F}收件地址{F}楷体_GB2312{F}10.5{F}0{F}LT^7800^2050^4600^700{F}M^22");
+    QString record = QStringLiteral(
+        "Y{F}N{F}B|ORDER_DATA:buy_address{F}收件地址{F}楷体_GB2312{F}10.5{F}0{F}LT^7800^2050^4600^700{F}M^22");
     QStringList records;
     for (int i = 0; i < 40; ++i)
         records << record;
     const QString encoded = Str_Encode(records.join(QStringLiteral("{D}")));
     QVERIFY(!encoded.isEmpty());
     QString decoded;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         decoded = Str_Decode(encoded);
     }
     QVERIFY(!decoded.isEmpty());

@@ -13,8 +13,10 @@
 
 namespace {
 
-const QString Record1 = QStringLiteral("Y{F}Y{F}C|寄件人：+B|MY_DATA:my_fjr{F}寄件人{F}楷体_GB2312{F}12{F}0{F}LT^1500^1150^2300^350{F}N^");
-const QString Record2 = QStringLiteral("Y{F}N{F}B|ORDER_DATA:buy_name{F}收件人{F}楷体_GB2312{F}12{F}0{F}LT^7700^1150^2300^350{F}N^");
+const QString Record1 =
+    QStringLiteral("Y{F}Y{F}C|寄件人：+B|MY_DATA:my_fjr{F}寄件人{F}楷体_GB2312{F}12{F}0{F}LT^1500^1150^2300^350{F}N^");
+const QString Record2 =
+    QStringLiteral("Y{F}N{F}B|ORDER_DATA:buy_name{F}收件人{F}楷体_GB2312{F}12{F}0{F}LT^7700^1150^2300^350{F}N^");
 
 QByteArray bytesOf(const QString &path)
 {
@@ -40,7 +42,7 @@ QString sampleBoard()
     return QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/");
 }
 
-}  // namespace
+} // namespace
 
 class TstTemplateFiles : public QObject
 {
@@ -101,7 +103,8 @@ void TstTemplateFiles::names()
         QCOMPARE(QFileInfo(TemplateFiles::customFile(name)).fileName(), name + ".dat");
         return;
     }
-    for (const QString &ext : {TemplateFiles::ItemExtension, TemplateFiles::PictureExtension, TemplateFiles::CustomExtension}) {
+    for (const QString &ext :
+         {TemplateFiles::ItemExtension, TemplateFiles::PictureExtension, TemplateFiles::CustomExtension}) {
         try {
             TemplateFiles::filePath(name, ext);
             QFAIL("a refused name gave a path");
@@ -158,7 +161,7 @@ void TstTemplateFiles::presence()
 
 void TstTemplateFiles::linesJoined_data()
 {
-    QTest::addColumn<QByteArray>("layout");  // how the scrambled text is cut: "|" marks a cut
+    QTest::addColumn<QByteArray>("layout"); // how the scrambled text is cut: "|" marks a cut
     QTest::newRow("one line, CR LF") << QByteArray("*\r\n");
     QTest::newRow("no line end") << QByteArray("*");
     QTest::newRow("several CR LF lines") << QByteArray("*\r\n*\r\n*\r\n");
@@ -201,7 +204,7 @@ void TstTemplateFiles::writesOneLine()
 void TstTemplateFiles::failedSaveKeepsFile_data()
 {
     QTest::addColumn<QByteArray>("oldFile");
-    QTest::addColumn<QString>("newText");  // "" : the editor's save of Record1 -> Record2
+    QTest::addColumn<QString>("newText"); // "" : the editor's save of Record1 -> Record2
     const QByteArray good = Str_Encode(Record1).toLatin1() + "\r\n";
     QTest::newRow("too long to encode") << good << QString(11000, QChar(0x4E2D));
     QTest::newRow("empty text") << good << QString();
@@ -216,10 +219,12 @@ void TstTemplateFiles::failedSaveKeepsFile()
     const QString name = QStringLiteral("木棉速递");
     const QString path = TemplateFiles::itemFile(name);
     writeBytes(path, oldFile);
-    if (QTest::currentDataTag() == QByteArrayLiteral("too long to encode") || QTest::currentDataTag() == QByteArrayLiteral("empty text"))
+    if (QTest::currentDataTag() == QByteArrayLiteral("too long to encode") ||
+        QTest::currentDataTag() == QByteArrayLiteral("empty text"))
         QVERIFY(!TemplateFiles::writeItemText(name, newText, QStringLiteral("wmb7")));
     else
-        QCOMPARE(TemplateFiles::replaceRecord(name, Record1, Record2, QStringLiteral("wmb7")), TemplateFiles::SaveResult::Failed);
+        QCOMPARE(TemplateFiles::replaceRecord(name, Record1, Record2, QStringLiteral("wmb7")),
+                 TemplateFiles::SaveResult::Failed);
     QCOMPARE(bytesOf(path), oldFile);
     QVERIFY2(errLog().contains(QStringLiteral("|wmb7|")), qPrintable(errLog()));
     QCOMPARE(QDir(TemplateFiles::folderPath()).entryList(QDir::Files), QStringList{name + ".vqg"});
@@ -236,7 +241,8 @@ void TstTemplateFiles::replaceRecord()
 
     MobanItem edited(Record1);
     edited.setField(MobanItem::Box, MobanItem::boxText("LT", 1200, 800, 1500, 270));
-    QCOMPARE(TemplateFiles::replaceRecord(name, Record1, edited.record(), QStringLiteral("t")), TemplateFiles::SaveResult::Saved);
+    QCOMPARE(TemplateFiles::replaceRecord(name, Record1, edited.record(), QStringLiteral("t")),
+             TemplateFiles::SaveResult::Saved);
     const QByteArray bytes = bytesOf(path);
     QCOMPARE(bytes.count("\r\n"), 1);
     QVERIFY(bytes.endsWith("\r\n"));
@@ -245,7 +251,8 @@ void TstTemplateFiles::replaceRecord()
     QCOMPARE(t.item(0).field(MobanItem::Box), QStringLiteral("LT^1200^800^1500^270"));
 
     // A record that is no longer there: the text is written back unchanged.
-    QCOMPARE(TemplateFiles::replaceRecord(name, Record1, Record2, QStringLiteral("t")), TemplateFiles::SaveResult::Saved);
+    QCOMPARE(TemplateFiles::replaceRecord(name, Record1, Record2, QStringLiteral("t")),
+             TemplateFiles::SaveResult::Saved);
     QCOMPARE(TemplateFiles::readItemText(name), t.text());
     QVERIFY(!QFile::exists(ProgramFolder::file(QStringLiteral("ERR.TXT"))));
 }
@@ -262,8 +269,10 @@ void TstTemplateFiles::sampleSet_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("pictureSize");
-    QTest::newRow("101") << "101" << "木棉速递" << QSize(869, 480);
-    QTest::newRow("102") << "102" << "青禾快运" << QSize(831, 480);
+    QTest::newRow("101") << "101"
+                         << "木棉速递" << QSize(869, 480);
+    QTest::newRow("102") << "102"
+                         << "青禾快运" << QSize(831, 480);
 }
 
 void TstTemplateFiles::sampleSet()
@@ -279,7 +288,8 @@ void TstTemplateFiles::sampleSet()
     QVERIFY(TemplateFiles::isPresent(name));
 
     // The served item file decodes to its plain source.
-    const QString source = TextFile::readLines(QStringLiteral(VQPO_TEST_DIR "/samples/") + id + ".items.txt").join("{D}");
+    const QString source =
+        TextFile::readLines(QStringLiteral(VQPO_TEST_DIR "/samples/") + id + ".items.txt").join("{D}");
     const MobanTemplate t(TemplateFiles::readItemText(name));
     QCOMPARE(t.text(), source);
     QVERIFY(t.count() <= MobanTemplate::SlotPositions);

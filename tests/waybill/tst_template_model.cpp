@@ -15,7 +15,7 @@ ItemPart kindless(const QString &value)
 {
     return ItemPart::parse(value);
 }
-}  // namespace
+} // namespace
 
 class TstTemplateModel : public QObject
 {
@@ -66,7 +66,8 @@ void TstTemplateModel::fields_data()
     QTest::addColumn<QString>("record");
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("nine") << "Y{F}Y{F}B|MY_DATA:my_fjr{F}寄件人{F}楷体_GB2312{F}12{F}0{F}LT^1^2^3^4{F}N^"
-                          << QStringList{"Y", "Y", "B|MY_DATA:my_fjr", "寄件人", "楷体_GB2312", "12", "0", "LT^1^2^3^4", "N^"};
+                          << QStringList{"Y",  "Y", "B|MY_DATA:my_fjr", "寄件人", "楷体_GB2312",
+                                         "12", "0", "LT^1^2^3^4",       "N^"};
     QTest::newRow("two") << "Y{F}N" << QStringList{"Y", "N"};
     QTest::newRow("empty fields kept") << "Y{F}{F}{F}" << QStringList{"Y", "", "", ""};
     QTest::newRow("eleven") << "1{F}2{F}3{F}4{F}5{F}6{F}7{F}8{F}9{F}10{F}11"
@@ -119,7 +120,8 @@ void TstTemplateModel::parts_data()
     QTest::newRow("frame without value") << "F|" << Parts{{"F", ""}};
     QTest::newRow("empty content: no parts") << "" << Parts{};
     QTest::newRow("every kind") << "C|c+B|b+T|t+TN|tn+Y|3+F|+L|+LS|"
-                                << Parts{{"C", "c"}, {"B", "b"}, {"T", "t"}, {"TN", "tn"}, {"Y", "3"}, {"F", ""}, {"L", ""}, {"LS", ""}};
+                                << Parts{{"C", "c"}, {"B", "b"}, {"T", "t"}, {"TN", "tn"},
+                                         {"Y", "3"}, {"F", ""},  {"L", ""},  {"LS", ""}};
 }
 
 void TstTemplateModel::parts()
@@ -157,14 +159,15 @@ void TstTemplateModel::box_data()
     const std::optional<int> none;
     QTest::newRow("full") << "LT^1200^800^1500^270" << true << "LT" << std::optional(1200) << std::optional(800)
                           << std::optional(1500) << std::optional(270);
-    QTest::newRow("halves to even") << "CC^10.5^11.5^-0.5^2.51" << true << "CC" << std::optional(10) << std::optional(12)
-                                    << std::optional(0) << std::optional(3);
+    QTest::newRow("halves to even") << "CC^10.5^11.5^-0.5^2.51" << true << "CC" << std::optional(10)
+                                    << std::optional(12) << std::optional(0) << std::optional(3);
     QTest::newRow("left only") << "LT^100" << true << "LT" << std::optional(100) << none << none << none;
-    QTest::newRow("not a number") << "RB^x^200^^300" << true << "RB" << none << std::optional(200) << none << std::optional(300);
-    QTest::newRow("lower-case anchor kept as written") << "lt^1^2^3^4" << true << "lt" << std::optional(1) << std::optional(2)
-                                                       << std::optional(3) << std::optional(4);
-    QTest::newRow("empty anchor") << "^1^2^3^4" << true << "" << std::optional(1) << std::optional(2) << std::optional(3)
-                                  << std::optional(4);
+    QTest::newRow("not a number") << "RB^x^200^^300" << true << "RB" << none << std::optional(200) << none
+                                  << std::optional(300);
+    QTest::newRow("lower-case anchor kept as written")
+        << "lt^1^2^3^4" << true << "lt" << std::optional(1) << std::optional(2) << std::optional(3) << std::optional(4);
+    QTest::newRow("empty anchor") << "^1^2^3^4" << true << "" << std::optional(1) << std::optional(2)
+                                  << std::optional(3) << std::optional(4);
     QTest::newRow("empty field") << "" << false << "" << none << none << none << none;
     QTest::newRow("no caret") << "LT 100 200" << false << "LT 100 200" << none << none << none << none;
 }
