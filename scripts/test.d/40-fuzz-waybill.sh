@@ -1,11 +1,10 @@
 # Fuzzes the scrambler and the template grammar for a few seconds (clang, libFuzzer).
 # Sourced by test.sh from the project folder; a crash fails the run.
-if command -v clang++ >/dev/null; then
-  (
+(
     set -euo pipefail
     fuzz_dir=${VQPO_FUZZ_BUILD_DIR:-build-fuzz}
     if [ ! -f "$fuzz_dir/build.ninja" ]; then
-      CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DVQPO_FUZZ=ON -DVQPO_BUILD_TESTS=OFF \
+      CC=clang-14 CXX=clang++-14 cmake -S . -B "$fuzz_dir" -G Ninja -DVQPO_FUZZ=ON -DVQPO_BUILD_TESTS=OFF \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
     fi
     cmake --build "$fuzz_dir" --target fuzz_waybill_decode >/dev/null
@@ -18,6 +17,3 @@ if command -v clang++ >/dev/null; then
     fi
     tail -n 1 "$log"
   )
-else
-  echo "clang++ missing: waybill fuzzing skipped"
-fi
