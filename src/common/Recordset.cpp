@@ -9,7 +9,10 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 namespace DbBinding {
 QVariant toStored(const QVariant &v);
@@ -51,6 +54,92 @@ QVariant fromStored(const QVariant &v, const Column *col)
 }
 
 enum class Mode { None, Editing, Adding };
+
+// The keyset of a large list is read straight from the engine: the driver's per-row work would
+// otherwise dominate the time of a list of 100,000 orders. The driver uses this same library.
+sqlite3 *engineHandle()
+{
+    const QVariant h = Database::conn().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.data());
+}
+
+// Reads the first column of every row as a key; false when the engine handle is not at hand.
+bool scanKeys(const QString &sql, const QVariantList &values, QVector<qint64> &keys)
+{
+    sqlite3 *db = engineHandle();
+    if (!db)
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        throw VbError(DbError::EngineFailure, msg);
+    }
+    int i = 1;
+    for (const QVariant &raw : values) {
+        const QVariant v = DbBinding::toStored(raw);
+        int rc;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, i);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+                rc = sqlite3_bind_int64(stmt, i, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, i, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray s = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, i, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            throw VbError(DbError::EngineFailure, QString::fromUtf8(sqlite3_errstr(rc)));
+        }
+        ++i;
+    }
+    if (sqlite3_bind_parameter_count(stmt) != values.size()) {
+        sqlite3_finalize(stmt);
+        throw VbError(DbError::EngineFailure, QStringLiteral("Parameter count mismatch"));
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        keys.append(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        keys.clear();
+        throw VbError(DbError::EngineFailure, QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    return true;
+}
+
+void queryKeys(const QString &sql, const QVariantList &values, QVector<qint64> &keys)
+{
+    if (scanKeys(sql, values, keys))
+        return;
+    QSqlQuery q = Database::query(sql, values);
+    while (q.next())
+        keys.append(q.value(0).toLongLong());
+}
 
 }  // namespace
 
@@ -189,17 +278,13 @@ void Recordset::Open(const QString &select, const QVariantList &values)
     }
 
     // The keyset: the rowids of the matching rows in the query's order.
-    QSqlQuery keyset;
     try {
-        keyset = Database::query(QStringLiteral("SELECT %1.rowid FROM %1%2").arg(p.table, rest), values);
+        queryKeys(QStringLiteral("SELECT %1.rowid FROM %1%2").arg(p.table, rest), values, p.keys);
     } catch (const VbError &) {
         // An ORDER BY that names a field of the list needs the list itself.
-        keyset = Database::query(QStringLiteral("SELECT %1.rowid, %2 FROM %1%3").arg(p.table, p.projection, rest),
-                                 values);
+        p.keys.clear();
+        queryKeys(QStringLiteral("SELECT %1.rowid, %2 FROM %1%3").arg(p.table, p.projection, rest), values, p.keys);
     }
-    while (keyset.next())
-        p.keys.append(keyset.value(0).toLongLong());
-    keyset.finish();
 
     *d = std::move(p);
     d->open = true;
