@@ -4,18 +4,18 @@
 
 const QString &CourierPlan::defaultList()
 {
-    static const QString list = QStringLiteral(
-        "圆通:申通:中通:韵达:顺丰:汇通:天天:E邮宝:EMS:宅急送:邮政:一邦:德邦:鑫飞鸿:亚风:快捷:捷达:全日通:SND:龙邦:港中能达:"
-        "时空速递:星辰急便:CCES:中外运全一:优速:鑫飞鸿:速尔|");
+    static const QString list = QStringLiteral("圆通:申通:中通:韵达:顺丰:汇通:天天:E邮宝:EMS:宅急送:邮政:一邦:德邦:"
+                                               "鑫飞鸿:亚风:快捷:捷达:全日通:SND:龙邦:港中能达:"
+                                               "时空速递:星辰急便:CCES:中外运全一:优速:鑫飞鸿:速尔|");
     return list;
 }
 
 const QStringList &CourierPlan::regions()
 {
-    static const QStringList list = QStringLiteral(
-                                        "北京 天津 重庆 上海 河北 山西 辽宁 吉林 黑龙江 湖南 湖北 河南 山东 江西 安徽 浙江 "
-                                        "江苏 福建 台湾 青海 甘肃 陕西 云南 四川 海南 广东 贵州 澳门 香港 西藏 内蒙 新疆 宁夏 广西")
-                                        .split(u' ');
+    static const QStringList list =
+        QStringLiteral("北京 天津 重庆 上海 河北 山西 辽宁 吉林 黑龙江 湖南 湖北 河南 山东 江西 安徽 浙江 "
+                       "江苏 福建 台湾 青海 甘肃 陕西 云南 四川 海南 广东 贵州 澳门 香港 西藏 内蒙 新疆 宁夏 广西")
+            .split(u' ');
     return list;
 }
 

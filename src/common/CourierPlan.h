@@ -17,11 +17,11 @@ public:
 
     static CourierPlan parse(const QString &selectKD);
 
-    QString planText;        // everything after the first "|" (the whole text when it has none)
-    QStringList keywords;    // the text before the first "|", split at ":"
-    QString keywordUBound;   // upper bound of keywords, as text ("27" for the default list)
-    QStringList plan;        // planText split at ":"
-    qint16 planUBound = -1;  // upper bound of plan; -1 when the plan text is empty
+    QString planText;       // everything after the first "|" (the whole text when it has none)
+    QStringList keywords;   // the text before the first "|", split at ":"
+    QString keywordUBound;  // upper bound of keywords, as text ("27" for the default list)
+    QStringList plan;       // planText split at ":"
+    qint16 planUBound = -1; // upper bound of plan; -1 when the plan text is empty
 
     // With a plan: whether the courier is looked for in the message and memo first (element 0
     // "T"). Without a plan (planUBound -1) the option keeps its initial state: none.

@@ -37,7 +37,7 @@ void runIgnoringFailures(QSqlDatabase &db, const QStringList &statements)
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace DbBinding {
 
@@ -70,7 +70,7 @@ void bindAll(QSqlQuery &q, const QVariantList &values)
         q.addBindValue(toStored(v));
 }
 
-}  // namespace DbBinding
+} // namespace DbBinding
 
 bool Database::open(const QString &path)
 {

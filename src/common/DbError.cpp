@@ -5,7 +5,7 @@ namespace DbError {
 VbError argumentsOutOfRange()
 {
     return {ArgumentsOutOfRange, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are "
-                                                 "in conflict with one another.")};
+                                                "in conflict with one another.")};
 }
 
 VbError noCurrentRecord()
@@ -64,4 +64,4 @@ VbError fromSql(const QSqlError &error)
     return {EngineFailure, text};
 }
 
-}  // namespace DbError
+} // namespace DbError

@@ -33,4 +33,4 @@ VbError fieldTooSmall();
 // An engine failure; a width check that failed reads as the field-too-small error.
 VbError fromSql(const QSqlError &error);
 
-}  // namespace DbError
+} // namespace DbError

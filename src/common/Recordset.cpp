@@ -7,9 +7,9 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlDriver>
 #include <QSqlRecord>
 
 #include <sqlite3.h>
@@ -17,14 +17,14 @@
 namespace DbBinding {
 QVariant toStored(const QVariant &v);
 void bindAll(QSqlQuery &q, const QVariantList &values);
-}  // namespace DbBinding
+} // namespace DbBinding
 
 namespace {
 
 struct Column
 {
-    int width = 0;        // declared text width, 0 when unlimited
-    bool isTime = false;  // DATETIME / DATE: read back as QDateTime
+    int width = 0;       // declared text width, 0 when unlimited
+    bool isTime = false; // DATETIME / DATE: read back as QDateTime
 };
 
 // The declared width of a text column: varchar(n), char(n), text(n).
@@ -141,25 +141,25 @@ void queryKeys(const QString &sql, const QVariantList &values, QVector<qint64> &
         keys.append(q.value(0).toLongLong());
 }
 
-}  // namespace
+} // namespace
 
 struct Recordset::Private
 {
     bool open = false;
     QString sql;
     QVariantList params;
-    QString table;       // as written in the SELECT
-    QString projection;  // the field list
-    QHash<QString, Column> columns;  // lower-case table column name -> declared facts
+    QString table;                  // as written in the SELECT
+    QString projection;             // the field list
+    QHash<QString, Column> columns; // lower-case table column name -> declared facts
 
     QVector<qint64> keys;
     int pageSize = 10;
-    int pos = 0;                // 1-based; 0 = BOF, keys.size() + 1 = EOF
-    bool ghost = false;         // the current row was deleted by Delete(); pos is the row after it
-    bool gone = false;          // the current row was deleted by someone else
-    QStringList names;          // field names of the SELECT
-    QHash<QString, int> index;  // lower-case field name -> position in names
-    QVector<QVariant> row;      // the current row as read (or being edited)
+    int pos = 0;               // 1-based; 0 = BOF, keys.size() + 1 = EOF
+    bool ghost = false;        // the current row was deleted by Delete(); pos is the row after it
+    bool gone = false;         // the current row was deleted by someone else
+    QStringList names;         // field names of the SELECT
+    QHash<QString, int> index; // lower-case field name -> position in names
+    QVector<QVariant> row;     // the current row as read (or being edited)
     Mode mode = Mode::None;
     QSet<int> changed;
     int posBeforeAdd = 0;
@@ -192,10 +192,7 @@ struct Recordset::Private
         }
     }
 
-    QString rowSql() const
-    {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(projection, table);
-    }
+    QString rowSql() const { return QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(projection, table); }
 
     // Reads the current row fresh from the table.
     void fetch()
@@ -230,7 +227,9 @@ struct Recordset::Private
     }
 };
 
-Recordset::Recordset() : d(new Private) {}
+Recordset::Recordset()
+    : d(new Private)
+{}
 
 Recordset::~Recordset()
 {
@@ -271,8 +270,8 @@ void Recordset::Open(const QString &select, const QVariantList &values)
             const QString type = info.value(1).toString();
             Column c;
             c.width = declaredWidth(type);
-            c.isTime = type.contains(QStringLiteral("DATE"), Qt::CaseInsensitive)
-                       || type.contains(QStringLiteral("TIME"), Qt::CaseInsensitive);
+            c.isTime = type.contains(QStringLiteral("DATE"), Qt::CaseInsensitive) ||
+                       type.contains(QStringLiteral("TIME"), Qt::CaseInsensitive);
             p.columns.insert(info.value(0).toString().toLower(), c);
         }
     }
@@ -362,7 +361,7 @@ int Recordset::AbsolutePosition() const
 {
     d->requireOpen();
     if (d->mode == Mode::Adding)
-        return -1;  // position unknown
+        return -1; // position unknown
     if (d->bof())
         return -2;
     if (d->eof())
@@ -600,8 +599,8 @@ void Recordset::Delete()
     }
     if (!d->onRow())
         throw DbError::noCurrentRecord();
-    const int n = Database::execute(QStringLiteral("DELETE FROM %1 WHERE %1.rowid = ?").arg(d->table),
-                                    {d->keys[d->pos - 1]});
+    const int n =
+        Database::execute(QStringLiteral("DELETE FROM %1 WHERE %1.rowid = ?").arg(d->table), {d->keys[d->pos - 1]});
     if (n == 0)
         throw DbError::deletedRow();
     d->keys.remove(d->pos - 1);

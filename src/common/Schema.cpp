@@ -34,7 +34,7 @@ QString deliveryList()
 const QString kId = QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT");
 const QString kNow = QStringLiteral("(datetime('now','localtime'))");
 
-}  // namespace
+} // namespace
 
 const QStringList &Schema::createStatements()
 {
@@ -44,53 +44,53 @@ const QStringList &Schema::createStatements()
         auto n = [](const char *c) { return QStringLiteral("%1 INTEGER DEFAULT 0").arg(QString::fromLatin1(c)); };
         QStringList out;
 
-        out << table(QStringLiteral("order_data"),
-                     {kId,
-                      t(QStringLiteral("my_id"), 50),
-                      t(QStringLiteral("order_sign"), 100),
-                      QStringLiteral("NumSign REAL"),
-                      t(QStringLiteral("buy_id"), 100),
-                      t(QStringLiteral("buy_name"), 100),
-                      t(QStringLiteral("buy_phone1"), 100),
-                      t(QStringLiteral("buy_phone2"), 100),
-                      t(QStringLiteral("buy_zipcode"), 100),
-                      t(QStringLiteral("buy_address_sheng"), 100),
-                      t(QStringLiteral("buy_address_shi"), 100),
-                      t(QStringLiteral("buy_address_xian"), 100),
-                      t(QStringLiteral("buy_address"), 255),
-                      t(QStringLiteral("buy_end"), 255),
-                      m(QStringLiteral("buy_goods")),
-                      t(QStringLiteral("buy_njpm"), 255),
-                      m(QStringLiteral("buy_ly")),
-                      m(QStringLiteral("Seller_mem")),
-                      t(QStringLiteral("wuliu_code"), 20),
-                      t(QStringLiteral("delivery"), 50),
-                      n("kd_sign"),
-                      n("kd_print"),
-                      n("fh_sign"),
-                      n("fh_print"),
-                      n("dj_type"),
-                      m(QStringLiteral("hb_dj_id")),
-                      n("cf_sign"),
-                      QStringLiteral("time_get DATETIME DEFAULT ") + kNow,
-                      t(QStringLiteral("kd_code"), 50),
-                      t(QStringLiteral("Delivery_code"), 50)});
+        out << table(QStringLiteral("order_data"), {kId,
+                                                    t(QStringLiteral("my_id"), 50),
+                                                    t(QStringLiteral("order_sign"), 100),
+                                                    QStringLiteral("NumSign REAL"),
+                                                    t(QStringLiteral("buy_id"), 100),
+                                                    t(QStringLiteral("buy_name"), 100),
+                                                    t(QStringLiteral("buy_phone1"), 100),
+                                                    t(QStringLiteral("buy_phone2"), 100),
+                                                    t(QStringLiteral("buy_zipcode"), 100),
+                                                    t(QStringLiteral("buy_address_sheng"), 100),
+                                                    t(QStringLiteral("buy_address_shi"), 100),
+                                                    t(QStringLiteral("buy_address_xian"), 100),
+                                                    t(QStringLiteral("buy_address"), 255),
+                                                    t(QStringLiteral("buy_end"), 255),
+                                                    m(QStringLiteral("buy_goods")),
+                                                    t(QStringLiteral("buy_njpm"), 255),
+                                                    m(QStringLiteral("buy_ly")),
+                                                    m(QStringLiteral("Seller_mem")),
+                                                    t(QStringLiteral("wuliu_code"), 20),
+                                                    t(QStringLiteral("delivery"), 50),
+                                                    n("kd_sign"),
+                                                    n("kd_print"),
+                                                    n("fh_sign"),
+                                                    n("fh_print"),
+                                                    n("dj_type"),
+                                                    m(QStringLiteral("hb_dj_id")),
+                                                    n("cf_sign"),
+                                                    QStringLiteral("time_get DATETIME DEFAULT ") + kNow,
+                                                    t(QStringLiteral("kd_code"), 50),
+                                                    t(QStringLiteral("Delivery_code"), 50)});
 
         QStringList my{kId};
-        for (const char *c : {"my_idh", "my_Co", "my_fjr", "my_phone1", "my_phone2", "my_zipcode", "my_address",
-                              "my_address_sheng", "my_address_shi", "my_address_xian", "my_jbr", "my_start",
-                              "my_Delivery"})
+        for (const char *c :
+             {"my_idh", "my_Co", "my_fjr", "my_phone1", "my_phone2", "my_zipcode", "my_address", "my_address_sheng",
+              "my_address_shi", "my_address_xian", "my_jbr", "my_start", "my_Delivery"})
             my << t(QString::fromLatin1(c), 255);
         my << m(QStringLiteral("FaHuoSet"));
         out << table(QStringLiteral("my_data"), my);
 
         QStringList items;
-        for (const char *c : {"ORDER_DATA_buy_id", "ORDER_DATA_buy_name", "ORDER_DATA_buy_phone1",
+        for (const char *c : {"ORDER_DATA_buy_id",     "ORDER_DATA_buy_name",    "ORDER_DATA_buy_phone1",
                               "ORDER_DATA_buy_phone2", "ORDER_DATA_buy_zipcode", "ORDER_DATA_buy_address",
-                              "ORDER_DATA_buy_njpm", "ORDER_DATA_buy_end", "ORDER_DATA_my_id", "MY_DATA_my_Co",
-                              "MY_DATA_my_fjr", "MY_DATA_my_phone1", "MY_DATA_my_phone2", "MY_DATA_my_zipcode",
-                              "MY_DATA_my_address", "MY_DATA_my_jbr", "MY_DATA_my_start", "SYS_Day",
-                              "Combo_Font_Type", "Combo_Font_Size"})
+                              "ORDER_DATA_buy_njpm",   "ORDER_DATA_buy_end",     "ORDER_DATA_my_id",
+                              "MY_DATA_my_Co",         "MY_DATA_my_fjr",         "MY_DATA_my_phone1",
+                              "MY_DATA_my_phone2",     "MY_DATA_my_zipcode",     "MY_DATA_my_address",
+                              "MY_DATA_my_jbr",        "MY_DATA_my_start",       "SYS_Day",
+                              "Combo_Font_Type",       "Combo_Font_Size"})
             items << QStringLiteral("%1 INTEGER").arg(QString::fromLatin1(c));
         items << t(QStringLiteral("SoftSet"), 255) << t(QStringLiteral("Menu_set"), 15)
               << m(QStringLiteral("SelectKD"));

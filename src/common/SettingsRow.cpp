@@ -17,11 +17,11 @@ struct FlagColumn
     int box;
 };
 constexpr FlagColumn kFlags[] = {
-    {"ORDER_DATA_buy_id", 10},     {"ORDER_DATA_buy_name", 16},   {"ORDER_DATA_buy_phone1", 11},
+    {"ORDER_DATA_buy_id", 10},     {"ORDER_DATA_buy_name", 16},    {"ORDER_DATA_buy_phone1", 11},
     {"ORDER_DATA_buy_phone2", 12}, {"ORDER_DATA_buy_zipcode", 13}, {"ORDER_DATA_buy_address", 17},
-    {"ORDER_DATA_my_id", 1},       {"MY_DATA_my_Co", 2},          {"MY_DATA_my_fjr", 3},
-    {"MY_DATA_my_phone1", 4},      {"MY_DATA_my_phone2", 5},      {"MY_DATA_my_zipcode", 6},
-    {"MY_DATA_my_address", 7},     {"MY_DATA_my_jbr", 8},         {"MY_DATA_my_start", 9},
+    {"ORDER_DATA_my_id", 1},       {"MY_DATA_my_Co", 2},           {"MY_DATA_my_fjr", 3},
+    {"MY_DATA_my_phone1", 4},      {"MY_DATA_my_phone2", 5},       {"MY_DATA_my_zipcode", 6},
+    {"MY_DATA_my_address", 7},     {"MY_DATA_my_jbr", 8},          {"MY_DATA_my_start", 9},
 };
 
 QString col(const char *name)
@@ -53,7 +53,7 @@ std::optional<int> wholeNumber(const Recordset &rs, const QString &column)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 const QString &SettingsRow::defaultSoftSet()
 {

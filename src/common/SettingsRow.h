@@ -27,13 +27,13 @@ public:
     std::optional<QString> Text_SYS_Day;
     QStringList SoftSet_flags;
     std::array<std::optional<int>, MenuCount> Check_Menu_set{};
-    int fontTypeEntry = 0;          // the Font_name entry Combo_Font_Type shows (0 to 3)
-    QString fontSizeName;           // the text Combo_Font_size shows
-    QString SelectKD;               // the courier plan as stored (the default list when it was Null)
-    CourierPlan plan;               // SelectKD parsed
+    int fontTypeEntry = 0; // the Font_name entry Combo_Font_Type shows (0 to 3)
+    QString fontSizeName;  // the text Combo_Font_size shows
+    QString SelectKD;      // the courier plan as stored (the default list when it was Null)
+    CourierPlan plan;      // SelectKD parsed
 
-    bool created = false;  // the table was empty and the row was added at this load
-    bool found = false;    // an existing row was read
+    bool created = false; // the table was empty and the row was added at this load
+    bool found = false;   // an existing row was read
 
     // Read and map. Never fails: without a database or a table, the controls get the values of
     // a new row.
@@ -45,9 +45,9 @@ public:
     {
         std::array<int, BoxCount> boxes{};
         QString sysDayText;
-        QString fontName;       // the chosen name of Combo_Font_Type
-        QStringList fontNames;  // Font_name, entries 0 to 3
-        QString fontSizeName;   // the text of Combo_Font_size
+        QString fontName;      // the chosen name of Combo_Font_Type
+        QStringList fontNames; // Font_name, entries 0 to 3
+        QString fontSizeName;  // the text of Combo_Font_size
         std::array<int, MenuCount> menu{};
     };
     static void savePrintItems(const PrintItems &items);
@@ -57,8 +57,8 @@ public:
     static void saveSelectKD(const QString &selectKD);
 
     // Values of a newly created row.
-    static const QString &defaultSoftSet();  // "0|0|0|0|0|0|0"
-    static const QString &defaultMenuSet();  // "111111111111"
+    static const QString &defaultSoftSet(); // "0|0|0|0|0|0|0"
+    static const QString &defaultMenuSet(); // "111111111111"
 
     // Codecs of the packed columns, both ways.
     struct Njpm
@@ -99,7 +99,7 @@ public:
     static int fontTypeEntryOf(const QVariant &code);
 
     // Size steps: 0 正常大小, 1 小一号, 2 小二号, -1 大一号, -2 大二号.
-    static const QStringList &fontSizeNames();  // in the order of the list
+    static const QStringList &fontSizeNames(); // in the order of the list
     static int fontSizeCode(const QString &name);
     static QString fontSizeNameOf(const QVariant &code);
 

@@ -34,7 +34,7 @@ QString path(const QString &name)
     return ProgramFolder::file(name);
 }
 
-}  // namespace
+} // namespace
 
 QStringList StartupFiles::builtInRecordA()
 {
@@ -149,9 +149,8 @@ bool StartupFiles::writeFhFont(const QString &step, const QString &heightScale)
 bool StartupFiles::writeJgf(const QString &text0, const QString &text1, bool option0, bool option1, int checkHb)
 {
     auto tf = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
-    return TextFile::writeOneLine(path(JgfFile), QStringList{text0, text1, tf(option0), tf(option1),
-                                                             QString::number(checkHb)}
-                                                     .join(kJgf));
+    return TextFile::writeOneLine(
+        path(JgfFile), QStringList{text0, text1, tf(option0), tf(option1), QString::number(checkHb)}.join(kJgf));
 }
 
 bool StartupFiles::writeGUrl(const QString &url)

@@ -14,15 +14,15 @@ class StartupFiles
 {
 public:
     // Names under the program folder, one spelling each (a file differing only in case is found).
-    static const QString GUrlFile;        // "g_url.dat"
-    static const QString UpdateFile;      // "update_msg.dat"
-    static const QString FhFontFile;      // "data/set/Print_set_fh_font.dat"
-    static const QString FhPaperFile;     // "data/set/Print_set_fh_default.dat"
-    static const QString KdDefaultFile;   // "data/set/Print_kd_default.dat"
-    static const QString JgfFile;         // "data/set/Jgf.dat"
+    static const QString GUrlFile;      // "g_url.dat"
+    static const QString UpdateFile;    // "update_msg.dat"
+    static const QString FhFontFile;    // "data/set/Print_set_fh_font.dat"
+    static const QString FhPaperFile;   // "data/set/Print_set_fh_default.dat"
+    static const QString KdDefaultFile; // "data/set/Print_kd_default.dat"
+    static const QString JgfFile;       // "data/set/Jgf.dat"
 
-    static const QString ProgramVersion;  // "4.18": field 0 of the update record
-    static const QString DefaultPaper;    // "A4|210|297|11904|16840|0|0|1"
+    static const QString ProgramVersion; // "4.18": field 0 of the update record
+    static const QString DefaultPaper;   // "A4|210|297|11904|16840|0|0|1"
     // The server base URL when g_url.dat gives none.
     static const QString BuiltInServer;
     // The built-in update records: A when there is no file, B when the file was malformed.
@@ -30,13 +30,13 @@ public:
     static QStringList builtInRecordB();
 
     QString g_url;
-    QStringList UpdMsg;                 // fields 0 and 3 replaced by ProgramVersion and g_url
-    QString Fh_font_step;               // "0" to "5" (or what the file holds)
-    QString Text_print_height_bs;       // the print height scale, "1.00" by default
-    QString paper;                      // the paper string FHPAPER gets (the default when malformed)
-    bool kdDefaultExists = false;       // Print_kd_default.dat is there
+    QStringList UpdMsg;           // fields 0 and 3 replaced by ProgramVersion and g_url
+    QString Fh_font_step;         // "0" to "5" (or what the file holds)
+    QString Text_print_height_bs; // the print height scale, "1.00" by default
+    QString paper;                // the paper string FHPAPER gets (the default when malformed)
+    bool kdDefaultExists = false; // Print_kd_default.dat is there
     std::array<std::optional<QString>, 2> Text_jgf;
-    std::optional<bool> Option_jgf0;    // true: element 0 (换行) selected; false: cleared
+    std::optional<bool> Option_jgf0; // true: element 0 (换行) selected; false: cleared
     std::optional<int> Check_hb;
 
     // Reads the six files as the start-up does; a malformed update record is deleted.

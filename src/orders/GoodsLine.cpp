@@ -9,7 +9,7 @@ double numberOf(const QString &text)
     return Vb::IsNumeric(text) ? Vb::CDbl(text) : 0.0;
 }
 
-}  // namespace
+} // namespace
 
 GoodsLine GoodsLine::parse(const QString &line)
 {

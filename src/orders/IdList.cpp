@@ -9,7 +9,7 @@ QStringList entries(const QString &list)
     return list.split(u'|');
 }
 
-}  // namespace
+} // namespace
 
 bool IdList::contains(const QString &list, qint64 id)
 {

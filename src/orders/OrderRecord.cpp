@@ -12,14 +12,36 @@ struct ColumnInfo
 
 // Widths as the table declares them (Schema.cpp); 0: long text or not text.
 constexpr ColumnInfo kColumns[] = {
-    {"id", 0},           {"my_id", 50},          {"order_sign", 100},    {"NumSign", 0},
-    {"buy_id", 100},     {"buy_name", 100},      {"buy_phone1", 100},    {"buy_phone2", 100},
-    {"buy_zipcode", 100}, {"buy_address_sheng", 100}, {"buy_address_shi", 100}, {"buy_address_xian", 100},
-    {"buy_address", 255}, {"buy_end", 255},      {"buy_goods", 0},       {"buy_njpm", 255},
-    {"buy_ly", 0},       {"Seller_mem", 0},      {"wuliu_code", 20},     {"delivery", 50},
-    {"kd_sign", 0},      {"kd_print", 0},        {"fh_sign", 0},         {"fh_print", 0},
-    {"dj_type", 0},      {"hb_dj_id", 0},        {"cf_sign", 0},         {"time_get", 0},
-    {"kd_code", 50},     {"Delivery_code", 50},
+    {"id", 0},
+    {"my_id", 50},
+    {"order_sign", 100},
+    {"NumSign", 0},
+    {"buy_id", 100},
+    {"buy_name", 100},
+    {"buy_phone1", 100},
+    {"buy_phone2", 100},
+    {"buy_zipcode", 100},
+    {"buy_address_sheng", 100},
+    {"buy_address_shi", 100},
+    {"buy_address_xian", 100},
+    {"buy_address", 255},
+    {"buy_end", 255},
+    {"buy_goods", 0},
+    {"buy_njpm", 255},
+    {"buy_ly", 0},
+    {"Seller_mem", 0},
+    {"wuliu_code", 20},
+    {"delivery", 50},
+    {"kd_sign", 0},
+    {"kd_print", 0},
+    {"fh_sign", 0},
+    {"fh_print", 0},
+    {"dj_type", 0},
+    {"hb_dj_id", 0},
+    {"cf_sign", 0},
+    {"time_get", 0},
+    {"kd_code", 50},
+    {"Delivery_code", 50},
 };
 
 int lookup(const QHash<QString, int> &table, const QString &column)
@@ -27,7 +49,7 @@ int lookup(const QHash<QString, int> &table, const QString &column)
     return table.value(column.toLower(), 0);
 }
 
-}  // namespace
+} // namespace
 
 const QStringList &OrderRecord::columns()
 {
@@ -120,7 +142,7 @@ int OrderRecord::captureLimit(const QString &column)
 int OrderRecord::importRefuseLimit(const QString &column)
 {
     static const QHash<QString, int> limits{
-        {QStringLiteral("order_sign"), 100}, {QStringLiteral("buy_id"), 100},     {QStringLiteral("buy_phone1"), 100},
+        {QStringLiteral("order_sign"), 100}, {QStringLiteral("buy_id"), 100},      {QStringLiteral("buy_phone1"), 100},
         {QStringLiteral("buy_phone2"), 100}, {QStringLiteral("buy_zipcode"), 100}, {QStringLiteral("wuliu_code"), 20},
     };
     return lookup(limits, column);

@@ -23,8 +23,8 @@ public:
     static int width(const QString &column);
 
     // Row marks, as &HBBGGRR& colour values.
-    static quint32 kdMarkColour(int kdSign);  // 0 green &HC000&, 1 grey &HC0C0C0, others white
-    static quint32 fhMarkColour(int fhSign);  // 0 orange &H80FF&, others white
+    static quint32 kdMarkColour(int kdSign); // 0 green &HC000&, 1 grey &HC0C0C0, others white
+    static quint32 fhMarkColour(int fhSign); // 0 orange &H80FF&, others white
     static QString kdMarkTip();
 
     // The sort key NumSign: the number formed by the digits 0-9 of a text, or none when it holds

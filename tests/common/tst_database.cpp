@@ -81,7 +81,7 @@ void fillOrders(int n)
     Database::execute(QStringLiteral("COMMIT"));
 }
 
-}  // namespace
+} // namespace
 
 class TstDatabase : public QObject
 {
@@ -137,16 +137,18 @@ void TstDatabase::newFileHasEveryTable()
     QVERIFY(QFileInfo::exists(dbPath()));
 
     // Owner only: the file stands in for the old password-protected one.
-    struct stat st{};
+    struct stat st
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(dbPath()).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0600));
 
-    const QStringList order{"id",           "my_id",         "order_sign",        "numsign",         "buy_id",
-                            "buy_name",     "buy_phone1",    "buy_phone2",        "buy_zipcode",     "buy_address_sheng",
-                            "buy_address_shi", "buy_address_xian", "buy_address", "buy_end",         "buy_goods",
-                            "buy_njpm",     "buy_ly",        "seller_mem",        "wuliu_code",      "delivery",
-                            "kd_sign",      "kd_print",      "fh_sign",           "fh_print",        "dj_type",
-                            "hb_dj_id",     "cf_sign",       "time_get",          "kd_code",         "delivery_code"};
+    const QStringList order{
+        "id",          "my_id",      "order_sign",  "numsign",           "buy_id",          "buy_name",
+        "buy_phone1",  "buy_phone2", "buy_zipcode", "buy_address_sheng", "buy_address_shi", "buy_address_xian",
+        "buy_address", "buy_end",    "buy_goods",   "buy_njpm",          "buy_ly",          "seller_mem",
+        "wuliu_code",  "delivery",   "kd_sign",     "kd_print",          "fh_sign",         "fh_print",
+        "dj_type",     "hb_dj_id",   "cf_sign",     "time_get",          "kd_code",         "delivery_code"};
     QCOMPARE(columnsOf(QStringLiteral("order_data")), order);
     QCOMPARE(columnsOf(QStringLiteral("my_data")),
              QStringList({"id", "my_idh", "my_co", "my_fjr", "my_phone1", "my_phone2", "my_zipcode", "my_address",
@@ -154,10 +156,10 @@ void TstDatabase::newFileHasEveryTable()
                           "fahuoset"}));
     QCOMPARE(columnsOf(QStringLiteral("PrintItem_data")).size(), 23);
     QVERIFY(columnsOf(QStringLiteral("PrintItem_data")).contains(QStringLiteral("selectkd")));
-    QCOMPARE(columnsOf(QStringLiteral("Delivery_list")),
-             QStringList({"delivery_name", "delivery_startcode", "delivery_taobao_code", "delivery_taobao_id",
-                          "delivery_taobao_name", "delivery_paipai_code", "delivery_paipai_id",
-                          "delivery_paipai_name"}));
+    QCOMPARE(
+        columnsOf(QStringLiteral("Delivery_list")),
+        QStringList({"delivery_name", "delivery_startcode", "delivery_taobao_code", "delivery_taobao_id",
+                     "delivery_taobao_name", "delivery_paipai_code", "delivery_paipai_id", "delivery_paipai_name"}));
     QCOMPARE(columnsOf(QStringLiteral("VqpoTj")),
              QStringList({"id", "type", "type_name", "print_zs", "print_zs_df", "print_file", "print_file_df"}));
 
@@ -179,8 +181,8 @@ void TstDatabase::oldFileIsUpgradedOnce()
         QVERIFY2(cols.contains(QString::fromLatin1(c)), c);
     QVERIFY(columnsOf(QStringLiteral("my_data")).contains(QStringLiteral("fahuoset")));
     const QStringList items = columnsOf(QStringLiteral("PrintItem_data"));
-    QVERIFY(items.contains(QStringLiteral("selectkd")) && items.contains(QStringLiteral("softset"))
-            && items.contains(QStringLiteral("menu_set")));
+    QVERIFY(items.contains(QStringLiteral("selectkd")) && items.contains(QStringLiteral("softset")) &&
+            items.contains(QStringLiteral("menu_set")));
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM Delivery_list")).toInt(), 0);
     // The stored order survived, and the added columns keep their widths.
     QCOMPARE(Database::scalar(QStringLiteral("SELECT order_sign FROM order_data")).toString(),
@@ -210,6 +212,7 @@ void TstDatabase::unusableFiles_data()
     QTest::newRow("not a database") << "garbage";
     QTest::newRow("a folder in its place") << "folder";
     QTest::newRow("no permission") << "unreadable";
+    QTest::newRow("data folder cannot be made") << "no folder";
 }
 
 void TstDatabase::unusableFiles()
@@ -217,7 +220,11 @@ void TstDatabase::unusableFiles()
     QFETCH(QString, kind);
     QDir().mkpath(m_dir->filePath(QStringLiteral("data")));
     const QByteArray garbage("This is not a database file, but the user's own text.\n");
-    if (kind == u"folder") {
+    if (kind == u"no folder") {
+        QDir(m_dir->path()).rmdir(QStringLiteral("data"));
+        QFile blocker(m_dir->filePath(QStringLiteral("data")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    } else if (kind == u"folder") {
         QDir().mkpath(dbPath());
     } else {
         QFile f(dbPath());
@@ -291,7 +298,7 @@ void TstDatabase::tooLongValueFailsWholeWrite()
     rs.Open(QStringLiteral("select * from order_data"));
     rs.AddNew();
     rs.setValue(QStringLiteral("buy_name"), QStringLiteral("张三"));
-    rs.setValue(QStringLiteral("wuliu_code"), QString(20, u'9'));  // exactly the width
+    rs.setValue(QStringLiteral("wuliu_code"), QString(20, u'9')); // exactly the width
     rs.Update();
     const qint64 id = rs.value(QStringLiteral("id")).toLongLong();
 
@@ -385,7 +392,7 @@ void TstDatabase::paging()
     rs.setAbsolutePage(page);
     QCOMPARE(rs.AbsolutePage(), page);
     int seen = 0;
-    int expected = rows - (page - 1) * 10;  // newest mark first
+    int expected = rows - (page - 1) * 10; // newest mark first
     while (!rs.isEOF() && seen < 10) {
         QCOMPARE(rs.text(QStringLiteral("NumSign")), QString::number(expected--));
         ++seen;
@@ -623,8 +630,15 @@ void TstDatabase::openAndCloseRules()
     }
     rs.Close();
     rs.Close();
-    for (const char *sql : {"select * from order_data, my_data", "select * from order_data join my_data on 1",
-                            "delete from order_data"})
+    // The texts the list, sender and courier openers use, blanks and all.
+    for (const char *sql : {"select * from my_data  order by id ", "select  * from order_data  order by id",
+                            "select * from Delivery_list ", "SELECT * FROM PrintItem_data;"}) {
+        rs.Open(QString::fromLatin1(sql));
+        QCOMPARE(rs.RecordCount(), 0);
+        rs.Close();
+    }
+    for (const char *sql :
+         {"select * from order_data, my_data", "select * from order_data join my_data on 1", "delete from order_data"})
         QVERIFY2(!quietTrap([&] { rs.Open(QString::fromLatin1(sql)); }), sql);
     QVERIFY(!quietTrap([&] { rs.Open(QStringLiteral("select * from no_such_table")); }));
     QVERIFY(!rs.isOpen());

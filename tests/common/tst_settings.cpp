@@ -117,7 +117,7 @@ void TstSettings::withoutTableOrDatabase()
         QVERIFY(Database::open());
         Database::execute(QStringLiteral("DROP TABLE PrintItem_data"));
         Database::close();
-        QVERIFY(Database::open());  // the upgrade does not bring the table back
+        QVERIFY(Database::open()); // the upgrade does not bring the table back
     }
     SettingsRow row;
     row.load();
@@ -136,15 +136,16 @@ void TstSettings::storedValuesDecode()
 {
     QVERIFY(Database::open());
     SettingsRow().load();
-    Database::execute(QStringLiteral(
-                          "UPDATE PrintItem_data SET ORDER_DATA_buy_id = 5, ORDER_DATA_buy_name = 0, MY_DATA_my_start = 2, "
-                          "ORDER_DATA_buy_njpm = 111, ORDER_DATA_buy_end = 110, SYS_Day = 10003, Combo_Font_Type = 7, "
-                          "Combo_Font_Size = -2, Menu_set = ?, SoftSet = ?, SelectKD = ?"),
-                      {QStringLiteral("0121x"), QStringLiteral("1|2|0"), QStringLiteral("圆通:申通|T:北京:圆通")});
+    Database::execute(
+        QStringLiteral(
+            "UPDATE PrintItem_data SET ORDER_DATA_buy_id = 5, ORDER_DATA_buy_name = 0, MY_DATA_my_start = 2, "
+            "ORDER_DATA_buy_njpm = 111, ORDER_DATA_buy_end = 110, SYS_Day = 10003, Combo_Font_Type = 7, "
+            "Combo_Font_Size = -2, Menu_set = ?, SoftSet = ?, SelectKD = ?"),
+        {QStringLiteral("0121x"), QStringLiteral("1|2|0"), QStringLiteral("圆通:申通|T:北京:圆通")});
     SettingsRow row;
     row.load();
     QVERIFY(row.found);
-    QCOMPARE(row.Check_Print_YN[10], Opt());  // 5 does not fit a check box
+    QCOMPARE(row.Check_Print_YN[10], Opt()); // 5 does not fit a check box
     QCOMPARE(row.Check_Print_YN[16], Opt(0));
     QCOMPARE(row.Check_Print_YN[9], Opt(2));
     QCOMPARE(row.Check_Print_YN[14], Opt(1));
@@ -177,7 +178,7 @@ void TstSettings::writersRoundTrip()
     items.boxes[0] = 0;
     items.boxes[3] = 0;
     items.boxes[14] = 0;
-    items.boxes[21] = 0;  // delivery notes not printed
+    items.boxes[21] = 0; // delivery notes not printed
     items.boxes[18] = 1;
     items.boxes[19] = 0;
     items.boxes[20] = 1;
@@ -327,12 +328,16 @@ void TstSettings::courierPlan_data()
     QTest::addColumn<QString>("keywordUBound");
     QTest::addColumn<int>("planUBound");
     QTest::addColumn<int>("searchFirst");  // -1 none
-    QTest::addColumn<QString>("caption0");  // "" none
+    QTest::addColumn<QString>("caption0"); // "" none
     QTest::newRow("default list") << CourierPlan::defaultList() << "27" << -1 << -1 << "";
-    QTest::newRow("two keywords, T, one pair") << "圆通:申通|T:北京:圆通" << "1" << 2 << 1 << "北京:圆通";
-    QTest::newRow("flag only") << "圆通|F" << "0" << 0 << 0 << "";
-    QTest::newRow("no bar: the text is both") << "T:北京:EMS" << "2" << 2 << 1 << "北京:EMS";
-    QTest::newRow("empty") << "" << "-1" << -1 << -1 << "";
+    QTest::newRow("two keywords, T, one pair") << "圆通:申通|T:北京:圆通"
+                                               << "1" << 2 << 1 << "北京:圆通";
+    QTest::newRow("flag only") << "圆通|F"
+                               << "0" << 0 << 0 << "";
+    QTest::newRow("no bar: the text is both") << "T:北京:EMS"
+                                              << "2" << 2 << 1 << "北京:EMS";
+    QTest::newRow("empty") << ""
+                           << "-1" << -1 << -1 << "";
 }
 
 void TstSettings::courierPlan()
@@ -416,10 +421,22 @@ void TstSettings::fhFontFile_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("scale");
     QTest::addColumn<QString>("name");
-    QTest::newRow("3 and 1.20") << "31.20" << "3" << "1.20" << "大三号";
-    QTest::newRow("digit only") << "3" << "3" << "1.00" << "大三号";
-    QTest::newRow("out of range step") << "9" << "9" << "1.00" << "正常大小";
-    QTest::newRow("empty") << "" << "" << "1.00" << "正常大小";
+    QTest::newRow("3 and 1.20") << "31.20"
+                                << "3"
+                                << "1.20"
+                                << "大三号";
+    QTest::newRow("digit only") << "3"
+                                << "3"
+                                << "1.00"
+                                << "大三号";
+    QTest::newRow("out of range step") << "9"
+                                       << "9"
+                                       << "1.00"
+                                       << "正常大小";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "1.00"
+                           << "正常大小";
 }
 
 void TstSettings::fhFontFile()
@@ -448,8 +465,10 @@ void TstSettings::paperFile_data()
     const QString a5 = QStringLiteral("A5|148|210|8392|11907|0|0|1");
     QTest::newRow("eight fields") << "Print_set_fh_default.dat" << a5 << a5;
     QTest::newRow("spelled with a capital D") << "Print_set_fh_Default.dat" << a5 << a5;
-    QTest::newRow("malformed") << "Print_set_fh_default.dat" << "A5|148|210" << StartupFiles::DefaultPaper;
-    QTest::newRow("empty") << "Print_set_fh_default.dat" << "" << StartupFiles::DefaultPaper;
+    QTest::newRow("malformed") << "Print_set_fh_default.dat"
+                               << "A5|148|210" << StartupFiles::DefaultPaper;
+    QTest::newRow("empty") << "Print_set_fh_default.dat"
+                           << "" << StartupFiles::DefaultPaper;
 }
 
 void TstSettings::paperFile()
@@ -466,16 +485,28 @@ void TstSettings::paperFile()
 void TstSettings::jgfFile_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("text0");  // "-" keeps the control
+    QTest::addColumn<QString>("text0"); // "-" keeps the control
     QTest::addColumn<QString>("text1");
     QTest::addColumn<bool>("option0");
-    QTest::addColumn<int>("checkHb");  // -1 keeps the control
-    QTest::newRow("comma, semicolon, False, True, 0") << ",[JGF];[JGF]False[JGF]True[JGF]0" << "," << ";" << false << 0;
-    QTest::newRow("line break chosen") << "+[JGF]*[JGF]True[JGF]False[JGF]1" << "+" << "*" << true << 1;
-    QTest::newRow("three fields") << "a[JGF]b[JGF]False" << "a" << "b" << false << 1;
-    QTest::newRow("two fields") << "a[JGF]b" << "a" << "b" << true << 1;
-    QTest::newRow("empty file") << "" << "-" << "-" << true << 1;
-    QTest::newRow("field 4 not a number") << "a[JGF]b[JGF]True[JGF]False[JGF]x" << "a" << "b" << true << -1;
+    QTest::addColumn<int>("checkHb"); // -1 keeps the control
+    QTest::newRow("comma, semicolon, False, True, 0") << ",[JGF];[JGF]False[JGF]True[JGF]0"
+                                                      << ","
+                                                      << ";" << false << 0;
+    QTest::newRow("line break chosen") << "+[JGF]*[JGF]True[JGF]False[JGF]1"
+                                       << "+"
+                                       << "*" << true << 1;
+    QTest::newRow("three fields") << "a[JGF]b[JGF]False"
+                                  << "a"
+                                  << "b" << false << 1;
+    QTest::newRow("two fields") << "a[JGF]b"
+                                << "a"
+                                << "b" << true << 1;
+    QTest::newRow("empty file") << ""
+                                << "-"
+                                << "-" << true << 1;
+    QTest::newRow("field 4 not a number") << "a[JGF]b[JGF]True[JGF]False[JGF]x"
+                                          << "a"
+                                          << "b" << true << -1;
 }
 
 void TstSettings::jgfFile()

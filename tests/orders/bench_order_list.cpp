@@ -17,13 +17,14 @@ namespace {
 
 constexpr int kOrders = 100000;
 constexpr int kRuns = 7;
-const QString kList = QStringLiteral("select * from order_data where dj_type >= 0 and kd_sign = 0 order by NumSign desc");
+const QString kList =
+    QStringLiteral("select * from order_data where dj_type >= 0 and kd_sign = 0 order by NumSign desc");
 
 void fill()
 {
     QRandomGenerator rng(20261212);
-    const QStringList sellers{QStringLiteral("淘宝:小店一"), QStringLiteral("淘宝:小店二"),
-                              QStringLiteral("拍拍:商铺"), QStringLiteral("京东:旗舰"), QStringLiteral("其他:默认发件人")};
+    const QStringList sellers{QStringLiteral("淘宝:小店一"), QStringLiteral("淘宝:小店二"), QStringLiteral("拍拍:商铺"),
+                              QStringLiteral("京东:旗舰"), QStringLiteral("其他:默认发件人")};
     const QStringList couriers{QStringLiteral("圆通"), QStringLiteral("申通"), QStringLiteral("中通"),
                                QStringLiteral("顺丰"), QString()};
     Database::execute(QStringLiteral("BEGIN"));
@@ -51,9 +52,9 @@ void fill()
         q.addBindValue(QStringLiteral("服装"));
         q.addBindValue(r % 7 == 0 ? QStringLiteral("请尽快发货，谢谢") : QStringLiteral(""));
         q.addBindValue(couriers[i % couriers.size()]);
-        q.addBindValue(r < 90 ? 0 : 1);           // nine in ten waybills not printed yet
+        q.addBindValue(r < 90 ? 0 : 1); // nine in ten waybills not printed yet
         q.addBindValue(r < 80 ? 0 : 1);
-        q.addBindValue(r < 2 ? -1 : (r < 5 ? 1 : 0));  // a few merged orders
+        q.addBindValue(r < 2 ? -1 : (r < 5 ? 1 : 0)); // a few merged orders
         q.addBindValue(QStringLiteral(""));
         if (!q.exec())
             qFatal("fill failed");
@@ -93,7 +94,7 @@ void print(QTextStream &out, const Figure &f)
         << Qt::endl;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -113,9 +114,10 @@ int main(int argc, char *argv[])
     SettingsRow().load();
     out << "database " << ProgramFolder::file(QStringLiteral("data/vqposj.db")) << ", " << kOrders
         << " orders filled in " << t.elapsed() << " ms" << Qt::endl;
-    out << "list rows: " << Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE dj_type >= 0 AND "
-                                                            "kd_sign = 0"))
-                                .toInt()
+    out << "list rows: "
+        << Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE dj_type >= 0 AND "
+                                           "kd_sign = 0"))
+               .toInt()
         << Qt::endl;
 
     Figure start{QStringLiteral("open + upgrade + settings row"), {}};

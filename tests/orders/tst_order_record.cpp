@@ -103,9 +103,8 @@ void TstOrderRecord::widthsMatchTheTable()
     QStringList names;
     while (q.next()) {
         const QString type = q.value(1).toString();
-        const int declared = type.startsWith(QStringLiteral("varchar"), Qt::CaseInsensitive)
-                                 ? type.mid(8, type.size() - 9).toInt()
-                                 : 0;
+        const int declared =
+            type.startsWith(QStringLiteral("varchar"), Qt::CaseInsensitive) ? type.mid(8, type.size() - 9).toInt() : 0;
         QCOMPARE(OrderRecord::width(q.value(0).toString()), declared);
         names << q.value(0).toString();
     }
@@ -134,10 +133,14 @@ void TstOrderRecord::goodsLine_data()
     QTest::addColumn<double>("price");
     QTest::addColumn<double>("discount");
     QTest::addColumn<double>("freight");
-    QTest::newRow("five fields") << "连衣裙 2 128.50 0.9 10" << "连衣裙" << 2.0 << 128.5 << 0.9 << 10.0;
-    QTest::newRow("name only") << "腰带" << "腰带" << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("not numbers") << "书 两本 ￥5" << "书" << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("double blank gives an empty field") << "袜子  3 1" << "袜子" << 0.0 << 3.0 << 1.0 << 0.0;
+    QTest::newRow("five fields") << "连衣裙 2 128.50 0.9 10"
+                                 << "连衣裙" << 2.0 << 128.5 << 0.9 << 10.0;
+    QTest::newRow("name only") << "腰带"
+                               << "腰带" << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("not numbers") << "书 两本 ￥5"
+                                 << "书" << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("double blank gives an empty field") << "袜子  3 1"
+                                                       << "袜子" << 0.0 << 3.0 << 1.0 << 0.0;
 }
 
 void TstOrderRecord::goodsLine()
@@ -196,7 +199,8 @@ void TstOrderRecord::lengthRules()
              QStringLiteral("\r\n[buy_address]超长300"));
     // Every limit fits the column it guards.
     for (const QString &c : OrderRecord::columns()) {
-        for (int limit : {OrderRecord::captureLimit(c), OrderRecord::importRefuseLimit(c), OrderRecord::importCutLimit(c)})
+        for (int limit :
+             {OrderRecord::captureLimit(c), OrderRecord::importRefuseLimit(c), OrderRecord::importCutLimit(c)})
             QVERIFY2(limit == 0 || limit <= OrderRecord::width(c), qPrintable(c));
     }
 }
