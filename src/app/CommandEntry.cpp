@@ -2,6 +2,7 @@
 
 #include "ErrLog.h"
 #include "ListState.h"
+#include "Scrambler.h"
 #include "Vb.h"
 #include "VbError.h"
 
@@ -101,8 +102,7 @@ void CommandEntry::Open_Command(const QString &command)
 void CommandEntry::KdFile_open(const QString &path)
 {
     trap("122", [&] {
-        const DataFiles::Contents c = DataFiles::readWaybillFile(
-            path, [this](const QString &record) { return m_host.Str_Decode(record); });
+        const DataFiles::Contents c = DataFiles::readWaybillFile(path, Str_Decode);
         if (!c.found)
             return;
         ListState &state = m_host.listState();

@@ -58,8 +58,6 @@ public:
     virtual void openServerPage(const QString &path) = 0;
     // Timer_tq's interval: 10 arms the capture, which starts once this handling has returned.
     virtual void setCaptureTimerInterval(int ms) = 0;
-    // Str_Decode of the text scrambler.
-    virtual QString Str_Decode(const QString &text) = 0;
     // Delay (seconds): the cooperative wait; hosts under test may wait for nothing.
     virtual void wait(double seconds) = 0;
 };

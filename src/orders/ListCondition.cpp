@@ -1,6 +1,6 @@
 #include "ListCondition.h"
 
-#include "Vb.h"
+#include "IdList.h"
 
 ListCondition &ListCondition::add(const QString &sql, const QVariantList &values)
 {
@@ -47,7 +47,7 @@ QString ListCondition::listQuery() const
 ListCondition ListCondition::chosenOrders(const QString &selectIds)
 {
     ListCondition c;
-    const QVector<qint64> ids = idListEntries(selectIds);
+    const QList<qint64> ids = IdList::ids(selectIds);
     if (ids.isEmpty()) {
         c.add(QStringLiteral("0 = 1"));
         return c;
@@ -60,28 +60,4 @@ ListCondition ListCondition::chosenOrders(const QString &selectIds)
     }
     c.add(QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')'), values);
     return c;
-}
-
-QVector<qint64> idListEntries(const QString &ids)
-{
-    QVector<qint64> out;
-    for (const QString &entry : Vb::Split(ids, QStringLiteral("|"))) {
-        if (entry.isEmpty())
-            continue;
-        bool digitsOnly = true;
-        for (QChar ch : entry)
-            digitsOnly = digitsOnly && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-        bool ok = false;
-        const qint64 id = entry.toLongLong(&ok);
-        if (digitsOnly && ok)
-            out.append(id);
-    }
-    return out;
-}
-
-bool idListContains(const QString &ids, const QString &id)
-{
-    if (id.isEmpty())
-        return false;
-    return (ids + QLatin1Char('|')).contains(QLatin1Char('|') + id + QLatin1Char('|'));
 }

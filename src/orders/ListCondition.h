@@ -52,9 +52,3 @@ public:
 private:
     QVector<Term> m_terms;
 };
-
-// The ids of an id list ("|12|15|9") in their order; entries that are not whole numbers are
-// left out.
-QVector<qint64> idListEntries(const QString &ids);
-// Whether an id stands in an id list as a whole entry ("|12|15" does not hold 1).
-bool idListContains(const QString &ids, const QString &id);

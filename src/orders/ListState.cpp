@@ -1,5 +1,7 @@
 #include "ListState.h"
 
+#include "IdList.h"
+
 ListView viewOfTop(int top)
 {
     if (top == viewTop(ListView::Waybill))
@@ -7,6 +9,13 @@ ListView viewOfTop(int top)
     if (top == viewTop(ListView::DeliveryNote))
         return ListView::DeliveryNote;
     return ListView::Data;
+}
+
+bool isChosen(const QString &selectIds, const QString &id)
+{
+    bool ok = false;
+    const qint64 n = id.toLongLong(&ok);
+    return ok && IdList::contains(selectIds, n);
 }
 
 PrintNarrowing narrowForPrintView(ListView view, bool filterRowShowing, ListState &state)

@@ -33,6 +33,9 @@ inline const QString KdFile = QStringLiteral("KDFILE");
 inline const QString FhFile = QStringLiteral("FHFILE");
 }  // namespace OpenMode
 
+// Whether an order id (a row's Tag) stands in an id list (`Select_ids`) as a whole entry.
+bool isChosen(const QString &selectIds, const QString &id);
+
 // What a switch into a print view does with the list (step before the re-query):
 // - with nothing chosen and the filter row showing, the print-state box takes stateText and
 //   the filter runs (runFilter);

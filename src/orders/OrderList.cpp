@@ -160,7 +160,7 @@ void OrderList::drawDatabasePage(int page, QString &noCourier, int &filled)
         OrderRowValues v;
         if (!quietTrap([&] { v = readRow(m_rs); }))
             break;
-        row->fill(v, idListContains(m_state.Select_ids, v.id));
+        row->fill(v, isChosen(m_state.Select_ids, v.id));
         filled = i + 1;
         const QString courier = v.cell("Text_delivery");
         if (waybillView && !Vb::Trim(courier).isEmpty()) {

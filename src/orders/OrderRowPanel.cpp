@@ -1,6 +1,7 @@
 #include "OrderRowPanel.h"
 
 #include "Geometry.h"
+#include "OrderRecord.h"
 #include "Vb.h"
 
 #include <QPainter>
@@ -90,21 +91,17 @@ const QString &OrderRowValues::cell(const char *name) const
     return k < 0 ? none : cells[k];
 }
 
-quint32 waybillMarkColour(const QVariant &kd_sign)
+namespace {
+
+// A state column as the marks read it; Null or a non-number is none of the named states.
+int stateOf(const QVariant &v)
 {
-    if (!kd_sign.isNull() && kd_sign.toString() == QLatin1String("0"))
-        return 0xC000;
-    if (!kd_sign.isNull() && kd_sign.toString() == QLatin1String("1"))
-        return 0xC0C0C0;
-    return 0xFFFFFF;
+    bool ok = false;
+    const int n = v.isNull() ? -1 : v.toInt(&ok);
+    return ok ? n : -1;
 }
 
-quint32 noteMarkColour(const QVariant &fh_sign)
-{
-    if (!fh_sign.isNull() && fh_sign.toString() == QLatin1String("0"))
-        return 0x80FF;
-    return 0xFFFFFF;
-}
+}  // namespace
 
 OrderRowPanel::OrderRowPanel(int index, QWidget *parent) : QWidget(parent), m_index(index)
 {
@@ -138,7 +135,7 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent) : QWidget(parent), m_in
 
     Shape_kd = plainLabel(this, indexed("Shape_kd", index));
     Shape_kd->setAutoFillBackground(true);
-    Shape_kd->setToolTip(QStringLiteral("快递单打印状态，绿色-快递单未打印；灰色-快递单已打印"));
+    Shape_kd->setToolTip(OrderRecord::kdMarkTip());
     place(Shape_kd, 120, 900, 300, 240);
     Shape_fh = plainLabel(this, indexed("Shape_fh", index));
     Shape_fh->setAutoFillBackground(true);
@@ -252,10 +249,10 @@ void OrderRowPanel::fill(const OrderRowValues &v, bool chosen)
     for (int k = 0; k < OrderRowValues::CellCount; ++k)
         cells[k]->setText(v.cells[k]);
     QPalette kd = Shape_kd->palette();
-    kd.setColor(QPalette::Window, colorFromBgr(waybillMarkColour(v.kd_sign)));
+    kd.setColor(QPalette::Window, colorFromBgr(OrderRecord::kdMarkColour(stateOf(v.kd_sign))));
     Shape_kd->setPalette(kd);
     QPalette fh = Shape_fh->palette();
-    fh.setColor(QPalette::Window, colorFromBgr(noteMarkColour(v.fh_sign)));
+    fh.setColor(QPalette::Window, colorFromBgr(OrderRecord::fhMarkColour(stateOf(v.fh_sign))));
     Shape_fh->setPalette(fh);
     placeChildren();
 }

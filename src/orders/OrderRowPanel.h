@@ -24,10 +24,6 @@ struct OrderRowValues
     const QString &cell(const char *name) const;
 };
 
-// The background colours of the two print marks (&HBBGGRR&): kd_sign 0 green, 1 grey, any
-// other value white; fh_sign 0 orange, any other value white.
-quint32 waybillMarkColour(const QVariant &kd_sign);
-quint32 noteMarkColour(const QVariant &fh_sign);
 
 // Row panel `Picture_edit(i)` of the list: a data row (the order's fields in labels) or a
 // waybill row (the courier's form picture, the preview of Print_Label and Label_zdy items).

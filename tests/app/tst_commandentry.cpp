@@ -2,6 +2,7 @@
 #include "Cp936.h"
 #include "ListState.h"
 #include "ProgramFolder.h"
+#include "Scrambler.h"
 #include "TextFile.h"
 
 #include <QFile>
@@ -40,11 +41,6 @@ public:
     void showAdvice(const QString &text) override { calls << QStringLiteral("advice ") + text; }
     void openServerPage(const QString &path) override { calls << QStringLiteral("open ") + path; }
     void setCaptureTimerInterval(int ms) override { timerInterval = ms; }
-    QString Str_Decode(const QString &text) override
-    {
-        // Stands in for the scrambler: "bad" cannot be decoded.
-        return text == QLatin1String("bad") ? QString() : QStringLiteral("D:") + text;
-    }
     void wait(double) override {}
 };
 
@@ -152,7 +148,7 @@ void TestCommandEntry::waybillFilePages()
     QFETCH(int, records);
     QStringList parts;
     for (int i = 0; i < records; ++i)
-        parts << QStringLiteral("r%1").arg(i);
+        parts << Str_Encode(QStringLiteral("圆通[Item]r%1").arg(i));
     // Line breaks carry no meaning: break the text in the middle of a marker and a record.
     QString text = parts.join(QStringLiteral("[P]"));
     text.insert(2, QStringLiteral("\r\n"));
@@ -162,8 +158,8 @@ void TestCommandEntry::waybillFilePages()
     QCOMPARE(host.state.File_count, records);
     QTEST(host.state.Page_count, "pages");
     QCOMPARE(host.state.Page_now, 1);
-    QCOMPARE(host.state.File_records.first(), QStringLiteral("D:r0"));
-    QCOMPARE(host.state.File_records.last(), QStringLiteral("D:r%1").arg(records - 1));
+    QCOMPARE(host.state.File_records.first(), QStringLiteral("圆通[Item]r0"));
+    QCOMPARE(host.state.File_records.last(), QStringLiteral("圆通[Item]r%1").arg(records - 1));
     QCOMPARE(host.state.Open_mode, QStringLiteral("KDFILE"));
     QCOMPARE(host.state.List_caption, path);
     QCOMPARE(host.viewTop, -405);
@@ -174,11 +170,14 @@ void TestCommandEntry::waybillFilePages()
 void TestCommandEntry::waybillFileRecords()
 {
     // A file starting with "[P]" has an empty first record; an undecodable record stays empty.
-    const QString path = writeFile(QStringLiteral("x.vqk"), "[P]a\r\n[P]bad[P]\xd6\xd0");
+    const QString a = Str_Encode(QStringLiteral("中通[Item]宋体{|}9{|}0{|}10{|}20{|}张三 '100%'"));
+    const QByteArray text = "[P]" + a.left(5).toLatin1() + "\r\n" + a.mid(5).toLatin1() + "[P]NOT SCRAMBLED[P]"
+                            + Str_Encode(QStringLiteral("韵达")).toLatin1();
+    const QString path = writeFile(QStringLiteral("x.vqk"), text);
     FakeHost host;
     CommandEntry(host).KdFile_open(path);
-    QCOMPARE(host.state.File_records,
-             (QStringList{QStringLiteral("D:"), QStringLiteral("D:a"), QString(), QStringLiteral("D:中")}));
+    QCOMPARE(host.state.File_records, (QStringList{QString(), QStringLiteral("中通[Item]宋体{|}9{|}0{|}10{|}20{|}张三 '100%'"),
+                                                   QString(), QStringLiteral("韵达")}));
     QCOMPARE(host.state.File_count, 4);
     QCOMPARE(host.state.Page_count, 1);
 }

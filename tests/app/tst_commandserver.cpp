@@ -77,7 +77,6 @@ public:
     void showAdvice(const QString &) override {}
     void openServerPage(const QString &) override {}
     void setCaptureTimerInterval(int) override {}
-    QString Str_Decode(const QString &t) override { return t; }
     void wait(double) override {}
 };
 

@@ -202,7 +202,7 @@ void TestListLogic::idListMembership()
 {
     QFETCH(QString, ids);
     QFETCH(QString, id);
-    QTEST(idListContains(ids, id), "member");
+    QTEST(isChosen(ids, id), "member");
 }
 
 // The rendered condition is real SQL: values with quotes, "%" and Chinese text are matched as
