@@ -1,0 +1,34 @@
+// Requests on the command socket come from other programs, and waybill data records from files
+// opened by association: reading them must hold for any input.
+#include "CommandEntry.h"
+#include "CommandServer.h"
+#include "WaybillRecord.h"
+
+#include <QtEndian>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const CommandMessage m = CommandMessage::read(bytes, CommandServer::MaxCommandBytes);
+    if (m.state == CommandMessage::Complete) {
+        if (m.command.isEmpty() || m.command.contains(QChar(0)))
+            std::abort();
+        const QString cut = Command::cut(m.command);
+        if (cut.contains(QLatin1Char('!')) || cut.contains(QLatin1Char('?')) || !m.command.startsWith(cut))
+            std::abort();
+        (void)Command::kindOf(cut);
+    }
+    // Any prefix of a request is incomplete or already refused, never complete.
+    if (bytes.size() > 4) {
+        const CommandMessage shorter = CommandMessage::read(bytes.left(bytes.size() - 1), CommandServer::MaxCommandBytes);
+        if (shorter.state == CommandMessage::Complete && m.state == CommandMessage::Complete)
+            std::abort();
+    }
+
+    const WaybillRecord r = WaybillRecord::parse(QString::fromUtf8(bytes));
+    for (const WaybillItem &item : r.items)
+        (void)item.text.size();
+    return 0;
+}
