@@ -189,18 +189,21 @@ void OrderRowPanel::setTag(const QString &id)
 
 void OrderRowPanel::setTop(int twips)
 {
+    followGeometry();
     m_top = twips;
     applyGeometry();
 }
 
 void OrderRowPanel::setLeft(int twips)
 {
+    followGeometry();
     m_left = twips;
     applyGeometry();
 }
 
 void OrderRowPanel::setWidthTwips(int twips)
 {
+    followGeometry();
     m_width = twips;
     applyGeometry();
     placeChildren();
@@ -208,6 +211,7 @@ void OrderRowPanel::setWidthTwips(int twips)
 
 void OrderRowPanel::setHeightTwips(int twips)
 {
+    followGeometry();
     m_height = twips;
     applyGeometry();
 }
@@ -215,6 +219,64 @@ void OrderRowPanel::setHeightTwips(int twips)
 void OrderRowPanel::applyGeometry()
 {
     setGeometry(Twips::rectToPx(m_left, m_top, m_width, m_height));
+}
+
+int OrderRowPanel::top() const
+{
+    followGeometry();
+    return m_top;
+}
+
+int OrderRowPanel::left() const
+{
+    followGeometry();
+    return m_left;
+}
+
+int OrderRowPanel::widthTwips() const
+{
+    followGeometry();
+    return m_width;
+}
+
+int OrderRowPanel::heightTwips() const
+{
+    followGeometry();
+    return m_height;
+}
+
+void OrderRowPanel::followGeometry() const
+{
+    const QRect g = geometry();
+    if (g == Twips::rectToPx(m_left, m_top, m_width, m_height))
+        return;
+    const int oldWidth = m_width;
+    if (g.x() != Twips::toPx(m_left))
+        m_left = Twips::fromPx(g.x());
+    if (g.y() != Twips::toPx(m_top))
+        m_top = Twips::fromPx(g.y());
+    if (g.width() != Twips::toPx(m_width))
+        m_width = Twips::fromPx(g.width());
+    if (g.height() != Twips::toPx(m_height))
+        m_height = Twips::fromPx(g.height());
+    if (m_width != oldWidth)
+        m_widthFollowed = true;
+}
+
+void OrderRowPanel::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    followGeometry();
+}
+
+void OrderRowPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    followGeometry();
+    if (m_widthFollowed) {
+        m_widthFollowed = false;
+        placeChildren();
+    }
 }
 
 void OrderRowPanel::placeChildren()

@@ -41,10 +41,10 @@ public:
     int index() const { return m_index; }
 
     // Position and size in twips.
-    int top() const { return m_top; }
-    int left() const { return m_left; }
-    int widthTwips() const { return m_width; }
-    int heightTwips() const { return m_height; }
+    int top() const;
+    int left() const;
+    int widthTwips() const;
+    int heightTwips() const;
     void setTop(int twips);
     void setLeft(int twips);
     void setWidthTwips(int twips);
@@ -81,16 +81,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void placeChildren();
     void applyGeometry();
+    // The window's layout may place the panel itself: the twips follow the pixels then.
+    void followGeometry() const;
 
     int m_index;
-    int m_left = 0;
-    int m_top = 150;
-    int m_width = 15000;
-    int m_height = 2400;
+    mutable int m_left = 0;
+    mutable int m_top = 150;
+    mutable int m_width = 15000;
+    mutable int m_height = 2400;
+    mutable bool m_widthFollowed = false;
     int m_mergeLeft = 90;
     bool m_dataBackground = true;
 };

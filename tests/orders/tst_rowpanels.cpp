@@ -24,6 +24,7 @@ private slots:
     void formPictureNames_data();
     void formPictureNames();
     void scrollMovesRowsAndEditPanel();
+    void windowLayoutPlacesThePanel();
 
 private:
     void writePicture(const QString &name, QSize size);
@@ -233,6 +234,20 @@ void TestRowPanels::scrollMovesRowsAndEditPanel()
     m_display->moveRows(2, 1);
     QCOMPARE(m_display->row(0)->top(), 150);
     QCOMPARE(m_display->row(2)->top(), top2);
+}
+
+// The window's layout sets a panel's geometry itself (hidden or shown): the panel's twips
+// follow, and the next stacking starts from them.
+void TestRowPanels::windowLayoutPlacesThePanel()
+{
+    OrderRowPanel *row = m_display->row(0);
+    row->hide();
+    row->setGeometry(Twips::rectToPx(300, 600, 12000, 1500));
+    QCOMPARE(row->top(), 600);
+    QCOMPARE(row->left(), 300);
+    QCOMPARE(row->widthTwips(), 12000);
+    row->setTop(150);
+    QCOMPARE(row->geometry(), Twips::rectToPx(300, 150, 12000, 1500));
 }
 
 QTEST_MAIN(TestRowPanels)
