@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // Any prefix of a request is incomplete or already refused, never complete.
     if (bytes.size() > 4) {
-        const CommandMessage shorter = CommandMessage::read(bytes.left(bytes.size() - 1), CommandServer::MaxCommandBytes);
+        const CommandMessage shorter =
+            CommandMessage::read(bytes.left(bytes.size() - 1), CommandServer::MaxCommandBytes);
         if (shorter.state == CommandMessage::Complete && m.state == CommandMessage::Complete)
             std::abort();
     }

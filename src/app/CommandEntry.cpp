@@ -43,12 +43,12 @@ bool takeHandOverAdvice(QStringList &softSetFlags)
     return true;
 }
 
-}  // namespace Command
+} // namespace Command
 
 namespace {
 constexpr quint32 WaybillBar = 0xCCF6DB;
 constexpr quint32 DeliveryNoteBar = 0xC0E0FF;
-}  // namespace
+} // namespace
 
 void CommandEntry::Form_LinkExecute(const QString &command)
 {
@@ -124,7 +124,7 @@ void CommandEntry::FhFile_open(const QString &path)
         state.File_records = c.records;
         state.File_count = c.count;
         if (c.count == 0)
-            return;  // no note in the file: nothing to show
+            return; // no note in the file: nothing to show
         state.Page_now = 1;
         m_host.showinfo_fh(1);
     });

@@ -27,7 +27,7 @@ bool takeHandOverAdvice(QStringList &softSetFlags);
 inline const QString AdviceText = QStringLiteral("软件内部提取比右键提取更好，更稳定。看看视频帮助。");
 inline const QString AdvicePage = QStringLiteral("/vqpo/help/Videohelp_soft_tq.html");
 
-}  // namespace Command
+} // namespace Command
 
 // What the command entry needs of the main window. Form_Main implements it.
 class CommandHost
@@ -66,7 +66,9 @@ public:
 class CommandEntry
 {
 public:
-    explicit CommandEntry(CommandHost &host) : m_host(host) {}
+    explicit CommandEntry(CommandHost &host)
+        : m_host(host)
+    {}
 
     // A command from the launcher: accepted at once (the sender is acknowledged before the
     // work starts), cut, the caption cleared, then Open_Command.

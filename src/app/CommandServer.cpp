@@ -23,7 +23,9 @@ bool privateFolder(const QString &path)
     const QByteArray p = QFile::encodeName(path);
     if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return false;
     if ((st.st_mode & 0777) != 0700 && ::chmod(p.constData(), 0700) != 0)
@@ -43,7 +45,7 @@ QString userName()
 
 bool peerUid(QLocalSocket *socket, uint *uid)
 {
-    ucred cred {};
+    ucred cred{};
     socklen_t len = sizeof cred;
     if (::getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
         return false;
@@ -51,7 +53,7 @@ bool peerUid(QLocalSocket *socket, uint *uid)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 CommandMessage CommandMessage::read(const QByteArray &bytes, int maxCommandBytes)
 {
@@ -66,7 +68,7 @@ CommandMessage CommandMessage::read(const QByteArray &bytes, int maxCommandBytes
     if (static_cast<quint32>(bytes.size()) < 4 + length)
         return m;
     if (static_cast<quint32>(bytes.size()) > 4 + length) {
-        m.state = Refused;  // bytes after the command
+        m.state = Refused; // bytes after the command
         return m;
     }
     const QByteArray body = bytes.mid(4);
@@ -81,7 +83,9 @@ CommandMessage CommandMessage::read(const QByteArray &bytes, int maxCommandBytes
     return m;
 }
 
-CommandServer::CommandServer(QObject *parent) : QObject(parent), m_allowedUid(::geteuid())
+CommandServer::CommandServer(QObject *parent)
+    : QObject(parent)
+    , m_allowedUid(::geteuid())
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     m_server.setMaxPendingConnections(MaxConnections);
@@ -123,7 +127,7 @@ bool CommandServer::listen(const QString &path)
         probe.connectToServer(path);
         if (probe.waitForConnected(500)) {
             probe.abort();
-            return false;  // another program serves this path
+            return false; // another program serves this path
         }
         QLocalServer::removeServer(path);
     }
@@ -183,7 +187,8 @@ void CommandServer::onReadyRead(QLocalSocket *socket)
     const QString command = message.command;
     finish(socket, "OK\n");
     // The work starts once the answer is on its way.
-    QMetaObject::invokeMethod(this, [this, command] { emit commandReceived(command); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, command] { emit commandReceived(command); }, Qt::QueuedConnection);
 }
 
 void CommandServer::finish(QLocalSocket *socket, const QByteArray &answer)
@@ -191,5 +196,5 @@ void CommandServer::finish(QLocalSocket *socket, const QByteArray &answer)
     m_pending.remove(socket);
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     socket->write(answer);
-    socket->disconnectFromServer();  // after the answer has been written
+    socket->disconnectFromServer(); // after the answer has been written
 }

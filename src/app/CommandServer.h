@@ -33,7 +33,7 @@ struct CommandMessage
 {
     enum State { Incomplete, Refused, Complete };
     State state = Incomplete;
-    QString command;  // when complete
+    QString command; // when complete
 
     static CommandMessage read(const QByteArray &bytes, int maxCommandBytes);
 };

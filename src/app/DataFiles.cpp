@@ -48,4 +48,4 @@ Contents readDeliveryNoteFile(const QString &path)
     return c;
 }
 
-}  // namespace DataFiles
+} // namespace DataFiles

@@ -12,10 +12,10 @@ using Decoder = std::function<QString(const QString &)>;
 
 struct Contents
 {
-    bool found = false;     // false: no file at the path, nothing read
+    bool found = false; // false: no file at the path, nothing read
     QStringList records;
-    int count = 0;          // records shown
-    int pageCount = 0;      // 10-record pages (waybill files)
+    int count = 0;     // records shown
+    int pageCount = 0; // 10-record pages (waybill files)
 };
 
 // Waybill data file (".vqk"): the lines joined with nothing between them, cut at every "[P]"
@@ -27,4 +27,4 @@ Contents readWaybillFile(const QString &path, const Decoder &decode);
 // records at the end that hold nothing but line breaks are not counted.
 Contents readDeliveryNoteFile(const QString &path);
 
-}  // namespace DataFiles
+} // namespace DataFiles

@@ -40,8 +40,8 @@ QVariantList ListCondition::values() const
 
 QString ListCondition::listQuery() const
 {
-    return QStringLiteral("select * from order_data where dj_type >= 0") + sql()
-           + QStringLiteral(" order by NumSign desc");
+    return QStringLiteral("select * from order_data where dj_type >= 0") + sql() +
+           QStringLiteral(" order by NumSign desc");
 }
 
 ListCondition ListCondition::chosenOrders(const QString &selectIds)

@@ -14,8 +14,8 @@ class ListCondition
 public:
     struct Term
     {
-        QString sql;          // e.g. "kd_sign = 0", "my_id = ?", "(id = ? or id = ?)"
-        QVariantList values;  // one per "?"
+        QString sql;         // e.g. "kd_sign = 0", "my_id = ?", "(id = ? or id = ?)"
+        QVariantList values; // one per "?"
         bool operator==(const Term &) const = default;
     };
 

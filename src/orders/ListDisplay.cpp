@@ -37,7 +37,8 @@ ListDisplay::Frame ListDisplay::Frame::create(QWidget *window)
     return f;
 }
 
-ListDisplay::ListDisplay(const Frame &frame) : m_frame(frame)
+ListDisplay::ListDisplay(const Frame &frame)
+    : m_frame(frame)
 {
     for (int i = 0; i < Rows; ++i)
         m_rows[i] = new OrderRowPanel(i, m_frame.Picture_main);
@@ -188,10 +189,17 @@ QString ListDisplay::drawFileRow(int i, const WaybillRecord &record, const ZdyLo
         l->setFont(f);
         if (item.alignment) {
             switch (*item.alignment) {
-            case 0: l->setAlignment(Qt::AlignLeft | Qt::AlignTop); break;
-            case 1: l->setAlignment(Qt::AlignRight | Qt::AlignTop); break;
-            case 2: l->setAlignment(Qt::AlignHCenter | Qt::AlignTop); break;
-            default: break;
+            case 0:
+                l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                break;
+            case 1:
+                l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+                break;
+            case 2:
+                l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+                break;
+            default:
+                break;
             }
         }
         l->adjustSize();

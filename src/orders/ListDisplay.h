@@ -25,7 +25,7 @@ public:
     {
         QWidget *Picture_main = nullptr;
         QScrollBar *VScroll = nullptr;
-        QLineEdit *Text_scroll = nullptr;  // hidden
+        QLineEdit *Text_scroll = nullptr; // hidden
         QLabel *Lblinfo = nullptr;
         QWidget *Picture_turnpage = nullptr;
         QLabel *Lab_prepage = nullptr;
@@ -40,15 +40,15 @@ public:
 
     const Frame &frame() const { return m_frame; }
     OrderRowPanel *row(int i) const { return m_rows.at(i); }
-    QWidget *editPanel() const { return m_editPanel; }  // Picture_edit(10); property "Tag"
-    QLabel *printLabel(int index) const;                // Print_Label(slot x 41 + k)
-    QLabel *customItem(int index) const;                // Label_zdy(slot x 10 + k)
+    QWidget *editPanel() const { return m_editPanel; } // Picture_edit(10); property "Tag"
+    QLabel *printLabel(int index) const;               // Print_Label(slot x 41 + k)
+    QLabel *customItem(int index) const;               // Label_zdy(slot x 10 + k)
 
     // Twips of the list area's height, and of a panel's top and height.
     int listAreaHeight() const;
 
     // Page display steps.
-    void hideRows();  // the ten row panels and the edit panel
+    void hideRows(); // the ten row panels and the edit panel
     // Row i below row i - 1, and the edit panel over the row whose order it edits.
     void stackRow(int i);
     // Shows panels 0 to r - 1 (when the list is not empty) and clears the Tags of the slots
@@ -74,7 +74,7 @@ public:
 
 private:
     Frame m_frame;
-    std::array<OrderRowPanel *, Rows> m_rows {};
+    std::array<OrderRowPanel *, Rows> m_rows{};
     QWidget *m_editPanel = nullptr;
     int m_editTop = 0;
 };

@@ -22,9 +22,8 @@ int rowsOnPage(int fileCount, int pageNow)
 
 QString statusText(const QString &caption, int fileCount, int pageCount, int pageNow)
 {
-    return caption + QStringLiteral("  总计") + QString::number(fileCount) + QStringLiteral("条 共")
-           + QString::number(pageCount) + QStringLiteral("页 第") + QString::number(pageNow)
-           + QStringLiteral("页");
+    return caption + QStringLiteral("  总计") + QString::number(fileCount) + QStringLiteral("条 共") +
+           QString::number(pageCount) + QStringLiteral("页 第") + QString::number(pageNow) + QStringLiteral("页");
 }
 
 ScrollRange scrollRange(int listAreaHeight, int lastRow, int lastRowTop, int lastRowHeight)
@@ -70,4 +69,4 @@ QString firstPageMessage()
     return QStringLiteral("已经是第一页了！");
 }
 
-}  // namespace ListPage
+} // namespace ListPage

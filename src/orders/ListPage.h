@@ -7,8 +7,8 @@
 namespace ListPage {
 
 constexpr int PageSize = 10;
-constexpr int RowGap = 150;        // twips between stacked row panels, and above the first
-constexpr int ScrollStep = 150;    // scroll units per wheel or arrow step
+constexpr int RowGap = 150;     // twips between stacked row panels, and above the first
+constexpr int ScrollStep = 150; // scroll units per wheel or arrow step
 constexpr int ScrollStepTwips = 1500;
 
 // Number of 10-row pages for a number of rows (21 rows give 3 pages, 0 rows none).
@@ -39,7 +39,7 @@ int scrollValueOf(const ScrollRange &range, int step);
 // The page buttons: the page to turn to, or 0 when the button must answer with its message.
 int nextPage(int pageNow, int pageCount);
 int previousPage(int pageNow);
-QString lastPageMessage();   // "已经是最后一页了！"
-QString firstPageMessage();  // "已经是第一页了！"
+QString lastPageMessage();  // "已经是最后一页了！"
+QString firstPageMessage(); // "已经是第一页了！"
 
-}  // namespace ListPage
+} // namespace ListPage

@@ -33,8 +33,8 @@ PrintNarrowing narrowForPrintView(ListView view, bool filterRowShowing, ListStat
         const QString term = waybill ? QStringLiteral("kd_sign = 0") : QStringLiteral("fh_sign = 0");
         if (!state.List_where.mentions(term)) {
             state.List_where.add(term);
-            state.List_caption += waybill ? QStringLiteral("的快递单未打印的订单")
-                                          : QStringLiteral("的发货单未打印的订单");
+            state.List_caption +=
+                waybill ? QStringLiteral("的快递单未打印的订单") : QStringLiteral("的发货单未打印的订单");
         }
         return n;
     }

@@ -8,7 +8,10 @@
 // The three views of the list; the view strip's Top is -405 twips times the index.
 enum class ListView { Data = 0, Waybill = 1, DeliveryNote = 2 };
 
-constexpr int viewTop(ListView v) { return -405 * static_cast<int>(v); }
+constexpr int viewTop(ListView v)
+{
+    return -405 * static_cast<int>(v);
+}
 // The view a strip Top shows; a Top that is none of the three reads as the data view.
 ListView viewOfTop(int top);
 
@@ -16,22 +19,22 @@ ListView viewOfTop(int top);
 // paging and the command entry.
 struct ListState
 {
-    ListCondition List_where;  // " and kd_sign = 0" after start-up
+    ListCondition List_where; // " and kd_sign = 0" after start-up
     QString List_caption;
     int Page_now = 1;
     int Page_count = 0;
     int File_count = 0;
-    QString Open_mode;         // "", "KDFILE", "FHFILE"
-    QStringList File_records;  // records of an opened data file
-    QString Select_ids;        // "|12|15": the chosen orders
+    QString Open_mode;        // "", "KDFILE", "FHFILE"
+    QStringList File_records; // records of an opened data file
+    QString Select_ids;       // "|12|15": the chosen orders
     int Last_row = -1;
 };
 
 namespace OpenMode {
-inline const QString List;  // the database list
+inline const QString List; // the database list
 inline const QString KdFile = QStringLiteral("KDFILE");
 inline const QString FhFile = QStringLiteral("FHFILE");
-}  // namespace OpenMode
+} // namespace OpenMode
 
 // Whether an order id (a row's Tag) stands in an id list (`Select_ids`) as a whole entry.
 bool isChosen(const QString &selectIds, const QString &id);

@@ -31,10 +31,12 @@ void setLabelColour(QLabel *label, quint32 bgr)
         label->setStyleSheet(QStringLiteral("color: %1").arg(colorFromBgr(bgr).name()));
 }
 
-}  // namespace
+} // namespace
 
 OrderList::OrderList(OrderListHost &host, const ListDisplay::Frame &frame, QObject *parent)
-    : QObject(parent), m_host(host), m_display(frame)
+    : QObject(parent)
+    , m_host(host)
+    , m_display(frame)
 {
     m_state.List_where.add(QStringLiteral("kd_sign = 0"));
     const ListDisplay::Frame &f = m_display.frame();

@@ -27,7 +27,7 @@ public:
     // texts of the three filter boxes, and running the filter or the search. The run ones
     // return false when nothing ran; the list then re-queries with the condition it has.
     virtual bool searchRowShowing() const { return false; }
-    virtual QStringList filterTexts() const { return {}; }  // Combo_my_id, Combo_kdgs, Combo_dy_state
+    virtual QStringList filterTexts() const { return {}; } // Combo_my_id, Combo_kdgs, Combo_dy_state
     virtual void setPrintStateText(const QString &) {}     // Combo_dy_state
     virtual void setCourierFilterText(const QString &) {}  // Combo_kdgs
     virtual bool Label_shaixuan_Click(int) { return false; }

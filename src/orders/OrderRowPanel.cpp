@@ -7,17 +7,15 @@
 #include <QPainter>
 
 const std::array<const char *, OrderRowValues::CellCount> OrderRowValues::cellNames = {
-    "Text_Me_id",      "Text_order_sign", "Text_buy_id",     "Text_buy_ly",      "Text_seller_mem",
-    "Text_buy_name",   "Text_buy_phone1", "Text_buy_phone2", "Text_buy_zipcode", "Text_kd_code",
-    "Text_delivery",   "Text_buy_sheng",  "Text_buy_shi",    "Text_buy_xian",    "Text_buy_address",
-    "Text_end",        "Text_buy_goods",  "Text_buy_njpm",
+    "Text_Me_id",      "Text_order_sign", "Text_buy_id",      "Text_buy_ly",  "Text_seller_mem", "Text_buy_name",
+    "Text_buy_phone1", "Text_buy_phone2", "Text_buy_zipcode", "Text_kd_code", "Text_delivery",   "Text_buy_sheng",
+    "Text_buy_shi",    "Text_buy_xian",   "Text_buy_address", "Text_end",     "Text_buy_goods",  "Text_buy_njpm",
 };
 
 const std::array<const char *, OrderRowValues::CellCount> OrderRowValues::cellColumns = {
-    "my_id",      "order_sign", "buy_id",     "buy_ly",            "seller_mem",
-    "buy_name",   "buy_phone1", "buy_phone2", "buy_zipcode",       "wuliu_code",
-    "delivery",   "buy_address_sheng", "buy_address_shi", "buy_address_xian", "buy_address",
-    "buy_end",    "buy_goods",  "buy_njpm",
+    "my_id",           "order_sign",       "buy_id",      "buy_ly",     "seller_mem", "buy_name",
+    "buy_phone1",      "buy_phone2",       "buy_zipcode", "wuliu_code", "delivery",   "buy_address_sheng",
+    "buy_address_shi", "buy_address_xian", "buy_address", "buy_end",    "buy_goods",  "buy_njpm",
 };
 
 namespace {
@@ -44,31 +42,22 @@ constexpr int LineTwips = 300;
 constexpr int RowA = 90, RowB = 420, RowC = 750, RowD = 1080, RowE = 1410, RowF = 1740;
 
 const CellPlace cellPlaces[] = {
-    {"Text_Me_id", 1950, RowA, 2700, "我的ID:", 1200},
-    {"Text_order_sign", 5850, RowA, 3300, "订单标志:", 4800},
-    {"Text_buy_id", 10050, RowA, 2400, "买家ID:", 9300},
-    {"Text_buy_name", 1800, RowB, 1800, "姓名:", 1200},
-    {"Text_buy_phone1", 4500, RowB, 2100, "电话1:", 3750},
-    {"Text_buy_phone2", 7500, RowB, 2100, "电话2:", 6750},
-    {"Text_buy_zipcode", 10350, RowB, 1200, "邮编:", 9750},
-    {"Text_kd_code", 12300, RowB, 2700, "单号:", 11700},
-    {"Text_buy_sheng", 1800, RowC, 1200, "地址:", 1200},
-    {"Text_buy_shi", 3060, RowC, 1200, nullptr, 0},
-    {"Text_buy_xian", 4320, RowC, 1200, nullptr, 0},
-    {"Text_buy_address", 5580, RowC, 6000, nullptr, 0},
-    {"Text_end", 12600, RowC, 2400, "终到地:", 11700},
-    {"Text_buy_ly", 1800, RowD, 6000, "留言:", 1200},
-    {"Text_seller_mem", 8550, RowD, 6450, "备注:", 7950},
-    {"Text_delivery", 13200, RowA, 1800, "快递:", 12600},
-    {"Text_buy_njpm", 3600, RowE, 11400, nullptr, 0},
-    {"Text_buy_goods", 1800, RowF, 13200, "商品:", 1200},
+    {"Text_Me_id", 1950, RowA, 2700, "我的ID:", 1200},      {"Text_order_sign", 5850, RowA, 3300, "订单标志:", 4800},
+    {"Text_buy_id", 10050, RowA, 2400, "买家ID:", 9300},    {"Text_buy_name", 1800, RowB, 1800, "姓名:", 1200},
+    {"Text_buy_phone1", 4500, RowB, 2100, "电话1:", 3750},  {"Text_buy_phone2", 7500, RowB, 2100, "电话2:", 6750},
+    {"Text_buy_zipcode", 10350, RowB, 1200, "邮编:", 9750}, {"Text_kd_code", 12300, RowB, 2700, "单号:", 11700},
+    {"Text_buy_sheng", 1800, RowC, 1200, "地址:", 1200},    {"Text_buy_shi", 3060, RowC, 1200, nullptr, 0},
+    {"Text_buy_xian", 4320, RowC, 1200, nullptr, 0},        {"Text_buy_address", 5580, RowC, 6000, nullptr, 0},
+    {"Text_end", 12600, RowC, 2400, "终到地:", 11700},      {"Text_buy_ly", 1800, RowD, 6000, "留言:", 1200},
+    {"Text_seller_mem", 8550, RowD, 6450, "备注:", 7950},   {"Text_delivery", 13200, RowA, 1800, "快递:", 12600},
+    {"Text_buy_njpm", 3600, RowE, 11400, nullptr, 0},       {"Text_buy_goods", 1800, RowF, 13200, "商品:", 1200},
 };
 
 QLabel *plainLabel(QWidget *parent, const QString &name)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);  // a value shows as stored, markup included
+    l->setTextFormat(Qt::PlainText); // a value shows as stored, markup included
     return l;
 }
 
@@ -82,7 +71,7 @@ QString indexed(const char *name, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-}  // namespace
+} // namespace
 
 const QString &OrderRowValues::cell(const char *name) const
 {
@@ -101,9 +90,11 @@ int stateOf(const QVariant &v)
     return ok ? n : -1;
 }
 
-}  // namespace
+} // namespace
 
-OrderRowPanel::OrderRowPanel(int index, QWidget *parent) : QWidget(parent), m_index(index)
+OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
+    : QWidget(parent)
+    , m_index(index)
 {
     setObjectName(indexed("Picture_edit", index));
     setAutoFillBackground(true);
@@ -284,7 +275,7 @@ void OrderRowPanel::placeChildren()
     place(Check_select, 120, 120, 300, 300);
     for (const CellPlace &c : cellPlaces) {
         if (qstrcmp(c.name, "Text_buy_goods") == 0)
-            continue;  // its height follows its lines
+            continue; // its height follows its lines
         place(cell(c.name), c.left, c.top, c.width, LineTwips);
     }
     place(Picture_item_menu_p, std::max(0, m_width - 2550), RowE, 2400, 240);
@@ -370,9 +361,8 @@ void OrderRowPanel::hideCells()
 void OrderRowPanel::clearFileCaptions()
 {
     for (const char *name : {"Text_Me_id", "Text_order_sign", "Text_buy_id", "Text_buy_name", "Text_buy_phone1",
-                             "Text_buy_phone2", "Text_buy_zipcode", "Text_kd_code", "Text_delivery",
-                             "Text_buy_address", "Text_buy_sheng", "Text_buy_shi", "Text_buy_xian", "Text_end",
-                             "Text_buy_goods"})
+                             "Text_buy_phone2", "Text_buy_zipcode", "Text_kd_code", "Text_delivery", "Text_buy_address",
+                             "Text_buy_sheng", "Text_buy_shi", "Text_buy_xian", "Text_end", "Text_buy_goods"})
         cell(name)->clear();
 }
 

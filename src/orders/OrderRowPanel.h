@@ -12,18 +12,17 @@ struct OrderRowValues
 {
     // The eighteen cells, in the order the page display fills them, with their columns.
     static constexpr int CellCount = 18;
-    static const std::array<const char *, CellCount> cellNames;    // "Text_Me_id", ...
-    static const std::array<const char *, CellCount> cellColumns;  // "my_id", ...
+    static const std::array<const char *, CellCount> cellNames;   // "Text_Me_id", ...
+    static const std::array<const char *, CellCount> cellColumns; // "my_id", ...
 
     QString id;
     int dj_type = 0;
     QVariant kd_sign;
     QVariant fh_sign;
-    std::array<QString, CellCount> cells;  // Null shows as ""
+    std::array<QString, CellCount> cells; // Null shows as ""
 
     const QString &cell(const char *name) const;
 };
-
 
 // Row panel `Picture_edit(i)` of the list: a data row (the order's fields in labels) or a
 // waybill row (the courier's form picture, the preview of Print_Label and Label_zdy items).
@@ -50,24 +49,24 @@ public:
     void setWidthTwips(int twips);
     void setHeightTwips(int twips);
 
-    QCheckBox *Check_select = nullptr;  // Tag: property "Tag", the order's id
-    QLabel *Picture_hb_pic = nullptr;   // merge mark; Left -570 shows it
+    QCheckBox *Check_select = nullptr; // Tag: property "Tag", the order's id
+    QLabel *Picture_hb_pic = nullptr;  // merge mark; Left -570 shows it
     QLabel *Shape_kd = nullptr;
     QLabel *Shape_fh = nullptr;
     QLabel *Label_buy_njpm = nullptr;
-    QWidget *Picture_item_menu_p = nullptr;  // the row's button strip
-    QLabel *Print_Picture = nullptr;         // the form picture; property "Tag" = courier
-    std::array<QLabel *, OrderRowValues::CellCount> cells {};
-    std::array<QLabel *, PrintLabels> Print_Label {};
-    std::array<QLabel *, CustomItems> Label_zdy {};
+    QWidget *Picture_item_menu_p = nullptr; // the row's button strip
+    QLabel *Print_Picture = nullptr;        // the form picture; property "Tag" = courier
+    std::array<QLabel *, OrderRowValues::CellCount> cells{};
+    std::array<QLabel *, PrintLabels> Print_Label{};
+    std::array<QLabel *, CustomItems> Label_zdy{};
 
     QLabel *cell(const char *name) const;
-    QString tag() const;  // Check_select's Tag
+    QString tag() const; // Check_select's Tag
     void setTag(const QString &id);
 
     // Steps of the page display on this row.
     void fill(const OrderRowValues &v, bool chosen);
-    void clearOrder();  // a slot without an order: empty Tag, unticked
+    void clearOrder(); // a slot without an order: empty Tag, unticked
     // Data row: cells shown, form picture hidden, height from the goods cell.
     void showAsDataRow();
     // Waybill row: the form picture (when it could be loaded), the cells hidden.
@@ -77,7 +76,7 @@ public:
     void setMergeMarkLeft(int twips);
     int mergeMarkLeft() const { return m_mergeLeft; }
 
-    int goodsBottom() const;  // Top + Height of Text_buy_goods, in twips
+    int goodsBottom() const; // Top + Height of Text_buy_goods, in twips
 
 protected:
     void paintEvent(QPaintEvent *event) override;

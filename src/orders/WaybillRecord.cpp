@@ -4,22 +4,27 @@
 
 namespace {
 
-template <typename T>
-std::optional<T> number(const QStringList &fields, int i, T (*convert)(const QString &))
+template <typename T> std::optional<T> number(const QStringList &fields, int i, T (*convert)(const QString &))
 {
     if (i >= fields.size())
         return std::nullopt;
     try {
         return convert(fields.at(i));
     } catch (const std::exception &) {
-        return std::nullopt;  // the label keeps that property
+        return std::nullopt; // the label keeps that property
     }
 }
 
-double toDouble(const QString &s) { return Vb::CDbl(s); }
-int toInt(const QString &s) { return Vb::CLng(s); }
+double toDouble(const QString &s)
+{
+    return Vb::CDbl(s);
+}
+int toInt(const QString &s)
+{
+    return Vb::CLng(s);
+}
 
-}  // namespace
+} // namespace
 
 WaybillRecord WaybillRecord::parse(const QString &record)
 {

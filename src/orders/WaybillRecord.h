@@ -11,7 +11,7 @@
 struct WaybillItem
 {
     QString fontName;
-    std::optional<double> fontSize;  // empty when the field is missing or not a number
+    std::optional<double> fontSize; // empty when the field is missing or not a number
     std::optional<int> alignment;
     std::optional<int> left;
     std::optional<int> top;

@@ -44,7 +44,7 @@ public:
     void wait(double) override {}
 };
 
-}  // namespace
+} // namespace
 
 class TestCommandEntry : public QObject
 {
@@ -92,11 +92,16 @@ void TestCommandEntry::cut_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("cut");
-    QTest::newRow("query, then a later !") << "http://shop.example/o.htm?id=1&a=2!x" << "http://shop.example/o.htm";
-    QTest::newRow("! before ?") << "http://a/b!c?d" << "http://a/b";
-    QTest::newRow("file path untouched") << "/home/u/单据 1.vqk" << "/home/u/单据 1.vqk";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("only a query") << "?x" << "";
+    QTest::newRow("query, then a later !") << "http://shop.example/o.htm?id=1&a=2!x"
+                                           << "http://shop.example/o.htm";
+    QTest::newRow("! before ?") << "http://a/b!c?d"
+                                << "http://a/b";
+    QTest::newRow("file path untouched") << "/home/u/单据 1.vqk"
+                                         << "/home/u/单据 1.vqk";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("only a query") << "?x"
+                                  << "";
 }
 
 void TestCommandEntry::cut()
@@ -164,20 +169,22 @@ void TestCommandEntry::waybillFilePages()
     QCOMPARE(host.state.List_caption, path);
     QCOMPARE(host.viewTop, -405);
     QCOMPARE(host.barColour, 0xCCF6DBu);
-    QCOMPARE(host.calls, (QStringList{QStringLiteral("show"), QStringLiteral("progress"), QStringLiteral("showinfo 1")}));
+    QCOMPARE(host.calls,
+             (QStringList{QStringLiteral("show"), QStringLiteral("progress"), QStringLiteral("showinfo 1")}));
 }
 
 void TestCommandEntry::waybillFileRecords()
 {
     // A file starting with "[P]" has an empty first record; an undecodable record stays empty.
     const QString a = Str_Encode(QStringLiteral("中通[Item]宋体{|}9{|}0{|}10{|}20{|}张三 '100%'"));
-    const QByteArray text = "[P]" + a.left(5).toLatin1() + "\r\n" + a.mid(5).toLatin1() + "[P]NOT SCRAMBLED[P]"
-                            + Str_Encode(QStringLiteral("韵达")).toLatin1();
+    const QByteArray text = "[P]" + a.left(5).toLatin1() + "\r\n" + a.mid(5).toLatin1() + "[P]NOT SCRAMBLED[P]" +
+                            Str_Encode(QStringLiteral("韵达")).toLatin1();
     const QString path = writeFile(QStringLiteral("x.vqk"), text);
     FakeHost host;
     CommandEntry(host).KdFile_open(path);
-    QCOMPARE(host.state.File_records, (QStringList{QString(), QStringLiteral("中通[Item]宋体{|}9{|}0{|}10{|}20{|}张三 '100%'"),
-                                                   QString(), QStringLiteral("韵达")}));
+    QCOMPARE(host.state.File_records,
+             (QStringList{QString(), QStringLiteral("中通[Item]宋体{|}9{|}0{|}10{|}20{|}张三 '100%'"), QString(),
+                          QStringLiteral("韵达")}));
     QCOMPARE(host.state.File_count, 4);
     QCOMPARE(host.state.Page_count, 1);
 }
@@ -190,8 +197,8 @@ void TestCommandEntry::missingDataFile()
         host.state.File_count = 1;
         const QString path = m_dir.filePath(name);
         CommandEntry(host).Open_Command(path);
-        QCOMPARE(host.state.Open_mode, name.endsWith(QLatin1String("vqk")) ? QStringLiteral("KDFILE")
-                                                                            : QStringLiteral("FHFILE"));
+        QCOMPARE(host.state.Open_mode,
+                 name.endsWith(QLatin1String("vqk")) ? QStringLiteral("KDFILE") : QStringLiteral("FHFILE"));
         QCOMPARE(host.state.List_caption, path);
         QVERIFY(host.calls.contains(QStringLiteral("progress")));
         QCOMPARE(host.state.File_records, QStringList{QStringLiteral("old")});
@@ -207,12 +214,10 @@ void TestCommandEntry::deliveryNoteFile_data()
     QTest::addColumn<int>("count");
     QTest::newRow("trailing blank lines")
         << QByteArray("A1\r\nA2\r\n\r\nB1\r\n\r\n\r\n\r\n") << QStringList{"A1\r\nA2", "B1", "", ""} << 2;
-    QTest::newRow("last note without blank line")
-        << QByteArray("A\n\nB\n") << QStringList{"A", "B\r\n"} << 2;
+    QTest::newRow("last note without blank line") << QByteArray("A\n\nB\n") << QStringList{"A", "B\r\n"} << 2;
     QTest::newRow("GBK text") << Cp936::bytes(QStringLiteral("发货单 '100%'\r\n")) << QStringList{"发货单 '100%'\r\n"}
                               << 1;
-    QTest::newRow("odd number of trailing blank lines")
-        << QByteArray("A\r\n\r\n\r\n") << QStringList{"A", "\r\n"} << 1;
+    QTest::newRow("odd number of trailing blank lines") << QByteArray("A\r\n\r\n\r\n") << QStringList{"A", "\r\n"} << 1;
     QTest::newRow("only blank lines") << QByteArray("\r\n\r\n\r\n") << QStringList{"", "\r\n"} << 0;
 }
 
@@ -261,8 +266,8 @@ void TestCommandEntry::handOvers()
 
 void TestCommandEntry::handOverWithBadFlagsStops()
 {
-    for (const QStringList &flags : {QStringList{QStringLiteral("4.18"), QStringLiteral("x")},
-                                     QStringList{QStringLiteral("4.18")}}) {
+    for (const QStringList &flags :
+         {QStringList{QStringLiteral("4.18"), QStringLiteral("x")}, QStringList{QStringLiteral("4.18")}}) {
         QFile::remove(m_dir.filePath(QStringLiteral("ERR.TXT")));
         FakeHost host;
         host.flags = flags;

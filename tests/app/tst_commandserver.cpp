@@ -47,8 +47,7 @@ QByteArray framed(const QByteArray &body, qint64 length = -1)
 }
 
 // Runs the event loop (the server lives on this thread) until the sender is done.
-template <typename T>
-T waitFor(std::future<T> &f)
+template <typename T> T waitFor(std::future<T> &f)
 {
     QDeadlineTimer deadline(15000);
     while (f.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
@@ -80,7 +79,7 @@ public:
     void wait(double) override {}
 };
 
-}  // namespace
+} // namespace
 
 class TestCommandServer : public QObject
 {
@@ -158,7 +157,9 @@ void TestCommandServer::folderAndName()
 {
     const QFileInfo folder(CommandServer::socketFolder());
     QCOMPARE(folder.absoluteFilePath(), m_runtime.path() + QStringLiteral("/vqpo"));
-    struct stat st {};
+    struct stat st
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(folder.absoluteFilePath()).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, 0700u);
     QVERIFY(QFileInfo(m_path).fileName().startsWith(QLatin1String("Vqpo.Form_Main.")));
@@ -174,12 +175,10 @@ void TestCommandServer::commandReachesOpenCommandOnce()
 {
     CountingHost host;
     CommandEntry entry(host);
-    connect(m_server, &CommandServer::commandReceived, this,
-            [&entry](const QString &c) { entry.Form_LinkExecute(c); });
+    connect(m_server, &CommandServer::commandReceived, this, [&entry](const QString &c) { entry.Form_LinkExecute(c); });
     QSignalSpy spy(m_server, &CommandServer::commandReceived);
     const QString command = QStringLiteral("http://shop.example/订单.htm?id='1'&p=100%!x");
-    auto reply = std::async(std::launch::async,
-                            [this, command] { return CommandClient::send(command, m_path); });
+    auto reply = std::async(std::launch::async, [this, command] { return CommandClient::send(command, m_path); });
     QCOMPARE(waitFor(reply), CommandClient::Result::Accepted);
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.first().first().toString(), command);
@@ -207,7 +206,8 @@ void TestCommandServer::refusedMessages()
     QTest::qWait(20);
     QCOMPARE(spy.count(), 0);
     // The server goes on serving.
-    auto next = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/a.vqk"), m_path); });
+    auto next =
+        std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/a.vqk"), m_path); });
     QCOMPARE(waitFor(next), CommandClient::Result::Accepted);
     QTRY_COMPARE(spy.count(), 1);
 }
@@ -241,7 +241,8 @@ void TestCommandServer::peerOfAnotherUidIsClosed()
 {
     m_server->setAllowedUid(::geteuid() + 1);
     QSignalSpy spy(m_server, &CommandServer::commandReceived);
-    auto reply = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/a.vqk"), m_path); });
+    auto reply =
+        std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/a.vqk"), m_path); });
     QCOMPARE(waitFor(reply), CommandClient::Result::Failed);
     QTest::qWait(20);
     QCOMPARE(spy.count(), 0);
@@ -262,16 +263,16 @@ void TestCommandServer::otherUserCannotConnect()
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(10);
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un addr {};
+            sockaddr_un addr{};
             addr.sun_family = AF_UNIX;
             ::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
             if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
-                ::_exit(1);  // could not connect
+                ::_exit(1); // could not connect
             if (::write(fd, message.constData(), message.size()) < 0)
                 ::_exit(2);
             char answer[8];
             const ssize_t n = ::read(fd, answer, sizeof answer);
-            ::_exit(n > 0 ? 4 : 3);  // 3: closed without an answer
+            ::_exit(n > 0 ? 4 : 3); // 3: closed without an answer
         }
         int status = 0;
         QDeadlineTimer deadline(15000);
@@ -310,7 +311,8 @@ void TestCommandServer::secondServerAndStaleSocket()
         stale.close();
     }
     QVERIFY(second.listen(m_path));
-    auto reply = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/b.vqf"), m_path); });
+    auto reply =
+        std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/b.vqf"), m_path); });
     QCOMPARE(waitFor(reply), CommandClient::Result::Accepted);
     // Nobody listening.
     second.close();

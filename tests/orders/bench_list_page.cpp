@@ -75,7 +75,7 @@ double median(QList<double> v)
     return v.at(v.size() / 2);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -104,7 +104,7 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         t.start();
         list.Order_ReQuery();
-        QCoreApplication::processEvents();  // the panels painted
+        QCoreApplication::processEvents(); // the panels painted
         requery << t.nsecsElapsed() / 1e6;
         list.state().Page_now = list.state().Page_count - 1;
         t.restart();
@@ -113,8 +113,8 @@ int main(int argc, char *argv[])
         lastPage << t.nsecsElapsed() / 1e6;
     }
     QTextStream out(stdout);
-    out << "orders stored: " << Orders << ", listed: " << list.state().File_count << ", pages: "
-        << list.state().Page_count << "\n";
+    out << "orders stored: " << Orders << ", listed: " << list.state().File_count
+        << ", pages: " << list.state().Page_count << "\n";
     out << "Order_ReQuery with page 1 drawn: median " << QString::number(median(requery), 'f', 1) << " ms\n";
     out << "turn to the last page: median " << QString::number(median(lastPage), 'f', 1) << " ms\n";
     Database::close();

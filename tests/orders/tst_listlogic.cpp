@@ -138,11 +138,11 @@ void TestListLogic::scrollSteps()
 
 void TestListLogic::pageButtons()
 {
-    QCOMPARE(ListPage::nextPage(3, 3), 0);   // last page: message
+    QCOMPARE(ListPage::nextPage(3, 3), 0); // last page: message
     QCOMPARE(ListPage::nextPage(1, 3), 2);
-    QCOMPARE(ListPage::nextPage(0, 3), 1);   // the print run starts from 0
-    QCOMPARE(ListPage::nextPage(1, 0), 0);   // empty list
-    QCOMPARE(ListPage::previousPage(1), 0);  // first page: message
+    QCOMPARE(ListPage::nextPage(0, 3), 1);  // the print run starts from 0
+    QCOMPARE(ListPage::nextPage(1, 0), 0);  // empty list
+    QCOMPARE(ListPage::previousPage(1), 0); // first page: message
     QCOMPARE(ListPage::previousPage(3), 2);
     QCOMPARE(ListPage::lastPageMessage(), QStringLiteral("已经是最后一页了！"));
     QCOMPARE(ListPage::firstPageMessage(), QStringLiteral("已经是第一页了！"));
@@ -171,10 +171,14 @@ void TestListLogic::chosenOrders_data()
     QTest::addColumn<QString>("selectIds");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantList>("values");
-    QTest::newRow("two orders") << "|12|15" << " and (id = ? or id = ?)" << QVariantList{12LL, 15LL};
-    QTest::newRow("one order") << "|7" << " and (id = ?)" << QVariantList{7LL};
-    QTest::newRow("non-numbers left out") << "|7|x|1 or 1=1|" << " and (id = ?)" << QVariantList{7LL};
-    QTest::newRow("nothing usable selects nothing") << "|abc" << " and 0 = 1" << QVariantList{};
+    QTest::newRow("two orders") << "|12|15"
+                                << " and (id = ? or id = ?)" << QVariantList{12LL, 15LL};
+    QTest::newRow("one order") << "|7"
+                               << " and (id = ?)" << QVariantList{7LL};
+    QTest::newRow("non-numbers left out") << "|7|x|1 or 1=1|"
+                                          << " and (id = ?)" << QVariantList{7LL};
+    QTest::newRow("nothing usable selects nothing") << "|abc"
+                                                    << " and 0 = 1" << QVariantList{};
 }
 
 void TestListLogic::chosenOrders()
@@ -190,12 +194,18 @@ void TestListLogic::idListMembership_data()
     QTest::addColumn<QString>("ids");
     QTest::addColumn<QString>("id");
     QTest::addColumn<bool>("member");
-    QTest::newRow("1 is not in |12|15") << "|12|15" << "1" << false;
-    QTest::newRow("12") << "|12|15" << "12" << true;
-    QTest::newRow("last entry") << "|12|15" << "15" << true;
-    QTest::newRow("5 is not in |15") << "|15" << "5" << false;
-    QTest::newRow("empty tag") << "|12" << "" << false;
-    QTest::newRow("empty list") << "" << "12" << false;
+    QTest::newRow("1 is not in |12|15") << "|12|15"
+                                        << "1" << false;
+    QTest::newRow("12") << "|12|15"
+                        << "12" << true;
+    QTest::newRow("last entry") << "|12|15"
+                                << "15" << true;
+    QTest::newRow("5 is not in |15") << "|15"
+                                     << "5" << false;
+    QTest::newRow("empty tag") << "|12"
+                               << "" << false;
+    QTest::newRow("empty list") << ""
+                                << "12" << false;
 }
 
 void TestListLogic::idListMembership()
@@ -269,16 +279,20 @@ void TestListLogic::printNarrowing_data()
     const QString found = QStringLiteral("[买家ID]含[abc]");
     QTest::newRow("waybills, filter row") << 1 << true << "" << true << "快递单未打"
                                           << " and buy_id like ?" << found;
-    QTest::newRow("notes, filter row") << 2 << true << "" << true << "发货单未打" << " and buy_id like ?" << found;
-    QTest::newRow("waybills, search row")
-        << 1 << false << "" << false << "" << " and buy_id like ? and kd_sign = 0" << found + "的快递单未打印的订单";
-    QTest::newRow("notes, search row")
-        << 2 << false << "" << false << "" << " and buy_id like ? and fh_sign = 0" << found + "的发货单未打印的订单";
-    QTest::newRow("notes, chosen orders")
-        << 2 << true << "|12|15" << false << "" << " and (id = ? or id = ?)" << "您选择订单的发货单";
-    QTest::newRow("waybills, chosen order, search row")
-        << 1 << false << "|7" << false << "" << " and (id = ?)" << "您选择订单的快递单";
-    QTest::newRow("data view leaves the list") << 0 << false << "|7" << false << "" << " and buy_id like ?" << found;
+    QTest::newRow("notes, filter row") << 2 << true << "" << true << "发货单未打"
+                                       << " and buy_id like ?" << found;
+    QTest::newRow("waybills, search row") << 1 << false << "" << false << ""
+                                          << " and buy_id like ? and kd_sign = 0" << found + "的快递单未打印的订单";
+    QTest::newRow("notes, search row") << 2 << false << "" << false << ""
+                                       << " and buy_id like ? and fh_sign = 0" << found + "的发货单未打印的订单";
+    QTest::newRow("notes, chosen orders") << 2 << true << "|12|15" << false << ""
+                                          << " and (id = ? or id = ?)"
+                                          << "您选择订单的发货单";
+    QTest::newRow("waybills, chosen order, search row") << 1 << false << "|7" << false << ""
+                                                        << " and (id = ?)"
+                                                        << "您选择订单的快递单";
+    QTest::newRow("data view leaves the list") << 0 << false << "|7" << false << ""
+                                               << " and buy_id like ?" << found;
 }
 
 void TestListLogic::printNarrowing()
@@ -295,7 +309,7 @@ void TestListLogic::printNarrowing()
     QTEST(n.stateText, "stateText");
     QTEST(s.List_where.sql(), "sql");
     QTEST(s.List_caption, "caption");
-    QCOMPARE(s.Select_ids, selectIds);  // read, never changed
+    QCOMPARE(s.Select_ids, selectIds); // read, never changed
 }
 
 void TestListLogic::narrowingTwiceAddsOnce()
@@ -318,8 +332,8 @@ void TestListLogic::narrowingTwiceAddsOnce()
 
 void TestListLogic::waybillRecord()
 {
-    const WaybillRecord r = WaybillRecord::parse(QStringLiteral(
-        "圆通[Item]宋体{|}10{|}0{|}100{|}200{|}张三{|}extra[Item]黑体{|}x{|}2{|}{|}50{|}100%'\"[Item]"));
+    const WaybillRecord r = WaybillRecord::parse(
+        QStringLiteral("圆通[Item]宋体{|}10{|}0{|}100{|}200{|}张三{|}extra[Item]黑体{|}x{|}2{|}{|}50{|}100%'\"[Item]"));
     QCOMPARE(r.templateName, QStringLiteral("圆通"));
     QCOMPARE(r.items.size(), 3);
     QCOMPARE(r.items[0].fontName, QStringLiteral("宋体"));

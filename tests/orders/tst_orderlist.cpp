@@ -55,23 +55,30 @@ public:
     QString softSetFlag(int i) const override { return i == 6 ? flag6 : QString(); }
     void showEmptyFilterHint() override { calls << QStringLiteral("hint"); }
     void setPrintMenuDisabledLook(bool d) override { menuDisabled = d; }
-    void showPrintProgress(bool show, quint32) override { calls << (show ? QStringLiteral("progress") : QStringLiteral("no progress")); }
+    void showPrintProgress(bool show, quint32) override
+    {
+        calls << (show ? QStringLiteral("progress") : QStringLiteral("no progress"));
+    }
     void showinfo_fh(int page) override { calls << QStringLiteral("showinfo_fh %1").arg(page); }
     void KDFA_All() override
     {
         calls << QStringLiteral("KDFA_All");
-        Database::execute(QStringLiteral("update order_data set delivery = ? where delivery is null or trim(delivery) = ''"),
-                          {QStringLiteral("圆通")});
+        Database::execute(
+            QStringLiteral("update order_data set delivery = ? where delivery is null or trim(delivery) = ''"),
+            {QStringLiteral("圆通")});
         list->showinfo(list->state().Page_now);
     }
     void WriteDj(const QString &c, const QString &s, int slot) override
     {
-        calls << QStringLiteral("WriteDj %1 %2 %3 %4").arg(c, s).arg(slot).arg(list->List_rs().text(QStringLiteral("id")));
+        calls << QStringLiteral("WriteDj %1 %2 %3 %4")
+                     .arg(c, s)
+                     .arg(slot)
+                     .arg(list->List_rs().text(QStringLiteral("id")));
     }
     void Zdy_Load(const QString &, int index) override { calls << QStringLiteral("zdy %1").arg(index); }
 };
 
-}  // namespace
+} // namespace
 
 class TestOrderList : public QObject
 {
@@ -209,7 +216,8 @@ void TestOrderList::listOrderAndAbsorbedOrders()
 {
     insert(1, {{QStringLiteral("order_sign"), QStringLiteral("manual")}, {QStringLiteral("NumSign"), QVariant()}});
     insert(1, {{QStringLiteral("order_sign"), QStringLiteral("low")}, {QStringLiteral("NumSign"), 5.0}});
-    insert(1, {{QStringLiteral("order_sign"), QStringLiteral("absorbed")}, {QStringLiteral("NumSign"), 99.0},
+    insert(1, {{QStringLiteral("order_sign"), QStringLiteral("absorbed")},
+               {QStringLiteral("NumSign"), 99.0},
                {QStringLiteral("dj_type"), -1}});
     insert(1, {{QStringLiteral("order_sign"), QStringLiteral("high")}, {QStringLiteral("NumSign"), 50.0}});
     m_list->Order_ReQuery();
@@ -222,7 +230,9 @@ void TestOrderList::listOrderAndAbsorbedOrders()
 void TestOrderList::valuesShowAsStored()
 {
     const QString odd = QStringLiteral("O'Neil \"引号\" 100%_ <i>x</i>");
-    insert(1, {{QStringLiteral("buy_name"), odd}, {QStringLiteral("buy_address"), odd}, {QStringLiteral("my_id"), odd},
+    insert(1, {{QStringLiteral("buy_name"), odd},
+               {QStringLiteral("buy_address"), odd},
+               {QStringLiteral("my_id"), odd},
                {QStringLiteral("buy_goods"), QStringLiteral("连衣裙 1 128 0 10\r\n腰带 '2' 15 0 0")}});
     m_list->state().List_where.clear();
     m_list->state().List_where.add(QStringLiteral("my_id = ?"), {odd});
@@ -255,10 +265,14 @@ void TestOrderList::emptyListAndHint_data()
     QTest::addColumn<QString>("flag6");
     QTest::addColumn<QString>("seller");
     QTest::addColumn<bool>("hint");
-    QTest::newRow("flag 1, seller chosen") << "1" << "淘宝:无单" << true;
-    QTest::newRow("flag 2, seller chosen") << "2" << "淘宝:无单" << true;
-    QTest::newRow("flag 3") << "3" << "淘宝:无单" << false;
-    QTest::newRow("flag 1, all boxes 所有") << "1" << "所有" << false;
+    QTest::newRow("flag 1, seller chosen") << "1"
+                                           << "淘宝:无单" << true;
+    QTest::newRow("flag 2, seller chosen") << "2"
+                                           << "淘宝:无单" << true;
+    QTest::newRow("flag 3") << "3"
+                            << "淘宝:无单" << false;
+    QTest::newRow("flag 1, all boxes 所有") << "1"
+                                            << "所有" << false;
 }
 
 void TestOrderList::emptyListAndHint()
@@ -293,7 +307,7 @@ void TestOrderList::waybillViewNarrowsByFilter()
     m_list->state().List_where.clear();
     m_list->Order_ReQuery();
     QCOMPARE(m_list->state().File_count, 5);
-    m_list->Lab_nextpage_Click();  // single page: stays
+    m_list->Lab_nextpage_Click(); // single page: stays
     m_list->Label_mode_Click(1);
     QCOMPARE(m_host->top, -405);
     QCOMPARE(m_host->stateText, QStringLiteral("快递单未打"));
@@ -363,7 +377,7 @@ void TestOrderList::rowsWithoutCourierGoBackToData()
     m_list->Order_ReQuery();
     QCOMPARE(m_host->top, 0);
     QVERIFY(m_host->calls.contains(QStringLiteral("KDFA_All")));
-    QVERIFY(!m_host->menuDisabled);  // normal look after the final redraw
+    QVERIFY(!m_host->menuDisabled); // normal look after the final redraw
     QCOMPARE(visibleRows(), 3);
     QCOMPARE(m_list->display().row(2)->cell("Text_delivery")->text(), QStringLiteral("圆通"));
 }
@@ -429,7 +443,7 @@ void TestOrderList::scrolling()
     QList<int> laidOut;
     for (int i = 0; i < 10; ++i)
         laidOut << m_list->display().row(i)->top();
-    v->setValue(min + 10);  // less than one step
+    v->setValue(min + 10); // less than one step
     QCOMPARE(step->text(), QStringLiteral("-1"));
     QCOMPARE(v->value(), min + 150);
     for (int i = 0; i < 10; ++i)

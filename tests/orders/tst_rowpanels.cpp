@@ -71,7 +71,8 @@ void TestRowPanels::valuesShowAsStored()
     OrderRowPanel *row = m_display->row(3);
     row->fill(v, true);
     for (int k = 0; k < OrderRowValues::CellCount; ++k) {
-        auto *cell = m_window->findChild<QLabel *>(QStringLiteral("%1(3)").arg(QLatin1String(OrderRowValues::cellNames[k])));
+        auto *cell =
+            m_window->findChild<QLabel *>(QStringLiteral("%1(3)").arg(QLatin1String(OrderRowValues::cellNames[k])));
         QVERIFY(cell);
         QCOMPARE(cell->text(), odd.at(k % odd.size()));
         QCOMPARE(cell->textFormat(), Qt::PlainText);
@@ -154,11 +155,13 @@ void TestRowPanels::fileRowDrawsItems()
 {
     writePicture(QStringLiteral("圆通.vqm"), QSize(400, 200));
     QStringList calls;
-    QString record = QStringLiteral("圆通[Item]宋体{|}12{|}2{|}300{|}450{|}张三 '100%'[Item]黑体{|}x{|}9{|}y{|}600{|}<b>b</b>");
+    QString record =
+        QStringLiteral("圆通[Item]宋体{|}12{|}2{|}300{|}450{|}张三 '100%'[Item]黑体{|}x{|}9{|}y{|}600{|}<b>b</b>");
     for (int j = 0; j < 45; ++j)
         record += QStringLiteral("[Item]宋体{|}9{|}0{|}0{|}0{|}item%1").arg(j);
-    const QString shown = m_display->drawFileRow(
-        2, WaybillRecord::parse(record), [&](const QString &t, int index) { calls << QStringLiteral("%1 %2").arg(t).arg(index); });
+    const QString shown = m_display->drawFileRow(2, WaybillRecord::parse(record), [&](const QString &t, int index) {
+        calls << QStringLiteral("%1 %2").arg(t).arg(index);
+    });
     QCOMPARE(shown, QStringLiteral("圆通"));
     QCOMPARE(calls.size(), 10);
     QCOMPARE(calls.first(), QStringLiteral("圆通 20"));
@@ -186,8 +189,9 @@ void TestRowPanels::fileRowWithoutPicture()
     writePicture(QStringLiteral("中通.vqm"), QSize(300, 100));
     m_display->drawFileRow(0, WaybillRecord::parse(QStringLiteral("中通")), {});
     int zdy = 0;
-    const QString shown = m_display->drawFileRow(0, WaybillRecord::parse(QStringLiteral("没有[Item]宋体{|}9{|}0{|}15{|}30{|}x")),
-                                                 [&](const QString &, int) { ++zdy; });
+    const QString shown =
+        m_display->drawFileRow(0, WaybillRecord::parse(QStringLiteral("没有[Item]宋体{|}9{|}0{|}15{|}30{|}x")),
+                               [&](const QString &, int) { ++zdy; });
     QCOMPARE(shown, QString());
     QCOMPARE(zdy, 0);
     OrderRowPanel *row = m_display->row(0);
@@ -230,7 +234,7 @@ void TestRowPanels::scrollMovesRowsAndEditPanel()
     m_display->moveRows(2, -1);
     QCOMPARE(m_display->row(0)->top(), 150 - 1500);
     QCOMPARE(m_display->row(2)->top(), top2 - 1500);
-    QCOMPARE(m_display->row(3)->top(), top3);  // past the last row: not moved
+    QCOMPARE(m_display->row(3)->top(), top3); // past the last row: not moved
     m_display->moveRows(2, 1);
     QCOMPARE(m_display->row(0)->top(), 150);
     QCOMPARE(m_display->row(2)->top(), top2);
