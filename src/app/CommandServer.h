@@ -75,7 +75,8 @@ private:
     void onReadyRead(QLocalSocket *socket);
     void finish(QLocalSocket *socket, const QByteArray &answer);
 
-    QLocalServer m_server;
     QHash<QLocalSocket *, QByteArray> m_pending;
     uint m_allowedUid;
+    // Last, so that it goes first: its sockets still find the table above when they go.
+    QLocalServer m_server;
 };
