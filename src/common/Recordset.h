@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,7 +18,12 @@ public:
     // Opens data/vqposj.db (or the given file), creating every table when the file is new,
     // then runs the schema upgrade. Returns false when the file cannot be opened; `conn` then
     // stays closed and every statement fails.
+    //
+    // A new file is created readable by its owner only. A file that exists is never recreated:
+    // a damaged one makes open() return false and stays as it is.
     static bool open(const QString &path = {});
+    // The schema changes tried at every start (each failure ignored), then the list indexes.
+    static void upgrade();
     static void close();
     static bool isOpen();
     static QSqlDatabase conn();
@@ -26,6 +32,9 @@ public:
     static int execute(const QString &sql, const QVariantList &values = {});
     // The first column of the first row, or an invalid QVariant when there is none.
     static QVariant scalar(const QString &sql, const QVariantList &values = {});
+    // Runs a statement and returns the forward-only query, before its first row, for reads that
+    // need no recordset (a list of names, say). Throws VbError on failure.
+    static QSqlQuery query(const QString &sql, const QVariantList &values = {});
 };
 
 // What the code relies on from a keyset recordset: opened on a SELECT over one table with
@@ -33,6 +42,26 @@ public:
 // becomes current. Rows are addressed by absolute position (1-based) and by pages (page size
 // 10 unless set). Field names ignore case. Reading a field at BOF or EOF raises error 3021 as
 // the run time did.
+//
+// The SELECT has the form "select <fields> from <table> [where ...] [order by ...]" with "?"
+// placeholders only after the table name; no joins, no grouping. The keyset is the table's
+// rowid (the `id` of tables that have one).
+//
+// Rows and their changes:
+// - A row changed by another statement since the open reads with its new values when it next
+//   becomes current; it stays in the keyset even when it no longer matches the WHERE.
+// - A row deleted by another statement stays in the keyset; when it becomes current its fields
+//   raise -2147217885 ("Row handle referred to a deleted row ...") and isDeleted() is true.
+// - Delete() removes the current row and its key: RecordCount drops by one, the deleted row
+//   stays current (its fields raise 3021) until a move; MoveNext then reaches the row that
+//   followed it.
+// - setValue() starts an edit of the current row (AddNew() one of a new row); Update() writes
+//   the changed fields in one statement, so a value longer than its column's width fails the
+//   whole write (nothing of it lands) and the edit stays pending until CancelUpdate(). A move
+//   with an edit pending updates first, as the data objects did. Close() drops a pending edit.
+// - After Update() of a new row, that row is current and is the last of the keyset; its `id`
+//   and column defaults read back.
+// - Opening an open recordset raises 3705; using a closed one raises 3704.
 class Recordset
 {
 public:
@@ -44,6 +73,8 @@ public:
     void Open(const QString &select, const QVariantList &values = {});
     void Close();
     bool isOpen() const;
+    // Runs the same SELECT again with the same values: a fresh keyset, on the first row.
+    void Requery();
 
     int RecordCount() const;
     int PageSize() const;
@@ -67,6 +98,15 @@ public:
     QString text(const QString &field) const;
     bool isNull(const QString &field) const;
     void setValue(const QString &field, const QVariant &value);
+
+    // The key (rowid) of the current row; setBookmark moves to the row with that key and
+    // raises 3001 when the keyset does not hold it.
+    qint64 Bookmark() const;
+    void setBookmark(qint64 key);
+    // Whether the current row was deleted since the open (by this recordset or another statement).
+    bool isDeleted() const;
+    // Whether an edit or a new row is pending.
+    bool isEditing() const;
 
     void AddNew();
     void Update();

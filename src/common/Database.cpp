@@ -1,0 +1,165 @@
+#include "Recordset.h"
+
+#include "DbError.h"
+#include "ProgramFolder.h"
+#include "Schema.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kConnection = QStringLiteral("conn");
+
+// A new database file is made readable and writable by its owner only: the file holds the
+// seller's customers, and SQLite has no password of its own.
+bool createPrivateFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+void runIgnoringFailures(QSqlDatabase &db, const QStringList &statements)
+{
+    for (const QString &sql : statements) {
+        QSqlQuery q(db);
+        q.exec(sql);
+    }
+}
+
+} // namespace
+
+namespace DbBinding {
+
+// Values as the engine stores them: times as "yyyy-MM-dd HH:mm:ss" text in local time (what the
+// column default writes and the date functions read), booleans as 0/1, and a null QString as ""
+// rather than Null, so that "" written is "" read.
+QVariant toStored(const QVariant &v)
+{
+    if (!v.isValid())
+        return QVariant(QMetaType(QMetaType::QString));
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QString: {
+        const QString s = v.toString();
+        return s.isNull() ? QVariant(QStringLiteral("")) : v;
+    }
+    default:
+        return v;
+    }
+}
+
+void bindAll(QSqlQuery &q, const QVariantList &values)
+{
+    for (const QVariant &v : values)
+        q.addBindValue(toStored(v));
+}
+
+} // namespace DbBinding
+
+bool Database::open(const QString &path)
+{
+    close();
+    const QString file = path.isEmpty() ? ProgramFolder::file(QStringLiteral("data/vqposj.db")) : path;
+    if (!QFileInfo::exists(file) && !createPrivateFile(file))
+        return false;
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        bool ok = db.open();
+        int tables = -1;
+        if (ok) {
+            // Opening is lazy: a damaged file or one that is not a database shows on the first read.
+            QSqlQuery probe(db);
+            ok = probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && probe.next();
+            if (ok)
+                tables = probe.value(0).toInt();
+        }
+        if (!ok) {
+            db.close();
+        } else {
+            if (tables == 0) {
+                db.transaction();
+                runIgnoringFailures(db, Schema::createStatements());
+                db.commit();
+            }
+            upgrade();
+            return true;
+        }
+    }
+    QSqlDatabase::removeDatabase(kConnection);
+    return false;
+}
+
+void Database::upgrade()
+{
+    QSqlDatabase db = conn();
+    runIgnoringFailures(db, Schema::upgradeStatements());
+    runIgnoringFailures(db, Schema::indexStatements());
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(kConnection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(kConnection);
+}
+
+bool Database::isOpen()
+{
+    return QSqlDatabase::contains(kConnection) && QSqlDatabase::database(kConnection, false).isOpen();
+}
+
+QSqlDatabase Database::conn()
+{
+    return QSqlDatabase::database(kConnection, false);
+}
+
+QSqlQuery Database::query(const QString &sql, const QVariantList &values)
+{
+    if (!isOpen())
+        throw DbError::connectionClosed();
+    QSqlQuery q(conn());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError::fromSql(q.lastError());
+    DbBinding::bindAll(q, values);
+    if (!q.exec())
+        throw DbError::fromSql(q.lastError());
+    return q;
+}
+
+int Database::execute(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = query(sql, values);
+    return q.numRowsAffected();
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = query(sql, values);
+    if (!q.next())
+        return {};
+    return q.value(0);
+}

@@ -1,0 +1,67 @@
+#include "DbError.h"
+
+namespace DbError {
+
+VbError argumentsOutOfRange()
+{
+    return {ArgumentsOutOfRange, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are "
+                                                "in conflict with one another.")};
+}
+
+VbError noCurrentRecord()
+{
+    return {NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                            "Requested operation requires a current record.")};
+}
+
+VbError itemNotFound(const QString &name)
+{
+    Q_UNUSED(name);
+    return {ItemNotFound,
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal.")};
+}
+
+VbError objectClosed()
+{
+    return {ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed.")};
+}
+
+VbError objectOpen()
+{
+    return {ObjectOpen, QStringLiteral("Operation is not allowed when the object is open.")};
+}
+
+VbError connectionClosed()
+{
+    return {ConnectionClosed, QStringLiteral("The connection cannot be used to perform this operation. It is either "
+                                             "closed or invalid in this context.")};
+}
+
+VbError deletedRow()
+{
+    return {DeletedRow, QStringLiteral("Row handle referred to a deleted row or a row marked for deletion.")};
+}
+
+VbError rowNotFoundForUpdate()
+{
+    return {RowNotFoundForUpdate,
+            QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last "
+                           "read.")};
+}
+
+VbError fieldTooSmall()
+{
+    return {EngineFailure, QStringLiteral("The field is too small to accept the amount of data you attempted to add. "
+                                          "Try inserting or pasting less data.")};
+}
+
+VbError fromSql(const QSqlError &error)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // The width of a text column is a CHECK (length(...) <= n) constraint.
+    if (text.contains(QStringLiteral("CHECK constraint failed"), Qt::CaseInsensitive))
+        return fieldTooSmall();
+    return {EngineFailure, text};
+}
+
+} // namespace DbError

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "VbError.h"
+
+#include <QSqlError>
+
+// The errors the database layer raises, with the numbers and texts the data objects gave them,
+// so that the failure log reads as it always did.
+namespace DbError {
+
+constexpr int ArgumentsOutOfRange = 3001;
+constexpr int NoCurrentRecord = 3021;
+constexpr int ItemNotFound = 3265;
+constexpr int ObjectClosed = 3704;
+constexpr int ObjectOpen = 3705;
+constexpr int ConnectionClosed = 3709;
+// The engine's own failures (syntax, missing table or column, constraint).
+constexpr int EngineFailure = -2147467259;
+// A row of the keyset that was deleted by another statement since the recordset was opened.
+constexpr int DeletedRow = -2147217885;
+// An update of a row that no longer exists.
+constexpr int RowNotFoundForUpdate = -2147217864;
+
+VbError argumentsOutOfRange();
+VbError noCurrentRecord();
+VbError itemNotFound(const QString &name);
+VbError objectClosed();
+VbError objectOpen();
+VbError connectionClosed();
+VbError deletedRow();
+VbError rowNotFoundForUpdate();
+VbError fieldTooSmall();
+// An engine failure; a width check that failed reads as the field-too-small error.
+VbError fromSql(const QSqlError &error);
+
+} // namespace DbError

@@ -1,0 +1,612 @@
+#include "Recordset.h"
+
+#include "DbError.h"
+#include "ErrLog.h"
+#include "Vb.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+namespace DbBinding {
+QVariant toStored(const QVariant &v);
+void bindAll(QSqlQuery &q, const QVariantList &values);
+} // namespace DbBinding
+
+namespace {
+
+struct Column
+{
+    int width = 0;       // declared text width, 0 when unlimited
+    bool isTime = false; // DATETIME / DATE: read back as QDateTime
+};
+
+// The declared width of a text column: varchar(n), char(n), text(n).
+int declaredWidth(const QString &type)
+{
+    static const QRegularExpression re(QStringLiteral("char\\s*\\(\\s*(\\d+)\\s*\\)|^\\s*text\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(type);
+    if (!m.hasMatch())
+        return 0;
+    return (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
+}
+
+QVariant fromStored(const QVariant &v, const Column *col)
+{
+    if (col && col->isTime && !v.isNull() && v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        QDateTime t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!t.isValid())
+            t = QDateTime::fromString(s, Qt::ISODate);
+        if (!t.isValid())
+            t = QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        if (t.isValid())
+            return t;
+    }
+    return v;
+}
+
+enum class Mode { None, Editing, Adding };
+
+// The keyset of a large list is read straight from the engine: the driver's per-row work would
+// otherwise dominate the time of a list of 100,000 orders. The driver uses this same library.
+sqlite3 *engineHandle()
+{
+    const QVariant h = Database::conn().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.data());
+}
+
+// Reads the first column of every row as a key; false when the engine handle is not at hand.
+bool scanKeys(const QString &sql, const QVariantList &values, QVector<qint64> &keys)
+{
+    sqlite3 *db = engineHandle();
+    if (!db)
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        throw VbError(DbError::EngineFailure, msg);
+    }
+    int i = 1;
+    for (const QVariant &raw : values) {
+        const QVariant v = DbBinding::toStored(raw);
+        int rc;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, i);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+                rc = sqlite3_bind_int64(stmt, i, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, i, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray s = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, i, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            throw VbError(DbError::EngineFailure, QString::fromUtf8(sqlite3_errstr(rc)));
+        }
+        ++i;
+    }
+    if (sqlite3_bind_parameter_count(stmt) != values.size()) {
+        sqlite3_finalize(stmt);
+        throw VbError(DbError::EngineFailure, QStringLiteral("Parameter count mismatch"));
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        keys.append(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        keys.clear();
+        throw VbError(DbError::EngineFailure, QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    return true;
+}
+
+void queryKeys(const QString &sql, const QVariantList &values, QVector<qint64> &keys)
+{
+    if (scanKeys(sql, values, keys))
+        return;
+    QSqlQuery q = Database::query(sql, values);
+    while (q.next())
+        keys.append(q.value(0).toLongLong());
+}
+
+} // namespace
+
+struct Recordset::Private
+{
+    bool open = false;
+    QString sql;
+    QVariantList params;
+    QString table;                  // as written in the SELECT
+    QString projection;             // the field list
+    QHash<QString, Column> columns; // lower-case table column name -> declared facts
+
+    QVector<qint64> keys;
+    int pageSize = 10;
+    int pos = 0;               // 1-based; 0 = BOF, keys.size() + 1 = EOF
+    bool ghost = false;        // the current row was deleted by Delete(); pos is the row after it
+    bool gone = false;         // the current row was deleted by someone else
+    QStringList names;         // field names of the SELECT
+    QHash<QString, int> index; // lower-case field name -> position in names
+    QVector<QVariant> row;     // the current row as read (or being edited)
+    Mode mode = Mode::None;
+    QSet<int> changed;
+    int posBeforeAdd = 0;
+
+    void requireOpen() const
+    {
+        if (!open)
+            throw DbError::objectClosed();
+    }
+    int count() const { return int(keys.size()); }
+    bool bof() const { return !ghost && mode != Mode::Adding && (keys.isEmpty() || pos < 1); }
+    bool eof() const { return !ghost && mode != Mode::Adding && (keys.isEmpty() || pos > count()); }
+    bool onRow() const { return mode == Mode::Adding || (!ghost && pos >= 1 && pos <= count()); }
+
+    int fieldIndex(const QString &name) const
+    {
+        const auto it = index.constFind(name.toLower());
+        if (it == index.constEnd())
+            throw DbError::itemNotFound(name);
+        return it.value();
+    }
+
+    void setNames(const QSqlRecord &rec)
+    {
+        names.clear();
+        index.clear();
+        for (int i = 0; i < rec.count(); ++i) {
+            names << rec.fieldName(i);
+            index.insert(rec.fieldName(i).toLower(), i);
+        }
+    }
+
+    QString rowSql() const { return QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(projection, table); }
+
+    // Reads the current row fresh from the table.
+    void fetch()
+    {
+        gone = false;
+        row.clear();
+        if (ghost || pos < 1 || pos > count())
+            return;
+        QSqlQuery q = Database::query(rowSql(), {keys[pos - 1]});
+        if (names.isEmpty())
+            setNames(q.record());
+        if (!q.next()) {
+            gone = true;
+            return;
+        }
+        row.resize(names.size());
+        for (int i = 0; i < names.size(); ++i)
+            row[i] = fromStored(q.value(i), columnOf(i));
+    }
+
+    const Column *columnOf(int field) const
+    {
+        const auto it = columns.constFind(names[field].toLower());
+        return it == columns.constEnd() ? nullptr : &it.value();
+    }
+
+    void moveTo(int newPos)
+    {
+        ghost = false;
+        pos = newPos;
+        fetch();
+    }
+};
+
+Recordset::Recordset()
+    : d(new Private)
+{}
+
+Recordset::~Recordset()
+{
+    delete d;
+}
+
+void Recordset::Open(const QString &select, const QVariantList &values)
+{
+    if (d->open)
+        throw DbError::objectOpen();
+    if (!Database::isOpen())
+        throw DbError::connectionClosed();
+
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*select\\s+(.*?)\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*|\"[^\"]+\"|\\[[^\\]]+\\])(.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression restRe(QStringLiteral("^\\s*(;\\s*)?$|^\\s+(where|order|limit)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(select);
+    if (!m.hasMatch() || !restRe.match(m.captured(3)).hasMatch())
+        throw DbError::argumentsOutOfRange();
+
+    Private p;
+    p.sql = select;
+    p.params = values;
+    p.projection = m.captured(1);
+    p.table = m.captured(2);
+    p.pageSize = d->pageSize;
+    const QString rest = m.captured(3);
+
+    // Declared facts of the table's columns: text widths and time columns.
+    {
+        QString bare = p.table;
+        if (bare.startsWith(u'"') || bare.startsWith(u'['))
+            bare = bare.mid(1, bare.size() - 2);
+        QSqlQuery info = Database::query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {bare});
+        while (info.next()) {
+            const QString type = info.value(1).toString();
+            Column c;
+            c.width = declaredWidth(type);
+            c.isTime = type.contains(QStringLiteral("DATE"), Qt::CaseInsensitive) ||
+                       type.contains(QStringLiteral("TIME"), Qt::CaseInsensitive);
+            p.columns.insert(info.value(0).toString().toLower(), c);
+        }
+    }
+
+    // The keyset: the rowids of the matching rows in the query's order.
+    try {
+        queryKeys(QStringLiteral("SELECT %1.rowid FROM %1%2").arg(p.table, rest), values, p.keys);
+    } catch (const VbError &) {
+        // An ORDER BY that names a field of the list needs the list itself.
+        p.keys.clear();
+        queryKeys(QStringLiteral("SELECT %1.rowid, %2 FROM %1%3").arg(p.table, p.projection, rest), values, p.keys);
+    }
+
+    *d = std::move(p);
+    d->open = true;
+    d->pos = d->keys.isEmpty() ? 0 : 1;
+    d->fetch();
+    if (d->names.isEmpty()) {
+        // Field names of an empty list.
+        QSqlQuery q = Database::query(d->rowSql(), {qint64(-1)});
+        d->setNames(q.record());
+    }
+}
+
+void Recordset::Close()
+{
+    const int pageSize = d->pageSize;
+    *d = Private();
+    d->pageSize = pageSize;
+}
+
+bool Recordset::isOpen() const
+{
+    return d->open;
+}
+
+void Recordset::Requery()
+{
+    d->requireOpen();
+    const QString sql = d->sql;
+    const QVariantList params = d->params;
+    Close();
+    Open(sql, params);
+}
+
+int Recordset::RecordCount() const
+{
+    d->requireOpen();
+    return d->count();
+}
+
+int Recordset::PageSize() const
+{
+    return d->pageSize;
+}
+
+void Recordset::setPageSize(int size)
+{
+    if (size < 1)
+        throw DbError::argumentsOutOfRange();
+    d->pageSize = size;
+}
+
+int Recordset::PageCount() const
+{
+    d->requireOpen();
+    return (d->count() + d->pageSize - 1) / d->pageSize;
+}
+
+int Recordset::AbsolutePage() const
+{
+    const int position = AbsolutePosition();
+    if (position < 0)
+        return position;
+    return (position - 1) / d->pageSize + 1;
+}
+
+void Recordset::setAbsolutePage(int page)
+{
+    d->requireOpen();
+    if (page < 1 || page > PageCount())
+        throw DbError::argumentsOutOfRange();
+    setAbsolutePosition((page - 1) * d->pageSize + 1);
+}
+
+int Recordset::AbsolutePosition() const
+{
+    d->requireOpen();
+    if (d->mode == Mode::Adding)
+        return -1; // position unknown
+    if (d->bof())
+        return -2;
+    if (d->eof())
+        return -3;
+    return d->pos;
+}
+
+void Recordset::setAbsolutePosition(int position)
+{
+    d->requireOpen();
+    if (position < 1 || position > d->count())
+        throw DbError::argumentsOutOfRange();
+    Update();
+    d->moveTo(position);
+}
+
+bool Recordset::isBOF() const
+{
+    d->requireOpen();
+    return d->bof();
+}
+
+bool Recordset::isEOF() const
+{
+    d->requireOpen();
+    return d->eof();
+}
+
+void Recordset::MoveFirst()
+{
+    d->requireOpen();
+    Update();
+    d->moveTo(d->keys.isEmpty() ? 0 : 1);
+}
+
+void Recordset::MoveNext()
+{
+    d->requireOpen();
+    if (d->eof())
+        throw DbError::noCurrentRecord();
+    Update();
+    if (d->ghost)
+        d->moveTo(d->pos);
+    else
+        d->moveTo(d->pos + 1);
+}
+
+void Recordset::MovePrevious()
+{
+    d->requireOpen();
+    if (d->bof())
+        throw DbError::noCurrentRecord();
+    Update();
+    d->moveTo(qMin(d->pos, d->count() + 1) - 1);
+}
+
+void Recordset::MoveLast()
+{
+    d->requireOpen();
+    Update();
+    d->moveTo(d->keys.isEmpty() ? 0 : d->count());
+}
+
+QStringList Recordset::fieldNames() const
+{
+    d->requireOpen();
+    return d->names;
+}
+
+QVariant Recordset::value(const QString &field) const
+{
+    d->requireOpen();
+    const int i = d->fieldIndex(field);
+    if (!d->onRow())
+        throw DbError::noCurrentRecord();
+    if (d->gone && d->mode == Mode::None)
+        throw DbError::deletedRow();
+    return i < d->row.size() ? d->row[i] : QVariant();
+}
+
+QString Recordset::text(const QString &field) const
+{
+    const QVariant v = value(field);
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Vb::CStr(v.toDouble());
+    case QMetaType::QDateTime:
+        return logTimeText(v.toDateTime());
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+
+bool Recordset::isNull(const QString &field) const
+{
+    return value(field).isNull();
+}
+
+void Recordset::setValue(const QString &field, const QVariant &value)
+{
+    d->requireOpen();
+    const int i = d->fieldIndex(field);
+    if (!d->onRow())
+        throw DbError::noCurrentRecord();
+    if (d->gone && d->mode == Mode::None)
+        throw DbError::deletedRow();
+    if (d->mode == Mode::None)
+        d->mode = Mode::Editing;
+    d->row.resize(d->names.size());
+    d->row[i] = value;
+    d->changed.insert(i);
+}
+
+qint64 Recordset::Bookmark() const
+{
+    d->requireOpen();
+    if (!d->onRow() || d->mode == Mode::Adding)
+        throw DbError::noCurrentRecord();
+    return d->keys[d->pos - 1];
+}
+
+void Recordset::setBookmark(qint64 key)
+{
+    d->requireOpen();
+    const qsizetype i = d->keys.indexOf(key);
+    if (i < 0)
+        throw DbError::argumentsOutOfRange();
+    Update();
+    d->moveTo(int(i) + 1);
+}
+
+bool Recordset::isDeleted() const
+{
+    d->requireOpen();
+    return d->ghost || d->gone;
+}
+
+bool Recordset::isEditing() const
+{
+    return d->mode != Mode::None;
+}
+
+void Recordset::AddNew()
+{
+    d->requireOpen();
+    Update();
+    d->posBeforeAdd = d->ghost ? qMin(d->pos, d->count()) : d->pos;
+    d->ghost = false;
+    d->gone = false;
+    d->mode = Mode::Adding;
+    d->changed.clear();
+    d->row = QVector<QVariant>(d->names.size());
+}
+
+void Recordset::Update()
+{
+    d->requireOpen();
+    if (d->mode == Mode::None)
+        return;
+
+    QStringList cols;
+    QVariantList vals;
+    QList<int> fields = d->changed.values();
+    std::sort(fields.begin(), fields.end());
+    for (int i : fields) {
+        const Column *c = d->columnOf(i);
+        const QVariant &v = d->row[i];
+        // The declared width holds for columns without the CHECK as well (older files).
+        if (c && c->width > 0 && !v.isNull() && DbBinding::toStored(v).toString().size() > c->width)
+            throw DbError::fieldTooSmall();
+        cols << d->names[i];
+        vals << v;
+    }
+
+    if (d->mode == Mode::Adding) {
+        QString sql;
+        if (cols.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d->table);
+        } else {
+            QStringList marks;
+            for (qsizetype k = 0; k < cols.size(); ++k)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(d->table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        }
+        QSqlQuery q = Database::query(sql, vals);
+        const qint64 key = q.lastInsertId().toLongLong();
+        d->keys.append(key);
+        d->mode = Mode::None;
+        d->changed.clear();
+        d->moveTo(d->count());
+        return;
+    }
+
+    if (!cols.isEmpty()) {
+        QStringList sets;
+        for (const QString &c : cols)
+            sets << c + QStringLiteral(" = ?");
+        vals << d->keys[d->pos - 1];
+        const int n = Database::execute(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %1.rowid = ?").arg(d->table, sets.join(QStringLiteral(", "))), vals);
+        if (n == 0)
+            throw DbError::rowNotFoundForUpdate();
+    }
+    d->mode = Mode::None;
+    d->changed.clear();
+    d->fetch();
+}
+
+void Recordset::CancelUpdate()
+{
+    d->requireOpen();
+    if (d->mode == Mode::None)
+        return;
+    const Mode was = d->mode;
+    d->mode = Mode::None;
+    d->changed.clear();
+    if (was == Mode::Adding)
+        d->moveTo(d->posBeforeAdd);
+    else
+        d->fetch();
+}
+
+void Recordset::Delete()
+{
+    d->requireOpen();
+    if (d->mode == Mode::Adding) {
+        CancelUpdate();
+        return;
+    }
+    if (!d->onRow())
+        throw DbError::noCurrentRecord();
+    const int n =
+        Database::execute(QStringLiteral("DELETE FROM %1 WHERE %1.rowid = ?").arg(d->table), {d->keys[d->pos - 1]});
+    if (n == 0)
+        throw DbError::deletedRow();
+    d->keys.remove(d->pos - 1);
+    d->mode = Mode::None;
+    d->changed.clear();
+    d->row.clear();
+    d->gone = false;
+    d->ghost = true;
+}

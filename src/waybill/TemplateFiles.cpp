@@ -1,0 +1,131 @@
+#include "TemplateFiles.h"
+
+#include "ErrLog.h"
+#include "ProgramFolder.h"
+#include "Scrambler.h"
+#include "TextFile.h"
+#include "Vb.h"
+#include "VbError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace TemplateFiles {
+
+QString folderPath()
+{
+    return ProgramFolder::file(Folder);
+}
+
+bool isValidName(const QString &name)
+{
+    // The extensions add only a dot and letters, so one check covers all three files.
+    return ProgramFolder::isSafeName(name + ItemExtension);
+}
+
+QString filePath(const QString &name, const QString &extension)
+{
+    if (!isValidName(name))
+        throw VbError::badFileName(name);
+    return ProgramFolder::child(Folder, name + extension);
+}
+
+static bool isFile(const QString &name, const QString &extension)
+{
+    return isValidName(name) && QFileInfo(filePath(name, extension)).isFile();
+}
+
+bool hasItemFile(const QString &name)
+{
+    return isFile(name, ItemExtension);
+}
+
+bool isPresent(const QString &name)
+{
+    return isFile(name, ItemExtension) && isFile(name, PictureExtension);
+}
+
+QString joinLines(const QString &fileText)
+{
+    QString joined = fileText;
+    joined.remove(u'\r');
+    joined.remove(u'\n');
+    return joined;
+}
+
+QString readItemText(const QString &name)
+{
+    const QString path = itemFile(name);
+    if (!QFileInfo(path).isFile())
+        throw VbError::fileNotFound(path);
+    bool ok = false;
+    const QString text = TextFile::read(path, &ok);
+    if (!ok)
+        throw VbError::pathAccess(path);
+    return Str_Decode(joinLines(text));
+}
+
+QImage readPicture(const QString &name)
+{
+    if (!isFile(name, PictureExtension))
+        return {};
+    QImageReader reader(pictureFile(name));
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+static void logFailure(const QString &tag, const VbError &e)
+{
+    Err_Log(tag, e.number(), e.description());
+}
+
+bool writeItemText(const QString &name, const QString &decoded, const QString &tag)
+{
+    if (!isValidName(name)) {
+        logFailure(tag, VbError::badFileName(name));
+        return false;
+    }
+    const QString path = itemFile(name);
+    // An empty result would leave a template without items: keep the old file instead.
+    const QString encoded = Str_Encode(decoded);
+    if (encoded.isEmpty()) {
+        logFailure(tag, VbError(VbErr::InvalidCall,
+                                QStringLiteral("Template text not saved, it cannot be encoded: %1").arg(name)));
+        return false;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!TextFile::writeOneLine(path, encoded)) {
+        logFailure(tag, VbError::pathAccess(path));
+        return false;
+    }
+    return true;
+}
+
+SaveResult replaceRecord(const QString &name, const QString &oldRecord, const QString &newRecord, const QString &tag)
+{
+    if (!isValidName(name)) {
+        logFailure(tag, VbError::badFileName(name));
+        return SaveResult::Failed;
+    }
+    if (!hasItemFile(name))
+        return SaveResult::Missing;
+    const QString path = itemFile(name);
+    bool ok = false;
+    const QString scrambled = joinLines(TextFile::read(path, &ok));
+    if (!ok) {
+        logFailure(tag, VbError::pathAccess(path));
+        return SaveResult::Failed;
+    }
+    const QString decoded = Str_Decode(scrambled);
+    if (decoded.isEmpty()) {
+        // A file that does not decode is kept for the server's copy to replace.
+        logFailure(tag, VbError(VbErr::InvalidCall,
+                                QStringLiteral("Template file not saved, it does not decode: %1").arg(path)));
+        return SaveResult::Failed;
+    }
+    const QString replaced = Vb::Replace(decoded, oldRecord, newRecord);
+    return writeItemText(name, replaced, tag) ? SaveResult::Saved : SaveResult::Failed;
+}
+
+} // namespace TemplateFiles

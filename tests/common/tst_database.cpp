@@ -1,0 +1,648 @@
+// The local database file, its schema and upgrade, and the keyset recordset.
+#include "DbError.h"
+#include "ErrLog.h"
+#include "ProgramFolder.h"
+#include "Recordset.h"
+#include "Schema.h"
+#include "TextFile.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Every table and column as "table.column", sorted, with the declared types.
+QStringList layout()
+{
+    QStringList out;
+    QSqlQuery t = Database::query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                                 "LIKE 'sqlite_%' ORDER BY name"));
+    while (t.next()) {
+        const QString table = t.value(0).toString();
+        QSqlQuery c = Database::query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
+        while (c.next())
+            out << table + u'.' + c.value(0).toString() + u' ' + c.value(1).toString();
+    }
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+QStringList columnsOf(const QString &table)
+{
+    QStringList out;
+    QSqlQuery c = Database::query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    while (c.next())
+        out << c.value(0).toString().toLower();
+    return out;
+}
+
+QString schemaText()
+{
+    QStringList out;
+    QSqlQuery q = Database::query(QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name"));
+    while (q.next())
+        out << q.value(0).toString();
+    return out.join(u'\n');
+}
+
+// The layout an older installation shipped: none of the ten later changes.
+void makeOldFile(const QString &path)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char *sql :
+             {"CREATE TABLE order_data(id INTEGER PRIMARY KEY AUTOINCREMENT, my_id varchar(50), order_sign "
+              "varchar(100), buy_id varchar(100), buy_name varchar(100), buy_phone1 varchar(100), buy_phone2 "
+              "varchar(100), buy_zipcode varchar(100), buy_address_sheng varchar(100), buy_address_shi varchar(100), "
+              "buy_address_xian varchar(100), buy_address varchar(255), buy_end varchar(255), buy_goods TEXT, "
+              "buy_njpm varchar(255), buy_ly TEXT, delivery varchar(50), kd_sign INTEGER DEFAULT 0, kd_print INTEGER "
+              "DEFAULT 0, fh_sign INTEGER DEFAULT 0, fh_print INTEGER DEFAULT 0, dj_type INTEGER DEFAULT 0, hb_dj_id "
+              "TEXT, cf_sign INTEGER DEFAULT 0, time_get DATETIME)",
+              "CREATE TABLE my_data(id INTEGER PRIMARY KEY AUTOINCREMENT, my_idh varchar(255), my_Co varchar(255))",
+              "CREATE TABLE PrintItem_data(ORDER_DATA_buy_id INTEGER, SYS_Day INTEGER)",
+              "CREATE TABLE VqpoTj(id INTEGER PRIMARY KEY AUTOINCREMENT, Type INTEGER, Type_Name varchar(255))",
+              "INSERT INTO order_data(my_id, order_sign) VALUES ('淘宝:a', 'old order')"})
+            QVERIFY2(q.exec(QString::fromUtf8(sql)), qPrintable(q.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+}
+
+void fillOrders(int n)
+{
+    Database::execute(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= n; ++i)
+        Database::execute(QStringLiteral("INSERT INTO order_data(order_sign, NumSign) VALUES (?, ?)"),
+                          {QStringLiteral("o%1").arg(i), double(i)});
+    Database::execute(QStringLiteral("COMMIT"));
+}
+
+} // namespace
+
+class TstDatabase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void newFileHasEveryTable();
+    void oldFileIsUpgradedOnce();
+    void unusableFiles_data();
+    void unusableFiles();
+    void valuesAreVerbatim_data();
+    void valuesAreVerbatim();
+    void tooLongValueFailsWholeWrite();
+    void textComparesIgnoreCase();
+    void newRowDefaultsAndIdsNeverReused();
+
+    void paging_data();
+    void paging();
+    void outOfRangePositions();
+    void fieldsAtBofEofRaise();
+    void fieldNamesIgnoreCase();
+    void rowsReadFresh();
+    void deleteThroughRecordset();
+    void editsAndCancel();
+    void addNewAndCancel();
+    void sortKeyNullsLast();
+    void openAndCloseRules();
+
+private:
+    QString dbPath() const { return m_dir->filePath(QStringLiteral("data/vqposj.db")); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TstDatabase::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    ProgramFolder::setRoot(m_dir->path());
+}
+
+void TstDatabase::cleanup()
+{
+    Database::close();
+}
+
+void TstDatabase::newFileHasEveryTable()
+{
+    QVERIFY(!QFileInfo::exists(dbPath()));
+    QVERIFY(Database::open());
+    QVERIFY(Database::isOpen());
+    QVERIFY(QFileInfo::exists(dbPath()));
+
+    // Owner only: the file stands in for the old password-protected one.
+    struct stat st
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(dbPath()).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+
+    const QStringList order{
+        "id",          "my_id",      "order_sign",  "numsign",           "buy_id",          "buy_name",
+        "buy_phone1",  "buy_phone2", "buy_zipcode", "buy_address_sheng", "buy_address_shi", "buy_address_xian",
+        "buy_address", "buy_end",    "buy_goods",   "buy_njpm",          "buy_ly",          "seller_mem",
+        "wuliu_code",  "delivery",   "kd_sign",     "kd_print",          "fh_sign",         "fh_print",
+        "dj_type",     "hb_dj_id",   "cf_sign",     "time_get",          "kd_code",         "delivery_code"};
+    QCOMPARE(columnsOf(QStringLiteral("order_data")), order);
+    QCOMPARE(columnsOf(QStringLiteral("my_data")),
+             QStringList({"id", "my_idh", "my_co", "my_fjr", "my_phone1", "my_phone2", "my_zipcode", "my_address",
+                          "my_address_sheng", "my_address_shi", "my_address_xian", "my_jbr", "my_start", "my_delivery",
+                          "fahuoset"}));
+    QCOMPARE(columnsOf(QStringLiteral("PrintItem_data")).size(), 23);
+    QVERIFY(columnsOf(QStringLiteral("PrintItem_data")).contains(QStringLiteral("selectkd")));
+    QCOMPARE(
+        columnsOf(QStringLiteral("Delivery_list")),
+        QStringList({"delivery_name", "delivery_startcode", "delivery_taobao_code", "delivery_taobao_id",
+                     "delivery_taobao_name", "delivery_paipai_code", "delivery_paipai_id", "delivery_paipai_name"}));
+    QCOMPARE(columnsOf(QStringLiteral("VqpoTj")),
+             QStringList({"id", "type", "type_name", "print_zs", "print_zs_df", "print_file", "print_file_df"}));
+
+    // A second start changes nothing.
+    const QString before = schemaText();
+    Database::close();
+    QVERIFY(Database::open());
+    QCOMPARE(schemaText(), before);
+}
+
+void TstDatabase::oldFileIsUpgradedOnce()
+{
+    QDir().mkpath(m_dir->filePath(QStringLiteral("data")));
+    makeOldFile(dbPath());
+
+    QVERIFY(Database::open());
+    const QStringList cols = columnsOf(QStringLiteral("order_data"));
+    for (const char *c : {"numsign", "kd_code", "delivery_code", "seller_mem", "wuliu_code"})
+        QVERIFY2(cols.contains(QString::fromLatin1(c)), c);
+    QVERIFY(columnsOf(QStringLiteral("my_data")).contains(QStringLiteral("fahuoset")));
+    const QStringList items = columnsOf(QStringLiteral("PrintItem_data"));
+    QVERIFY(items.contains(QStringLiteral("selectkd")) && items.contains(QStringLiteral("softset")) &&
+            items.contains(QStringLiteral("menu_set")));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM Delivery_list")).toInt(), 0);
+    // The stored order survived, and the added columns keep their widths.
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT order_sign FROM order_data")).toString(),
+             QStringLiteral("old order"));
+    try {
+        Database::execute(QStringLiteral("UPDATE order_data SET wuliu_code = ?"), {QString(21, u'1')});
+        QFAIL("a 21-character tracking number was stored");
+    } catch (const VbError &e) {
+        QCOMPARE(e.number(), DbError::EngineFailure);
+    }
+    // Memo columns added to an old file keep text as text.
+    Database::execute(QStringLiteral("UPDATE order_data SET Seller_mem = ?"), {QStringLiteral("007")});
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT typeof(Seller_mem) FROM order_data")).toString(),
+             QStringLiteral("text"));
+
+    const QStringList upgraded = layout();
+    const QString text = schemaText();
+    Database::close();
+    QVERIFY(Database::open());
+    QCOMPARE(layout(), upgraded);
+    QCOMPARE(schemaText(), text);
+}
+
+void TstDatabase::unusableFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("not a database") << "garbage";
+    QTest::newRow("a folder in its place") << "folder";
+    QTest::newRow("no permission") << "unreadable";
+    QTest::newRow("data folder cannot be made") << "no folder";
+}
+
+void TstDatabase::unusableFiles()
+{
+    QFETCH(QString, kind);
+    QDir().mkpath(m_dir->filePath(QStringLiteral("data")));
+    const QByteArray garbage("This is not a database file, but the user's own text.\n");
+    if (kind == u"no folder") {
+        QDir(m_dir->path()).rmdir(QStringLiteral("data"));
+        QFile blocker(m_dir->filePath(QStringLiteral("data")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    } else if (kind == u"folder") {
+        QDir().mkpath(dbPath());
+    } else {
+        QFile f(dbPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+        f.close();
+        if (kind == u"unreadable") {
+            if (::geteuid() == 0)
+                QSKIP("root reads every file");
+            QFile::setPermissions(dbPath(), QFileDevice::Permissions());
+        }
+    }
+
+    QVERIFY(!Database::open());
+    QVERIFY(!Database::isOpen());
+    // Every statement fails with the closed-connection error; the program goes on.
+    try {
+        Database::execute(QStringLiteral("DELETE FROM order_data"));
+        QFAIL("a statement ran on a closed connection");
+    } catch (const VbError &e) {
+        QCOMPARE(e.number(), DbError::ConnectionClosed);
+    }
+    Recordset rs;
+    QVERIFY(!quietTrap([&] { rs.Open(QStringLiteral("select * from order_data")); }));
+    QVERIFY(!rs.isOpen());
+    // The file is left as it was.
+    if (kind == u"garbage") {
+        QFile f(dbPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), garbage);
+    }
+}
+
+void TstDatabase::valuesAreVerbatim_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("single quote") << "O'Brien's \"shop\"";
+    QTest::newRow("wildcards") << "100% _off_ [x]*?";
+    QTest::newRow("SQL text") << "x'); DROP TABLE order_data; --";
+    QTest::newRow("line breaks and Chinese") << "第一行\r\n第二行 \t";
+    QTest::newRow("leading zeros") << "007";
+    QTest::newRow("empty") << "";
+}
+
+void TstDatabase::valuesAreVerbatim()
+{
+    QFETCH(QString, value);
+    QVERIFY(Database::open());
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from order_data"));
+    rs.AddNew();
+    rs.setValue(QStringLiteral("buy_name"), value);
+    rs.setValue(QStringLiteral("buy_goods"), value);
+    rs.Update();
+    rs.Close();
+
+    rs.Open(QStringLiteral("select * from order_data where buy_name = ?"), {value});
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs.value(QStringLiteral("buy_name")).toString(), value);
+    QCOMPARE(rs.text(QStringLiteral("buy_goods")), value);
+    QVERIFY(!rs.isNull(QStringLiteral("buy_goods")));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE buy_goods LIKE ? || '%'"), {value})
+                 .toInt(),
+             1);
+}
+
+void TstDatabase::tooLongValueFailsWholeWrite()
+{
+    QVERIFY(Database::open());
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from order_data"));
+    rs.AddNew();
+    rs.setValue(QStringLiteral("buy_name"), QStringLiteral("张三"));
+    rs.setValue(QStringLiteral("wuliu_code"), QString(20, u'9')); // exactly the width
+    rs.Update();
+    const qint64 id = rs.value(QStringLiteral("id")).toLongLong();
+
+    // A change with one value too long: nothing of it lands, and the failure is logged by the trap.
+    rs.setValue(QStringLiteral("buy_name"), QStringLiteral("李四"));
+    rs.setValue(QStringLiteral("buy_address"), QString(256, u'路'));
+    QVERIFY(!trap("T1", [&] { rs.Update(); }));
+    QVERIFY(TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT")))
+                .contains(QStringLiteral("|T1|-2147467259|The field is too small")));
+    QVERIFY(rs.isEditing());
+    rs.CancelUpdate();
+    QCOMPARE(rs.text(QStringLiteral("buy_name")), QStringLiteral("张三"));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT buy_name FROM order_data WHERE id = ?"), {id}).toString(),
+             QStringLiteral("张三"));
+
+    // A new row with a too-long value is not stored at all; the same holds for plain statements.
+    rs.AddNew();
+    rs.setValue(QStringLiteral("buy_name"), QStringLiteral("王五"));
+    rs.setValue(QStringLiteral("my_id"), QString(51, u'x'));
+    QVERIFY(!quietTrap([&] { rs.Update(); }));
+    rs.CancelUpdate();
+    QVERIFY(!quietTrap([&] {
+        Database::execute(QStringLiteral("INSERT INTO order_data(buy_name, wuliu_code) VALUES (?, ?)"),
+                          {QStringLiteral("赵六"), QString(21, u'1')});
+    }));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 1);
+}
+
+void TstDatabase::textComparesIgnoreCase()
+{
+    QVERIFY(Database::open());
+    Database::execute(QStringLiteral("INSERT INTO order_data(my_id, delivery) VALUES (?, ?)"),
+                      {QStringLiteral("淘宝:Shop"), QStringLiteral("EMS")});
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE my_id = ? AND delivery = ?"),
+                              {QStringLiteral("淘宝:SHOP"), QStringLiteral("ems")})
+                 .toInt(),
+             1);
+}
+
+void TstDatabase::newRowDefaultsAndIdsNeverReused()
+{
+    QVERIFY(Database::open());
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from order_data order by id"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    for (int i = 0; i < 2; ++i) {
+        rs.AddNew();
+        rs.setValue(QStringLiteral("order_sign"), QStringLiteral("o%1").arg(i));
+        rs.Update();
+    }
+    QCOMPARE(rs.RecordCount(), 2);
+    QCOMPARE(rs.AbsolutePosition(), 2);
+    const qint64 last = rs.value(QStringLiteral("ID")).toLongLong();
+    for (const char *c : {"kd_sign", "kd_print", "fh_sign", "fh_print", "dj_type", "cf_sign"})
+        QCOMPARE(rs.value(QString::fromLatin1(c)).toInt(), 0);
+    const QDateTime got = rs.value(QStringLiteral("time_get")).toDateTime();
+    QVERIFY2(got >= before && got <= QDateTime::currentDateTime().addSecs(1), qPrintable(got.toString()));
+    QVERIFY(rs.isNull(QStringLiteral("NumSign")));
+
+    // Deleting the newest row does not free its id.
+    rs.Delete();
+    Database::execute(QStringLiteral("INSERT INTO order_data(order_sign) VALUES ('o3')"));
+    QVERIFY(Database::scalar(QStringLiteral("SELECT max(id) FROM order_data")).toLongLong() > last);
+}
+
+void TstDatabase::paging_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("rowsOnPage");
+    QTest::newRow("25 rows, page 1") << 25 << 1 << 3 << 10;
+    QTest::newRow("25 rows, page 3") << 25 << 3 << 3 << 5;
+    QTest::newRow("20 rows, page 2") << 20 << 2 << 2 << 10;
+    QTest::newRow("1 row") << 1 << 1 << 1 << 1;
+}
+
+void TstDatabase::paging()
+{
+    QFETCH(int, rows);
+    QFETCH(int, page);
+    QFETCH(int, pages);
+    QFETCH(int, rowsOnPage);
+    QVERIFY(Database::open());
+    fillOrders(rows);
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from order_data where dj_type >= ? order by NumSign desc"), {0});
+    QCOMPARE(rs.PageSize(), 10);
+    QCOMPARE(rs.RecordCount(), rows);
+    QCOMPARE(rs.PageCount(), pages);
+    rs.setAbsolutePage(page);
+    QCOMPARE(rs.AbsolutePage(), page);
+    int seen = 0;
+    int expected = rows - (page - 1) * 10; // newest mark first
+    while (!rs.isEOF() && seen < 10) {
+        QCOMPARE(rs.text(QStringLiteral("NumSign")), QString::number(expected--));
+        ++seen;
+        rs.MoveNext();
+    }
+    QCOMPARE(seen, rowsOnPage);
+}
+
+void TstDatabase::outOfRangePositions()
+{
+    QVERIFY(Database::open());
+    fillOrders(3);
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from order_data order by id"));
+    rs.MoveNext();
+    for (int page : {0, 2, -1}) {
+        try {
+            rs.setAbsolutePage(page);
+            QFAIL("an absent page was set");
+        } catch (const VbError &e) {
+            QCOMPARE(e.number(), DbError::ArgumentsOutOfRange);
+        }
+    }
+    // The record stays where it stood.
+    QCOMPARE(rs.AbsolutePosition(), 2);
+    QVERIFY(!quietTrap([&] { rs.setAbsolutePosition(4); }));
+    rs.setAbsolutePosition(3);
+    QCOMPARE(rs.text(QStringLiteral("order_sign")), QStringLiteral("o3"));
+    rs.setBookmark(rs.Bookmark());
+    QCOMPARE(rs.AbsolutePosition(), 3);
+    QVERIFY_THROWS_EXCEPTION(VbError, rs.setBookmark(999));
+    QVERIFY_THROWS_EXCEPTION(VbError, rs.setPageSize(0));
+}
+
+void TstDatabase::fieldsAtBofEofRaise()
+{
+    QVERIFY(Database::open());
+    fillOrders(1);
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from order_data where order_sign = ?"), {QStringLiteral("none")});
+    QVERIFY(rs.isBOF() && rs.isEOF());
+    QCOMPARE(rs.RecordCount(), 0);
+    QCOMPARE(rs.PageCount(), 0);
+    QVERIFY(!trap("T2", [&] { rs.text(QStringLiteral("buy_name")); }));
+    QVERIFY(TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT")))
+                .contains(QStringLiteral("|T2|3021|Either BOF or EOF is True, or the current record has been deleted. "
+                                         "Requested operation requires a current record.")));
+    QVERIFY(!quietTrap([&] { rs.setAbsolutePage(1); }));
+    rs.Close();
+
+    rs.Open(QStringLiteral("select * from order_data"));
+    QVERIFY(!rs.isBOF() && !rs.isEOF());
+    rs.MoveNext();
+    QVERIFY(rs.isEOF());
+    QCOMPARE(rs.AbsolutePosition(), -3);
+    QVERIFY_THROWS_EXCEPTION(VbError, rs.value(QStringLiteral("id")));
+    QVERIFY_THROWS_EXCEPTION(VbError, rs.MoveNext());
+    rs.MovePrevious();
+    rs.MovePrevious();
+    QVERIFY(rs.isBOF());
+    QCOMPARE(rs.AbsolutePosition(), -2);
+    QVERIFY_THROWS_EXCEPTION(VbError, rs.setValue(QStringLiteral("buy_name"), QStringLiteral("x")));
+    rs.MoveLast();
+    QCOMPARE(rs.text(QStringLiteral("order_sign")), QStringLiteral("o1"));
+}
+
+void TstDatabase::fieldNamesIgnoreCase()
+{
+    QVERIFY(Database::open());
+    fillOrders(1);
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT id, Seller_mem, order_sign FROM order_data"));
+    QCOMPARE(rs.fieldNames(), QStringList({"id", "Seller_mem", "order_sign"}));
+    rs.setValue(QStringLiteral("SELLER_MEM"), QStringLiteral("备注"));
+    rs.Update();
+    QCOMPARE(rs.text(QStringLiteral("seller_mem")), QStringLiteral("备注"));
+    try {
+        rs.value(QStringLiteral("buy_name"));
+        QFAIL("a field outside the list was read");
+    } catch (const VbError &e) {
+        QCOMPARE(e.number(), DbError::ItemNotFound);
+    }
+}
+
+void TstDatabase::rowsReadFresh()
+{
+    QVERIFY(Database::open());
+    fillOrders(3);
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from order_data where kd_sign = 0 order by id"));
+    // Changed elsewhere: read with its new values, still in the keyset though it no longer matches.
+    Database::execute(QStringLiteral("UPDATE order_data SET kd_sign = 1, buy_name = ? WHERE order_sign = 'o2'"),
+                      {QStringLiteral("新")});
+    // Deleted elsewhere: stays in the keyset and reads as deleted.
+    Database::execute(QStringLiteral("DELETE FROM order_data WHERE order_sign = 'o3'"));
+    QCOMPARE(rs.RecordCount(), 3);
+    rs.MoveNext();
+    QCOMPARE(rs.text(QStringLiteral("buy_name")), QStringLiteral("新"));
+    QCOMPARE(rs.value(QStringLiteral("kd_sign")).toInt(), 1);
+    rs.MoveNext();
+    QVERIFY(rs.isDeleted());
+    QVERIFY(!rs.isEOF());
+    try {
+        rs.value(QStringLiteral("id"));
+        QFAIL("a deleted row was read");
+    } catch (const VbError &e) {
+        QCOMPARE(e.number(), DbError::DeletedRow);
+    }
+    rs.MoveNext();
+    QVERIFY(rs.isEOF());
+    rs.Requery();
+    QCOMPARE(rs.RecordCount(), 1);
+}
+
+void TstDatabase::deleteThroughRecordset()
+{
+    QVERIFY(Database::open());
+    fillOrders(12);
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from order_data order by id"));
+    // Walk every row and delete the even marks, as the deletion of chosen orders does.
+    QStringList kept;
+    while (!rs.isEOF()) {
+        const int n = rs.text(QStringLiteral("order_sign")).mid(1).toInt();
+        if (n % 2 == 0) {
+            rs.Delete();
+            QVERIFY(rs.isDeleted());
+            QVERIFY(!rs.isEOF());
+            QVERIFY_THROWS_EXCEPTION(VbError, rs.value(QStringLiteral("id")));
+        } else {
+            kept << rs.text(QStringLiteral("order_sign"));
+        }
+        rs.MoveNext();
+    }
+    QCOMPARE(kept, QStringList({"o1", "o3", "o5", "o7", "o9", "o11"}));
+    QCOMPARE(rs.RecordCount(), 6);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 6);
+    // The page shown again from the same recordset has the remaining rows.
+    rs.setAbsolutePage(1);
+    QCOMPARE(rs.text(QStringLiteral("order_sign")), QStringLiteral("o1"));
+    rs.setAbsolutePosition(6);
+    QCOMPARE(rs.text(QStringLiteral("order_sign")), QStringLiteral("o11"));
+}
+
+void TstDatabase::editsAndCancel()
+{
+    QVERIFY(Database::open());
+    fillOrders(2);
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from order_data order by id"));
+    rs.setValue(QStringLiteral("buy_name"), QStringLiteral("甲"));
+    QCOMPARE(rs.text(QStringLiteral("buy_name")), QStringLiteral("甲"));
+    rs.CancelUpdate();
+    QVERIFY(rs.isNull(QStringLiteral("buy_name")));
+
+    // A move with an edit pending stores it first; a Null write stores Null.
+    rs.setValue(QStringLiteral("buy_name"), QStringLiteral("乙"));
+    rs.setValue(QStringLiteral("NumSign"), QVariant());
+    rs.MoveNext();
+    QVERIFY(!rs.isEditing());
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT buy_name FROM order_data WHERE order_sign = 'o1'")).toString(),
+             QStringLiteral("乙"));
+    QVERIFY(Database::scalar(QStringLiteral("SELECT NumSign FROM order_data WHERE order_sign = 'o1'")).isNull());
+
+    // An edit of a row deleted elsewhere cannot be stored.
+    Database::execute(QStringLiteral("DELETE FROM order_data WHERE order_sign = 'o2'"));
+    rs.setValue(QStringLiteral("buy_name"), QStringLiteral("丙"));
+    try {
+        rs.Update();
+        QFAIL("an update of a deleted row succeeded");
+    } catch (const VbError &e) {
+        QCOMPARE(e.number(), DbError::RowNotFoundForUpdate);
+    }
+    rs.CancelUpdate();
+    rs.Close();
+    QVERIFY(!rs.isEditing());
+}
+
+void TstDatabase::addNewAndCancel()
+{
+    QVERIFY(Database::open());
+    fillOrders(3);
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from order_data order by id"));
+    rs.MoveNext();
+    rs.AddNew();
+    QVERIFY(!rs.isEOF() && !rs.isBOF());
+    QVERIFY(rs.isNull(QStringLiteral("order_sign")));
+    rs.setValue(QStringLiteral("order_sign"), QStringLiteral("new"));
+    rs.CancelUpdate();
+    QCOMPARE(rs.text(QStringLiteral("order_sign")), QStringLiteral("o2"));
+    QCOMPARE(rs.RecordCount(), 3);
+
+    // A row added to a list ordered otherwise still comes last in this recordset.
+    rs.AddNew();
+    rs.setValue(QStringLiteral("order_sign"), QStringLiteral("new"));
+    rs.setValue(QStringLiteral("NumSign"), 0.5);
+    rs.Update();
+    QCOMPARE(rs.AbsolutePosition(), 4);
+    QCOMPARE(rs.text(QStringLiteral("NumSign")), QStringLiteral("0.5"));
+    rs.MovePrevious();
+    QCOMPARE(rs.text(QStringLiteral("order_sign")), QStringLiteral("o3"));
+}
+
+void TstDatabase::sortKeyNullsLast()
+{
+    QVERIFY(Database::open());
+    Database::execute(QStringLiteral("INSERT INTO order_data(order_sign, NumSign) VALUES ('a', NULL), ('b', 2), "
+                                     "('c', NULL), ('d', 123456789012345678)"));
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from order_data where dj_type >= 0 order by NumSign desc"));
+    QStringList marks;
+    for (; !rs.isEOF(); rs.MoveNext())
+        marks << rs.text(QStringLiteral("order_sign"));
+    QCOMPARE(marks.mid(0, 2), QStringList({"d", "b"}));
+    QCOMPARE(marks.size(), 4);
+}
+
+void TstDatabase::openAndCloseRules()
+{
+    QVERIFY(Database::open());
+    Recordset rs;
+    try {
+        rs.RecordCount();
+        QFAIL("a closed recordset answered");
+    } catch (const VbError &e) {
+        QCOMPARE(e.number(), DbError::ObjectClosed);
+    }
+    rs.Open(QStringLiteral("select * from my_data"));
+    try {
+        rs.Open(QStringLiteral("select * from my_data"));
+        QFAIL("an open recordset was opened again");
+    } catch (const VbError &e) {
+        QCOMPARE(e.number(), DbError::ObjectOpen);
+    }
+    rs.Close();
+    rs.Close();
+    // The texts the list, sender and courier openers use, blanks and all.
+    for (const char *sql : {"select * from my_data  order by id ", "select  * from order_data  order by id",
+                            "select * from Delivery_list ", "SELECT * FROM PrintItem_data;"}) {
+        rs.Open(QString::fromLatin1(sql));
+        QCOMPARE(rs.RecordCount(), 0);
+        rs.Close();
+    }
+    for (const char *sql :
+         {"select * from order_data, my_data", "select * from order_data join my_data on 1", "delete from order_data"})
+        QVERIFY2(!quietTrap([&] { rs.Open(QString::fromLatin1(sql)); }), sql);
+    QVERIFY(!quietTrap([&] { rs.Open(QStringLiteral("select * from no_such_table")); }));
+    QVERIFY(!rs.isOpen());
+}
+
+QTEST_GUILESS_MAIN(TstDatabase)
+#include "tst_database.moc"
