@@ -2,6 +2,7 @@
 
 #include "FrameLayout.h"
 #include "Shared.h"
+#include "StartupFiles.h"
 #include "StartupRules.h"
 #include "StripButton.h"
 #include "VbTimer.h"
@@ -92,9 +93,11 @@ public:
     // printer was chosen yet (the dialog shows it when it is built).
     QString Print_kd_Default_Text;
 
-    std::shared_ptr<Recordset> List_rs;
-    std::shared_ptr<Recordset> Fjr_rs;   // sender recordset, open for the program's life
-    std::shared_ptr<Recordset> Kdgs_rs;  // courier recordset, open for the program's life
+    std::unique_ptr<Recordset> List_rs;
+    std::unique_ptr<Recordset> Fjr_rs;   // sender recordset, open for the program's life
+    std::unique_ptr<Recordset> Kdgs_rs;  // courier recordset, open for the program's life
+    // The settings files as the start-up read them.
+    std::unique_ptr<StartupFiles> Startup_files;
 
     // ---- controls ------------------------------------------------------------------------
     QFrame *Shape_frame = nullptr;

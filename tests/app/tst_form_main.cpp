@@ -4,9 +4,14 @@
 #include "MsgBox.h"
 #include "ProgramFolder.h"
 #include "Recordset.h"
+#include "SettingsRow.h"
+#include "TextFile.h"
 #include "TwipsGeometry.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +56,16 @@ private slots:
     void screenCheck_data();
     void screenCheck();
     void startupWithBrowsers();
+    void courierTemplates_data();
+    void courierTemplates();
+    void softSetFirstField_data();
+    void softSetFirstField();
+    void settingsRowOnControls();
+    void newSettingsRowOnControls();
+    void settingsFilesOnControls();
+    void sendersFillSellerLists();
+    void damagedDatabaseStillOpens();
+    void firstListShowsPageOne();
 
     void layoutAtTwoWindowSizes_data();
     void layoutAtTwoWindowSizes();
@@ -78,6 +93,8 @@ private slots:
     void noticeWindow();
 
 private:
+    // Fills the database of the program folder before a start.
+    void prepare(const std::function<void()> &fill);
     std::unique_ptr<Form_Main> start(const QStringList &args = {}, int screenW = 1280, int screenH = 1024);
     void scrollableRows(Form_Main &f);
     void wheel(Form_Main &f, QWidget *over, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier);
@@ -216,6 +233,200 @@ void TestFormMain::startupWithBrowsers()
     QVERIFY(f.WebBrowser_www[1]->isVisibleTo(f.Picture_www[2]));
     for (int i = 2; i <= 9; ++i)
         QVERIFY(!f.WebBrowser_www[i]->isVisibleTo(f.Picture_www[2]));
+}
+
+void TestFormMain::prepare(const std::function<void()> &fill)
+{
+    QVERIFY(Database::open());
+    fill();
+    Database::close();
+}
+
+void TestFormMain::courierTemplates_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("kdgs");
+    QTest::addColumn<QStringList>("picker");
+    QTest::newRow("none installed") << QStringList{} << QStringList{"所有", "未填"} << QStringList{};
+    QTest::newRow("two installed, one nameless")
+        << QStringList{"圆通", "", "申通快递加长的模板名称"} << QStringList{"所有", "圆通", "申通快递加长的模板名称"}
+        << QStringList{"圆通", "申通快递加长的模板名称"};
+}
+
+void TestFormMain::courierTemplates()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, kdgs);
+    QFETCH(QStringList, picker);
+    prepare([&] {
+        for (const QString &n : names)
+            Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"), {n});
+    });
+    auto f = start();
+    QCOMPARE(items(f->Combo_kdgs), kdgs);
+    QCOMPARE(f->Combo_kdgs->currentText(), QStringLiteral("所有"));
+    QStringList got;
+    for (int i = 0; i < f->Kdgs_List->count(); ++i)
+        got << f->Kdgs_List->item(i)->text();
+    QCOMPARE(got, picker);
+    QCOMPARE(f->Combo_wl_kdgs->count(), picker.size());
+    QCOMPARE(f->Kdgs_loaded, QStringLiteral("1"));
+    QVERIFY(f->Kdgs_rs && f->Kdgs_rs->isOpen());
+    // The filter bar stays in order left to right.
+    QVERIFY(Tw::left(f->Label_sxbq[1]) >= Tw::left(f->Combo_my_id) + Tw::width(f->Combo_my_id));
+    QCOMPARE(Tw::left(f->Combo_dy_state), Tw::left(f->Label_sxbq[2]) + Tw::width(f->Label_sxbq[2]));
+    QCOMPARE(Tw::left(f->Label_shaixuan[0]), Tw::left(f->Combo_dy_state) + Tw::width(f->Combo_dy_state) + 30);
+}
+
+void TestFormMain::softSetFirstField_data()
+{
+    QTest::addColumn<QString>("softSet");
+    QTest::addColumn<QString>("menuSet");
+    QTest::addColumn<QString>("shown");  // visibility of buttons 0..9
+    QTest::newRow("0: manual entry") << "0|0|0|0|0|0|0" << "111111111111" << "1011111110";
+    QTest::newRow("1: spreadsheet") << "1|0|0|0|0|0|0" << "111111111111" << "0111111110";
+    QTest::newRow("2: browser") << "2|0|0|0|0|0|0" << "111111111111" << "0011111111";
+    QTest::newRow("menu ticks off") << "0|0|0|0|0|0|0" << "101100000000" << "1000001000";
+}
+
+void TestFormMain::softSetFirstField()
+{
+    QFETCH(QString, softSet);
+    QFETCH(QString, menuSet);
+    QFETCH(QString, shown);
+    prepare([&] {
+        SettingsRow row;
+        row.load();
+        Database::execute(QStringLiteral("update PrintItem_data set SoftSet = ?, Menu_set = ?"), {softSet, menuSet});
+    });
+    auto f = start();
+    QString got;
+    for (int i = 0; i < 10; ++i)
+        got += f->Picture_menu[i]->isVisible() ? u'1' : u'0';
+    QCOMPARE(got, shown);
+    QCOMPARE(f->SoftSet_flags.value(0), softSet.left(1));
+}
+
+void TestFormMain::settingsRowOnControls()
+{
+    prepare([&] {
+        SettingsRow row;
+        row.load();
+        Database::execute(QStringLiteral("update PrintItem_data set ORDER_DATA_buy_njpm = 111, ORDER_DATA_buy_end = 101, "
+                                         "SYS_Day = 10003, ORDER_DATA_buy_id = 0, Combo_Font_Type = 7, "
+                                         "Combo_Font_Size = -1, SelectKD = ?"),
+                          {QStringLiteral("圆通:申通|T:北京:圆通")});
+    });
+    auto f = start();
+    auto box = [&](int i) { return f->Check_Print_YN[i]->checkState(); };
+    QCOMPARE(box(14), Qt::Checked);
+    QCOMPARE(box(15), Qt::Unchecked);
+    QCOMPARE(box(21), Qt::Unchecked);
+    QCOMPARE(box(18), Qt::Checked);
+    QCOMPARE(box(20), Qt::Checked);
+    QCOMPARE(box(10), Qt::Unchecked);
+    QCOMPARE(box(0), Qt::Unchecked);
+    QCOMPARE(f->Text_SYS_Day->text(), QStringLiteral("3"));
+    QCOMPARE(f->Combo_Font_Type->currentText(), f->Font_name[0]);
+    QCOMPARE(f->Combo_Font_size->currentText(), QStringLiteral("大一号"));
+    QCOMPARE(f->Kd_keywords_ubound, QStringLiteral("1"));
+    QCOMPARE(f->Kd_plan_ubound, qint16(2));
+    QVERIFY(f->Option_wl_ly[0]->isChecked());
+    QCOMPARE(f->Label_wl_sheng[0]->text(), QStringLiteral("北京:圆通"));
+    QCOMPARE(f->Label_wl_sheng[1]->text(), QStringLiteral("天津:点此配置快递"));
+}
+
+void TestFormMain::newSettingsRowOnControls()
+{
+    auto f = start();
+    for (int i = 0; i < 22; ++i)
+        QCOMPARE(f->Check_Print_YN[i]->isChecked(), i != 19 && i != 20);
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(f->Check_Menu_set[i]->isChecked());
+    QCOMPARE(f->SoftSet_flags, QStringList(7, QStringLiteral("0")));
+    QCOMPARE(f->Kd_keywords_ubound, QStringLiteral("27"));
+    QCOMPARE(f->Kd_plan_ubound, qint16(-1));
+    QCOMPARE(f->Label_wl_sheng[0]->text(), QStringLiteral("北京:点此配置快递"));
+    // The row now stands, with the default courier list.
+    QVERIFY(Database::scalar(QStringLiteral("select SelectKD from PrintItem_data")).toString().startsWith(
+        QStringLiteral("圆通:申通")));
+}
+
+void TestFormMain::settingsFilesOnControls()
+{
+    const auto write = [](const QString &name, const QString &line) {
+        QVERIFY(TextFile::writeOneLine(ProgramFolder::file(name), line));
+    };
+    write(QStringLiteral("g_url.dat"), QStringLiteral("http://127.0.0.1:9"));
+    write(QStringLiteral("data/set/Print_set_fh_font.dat"), QStringLiteral("31.20"));
+    write(QStringLiteral("data/set/Print_set_fh_default.dat"), QStringLiteral("00|100|150|5669|8504|0|0|2"));
+    write(QStringLiteral("data/set/Jgf.dat"), QStringLiteral(",[JGF];[JGF]False[JGF]True[JGF]0"));
+    write(QStringLiteral("data/set/Print_kd_default.dat"), QStringLiteral("queue"));
+    auto f = start();
+    QCOMPARE(f->g_url, QStringLiteral("http://127.0.0.1:9"));
+    QCOMPARE(f->UpdMsg.value(3), QStringLiteral("http://127.0.0.1:9"));
+    QCOMPARE(f->Combo_fh_font->currentText(), QStringLiteral("大三号"));
+    QCOMPARE(f->Text_print_height_bs->text(), QStringLiteral("1.20"));
+    QCOMPARE(f->Fh_paper, QStringList({"00", "100", "150", "5669", "8504", "0", "0", "2"}));
+    QCOMPARE(f->Text_jgf[0]->text(), QStringLiteral(","));
+    QCOMPARE(f->Text_jgf[1]->text(), QStringLiteral(";"));
+    QVERIFY(!f->Option_jgf[0]->isChecked());
+    QVERIFY(f->Option_jgf[1]->isChecked());
+    QVERIFY(!f->Check_hb->isChecked());
+    QCOMPARE(f->Print_kd_Default_Text, QString());  // a printer was chosen before
+}
+
+void TestFormMain::sendersFillSellerLists()
+{
+    prepare([&] {
+        for (const char *key : {"淘宝:小店", "其他:默认发件人"})
+            Database::execute(QStringLiteral("insert into my_data (my_idh, my_fjr, my_jbr) values (?, ?, ?)"),
+                              {QString::fromUtf8(key), QStringLiteral("张三"), QStringLiteral("李四")});
+    });
+    auto f = start();
+    QVERIFY(HasRedim(f->Sender_table));
+    QCOMPARE(f->Sender_table.lastRow(), 1);
+    QCOMPARE(f->Sender_table.rows[0][0], QStringLiteral("淘宝:小店"));
+    QCOMPARE(f->Sender_table.rows[1][2], QStringLiteral("张三"));
+    QCOMPARE(f->Sender_table.rows[1][10], QStringLiteral("李四"));
+    QCOMPARE(items(f->Combo_my_id), (QStringList{"所有", "淘宝:小店", "其他:默认发件人"}));
+    QCOMPARE(f->List_my_id->count(), 2);
+    QVERIFY(f->Fjr_rs && f->Fjr_rs->isOpen());
+}
+
+void TestFormMain::damagedDatabaseStillOpens()
+{
+    QVERIFY(TextFile::write(ProgramFolder::file(QStringLiteral("data/vqposj.db")), QStringLiteral("not a database\n")));
+    auto f = start();
+    QVERIFY(f->isVisible());
+    QVERIFY(!Database::isOpen());
+    QVERIFY(!HasRedim(f->Sender_table));
+    QCOMPARE(items(f->Combo_kdgs), (QStringList{"所有", "未填"}));
+    QCOMPARE(items(f->Combo_my_id), QStringList{"所有"});
+    QCOMPARE(f->File_count, 0);
+    QCOMPARE(f->Last_row, -1);
+    // The settings controls take the values of a new row.
+    QVERIFY(f->Check_Print_YN[0]->isChecked());
+    QVERIFY(!f->Check_Print_YN[19]->isChecked());
+    QVERIFY(f->Picture_menu[0]->isVisible());
+    QCOMPARE(f->Combo_dy_state->count(), 11);
+}
+
+void TestFormMain::firstListShowsPageOne()
+{
+    prepare([&] {
+        for (int i = 1; i <= 13; ++i)
+            Database::execute(QStringLiteral("insert into order_data (order_sign, NumSign, buy_name, kd_sign) values (?, ?, ?, ?)"),
+                              {QStringLiteral("淘宝:%1").arg(i), i, QStringLiteral("买家%1").arg(i), i == 13 ? 1 : 0});
+    });
+    auto f = start();
+    QVERIFY(f->List_rs && f->List_rs->isOpen());
+    QCOMPARE(f->File_count, 12);  // the printed one is not listed
+    QCOMPARE(f->Page_count, 2);
+    QCOMPARE(f->Last_row, 9);
+    QVERIFY(f->Picture_edit[9]->isVisible());
+    QVERIFY(f->findChild<QLabel *>("Label_row(0)")->text().contains(QStringLiteral("买家12")));
+    QVERIFY(f->Lblinfo->text().contains(QStringLiteral("12")));
 }
 
 void TestFormMain::layoutAtTwoWindowSizes_data()
