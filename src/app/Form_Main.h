@@ -45,6 +45,8 @@ public:
         int screenWidthTwips = -1;   // -1: the screen the window opens on
         int screenHeightTwips = -1;
         bool browsers = true;        // the web views (service tab, adverts, user tabs)
+        // Told the name of each start-up stage as it ends (the start-up benchmark).
+        std::function<void(const char *stage)> stageDone;
     };
 
     Form_Main();

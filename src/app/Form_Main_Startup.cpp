@@ -41,6 +41,10 @@ void Form_Main::navigateServiceTab()
 
 bool Form_Main::Form_Load()
 {
+    const auto stage = [this](const char *name) {
+        if (m_options.stageDone)
+            m_options.stageDone(name);
+    };
     // 1. Base URL.
     Server_ok = false;
     g_url.clear();
@@ -74,12 +78,16 @@ bool Form_Main::Form_Load()
     });
     step([&] { Label_ver->setText(QStringLiteral("V ") + UpdMsg.value(0)); });
 
+    stage("files and browsers");
     // 7. Fonts.
     step([&] { fillFontLists(); });
+    stage("fonts");
 
     // 8-10. Database, settings row, courier plan.
     step([&] { openDatabase(); });
+    stage("database");
     step([&] { readSettingsRow(); });
+    stage("settings row");
 
     // 11. Delivery-note font step and height scale.
     step([&] { readFhFont(); });
@@ -111,6 +119,7 @@ bool Form_Main::Form_Load()
         Tw::setGeometry(Picture_SoftSet_tx[0], (W - 13530) / 2, (H - 6780) / 4, 13530, 6780);
     });
 
+    stage("layout");
     // 17. Browser tabs.
     step([&] {
         const int W = Tw::width(this);
@@ -130,8 +139,11 @@ bool Form_Main::Form_Load()
     });
 
     // 18-21. Senders, couriers, print-state filter, first list.
+    stage("browser tabs");
     step([&] { openSenders(); });
+    stage("senders");
     step([&] { openCouriers(); });
+    stage("couriers");
     step([&] {
         Combo_dy_state->clear();
         Combo_dy_state->addItems(StartupRules::printStateChoices());
@@ -142,6 +154,7 @@ bool Form_Main::Form_Load()
     else
         step([&] { Open_Command(g_cmd); });
 
+    stage("first list");
     // 22. Template-editor choices.
     step([&] { fillEditorChoices(); });
 
@@ -152,7 +165,9 @@ bool Form_Main::Form_Load()
     });
 
     // 24. Show the window.
+    stage("printer and choices");
     step([&] { show(); });
+    stage("show");
 
     // 25. Area table and favourites.
     step([&] { Area_Load(); });
@@ -178,6 +193,7 @@ bool Form_Main::Form_Load()
     // 29. Separator settings.
     step([&] { readSeparators(); });
 
+    stage("menus and the rest");
     // 30. The start-up request and the advert page come with the online services.
     return true;
 }
