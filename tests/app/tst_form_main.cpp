@@ -605,9 +605,16 @@ void TestFormMain::titleButtonsAct()
     auto f = start();
     bool cleaned = false;
     f->Spreadsheet_cleanup = [&] { cleaned = true; };
+    const int normalHeight = Tw::height(f.get());
     f->Picture_close_min_Click(0);
     QVERIFY(f->windowState() & Qt::WindowMaximized);
+    QApplication::processEvents();
+    // The layout follows the maximised size; the height rule does not apply.
+    QCOMPARE(Tw::width(f->Picture_main), Twips::fromPx(f->width()) - 120);
+    QCOMPARE(Tw::top(f->Lblinfo), Twips::fromPx(f->height()) - 1605);
     f->Picture_close_min_Click(0);
+    QApplication::processEvents();
+    QTRY_COMPARE(Tw::height(f.get()), normalHeight);
     QVERIFY(!(f->windowState() & Qt::WindowMaximized));
     f->Picture_close_min_Click(1);
     QVERIFY(f->windowState() & Qt::WindowMinimized);
