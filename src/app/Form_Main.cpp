@@ -715,19 +715,19 @@ void Form_Main::Picture_close_min_MouseMove(int, int x)
     });
 }
 
-void Form_Main::startDrag()
+void Form_Main::startDrag(const QPoint &pressGlobal)
 {
     QWindow *w = windowHandle();
     if (w && w->startSystemMove())
         return;
     g_drag.manual = true;
-    g_drag.pressGlobal = QCursor::pos();
+    g_drag.pressGlobal = pressGlobal;
     g_drag.startPos = pos();
 }
 
 void Form_Main::mousePressEvent(QMouseEvent *e)
 {
-    trap("44", [&] { startDrag(); });
+    trap("44", [&] { startDrag(e->globalPosition().toPoint()); });
     e->accept();
 }
 
@@ -956,7 +956,7 @@ bool Form_Main::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == Label_ver && event->type() == QEvent::MouseButtonPress) {
-        trap("74", [&] { startDrag(); });
+        trap("74", [&] { startDrag(static_cast<QMouseEvent *>(event)->globalPosition().toPoint()); });
         return true;
     }
     if (watched == Picture_close_min_father) {

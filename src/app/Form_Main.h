@@ -277,7 +277,7 @@ private:
     void buildBottom();
     void buildBrowsers();
     void buildPanels();
-    void startDrag();
+    void startDrag(const QPoint &pressGlobal);
     void layoutFilterBar();
     void applyMenuVisibility();
     void fillFontLists();

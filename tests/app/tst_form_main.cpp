@@ -79,6 +79,10 @@ private slots:
     void titleButtonHover();
     void titleButtonsAct();
 
+    void dragByEmptyAreaAndVersion();
+    void viewIndicator_data();
+    void viewIndicator();
+    void areaTableLoaded();
     void menuPressReturnsAndRuns();
     void menuHoverAndTips();
     void chooserRows_data();
@@ -90,6 +94,7 @@ private slots:
     void sysDayChecks();
 
     void waitWindow();
+    void waitWindowWithoutAnimation();
     void noticeWindow();
 
 private:
@@ -624,6 +629,66 @@ void TestFormMain::titleButtonsAct()
     QVERIFY(!f->isVisible());
 }
 
+void TestFormMain::dragByEmptyAreaAndVersion()
+{
+    auto f = start();
+    for (QWidget *handle : {static_cast<QWidget *>(f.get()), static_cast<QWidget *>(f->Label_ver)}) {
+        const QPoint before = f->pos();
+        const QPoint at = handle == f.get() ? QPoint(30, Twips::toPx(300)) : QPoint(5, 5);
+        QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        if (f->pos() != before)
+            QSKIP("the window system moves the window itself");
+        // The window follows the pointer until the button is released.
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(40, 25)),
+                         QPointF(handle->mapToGlobal(at + QPoint(40, 25))), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(f.get(), &move);
+        QTRY_COMPARE(f->pos(), before + QPoint(40, 25));
+        QTest::mouseRelease(f.get(), Qt::LeftButton, {}, at);
+    }
+}
+
+void TestFormMain::viewIndicator_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::newRow("data") << 0;
+    QTest::newRow("waybill") << 1;
+    QTest::newRow("delivery note") << 2;
+}
+
+void TestFormMain::viewIndicator()
+{
+    QFETCH(int, view);
+    auto f = start();
+    QTest::mouseClick(f->Label_mode[view], Qt::LeftButton);
+    QCOMPARE(f->currentView(), view);
+    QCOMPARE(Tw::top(f->Picture_Mode), -405 * view);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(Tw::top(f->Label_mode[i]), 405 * view);
+    // The clicked tab is still under the pointer, in the visible band of the indicator.
+    QVERIFY(f->Label_mode[view]->isVisible());
+    QVERIFY(f->Picture_Mode_border->rect().contains(
+        f->Label_mode[view]->geometry().translated(f->Picture_Mode->pos()).center()));
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(f->Picture_item_menu_p[i]->isVisibleTo(f->Picture_edit[i]), view == 0);
+        QCOMPARE(f->Print_Picture[i]->isVisibleTo(f->Picture_edit[i]), view == 1);
+        QCOMPARE(f->Picture_fahuo[i]->isVisibleTo(f->Picture_edit[i]), view == 2);
+    }
+    QCOMPARE(f->Picture_Print_Progress->isVisible(), view != 0);
+    QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
+}
+
+void TestFormMain::areaTableLoaded()
+{
+    QVERIFY(TextFile::write(ProgramFolder::file(QStringLiteral("data/code/Area.txt")),
+                            QStringLiteral("省/北京/1/Z/浙江/2/\r\n0[S]北京市/0/Z[S]杭州市/1/0")));
+    auto f = start();
+    QCOMPARE(f->Area_sections.size(), 3);
+    QCOMPARE(f->Area_provinces.value(1), QStringLiteral("北京"));
+    QCOMPARE(f->Area_provinces.value(6), QStringLiteral("0"));  // lines joined without separator
+    QCOMPARE(f->Area_province_ubound, qint16(6));
+}
+
 void TestFormMain::menuPressReturnsAndRuns()
 {
     auto f = start();
@@ -776,6 +841,16 @@ void TestFormMain::waitWindow()
     QVERIFY(w->isVisible());
     w->hide();
     QCOMPARE(f->waitWindow(), w);  // shown and hidden, never made again
+}
+
+void TestFormMain::waitWindowWithoutAnimation()
+{
+    auto f = start();
+    Form_wait *w = f->waitWindow();
+    QVERIFY(!w->WebBrowser1->movie());
+    w->show();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->Label1->text(), QStringLiteral("正在操作..."));
 }
 
 void TestFormMain::noticeWindow()
