@@ -94,6 +94,8 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     Timer_SoftSet->setObjectName(QStringLiteral("Timer_SoftSet"));
     Timer_tq = new VbTimer(this);
     Timer_tq->setObjectName(QStringLiteral("Timer_tq"));
+    Menu_commands[1] = [this] { Menu_spreadsheet_offer(); };
+    Menu_commands[4] = [this] { Menu_select_all(); };
 
     buildFrame();
     buildMenuBar();
@@ -383,6 +385,10 @@ void Form_Main::buildList()
         Picture_edit[i] = row;
         if (i == 10)
             break;
+        Check_select[i] = new QCheckBox(row);
+        Check_select[i]->setObjectName(arrayName("Check_select", i));
+        Check_select[i]->setProperty("Tag", QString());
+        Tw::setGeometry(Check_select[i], 15, 15, 270, 270);
         Print_Picture[i] = makePanel(row, arrayName("Print_Picture", i));
         Tw::setGeometry(Print_Picture[i], 0, 0, 14655, 1350);
         Print_Picture[i]->hide();

@@ -141,6 +141,7 @@ public:
     std::array<QWidget *, 10> Picture_item_menu_p{};   // row button strips
     std::array<QWidget *, 10> Print_Picture{};         // waybill view of a row
     std::array<QWidget *, 10> Picture_fahuo{};         // delivery-note view of a row
+    std::array<QCheckBox *, 10> Check_select{};        // row tick box; its "Tag" property holds the order id
     QWidget *Picture_set_print = nullptr;
     QLineEdit *Text_scroll = nullptr;
 
@@ -221,8 +222,11 @@ public:
     void Open_Command(const QString &cmd);
 
     // The commands of the main-menu buttons belong to the modules that own them; a module
-    // sets its command here. An empty command does nothing.
+    // sets its command here. An empty command does nothing. The spreadsheet offer (1) and
+    // tick all / clear (4) are set from the start.
     std::array<std::function<void()>, 10> Menu_commands;
+    void Menu_spreadsheet_offer();
+    void Menu_select_all();
     // Called on closing before the window goes (the spreadsheet clean-up attaches here).
     std::function<void()> Spreadsheet_cleanup;
 

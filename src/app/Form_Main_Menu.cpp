@@ -7,7 +7,13 @@
 #include "TwipsGeometry.h"
 #include "Vb.h"
 
+#include "ProgramFolder.h"
+#include "VbError.h"
+
+#include <QCheckBox>
 #include <QLabel>
+#include <QProcess>
+#include <QSignalBlocker>
 #include <QLineEdit>
 
 // ---- main menu bar -----------------------------------------------------------------------
@@ -34,6 +40,40 @@ void Form_Main::Picture_menu_Click(int index)
         if (Menu_commands[index])
             Menu_commands[index]();
     });
+}
+
+void Form_Main::Menu_spreadsheet_offer()
+{
+    const int answer = MsgBox(this,
+                              QStringLiteral("Excel导入打印功已整合到新的软件！\r\n"
+                                             "现在安装【VeltoExcel快递单打印软件】，请点“是”，否则点“否”。"),
+                              MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation, Msg_title);
+    if (answer != MsgBoxAnswer::Yes)
+        return;
+    // The sibling product's installer, from the program folder, without arguments; not waited for.
+    const QString installer = ProgramFolder::file(QStringLiteral("vqru_install_zs_vqpo"));
+    if (!QProcess::startDetached(installer, {}, ProgramFolder::root()))
+        throw VbError::fileNotFound(installer);
+}
+
+void Form_Main::Menu_select_all()
+{
+    if (!Select_ids.isEmpty()) {
+        for (QCheckBox *c : Check_select) {
+            const QSignalBlocker quiet(c);
+            c->setChecked(false);
+        }
+        Select_ids.clear();
+        return;
+    }
+    Select_ids.clear();
+    for (QCheckBox *c : Check_select) {
+        const QSignalBlocker quiet(c);
+        c->setChecked(true);
+        const QString id = c->property("Tag").toString();
+        if (!id.isEmpty())
+            Select_ids += QStringLiteral("|") + id;
+    }
 }
 
 void Form_Main::Picture_menu_MouseMove(int index)

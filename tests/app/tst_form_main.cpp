@@ -85,6 +85,9 @@ private slots:
     void areaTableLoaded();
     void menuPressReturnsAndRuns();
     void menuHoverAndTips();
+    void menuSelectAll();
+    void menuSpreadsheetOffer_data();
+    void menuSpreadsheetOffer();
     void chooserRows_data();
     void chooserRows();
 
@@ -708,6 +711,51 @@ void TestFormMain::menuPressReturnsAndRuns()
     QVERIFY(!f->Pic_help->isVisible());
     QVERIFY(seen.contains(left - 30) || seen.contains(left + 30));  // it did shake
     f->Picture_menu_Click(4);  // a button without a command only shakes
+}
+
+void TestFormMain::menuSelectAll()
+{
+    auto f = start();
+    f->Check_select[0]->setProperty("Tag", QStringLiteral("12"));
+    f->Check_select[1]->setProperty("Tag", QStringLiteral("15"));
+    int handlerRuns = 0;
+    for (QCheckBox *c : f->Check_select)
+        connect(c, &QCheckBox::toggled, [&] { ++handlerRuns; });
+    f->Picture_menu_Click(4);
+    QCOMPARE(f->Select_ids, QStringLiteral("|12|15"));
+    for (QCheckBox *c : f->Check_select)
+        QVERIFY(c->isChecked());  // the boxes of empty rows too
+    f->Picture_menu_Click(4);
+    QCOMPARE(f->Select_ids, QString());
+    for (QCheckBox *c : f->Check_select)
+        QVERIFY(!c->isChecked());
+    QCOMPARE(handlerRuns, 0);  // setting a box does not run the row's tick handler
+}
+
+void TestFormMain::menuSpreadsheetOffer_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("no") << int(MsgBoxAnswer::No) << false;
+    QTest::newRow("yes, installer missing") << int(MsgBoxAnswer::Yes) << true;
+}
+
+void TestFormMain::menuSpreadsheetOffer()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, logged);
+    auto f = start();
+    setMsgBoxHandler([&](const QString &p, int s, const QString &t) {
+        m_shown << Shown{p, s, t};
+        return answer;
+    });
+    f->Picture_menu_Click(1);
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown[0].prompt.startsWith(QStringLiteral("Excel导入打印功已整合到新的软件！\r\n")));
+    QCOMPARE(m_shown[0].style, MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation);
+    QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单-提醒"));
+    const QString log = TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT")));
+    QCOMPARE(log.contains(QStringLiteral("||53|")), logged);
 }
 
 void TestFormMain::menuHoverAndTips()
