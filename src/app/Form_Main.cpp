@@ -141,14 +141,11 @@ void Form_Main::buildFrame()
     Tw::setGeometry(Picture_close_min_father, 15360 - 1305, 45, 1005, 335);
     // Left to right: minimise (1), maximise/restore (0), close (2).
     const std::array<int, 3> lefts{335, 0, 670};
-    const std::array<QString, 3> tips{QStringLiteral("最大化"), QStringLiteral("最小化"),
-                                      QStringLiteral("关闭")};
     for (int i = 0; i < 3; ++i) {
         auto *b = new StripButton(Picture_close_min_father);
         b->setObjectName(arrayName("Picture_close_min", i));
-        b->setStrip(ButtonArt::titleStrip(i, 335));
+        b->setStrip(ButtonArt::titleStrip(i, 335, qApp->devicePixelRatio()));
         b->setStripTop(-488);
-        b->setToolTip(tips[i]);
         Tw::setGeometry(b, lefts[i], 0, 335, 335);
         connect(b, &StripButton::clicked, this, [this, i] { Picture_close_min_Click(i); });
         connect(b, &StripButton::mouseMoved, this,
@@ -188,7 +185,7 @@ void Form_Main::buildMenuBar()
         const Item &it = items[i];
         auto *b = new StripButton(Picture_menu_bar);
         b->setObjectName(arrayName("Picture_menu", i));
-        b->setStrip(ButtonArt::menuStrip(it.glyph, QString::fromUtf8(it.caption), it.width));
+        b->setStrip(ButtonArt::menuStrip(it.glyph, QString::fromUtf8(it.caption), it.width, qApp->devicePixelRatio()));
         b->setStripTop(-480);
         b->setTag(QString::fromUtf8(it.tip));
         Tw::setGeometry(b, it.left, 0, it.width, 480);
@@ -202,7 +199,7 @@ void Form_Main::buildMenuBar()
 
     auto *chooser = new StripButton(Picture_menu_bar);
     chooser->setObjectName(arrayName("Picture_select_lr", 0));
-    chooser->setStrip(ButtonArt::menuStrip(ButtonArt::Glyph::Chooser, QString(), 285));
+    chooser->setStrip(ButtonArt::menuStrip(ButtonArt::Glyph::Chooser, QString(), 285, qApp->devicePixelRatio()));
     chooser->setStripTop(-480);
     chooser->setTag(QStringLiteral("选择录入方式"));
     Tw::setGeometry(chooser, 1035, 0, 285, 480);
@@ -213,7 +210,7 @@ void Form_Main::buildMenuBar()
 
     auto *list = new StripButton(this);
     list->setObjectName(arrayName("Picture_select_lr", 1));
-    list->setStrip(ButtonArt::chooserList(2205, 1380));
+    list->setStrip(ButtonArt::chooserList(2205, 1380, qApp->devicePixelRatio()));
     list->setStripTop(0);
     list->setTag(QStringLiteral("0"));
     Tw::setGeometry(list, 360, 1020, 2205, 1380);
@@ -339,7 +336,7 @@ void Form_Main::buildList()
     Tw::setGeometry(Picture_Mode_border, 7488, 630, 3300, 405);
     Picture_Mode = new StripButton(Picture_Mode_border);
     Picture_Mode->setObjectName(QStringLiteral("Picture_Mode"));
-    Picture_Mode->setStrip(ButtonArt::modeStrip(3300));
+    Picture_Mode->setStrip(ButtonArt::modeStrip(3300, qApp->devicePixelRatio()));
     Picture_Mode->setCursor(Qt::ArrowCursor);
     Tw::setGeometry(Picture_Mode, 0, 0, 3300, 1215);
     connect(Picture_Mode, &StripButton::clicked, this, &Form_Main::Picture_Mode_Click);
@@ -785,7 +782,6 @@ void Form_Main::Form_Resize()
     if (m_inResize || !Picture_main)
         return;
     m_inResize = true;
-    QString tag = QStringLiteral("469");
     // Each statement on its own: a failure skips that statement only.
     quietTrap([&] {
         const int sw = screenWidthTwips();
@@ -860,7 +856,6 @@ void Form_Main::Form_Resize()
     Tw::setGeometry(WebBrowser_www[0], r.serviceBrowser);
     Tw::setGeometry(Picture_www[1], r.www1Left, r.www1Top, Tw::width(Picture_www[1]),
                     Tw::height(Picture_www[1]));
-    Q_UNUSED(tag);
     m_inResize = false;
     update();
 }
@@ -997,8 +992,7 @@ bool Form_Main::eventFilter(QObject *watched, QEvent *event)
         f.setPixelSize(15);
         f.setBold(true);
         p.setFont(f);
-        p.drawText(r.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Velto打单  ·  网店订单提取、快递单与发货单打印"));
+        p.drawText(r.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Velto打单"));
         return true;
     }
     return QWidget::eventFilter(watched, event);

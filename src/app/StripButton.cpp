@@ -31,9 +31,7 @@ void StripButton::paintEvent(QPaintEvent *)
     if (m_strip.isNull())
         return;
     QPainter p(this);
-    const qreal dpr = m_strip.devicePixelRatio();
     p.drawPixmap(QPointF(0, Twips::toPx(m_stripTop)), m_strip);
-    Q_UNUSED(dpr);
 }
 
 void StripButton::mousePressEvent(QMouseEvent *e)
