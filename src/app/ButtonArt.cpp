@@ -10,8 +10,14 @@
 
 namespace ButtonArt {
 
-QColor frameBlue() { return QColor(0x2d, 0x6c, 0xb5); }
-QColor panelBack() { return QColor(0xf3, 0xf6, 0xfa); }
+QColor frameBlue()
+{
+    return QColor(0x2d, 0x6c, 0xb5);
+}
+QColor panelBack()
+{
+    return QColor(0xf3, 0xf6, 0xfa);
+}
 
 namespace {
 
@@ -26,8 +32,8 @@ QPixmap blank(int w, int h, qreal dpr)
 QFont uiFont(int pixelSize, bool bold = false)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
-                   QStringLiteral("sans-serif")});
+    f.setFamilies(
+        {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("sans-serif")});
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
@@ -163,7 +169,7 @@ void drawGlyph(QPainter &p, Glyph g, QRectF box, const QColor &ink, const QColor
     p.restore();
 }
 
-}  // namespace
+} // namespace
 
 QPixmap menuStrip(Glyph glyph, const QString &caption, int widthTwips, qreal dpr)
 {
@@ -190,8 +196,7 @@ QPixmap menuStrip(Glyph glyph, const QString &caption, int widthTwips, qreal dpr
         }
         const qreal g = stateH * 0.5;
         if (caption.isEmpty()) {
-            drawGlyph(p, glyph, QRectF(cell.center().x() - g / 2, cell.center().y() - g / 2, g, g),
-                      ink, accent);
+            drawGlyph(p, glyph, QRectF(cell.center().x() - g / 2, cell.center().y() - g / 2, g, g), ink, accent);
             continue;
         }
         drawGlyph(p, glyph, QRectF(cell.center().x() - g / 2, cell.top() + 2, g, g), ink, accent);
@@ -245,8 +250,7 @@ QPixmap modeStrip(int widthTwips, qreal dpr)
     QPixmap pm = blank(w, rowH * 3, dpr);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QStringList names{QStringLiteral("数据视图"), QStringLiteral("快递视图"),
-                            QStringLiteral("发货视图")};
+    const QStringList names{QStringLiteral("数据视图"), QStringLiteral("快递视图"), QStringLiteral("发货视图")};
     const qreal tabW = w / 3.0;
     for (int row = 0; row < 3; ++row) {
         for (int tab = 0; tab < 3; ++tab) {
@@ -284,8 +288,8 @@ QPixmap chooserList(int widthTwips, int heightTwips, qreal dpr)
     for (int i = 0; i < 3; ++i) {
         const int top = Twips::toPx(375 * (i + 1) - 270);
         const QRectF r(6, top, w - 12, Twips::toPx(375));
-        drawGlyph(p, glyphs[i], QRectF(r.left(), r.top() + 4, r.height() - 8, r.height() - 8),
-                  QColor(0x23, 0x3d, 0x5c), QColor(0x2d, 0x8c, 0xe0));
+        drawGlyph(p, glyphs[i], QRectF(r.left(), r.top() + 4, r.height() - 8, r.height() - 8), QColor(0x23, 0x3d, 0x5c),
+                  QColor(0x2d, 0x8c, 0xe0));
         p.setPen(QColor(0x23, 0x3d, 0x5c));
         p.setFont(uiFont(12));
         p.drawText(r.adjusted(r.height(), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, rows[i]);
@@ -301,8 +305,7 @@ QPixmap noticePicture(qreal dpr)
     p.fillRect(QRect(0, 0, 387, 70), QColor(0xff, 0xfb, 0xe8));
     p.setPen(QColor(0xd0, 0x9a, 0x20));
     p.drawRect(QRect(0, 0, 386, 69));
-    drawGlyph(p, Glyph::Waybill, QRectF(10, 15, 40, 40), QColor(0x80, 0x50, 0x10),
-              QColor(0xe0, 0x60, 0x10));
+    drawGlyph(p, Glyph::Waybill, QRectF(10, 15, 40, 40), QColor(0x80, 0x50, 0x10), QColor(0xe0, 0x60, 0x10));
     p.setPen(QColor(0x50, 0x30, 0x10));
     p.setFont(uiFont(13, true));
     p.drawText(QRectF(60, 8, 320, 24), Qt::AlignLeft | Qt::AlignVCenter,
@@ -313,4 +316,4 @@ QPixmap noticePicture(qreal dpr)
     return pm;
 }
 
-}  // namespace ButtonArt
+} // namespace ButtonArt

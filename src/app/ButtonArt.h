@@ -31,4 +31,4 @@ QPixmap noticePicture(qreal dpr = 1.0);
 QColor frameBlue();
 QColor panelBack();
 
-}  // namespace ButtonArt
+} // namespace ButtonArt

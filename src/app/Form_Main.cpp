@@ -2,11 +2,11 @@
 
 #include "ButtonArt.h"
 #include "ErrLog.h"
-#include "Vb.h"
 #include "Form_wait.h"
 #include "Geometry.h"
 #include "Recordset.h"
 #include "TwipsGeometry.h"
+#include "Vb.h"
 #include "frm_MsgBox.h"
 
 #include <QApplication>
@@ -71,7 +71,7 @@ struct DragState
 };
 DragState g_drag;
 
-}  // namespace
+} // namespace
 
 QString Form_Main::arrayName(const char *base, int index)
 {
@@ -114,8 +114,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
 
 Form_Main::Form_Main()
     : Form_Main(Options{})
-{
-}
+{}
 
 Form_Main::~Form_Main() = default;
 
@@ -204,8 +203,7 @@ void Form_Main::buildMenuBar()
     chooser->setTag(QStringLiteral("选择录入方式"));
     Tw::setGeometry(chooser, 1035, 0, 285, 480);
     connect(chooser, &StripButton::clicked, this, [this] { Picture_select_lr_Click(0); });
-    connect(chooser, &StripButton::mouseMoved, this,
-            [this](int x, int y) { Picture_select_lr_MouseMove(0, x, y); });
+    connect(chooser, &StripButton::mouseMoved, this, [this](int x, int y) { Picture_select_lr_MouseMove(0, x, y); });
     Picture_select_lr[0] = chooser;
 
     auto *list = new StripButton(this);
@@ -216,8 +214,7 @@ void Form_Main::buildMenuBar()
     Tw::setGeometry(list, 360, 1020, 2205, 1380);
     list->hide();
     connect(list, &StripButton::clicked, this, [this] { Picture_select_lr_Click(1); });
-    connect(list, &StripButton::mouseMoved, this,
-            [this](int x, int y) { Picture_select_lr_MouseMove(1, x, y); });
+    connect(list, &StripButton::mouseMoved, this, [this](int x, int y) { Picture_select_lr_MouseMove(1, x, y); });
     Picture_select_lr[1] = list;
     Shape_select_lr = new QFrame(list);
     Shape_select_lr->setObjectName(QStringLiteral("Shape_select_lr"));
@@ -256,8 +253,7 @@ void Form_Main::buildSelectBar()
     Combo_type->setEditable(true);
     Combo_type->setEditText(QStringLiteral("买家ID"));
     Tw::setGeometry(Combo_type, 570, 45, 1500, 330);
-    auto *keyLabel =
-        makeLabel(Picture_select, QStringLiteral("Label_key"), QStringLiteral("中含关键字:"));
+    auto *keyLabel = makeLabel(Picture_select, QStringLiteral("Label_key"), QStringLiteral("中含关键字:"));
     keyLabel->setStyleSheet(style);
     Tw::setGeometry(keyLabel, 2130, 75, 1110, 270);
     Text_key = new QLineEdit(Picture_select);
@@ -304,8 +300,8 @@ void Form_Main::buildSelectBar()
         setInk(Label_sosuo[i], 0x8000);
         Label_sosuo[i]->setToolTip(QStringLiteral("点击这里可以进行查找方式的切换"));
         Label_sosuo[i]->adjustSize();
-        Tw::setGeometry(Label_sosuo[i], 7950 - Twips::fromPx(Label_sosuo[i]->width()) - 60,
-                        75 + 420 * i, Twips::fromPx(Label_sosuo[i]->width()), 270);
+        Tw::setGeometry(Label_sosuo[i], 7950 - Twips::fromPx(Label_sosuo[i]->width()) - 60, 75 + 420 * i,
+                        Twips::fromPx(Label_sosuo[i]->width()), 270);
     }
     setInk(Lab_sousuo, 0x8000);
 }
@@ -325,8 +321,8 @@ void Form_Main::layoutFilterBar()
     Tw::setLeft(Combo_dy_state, after(Label_sxbq[2], 0));
     for (int i = 0; i < 2; ++i) {
         QWidget *prev = i == 0 ? static_cast<QWidget *>(Combo_dy_state) : Label_shaixuan[0];
-        Tw::setGeometry(Label_shaixuan[i], after(prev, 30), 495,
-                        Twips::fromPx(Label_shaixuan[i]->sizeHint().width()), 270);
+        Tw::setGeometry(Label_shaixuan[i], after(prev, 30), 495, Twips::fromPx(Label_shaixuan[i]->sizeHint().width()),
+                        270);
     }
 }
 
@@ -375,8 +371,9 @@ void Form_Main::buildList()
     for (int i = 0; i <= 10; ++i) {
         QWidget *row = makePanel(Picture_main, arrayName("Picture_edit", i));
         row->setAttribute(Qt::WA_StyledBackground);
-        row->setStyleSheet(QStringLiteral("QWidget#%1 { background: #fbfcfe; border: 1px solid #d5dde8; }")
-                               .arg(row->objectName().replace(u'(', QStringLiteral("\\(")).replace(u')', QStringLiteral("\\)"))));
+        row->setStyleSheet(
+            QStringLiteral("QWidget#%1 { background: #fbfcfe; border: 1px solid #d5dde8; }")
+                .arg(row->objectName().replace(u'(', QStringLiteral("\\(")).replace(u')', QStringLiteral("\\)"))));
         Tw::setGeometry(row, 0, 150 + i * 1500, 14655, 1350);
         row->hide();
         Picture_edit[i] = row;
@@ -436,7 +433,7 @@ void Form_Main::buildBottom()
     Tw::setGeometry(Picture_ad, -15, 10170, 15405, 1350);
     Picture_ad_pre = makePanel(Picture_ad, QStringLiteral("Picture_ad_pre"));
     Tw::setGeometry(Picture_ad_pre, 0, 0, 15405, 1350);
-    Picture_ad_pre->installEventFilter(this);  // painted banner until the advert page shows
+    Picture_ad_pre->installEventFilter(this); // painted banner until the advert page shows
 
     Picture_prosess = makePanel(this, QStringLiteral("Picture_prosess"));
     Picture_prosess->setAttribute(Qt::WA_StyledBackground);
@@ -465,7 +462,7 @@ void Form_Main::buildBrowsers()
 
     for (int i = 0; i < 23; ++i) {
         if (i >= 5 && i <= 21 && i % 2 == 1)
-            continue;  // the odd indexes between the tab headers are not used
+            continue; // the odd indexes between the tab headers are not used
         QWidget *parent = this;
         if (i == 1)
             parent = Picture_www[0];
@@ -523,11 +520,28 @@ void Form_Main::buildPanels()
     Picture_set_printitem->setStyleSheet(
         QStringLiteral("QWidget#Picture_set_printitem { background: white; border: 1px solid #9ab0c8; }"));
     Tw::setGeometry(Picture_set_printitem, 600, 1020, 11175, 6195);
-    const std::array<const char *, 22> printCaptions{
-        "发件日期", "我的ID", "我的公司名", "发件人姓名", "我的电话1", "我的电话2", "我的邮编",
-        "我的地址或其他信息", "经办人", "始发地", "买家ID[收件人公司]", "买家电话1", "买家电话2",
-        "买家邮编", "内件品名[商品名]", "[商品内容打印时简化]", "买家留言", "卖家备注", "终到地",
-        "终到地使用省市县全称", "终到地使用市县", "[打印发货单]"};
+    const std::array<const char *, 22> printCaptions{"发件日期",
+                                                     "我的ID",
+                                                     "我的公司名",
+                                                     "发件人姓名",
+                                                     "我的电话1",
+                                                     "我的电话2",
+                                                     "我的邮编",
+                                                     "我的地址或其他信息",
+                                                     "经办人",
+                                                     "始发地",
+                                                     "买家ID[收件人公司]",
+                                                     "买家电话1",
+                                                     "买家电话2",
+                                                     "买家邮编",
+                                                     "内件品名[商品名]",
+                                                     "[商品内容打印时简化]",
+                                                     "买家留言",
+                                                     "卖家备注",
+                                                     "终到地",
+                                                     "终到地使用省市县全称",
+                                                     "终到地使用市县",
+                                                     "[打印发货单]"};
     for (int i = 0; i < 22; ++i) {
         auto *c = new QCheckBox(QString::fromUtf8(printCaptions[i]), Picture_set_printitem);
         c->setObjectName(arrayName("Check_Print_YN", i));
@@ -553,8 +567,8 @@ void Form_Main::buildPanels()
     Text_print_height_bs = new QLineEdit(QStringLiteral("1.00"), Picture_set_printitem);
     Text_print_height_bs->setObjectName(QStringLiteral("Text_print_height_bs"));
     Tw::setGeometry(Text_print_height_bs, 7440, 1500, 1200, 300);
-    const std::array<const char *, 12> menuCaptions{"录单", "快递", "粗线一", "细线一", "发货", "合并",
-                                                    "选择", "删除", "设置", "粗线二", "细线二", "帮助"};
+    const std::array<const char *, 12> menuCaptions{"录单", "快递", "粗线一", "细线一", "发货",   "合并",
+                                                    "选择", "删除", "设置",   "粗线二", "细线二", "帮助"};
     for (int i = 0; i < 12; ++i) {
         auto *c = new QCheckBox(QString::fromUtf8(menuCaptions[i]), Picture_set_printitem);
         c->setObjectName(arrayName("Check_Menu_set", i));
@@ -590,10 +604,10 @@ void Form_Main::buildPanels()
         Option_wl_ly[i]->setObjectName(arrayName("Option_wl_ly", i));
         Tw::setGeometry(Option_wl_ly[i], 240 + i * 4200, 120, 4000, 300);
     }
-    const std::array<const char *, 34> regions{
-        "北京", "天津", "重庆", "上海", "河北", "山西", "辽宁", "吉林", "黑龙江", "湖南", "湖北", "河南",
-        "山东", "江西", "安徽", "浙江", "江苏", "福建", "台湾", "青海", "甘肃", "陕西", "云南", "四川",
-        "海南", "广东", "贵州", "澳门", "香港", "西藏", "内蒙", "新疆", "宁夏", "广西"};
+    const std::array<const char *, 34> regions{"北京", "天津", "重庆", "上海", "河北", "山西", "辽宁", "吉林", "黑龙江",
+                                               "湖南", "湖北", "河南", "山东", "江西", "安徽", "浙江", "江苏", "福建",
+                                               "台湾", "青海", "甘肃", "陕西", "云南", "四川", "海南", "广东", "贵州",
+                                               "澳门", "香港", "西藏", "内蒙", "新疆", "宁夏", "广西"};
     for (int i = 0; i < 34; ++i) {
         Label_wl_sheng[i] = makeLabel(Picture_wlfa, arrayName("Label_wl_sheng", i),
                                       QString::fromUtf8(regions[i]) + QStringLiteral(":点此配置快递"));
@@ -818,24 +832,23 @@ void Form_Main::Form_Resize()
     const FrameLayout::Result r = FrameLayout::layout(in);
 
     Tw::setLeft(Picture_close_min_father, r.closeMinFatherLeft);
-    Tw::setGeometry(Picture_Mode_border, r.modeBorder.left, r.modeBorder.top,
-                    Tw::width(Picture_Mode_border), r.modeBorder.height);
+    Tw::setGeometry(Picture_Mode_border, r.modeBorder.left, r.modeBorder.top, Tw::width(Picture_Mode_border),
+                    r.modeBorder.height);
     Tw::setGeometry(Picture_ad, Tw::left(Picture_ad), r.adTop, r.adWidth, Tw::height(Picture_ad));
     Tw::setWidth(WebBrowser_AD, r.adBrowserWidth);
     Tw::setWidth(Picture_ad_pre, r.adPreWidth);
     Tw::setGeometry(Shape_frame, 0, 0, r.shapeWidth, r.shapeHeight);
     Tw::setGeometry(Picture_main, r.main);
-    Tw::setGeometry(Picture_select_border, r.selectBorderLeft, r.selectBorderTop,
-                    Tw::width(Picture_select_border), Tw::height(Picture_select_border));
+    Tw::setGeometry(Picture_select_border, r.selectBorderLeft, r.selectBorderTop, Tw::width(Picture_select_border),
+                    Tw::height(Picture_select_border));
     VScroll->setMinimum(r.vscrollBase);
     VScroll->setPageStep(std::max(1, r.vscrollBase));
-    Tw::setGeometry(Picture_Print_Progress, r.printProgress.left, r.printProgress.top,
-                    r.printProgress.width, Tw::height(Picture_Print_Progress));
+    Tw::setGeometry(Picture_Print_Progress, r.printProgress.left, r.printProgress.top, r.printProgress.width,
+                    Tw::height(Picture_Print_Progress));
     Tw::setTop(Lblinfo, r.lblinfoTop);
     Tw::setGeometry(Picture_turnpage, r.turnpageLeft, r.turnpageTop, Tw::width(Picture_turnpage),
                     Tw::height(Picture_turnpage));
-    Tw::setGeometry(Label_tongzhi, r.tongzhiLeft, r.tongzhiTop, Tw::width(Label_tongzhi),
-                    Tw::height(Label_tongzhi));
+    Tw::setGeometry(Label_tongzhi, r.tongzhiLeft, r.tongzhiTop, Tw::width(Label_tongzhi), Tw::height(Label_tongzhi));
     Tw::setGeometry(VScroll, r.vscrollLeft, Tw::top(VScroll), Tw::width(VScroll), r.vscrollHeight);
     for (int i = 0; i < FrameLayout::Rows; ++i) {
         const TwipsRect &e = r.edit[i];
@@ -850,12 +863,11 @@ void Form_Main::Form_Resize()
     for (int i = 1; i <= 9; ++i)
         Tw::setGeometry(WebBrowser_www[i], r.userBrowser);
     Tw::setGeometry(Picture_www[0], r.www0);
-    Tw::setGeometry(WWW_Command_CLOSE, r.wwwCloseLeft, Tw::top(WWW_Command_CLOSE),
-                    Tw::width(WWW_Command_CLOSE), r.wwwCloseHeight);
+    Tw::setGeometry(WWW_Command_CLOSE, r.wwwCloseLeft, Tw::top(WWW_Command_CLOSE), Tw::width(WWW_Command_CLOSE),
+                    r.wwwCloseHeight);
     Tw::setGeometry(scts[0], Tw::left(scts[0]), Tw::top(scts[0]), r.sctsWidth, r.sctsHeight);
     Tw::setGeometry(WebBrowser_www[0], r.serviceBrowser);
-    Tw::setGeometry(Picture_www[1], r.www1Left, r.www1Top, Tw::width(Picture_www[1]),
-                    Tw::height(Picture_www[1]));
+    Tw::setGeometry(Picture_www[1], r.www1Left, r.www1Top, Tw::width(Picture_www[1]), Tw::height(Picture_www[1]));
     m_inResize = false;
     update();
 }

@@ -41,10 +41,10 @@ public:
     // Options for the start-up (tests and benchmarks steer what the environment gives).
     struct Options
     {
-        QStringList arguments;       // the command line, without the program name
-        int screenWidthTwips = -1;   // -1: the screen the window opens on
+        QStringList arguments;     // the command line, without the program name
+        int screenWidthTwips = -1; // -1: the screen the window opens on
         int screenHeightTwips = -1;
-        bool browsers = true;        // the web views (service tab, adverts, user tabs)
+        bool browsers = true; // the web views (service tab, adverts, user tabs)
         // Told the name of each start-up stage as it ends (the start-up benchmark).
         std::function<void(const char *stage)> stageDone;
     };
@@ -71,7 +71,7 @@ public:
     QStringList Kd_plan;
     qint16 Kd_plan_ubound = -1;
     QString Fh_font_step;
-    QStringList Fh_paper;  // the delivery-note paper array kept by FHPAPER
+    QStringList Fh_paper; // the delivery-note paper array kept by FHPAPER
     QString g_cmd;
     QString Kdgs_loaded = QStringLiteral("0");
     qint16 Guide_step = 0;
@@ -96,8 +96,8 @@ public:
     QString Print_kd_Default_Text;
 
     std::unique_ptr<Recordset> List_rs;
-    std::unique_ptr<Recordset> Fjr_rs;   // sender recordset, open for the program's life
-    std::unique_ptr<Recordset> Kdgs_rs;  // courier recordset, open for the program's life
+    std::unique_ptr<Recordset> Fjr_rs;  // sender recordset, open for the program's life
+    std::unique_ptr<Recordset> Kdgs_rs; // courier recordset, open for the program's life
     // The settings files as the start-up read them.
     std::unique_ptr<StartupFiles> Startup_files;
 
@@ -120,7 +120,7 @@ public:
     std::array<QLabel *, 3> Label_sxbq{};
     std::array<QLabel *, 2> Label_shaixuan{};
     QComboBox *Combo_my_id = nullptr;
-    QListWidget *List_my_id = nullptr;  // the seller keys, hidden
+    QListWidget *List_my_id = nullptr; // the seller keys, hidden
     QComboBox *Combo_kdgs = nullptr;
     QComboBox *Combo_dy_state = nullptr;
     QComboBox *Combo_type = nullptr;
@@ -128,7 +128,7 @@ public:
     QLabel *Lab_sousuo = nullptr;
 
     QWidget *Picture_Mode_border = nullptr;
-    StripButton *Picture_Mode = nullptr;  // the view: its strip Top is 0, -405 or -810
+    StripButton *Picture_Mode = nullptr; // the view: its strip Top is 0, -405 or -810
     std::array<QLabel *, 3> Label_mode{};
 
     QWidget *Picture_Print_Progress = nullptr;
@@ -137,11 +137,11 @@ public:
 
     QWidget *Picture_main = nullptr;
     QScrollBar *VScroll = nullptr;
-    std::array<QWidget *, 11> Picture_edit{};          // rows 0..9 and the edit panel 10
-    std::array<QWidget *, 10> Picture_item_menu_p{};   // row button strips
-    std::array<QWidget *, 10> Print_Picture{};         // waybill view of a row
-    std::array<QWidget *, 10> Picture_fahuo{};         // delivery-note view of a row
-    std::array<QCheckBox *, 10> Check_select{};        // row tick box; its "Tag" property holds the order id
+    std::array<QWidget *, 11> Picture_edit{};        // rows 0..9 and the edit panel 10
+    std::array<QWidget *, 10> Picture_item_menu_p{}; // row button strips
+    std::array<QWidget *, 10> Print_Picture{};       // waybill view of a row
+    std::array<QWidget *, 10> Picture_fahuo{};       // delivery-note view of a row
+    std::array<QCheckBox *, 10> Check_select{};      // row tick box; its "Tag" property holds the order id
     QWidget *Picture_set_print = nullptr;
     QLineEdit *Text_scroll = nullptr;
 

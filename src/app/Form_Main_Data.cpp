@@ -25,12 +25,12 @@ namespace {
 void setBox(QCheckBox *box, const std::optional<int> &v)
 {
     if (!v)
-        return;  // a value that does not fit leaves the box as it was
+        return; // a value that does not fit leaves the box as it was
     box->setTristate(*v == 2);
     box->setCheckState(*v == 0 ? Qt::Unchecked : *v == 1 ? Qt::Checked : Qt::PartiallyChecked);
 }
 
-}  // namespace
+} // namespace
 
 QString Form_Main::defaultPrinterName()
 {
@@ -182,8 +182,8 @@ void Form_Main::firstList()
     }
     if (!List_rs)
         List_rs = std::make_unique<Recordset>();
-    List_rs->Open(QStringLiteral("select * from order_data where dj_type >= 0 ") + List_where
-                  + QStringLiteral(" order by NumSign desc"));
+    List_rs->Open(QStringLiteral("select * from order_data where dj_type >= 0 ") + List_where +
+                  QStringLiteral(" order by NumSign desc"));
     List_rs->setPageSize(10);
     showinfo(Page_now);
 }
@@ -203,9 +203,16 @@ void Form_Main::Fjr_List_Load()
         if (rows == 0)
             return;
         Sender_table.redim(rows - 1);
-        static const std::array<std::pair<int, const char *>, 10> columns{
-            {{0, "my_idh"}, {1, "my_Co"}, {2, "my_fjr"}, {3, "my_phone1"}, {4, "my_phone2"},
-             {5, "my_zipcode"}, {6, "my_address"}, {10, "my_jbr"}, {11, "my_start"}, {14, "FaHuoSet"}}};
+        static const std::array<std::pair<int, const char *>, 10> columns{{{0, "my_idh"},
+                                                                           {1, "my_Co"},
+                                                                           {2, "my_fjr"},
+                                                                           {3, "my_phone1"},
+                                                                           {4, "my_phone2"},
+                                                                           {5, "my_zipcode"},
+                                                                           {6, "my_address"},
+                                                                           {10, "my_jbr"},
+                                                                           {11, "my_start"},
+                                                                           {14, "FaHuoSet"}}};
         int r = 0;
         int longest = 0;
         for (Fjr_rs->MoveFirst(); !Fjr_rs->isEOF() && r < rows; Fjr_rs->MoveNext(), ++r) {
@@ -251,16 +258,15 @@ void Form_Main::showinfo(int page)
                         summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                         summary->setWordWrap(true);
                     }
-                    summary->setText(QStringLiteral("%1  %2\n%3  %4  %5%6%7%8\n%9")
-                                         .arg(List_rs->text(QStringLiteral("my_id")),
-                                              List_rs->text(QStringLiteral("order_sign")),
-                                              List_rs->text(QStringLiteral("buy_name")),
-                                              List_rs->text(QStringLiteral("buy_phone1")),
-                                              List_rs->text(QStringLiteral("buy_address_sheng")),
-                                              List_rs->text(QStringLiteral("buy_address_shi")),
-                                              List_rs->text(QStringLiteral("buy_address_xian")),
-                                              List_rs->text(QStringLiteral("buy_address")),
-                                              List_rs->text(QStringLiteral("buy_goods"))));
+                    summary->setText(
+                        QStringLiteral("%1  %2\n%3  %4  %5%6%7%8\n%9")
+                            .arg(List_rs->text(QStringLiteral("my_id")), List_rs->text(QStringLiteral("order_sign")),
+                                 List_rs->text(QStringLiteral("buy_name")), List_rs->text(QStringLiteral("buy_phone1")),
+                                 List_rs->text(QStringLiteral("buy_address_sheng")),
+                                 List_rs->text(QStringLiteral("buy_address_shi")),
+                                 List_rs->text(QStringLiteral("buy_address_xian")),
+                                 List_rs->text(QStringLiteral("buy_address")),
+                                 List_rs->text(QStringLiteral("buy_goods"))));
                     Tw::setTop(row, top);
                     top += Tw::height(row) + 150;
                     row->show();
@@ -268,8 +274,9 @@ void Form_Main::showinfo(int page)
                 }
             }
         }
-        VScroll->setMaximum(std::max(VScroll->minimum(),
-                                     Last_row < 0 ? 0 : (Tw::top(Picture_edit[Last_row]) + Tw::height(Picture_edit[Last_row])) / 10));
+        VScroll->setMaximum(
+            std::max(VScroll->minimum(),
+                     Last_row < 0 ? 0 : (Tw::top(Picture_edit[Last_row]) + Tw::height(Picture_edit[Last_row])) / 10));
         Lblinfo->setText(QStringLiteral("%1  共 %2 个订单  第 %3/%4 页")
                              .arg(List_caption)
                              .arg(File_count)
@@ -277,8 +284,8 @@ void Form_Main::showinfo(int page)
                              .arg(std::max(1, Page_count)));
         Lblinfo->adjustSize();
         Tw::setWidth(Lblinfo, Twips::fromPx(Lblinfo->width()));
-        Tw::setGeometry(Picture_turnpage, Tw::left(Lblinfo) + Tw::width(Lblinfo) + 120,
-                        Tw::top(Lblinfo) - 60, Tw::width(Picture_turnpage), Tw::height(Picture_turnpage));
+        Tw::setGeometry(Picture_turnpage, Tw::left(Lblinfo) + Tw::width(Lblinfo) + 120, Tw::top(Lblinfo) - 60,
+                        Tw::width(Picture_turnpage), Tw::height(Picture_turnpage));
         Picture_turnpage->show();
     });
 }

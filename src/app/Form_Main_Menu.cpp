@@ -12,9 +12,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalBlocker>
-#include <QLineEdit>
 
 // ---- main menu bar -----------------------------------------------------------------------
 
@@ -103,10 +103,9 @@ void Form_Main::Picture_menu_MouseMove(int index)
 void Form_Main::Picture_menu_bar_MouseMove()
 {
     trap("101", [&] {
-        const std::array<StripButton *, 11> order{Picture_menu[2], Picture_menu[3], Picture_select_lr[0],
-                                                   Picture_menu[4], Picture_menu[7], Picture_menu[5],
-                                                   Picture_menu[0], Picture_menu[1], Picture_menu[6],
-                                                   Picture_menu[8], Picture_menu[9]};
+        const std::array<StripButton *, 11> order{
+            Picture_menu[2], Picture_menu[3], Picture_select_lr[0], Picture_menu[4], Picture_menu[7], Picture_menu[5],
+            Picture_menu[0], Picture_menu[1], Picture_menu[6],      Picture_menu[8], Picture_menu[9]};
         for (StripButton *b : order) {
             if (b->stripTop() == 0)
                 b->setStripTop(-480);
@@ -220,7 +219,7 @@ void Form_Main::Text_SYS_Day_Change()
     trap("148", [&] {
         const QString trimmed = Vb::Trim(Text_SYS_Day->text());
         if (trimmed != Text_SYS_Day->text())
-            Text_SYS_Day->setText(trimmed);  // raises this handler once more
+            Text_SYS_Day->setText(trimmed); // raises this handler once more
         const QString t = Text_SYS_Day->text();
         if (!t.isEmpty() && !Vb::IsNumeric(t))
             MsgBox(this, QStringLiteral("只能输入数字。"), MsgBoxStyle::OKOnly | MsgBoxStyle::Critical,

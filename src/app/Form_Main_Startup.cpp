@@ -11,9 +11,9 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTime>
 #include <QUrl>
@@ -37,8 +37,8 @@ void Form_Main::navigateServiceTab()
 {
     // The seconds since midnight in single precision, fraction included.
     const float seconds = static_cast<float>(QTime::currentTime().msecsSinceStartOfDay() / 1000.0);
-    navigate(WebBrowser_www[0], g_url + QStringLiteral("/vqpo/code/refreshcode.html?t=")
-                                    + QString::number(seconds, 'g', 7));
+    navigate(WebBrowser_www[0],
+             g_url + QStringLiteral("/vqpo/code/refreshcode.html?t=") + QString::number(seconds, 'g', 7));
 }
 
 bool Form_Main::Form_Load()

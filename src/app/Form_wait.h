@@ -14,7 +14,7 @@ public:
     explicit Form_wait(QWidget *owner = nullptr);
 
     QLabel *Label1 = nullptr;
-    QLabel *WebBrowser1 = nullptr;  // shows the animation
+    QLabel *WebBrowser1 = nullptr; // shows the animation
 
     // Writes the program's own animation into the program folder when it is missing.
     static void ensureAnimation();

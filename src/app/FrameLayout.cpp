@@ -70,7 +70,7 @@ Result layout(const Input &in)
     r.userBrowser = {30, 1170, r.www2.width - 105, r.www2.height - 1245};
     r.www0 = {30, 1020, W - 60, H - 1800};
     r.wwwCloseHeight = 480;
-    r.wwwCloseLeft = r.www0.width - in.wwwCloseWidth;  // = scts(0).Width
+    r.wwwCloseLeft = r.www0.width - in.wwwCloseWidth; // = scts(0).Width
     r.sctsWidth = r.www0.width - in.wwwCloseWidth;
     r.sctsHeight = 480;
     r.serviceBrowser = {30, r.sctsHeight, r.www0.width - 45, r.www0.height + 45 - r.sctsHeight};
@@ -79,4 +79,4 @@ Result layout(const Input &in)
     return r;
 }
 
-}  // namespace FrameLayout
+} // namespace FrameLayout

@@ -19,7 +19,7 @@ struct TwipsRect
 namespace FrameLayout {
 
 constexpr int Rows = 10;
-constexpr int MinScreenWidth = 15360;  // 1024 pixels at 15 twips a pixel
+constexpr int MinScreenWidth = 15360; // 1024 pixels at 15 twips a pixel
 
 // A window narrower than the screen allows keeps its width; on a screen narrower than 15360
 // twips the window takes the screen width less 300.
@@ -32,8 +32,8 @@ int windowHeight(int screenHeight, int width);
 // What the layout reads from the controls as they stand.
 struct Input
 {
-    int width = 0;   // W
-    int height = 0;  // H
+    int width = 0;  // W
+    int height = 0; // H
     int lblinfoLeft = 0;
     int lblinfoWidth = 0;
     int tongzhiWidth = 0;
@@ -51,28 +51,28 @@ struct Input
 struct Result
 {
     int closeMinFatherLeft = 0;
-    TwipsRect main;                // Picture_main
-    TwipsRect modeBorder;          // Picture_Mode_border (Left, Top, Height; width unchanged)
-    int adTop = 0, adWidth = 0;    // Picture_ad
-    int adBrowserWidth = 0;        // WebBrowser_AD
-    int adPreWidth = 0;            // Picture_ad_pre
-    int shapeWidth = 0, shapeHeight = 0;  // the frame line around the window
+    TwipsRect main;                      // Picture_main
+    TwipsRect modeBorder;                // Picture_Mode_border (Left, Top, Height; width unchanged)
+    int adTop = 0, adWidth = 0;          // Picture_ad
+    int adBrowserWidth = 0;              // WebBrowser_AD
+    int adPreWidth = 0;                  // Picture_ad_pre
+    int shapeWidth = 0, shapeHeight = 0; // the frame line around the window
     int selectBorderLeft = 0, selectBorderTop = 0;
-    int vscrollBase = 0;           // VScroll base value, in tens of twips
-    TwipsRect printProgress;       // Left, Top, Width (height unchanged)
+    int vscrollBase = 0;     // VScroll base value, in tens of twips
+    TwipsRect printProgress; // Left, Top, Width (height unchanged)
     int lblinfoTop = 0;
     int turnpageLeft = 0, turnpageTop = 0;
     int tongzhiLeft = 0, tongzhiTop = 0;
     int vscrollLeft = 0, vscrollHeight = 0;
-    std::array<TwipsRect, Rows> edit{};  // Left, Top, Width (height unchanged)
+    std::array<TwipsRect, Rows> edit{}; // Left, Top, Width (height unchanged)
     int setPrintLeft = 0;
-    TwipsRect www2;                // user browser panel
+    TwipsRect www2; // user browser panel
     int www22Left = 0;
-    TwipsRect userBrowser;         // WebBrowser_www(1..9)
-    TwipsRect www0;                // service panel
+    TwipsRect userBrowser; // WebBrowser_www(1..9)
+    TwipsRect www0;        // service panel
     int wwwCloseLeft = 0, wwwCloseHeight = 0;
     int sctsWidth = 0, sctsHeight = 0;
-    TwipsRect serviceBrowser;      // WebBrowser_www(0)
+    TwipsRect serviceBrowser; // WebBrowser_www(0)
     int www1Left = 0, www1Top = 0;
 };
 
@@ -82,4 +82,4 @@ Result layout(const Input &in);
 // Integer nearest to x, halves to even.
 int roundHalfEven(double x);
 
-}  // namespace FrameLayout
+} // namespace FrameLayout

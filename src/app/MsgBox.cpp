@@ -9,7 +9,7 @@ MsgBoxHandler &handler()
     static MsgBoxHandler h;
     return h;
 }
-}  // namespace
+} // namespace
 
 void setMsgBoxHandler(MsgBoxHandler h)
 {
@@ -24,11 +24,20 @@ int MsgBox(QWidget *parent, const QString &prompt, int style, const QString &tit
     box.setWindowTitle(title);
     box.setText(prompt);
     switch (style & 0x70) {
-    case MsgBoxStyle::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgBoxStyle::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgBoxStyle::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgBoxStyle::Information: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case MsgBoxStyle::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgBoxStyle::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgBoxStyle::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgBoxStyle::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     if ((style & 0x0F) == MsgBoxStyle::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

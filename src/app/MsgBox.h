@@ -14,13 +14,13 @@ constexpr int Critical = 16;
 constexpr int Question = 32;
 constexpr int Exclamation = 48;
 constexpr int Information = 64;
-}  // namespace MsgBoxStyle
+} // namespace MsgBoxStyle
 
 namespace MsgBoxAnswer {
 constexpr int OK = 1;
 constexpr int Yes = 6;
 constexpr int No = 7;
-}  // namespace MsgBoxAnswer
+} // namespace MsgBoxAnswer
 
 int MsgBox(QWidget *parent, const QString &prompt, int style, const QString &title);
 

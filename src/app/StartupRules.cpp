@@ -23,7 +23,7 @@ namespace {
 const std::array<QChar, FontKinds> &kindChars()
 {
     static const std::array<QChar, FontKinds> k{QChar(0x6977), QChar(0x9ED1), QChar(0x5B8B),
-                                               QChar(0x96B6)};  // 楷 黑 宋 隶
+                                                QChar(0x96B6)}; // 楷 黑 宋 隶
     return k;
 }
 
@@ -31,14 +31,13 @@ const std::array<QChar, FontKinds> &kindChars()
 const std::array<QStringList, FontKinds> &kindPatterns()
 {
     static const std::array<QStringList, FontKinds> p{
-        QStringList{QStringLiteral("Kai")},
-        QStringList{QStringLiteral("Hei"), QStringLiteral("Sans CJK")},
+        QStringList{QStringLiteral("Kai")}, QStringList{QStringLiteral("Hei"), QStringLiteral("Sans CJK")},
         QStringList{QStringLiteral("Song"), QStringLiteral("Ming"), QStringLiteral("Serif CJK")},
         QStringList{QStringLiteral("\\bLi(Su|shu)?\\b")}};
     return p;
 }
 
-}  // namespace
+} // namespace
 
 FontNames chooseFontNames(const QStringList &families)
 {
@@ -119,8 +118,7 @@ MenuVisibility menuVisibility(const std::array<bool, 12> &menuSet, const QString
 {
     MenuVisibility m;
     // Menu tick -> menu button.
-    static const std::array<std::pair<int, int>, 6> steer{
-        {{1, 2}, {4, 8}, {5, 3}, {6, 4}, {7, 5}, {11, 7}}};
+    static const std::array<std::pair<int, int>, 6> steer{{{1, 2}, {4, 8}, {5, 3}, {6, 4}, {7, 5}, {11, 7}}};
     for (const auto &[tick, button] : steer) {
         m.visible[button] = menuSet[tick];
         m.steered[button] = true;
@@ -146,4 +144,4 @@ QStringList printStateChoices()
             QStringLiteral("两单均未打"), QStringLiteral("两单均已打")};
 }
 
-}  // namespace StartupRules
+} // namespace StartupRules

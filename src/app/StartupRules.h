@@ -41,4 +41,4 @@ MenuVisibility menuVisibility(const std::array<bool, 12> &menuSet, const QString
 // The print-state filter entries, in list order.
 QStringList printStateChoices();
 
-}  // namespace StartupRules
+} // namespace StartupRules

@@ -15,10 +15,9 @@ QRect toPx(const TwipsRect &r)
     // Edges are converted, not sizes, so that panels placed edge to edge in twips stay so.
     const int l = Twips::toPx(r.left);
     const int t = Twips::toPx(r.top);
-    return QRect(l, t, std::max(0, Twips::toPx(r.left + r.width) - l),
-                 std::max(0, Twips::toPx(r.top + r.height) - t));
+    return QRect(l, t, std::max(0, Twips::toPx(r.left + r.width) - l), std::max(0, Twips::toPx(r.top + r.height) - t));
 }
-}  // namespace
+} // namespace
 
 TwipsRect geometry(const QWidget *w)
 {
@@ -30,8 +29,7 @@ TwipsRect geometry(const QWidget *w)
             return r;
     }
     const QRect g = w->geometry();
-    return {Twips::fromPx(g.x()), Twips::fromPx(g.y()), Twips::fromPx(g.width()),
-            Twips::fromPx(g.height())};
+    return {Twips::fromPx(g.x()), Twips::fromPx(g.y()), Twips::fromPx(g.width()), Twips::fromPx(g.height())};
 }
 
 void setGeometry(QWidget *w, const TwipsRect &r)
@@ -74,4 +72,4 @@ void setHeight(QWidget *w, int v)
     setGeometry(w, r);
 }
 
-}  // namespace Tw
+} // namespace Tw

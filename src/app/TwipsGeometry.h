@@ -12,14 +12,26 @@ TwipsRect geometry(const QWidget *w);
 void setGeometry(QWidget *w, const TwipsRect &r);
 void setGeometry(QWidget *w, int left, int top, int width, int height);
 
-inline int left(const QWidget *w) { return geometry(w).left; }
-inline int top(const QWidget *w) { return geometry(w).top; }
-inline int width(const QWidget *w) { return geometry(w).width; }
-inline int height(const QWidget *w) { return geometry(w).height; }
+inline int left(const QWidget *w)
+{
+    return geometry(w).left;
+}
+inline int top(const QWidget *w)
+{
+    return geometry(w).top;
+}
+inline int width(const QWidget *w)
+{
+    return geometry(w).width;
+}
+inline int height(const QWidget *w)
+{
+    return geometry(w).height;
+}
 
 void setLeft(QWidget *w, int v);
 void setTop(QWidget *w, int v);
 void setWidth(QWidget *w, int v);
 void setHeight(QWidget *w, int v);
 
-}  // namespace Tw
+} // namespace Tw

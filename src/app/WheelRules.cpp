@@ -11,7 +11,7 @@ int NotchAccumulator::add(int delta)
     if ((delta > 0) != (m_pending > 0) && m_pending != 0)
         m_pending = 0;
     m_pending += delta;
-    const int notches = m_pending / NotchDelta;  // truncates towards zero
+    const int notches = m_pending / NotchDelta; // truncates towards zero
     m_pending -= notches * NotchDelta;
     return notches;
 }
@@ -39,4 +39,4 @@ int scrollValueForStep(int base, int end, int step)
     return static_cast<int>(std::nearbyint(x));
 }
 
-}  // namespace WheelRules
+} // namespace WheelRules

@@ -7,8 +7,8 @@
 // The mouse-wheel rules of the order list, apart from any widget.
 namespace WheelRules {
 
-constexpr int NotchDelta = 120;  // one wheel notch
-constexpr int StepTwips = 1500;  // rows move by one row and its gap per notch
+constexpr int NotchDelta = 120; // one wheel notch
+constexpr int StepTwips = 1500; // rows move by one row and its gap per notch
 
 // Turns wheel deltas into whole notches. A classic wheel gives 120 per notch; a
 // high-resolution wheel or a touchpad gives smaller deltas that add up to notches. A change of
@@ -29,8 +29,8 @@ private:
 // The rows as the wheel reads them.
 struct Rows
 {
-    int mainHeight = 0;  // Picture_main height
-    int lastRow = -1;    // Last_row
+    int mainHeight = 0; // Picture_main height
+    int lastRow = -1;   // Last_row
     std::array<int, FrameLayout::Rows> top{};
     std::array<int, FrameLayout::Rows> height{};
 };
@@ -45,4 +45,4 @@ bool canScrollUp(const Rows &rows);
 // The scroll bar position for a scroll step: base - step x 150, within base and end.
 int scrollValueForStep(int base, int end, int step);
 
-}  // namespace WheelRules
+} // namespace WheelRules

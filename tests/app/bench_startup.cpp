@@ -37,28 +37,29 @@ void prepare(const QString &dir, int orders)
     Database::execute(QStringLiteral("insert into my_data (my_idh, my_fjr) values ('淘宝:小店', '张三')"));
     Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values ('圆通')"));
     {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "insert into order_data (my_id, order_sign, NumSign, buy_id, buy_name, buy_phone1, buy_zipcode, "
-        "buy_address_sheng, buy_address_shi, buy_address_xian, buy_address, buy_end, buy_goods, delivery, "
-        "kd_sign, fh_sign) values (?, ?, ?, ?, ?, ?, ?, '浙江省', '杭州市', '西湖区', ?, '杭州', ?, '圆通', ?, ?)"));
-    for (int i = 1; i <= orders; ++i) {
-        q.addBindValue(QStringLiteral("淘宝:小店"));
-        q.addBindValue(QStringLiteral("淘宝:%1").arg(100000000 + i));
-        q.addBindValue(100000000.0 + i);
-        q.addBindValue(QStringLiteral("buyer%1").arg(i % 5000));
-        q.addBindValue(QStringLiteral("买家%1").arg(i));
-        q.addBindValue(QStringLiteral("138%1").arg(10000000 + i));
-        q.addBindValue(QStringLiteral("310000"));
-        q.addBindValue(QStringLiteral("文三路%1号").arg(i % 900));
-        q.addBindValue(QStringLiteral("商品A x1\r\n商品B x2"));
-        q.addBindValue(i % 3 == 0 ? 1 : 0);  // two thirds not printed yet
-        q.addBindValue(i % 2);
-        if (!q.exec()) {
-            std::fprintf(stderr, "insert failed\n");
-            std::exit(1);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral(
+            "insert into order_data (my_id, order_sign, NumSign, buy_id, buy_name, buy_phone1, buy_zipcode, "
+            "buy_address_sheng, buy_address_shi, buy_address_xian, buy_address, buy_end, buy_goods, delivery, "
+            "kd_sign, fh_sign) values (?, ?, ?, ?, ?, ?, ?, '浙江省', '杭州市', '西湖区', ?, '杭州', ?, '圆通', ?, "
+            "?)"));
+        for (int i = 1; i <= orders; ++i) {
+            q.addBindValue(QStringLiteral("淘宝:小店"));
+            q.addBindValue(QStringLiteral("淘宝:%1").arg(100000000 + i));
+            q.addBindValue(100000000.0 + i);
+            q.addBindValue(QStringLiteral("buyer%1").arg(i % 5000));
+            q.addBindValue(QStringLiteral("买家%1").arg(i));
+            q.addBindValue(QStringLiteral("138%1").arg(10000000 + i));
+            q.addBindValue(QStringLiteral("310000"));
+            q.addBindValue(QStringLiteral("文三路%1号").arg(i % 900));
+            q.addBindValue(QStringLiteral("商品A x1\r\n商品B x2"));
+            q.addBindValue(i % 3 == 0 ? 1 : 0); // two thirds not printed yet
+            q.addBindValue(i % 2);
+            if (!q.exec()) {
+                std::fprintf(stderr, "insert failed\n");
+                std::exit(1);
+            }
         }
-    }
     }
     db.commit();
     Database::close();
@@ -94,7 +95,7 @@ int measure(int argc, char *argv[], const QString &dir)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -41,10 +41,12 @@ int main(int argc, char *argv[])
             form.grab(QRect(0, 60, 400, 60)).scaled(1200, 180).save(QDir(args[0]).filePath(QStringLiteral("crop.png")));
             if (QWidget *w = form.childAt(300, 72))
                 std::printf("at 300,72: %s\n", qPrintable(w->objectName()));
-            std::printf("VScroll %d..%d value %d\n", form.VScroll->minimum(), form.VScroll->maximum(), form.VScroll->value());
+            std::printf("VScroll %d..%d value %d\n", form.VScroll->minimum(), form.VScroll->maximum(),
+                        form.VScroll->value());
             for (QWidget *w : form.Picture_main->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
                 if (w->isVisible())
-                    std::printf("  %s %d,%d %dx%d\n", qPrintable(w->objectName()), w->x(), w->y(), w->width(), w->height());
+                    std::printf("  %s %d,%d %dx%d\n", qPrintable(w->objectName()), w->x(), w->y(), w->width(),
+                                w->height());
         }
         if (size == args.last() && qEnvironmentVariableIsSet("SHOT_MAXIMISED")) {
             form.resize(wh.value(0).toInt(), wh.value(1).toInt());

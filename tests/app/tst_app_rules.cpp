@@ -35,12 +35,18 @@ void TestAppRules::cutCommand_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("cut");
-    QTest::newRow("bang then query") << "a!b?c" << "a";
-    QTest::newRow("query then bang") << "x?y!z" << "x";
-    QTest::newRow("page address") << "http://trade.example.com/order.htm?id=1" << "http://trade.example.com/order.htm";
-    QTest::newRow("file path") << "/home/u/单据.vqk" << "/home/u/单据.vqk";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("leading bang") << "!abc" << "";
+    QTest::newRow("bang then query") << "a!b?c"
+                                     << "a";
+    QTest::newRow("query then bang") << "x?y!z"
+                                     << "x";
+    QTest::newRow("page address") << "http://trade.example.com/order.htm?id=1"
+                                  << "http://trade.example.com/order.htm";
+    QTest::newRow("file path") << "/home/u/单据.vqk"
+                               << "/home/u/单据.vqk";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("leading bang") << "!abc"
+                                  << "";
 }
 
 void TestAppRules::cutCommand()
@@ -56,15 +62,15 @@ void TestAppRules::fontNames_data()
     QTest::addColumn<QStringList>("names");
     QTest::newRow("none") << QStringList{"DejaVu Sans", "Liberation Serif"} << QStringList{"", "", "", ""};
     QTest::newRow("only song") << QStringList{"Arial", "宋体"} << QStringList{"宋体", "宋体", "宋体", "宋体"};
-    QTest::newRow("chinese names first")
-        << QStringList{"AR PL UKai CN", "楷体", "黑体", "宋体", "隶书"} << QStringList{"楷体", "黑体", "宋体", "隶书"};
-    QTest::newRow("cut to 30")
-        << QStringList{QStringLiteral("黑") + QString(40, u'x')}
-        << QStringList(4, QStringLiteral("黑") + QString(29, u'x'));
-    QTest::newRow("latin families")
-        << QStringList{"DejaVu Sans", "AR PL UKai TW", "AR PL UKai CN", "Noto Sans Mono CJK SC",
-                       "WenQuanYi Zen Hei", "AR PL UMing CN", "Noto Serif CJK SC"}
-        << QStringList{"AR PL UKai CN", "WenQuanYi Zen Hei", "AR PL UMing CN", "AR PL UKai CN"};
+    QTest::newRow("chinese names first") << QStringList{"AR PL UKai CN", "楷体", "黑体", "宋体", "隶书"}
+                                         << QStringList{"楷体", "黑体", "宋体", "隶书"};
+    QTest::newRow("cut to 30") << QStringList{QStringLiteral("黑") + QString(40, u'x')}
+                               << QStringList(4, QStringLiteral("黑") + QString(29, u'x'));
+    QTest::newRow("latin families") << QStringList{"DejaVu Sans",           "AR PL UKai TW",     "AR PL UKai CN",
+                                                   "Noto Sans Mono CJK SC", "WenQuanYi Zen Hei", "AR PL UMing CN",
+                                                   "Noto Serif CJK SC"}
+                                    << QStringList{"AR PL UKai CN", "WenQuanYi Zen Hei", "AR PL UMing CN",
+                                                   "AR PL UKai CN"};
     QTest::newRow("sans cjk for hei, serif cjk for song")
         << QStringList{"Noto Sans CJK SC", "Noto Serif CJK SC"}
         << QStringList{"Noto Sans CJK SC", "Noto Sans CJK SC", "Noto Serif CJK SC", "Noto Sans CJK SC"};
@@ -194,7 +200,7 @@ void TestAppRules::rowsStackFromRowZero()
     in.editTop = {-2850, 999, 999, 999, 999, 999, 999, 999, 999, 999};
     in.editHeight = {1350, 2000, 1350, 1350, 1350, 1350, 1350, 1350, 1350, 1350};
     const auto r = FrameLayout::layout(in);
-    QCOMPARE(r.edit[0].top, -2850);  // row 0 keeps its Top (the rows may be scrolled)
+    QCOMPARE(r.edit[0].top, -2850); // row 0 keeps its Top (the rows may be scrolled)
     QCOMPARE(r.edit[1].top, -2850 + 1350 + 150);
     QCOMPARE(r.edit[2].top, r.edit[1].top + 2000 + 150);
 }
@@ -240,7 +246,7 @@ void TestAppRules::scrollLimits()
     QVERIFY(WheelRules::canScrollDown(rows));
     rows.top[0] = 149;
     QVERIFY(WheelRules::canScrollUp(rows));
-    rows.lastRow = -1;  // no rows shown
+    rows.lastRow = -1; // no rows shown
     QVERIFY(!WheelRules::canScrollDown(rows));
 }
 
@@ -265,13 +271,25 @@ void TestAppRules::menuVisibility_data()
 {
     QTest::addColumn<QString>("menuSet");
     QTest::addColumn<QString>("softSet0");
-    QTest::addColumn<QString>("visible");  // buttons 0..9, "-" for not steered
-    QTest::newRow("all ticked, manual entry") << "111111111111" << "0" << "101111-110";
-    QTest::newRow("spreadsheet") << "111111111111" << "1" << "011111-110";
-    QTest::newRow("browser page 2") << "111111111111" << "2" << "001111-111";
-    QTest::newRow("empty flag shows the browser") << "111111111111" << "" << "001111-111";
-    QTest::newRow("none ticked") << "000000000000" << "0" << "100000-000";
-    QTest::newRow("waybill and help only") << "010000000001" << "0" << "101000-100";
+    QTest::addColumn<QString>("visible"); // buttons 0..9, "-" for not steered
+    QTest::newRow("all ticked, manual entry") << "111111111111"
+                                              << "0"
+                                              << "101111-110";
+    QTest::newRow("spreadsheet") << "111111111111"
+                                 << "1"
+                                 << "011111-110";
+    QTest::newRow("browser page 2") << "111111111111"
+                                    << "2"
+                                    << "001111-111";
+    QTest::newRow("empty flag shows the browser") << "111111111111"
+                                                  << ""
+                                                  << "001111-111";
+    QTest::newRow("none ticked") << "000000000000"
+                                 << "0"
+                                 << "100000-000";
+    QTest::newRow("waybill and help only") << "010000000001"
+                                           << "0"
+                                           << "101000-100";
 }
 
 void TestAppRules::menuVisibility()

@@ -10,13 +10,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QListWidget>
-#include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMovie>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,7 +41,7 @@ QStringList items(const QComboBox *c)
     return l;
 }
 
-}  // namespace
+} // namespace
 
 class TestFormMain : public QObject
 {
@@ -156,9 +156,8 @@ void TestFormMain::startupWithoutCommand()
     QCOMPARE(f->Kdgs_loaded, QStringLiteral("1"));
     QCOMPARE(f->findChild<QLineEdit *>("Text_scroll")->text(), QStringLiteral("0"));
     auto *state = f->findChild<QComboBox *>("Combo_dy_state");
-    QCOMPARE(items(state),
-             (QStringList{"所有", "快递单未打", "快递单已打", "待发货订单", "已发货订单", "待短信通知", "已短信通知",
-                          "发货单未打", "发货单已打", "两单均未打", "两单均已打"}));
+    QCOMPARE(items(state), (QStringList{"所有", "快递单未打", "快递单已打", "待发货订单", "已发货订单", "待短信通知",
+                                        "已短信通知", "发货单未打", "发货单已打", "两单均未打", "两单均已打"}));
     QCOMPARE(state->currentText(), QStringLiteral("快递单未打"));
     QCOMPARE(f->findChild<QComboBox *>("Combo_my_id")->currentText(), QStringLiteral("所有"));
     QCOMPARE(items(f->findChild<QComboBox *>("Combo_fh_font")),
@@ -226,7 +225,7 @@ void TestFormMain::screenCheck()
         QCOMPARE(m_shown[0].prompt, QStringLiteral("显示器分辩率宽度低于1024，软件不能运行！"));
         QCOMPARE(m_shown[0].style, MsgBoxStyle::Exclamation);
         QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单"));
-        QVERIFY(f.List_caption.isEmpty());  // no later step ran
+        QVERIFY(f.List_caption.isEmpty()); // no later step ran
     }
 }
 
@@ -290,11 +289,19 @@ void TestFormMain::softSetFirstField_data()
 {
     QTest::addColumn<QString>("softSet");
     QTest::addColumn<QString>("menuSet");
-    QTest::addColumn<QString>("shown");  // visibility of buttons 0..9
-    QTest::newRow("0: manual entry") << "0|0|0|0|0|0|0" << "111111111111" << "1011111110";
-    QTest::newRow("1: spreadsheet") << "1|0|0|0|0|0|0" << "111111111111" << "0111111110";
-    QTest::newRow("2: browser") << "2|0|0|0|0|0|0" << "111111111111" << "0011111111";
-    QTest::newRow("menu ticks off") << "0|0|0|0|0|0|0" << "101100000000" << "1000001000";
+    QTest::addColumn<QString>("shown"); // visibility of buttons 0..9
+    QTest::newRow("0: manual entry") << "0|0|0|0|0|0|0"
+                                     << "111111111111"
+                                     << "1011111110";
+    QTest::newRow("1: spreadsheet") << "1|0|0|0|0|0|0"
+                                    << "111111111111"
+                                    << "0111111110";
+    QTest::newRow("2: browser") << "2|0|0|0|0|0|0"
+                                << "111111111111"
+                                << "0011111111";
+    QTest::newRow("menu ticks off") << "0|0|0|0|0|0|0"
+                                    << "101100000000"
+                                    << "1000001000";
 }
 
 void TestFormMain::softSetFirstField()
@@ -320,10 +327,11 @@ void TestFormMain::settingsRowOnControls()
     prepare([&] {
         SettingsRow row;
         row.load();
-        Database::execute(QStringLiteral("update PrintItem_data set ORDER_DATA_buy_njpm = 111, ORDER_DATA_buy_end = 101, "
-                                         "SYS_Day = 10003, ORDER_DATA_buy_id = 0, Combo_Font_Type = 7, "
-                                         "Combo_Font_Size = -1, SelectKD = ?"),
-                          {QStringLiteral("圆通:申通|T:北京:圆通")});
+        Database::execute(
+            QStringLiteral("update PrintItem_data set ORDER_DATA_buy_njpm = 111, ORDER_DATA_buy_end = 101, "
+                           "SYS_Day = 10003, ORDER_DATA_buy_id = 0, Combo_Font_Type = 7, "
+                           "Combo_Font_Size = -1, SelectKD = ?"),
+            {QStringLiteral("圆通:申通|T:北京:圆通")});
     });
     auto f = start();
     auto box = [&](int i) { return f->Check_Print_YN[i]->checkState(); };
@@ -356,8 +364,9 @@ void TestFormMain::newSettingsRowOnControls()
     QCOMPARE(f->Kd_plan_ubound, qint16(-1));
     QCOMPARE(f->Label_wl_sheng[0]->text(), QStringLiteral("北京:点此配置快递"));
     // The row now stands, with the default courier list.
-    QVERIFY(Database::scalar(QStringLiteral("select SelectKD from PrintItem_data")).toString().startsWith(
-        QStringLiteral("圆通:申通")));
+    QVERIFY(Database::scalar(QStringLiteral("select SelectKD from PrintItem_data"))
+                .toString()
+                .startsWith(QStringLiteral("圆通:申通")));
 }
 
 void TestFormMain::settingsFilesOnControls()
@@ -381,7 +390,7 @@ void TestFormMain::settingsFilesOnControls()
     QVERIFY(!f->Option_jgf[0]->isChecked());
     QVERIFY(f->Option_jgf[1]->isChecked());
     QVERIFY(!f->Check_hb->isChecked());
-    QCOMPARE(f->Print_kd_Default_Text, QString());  // a printer was chosen before
+    QCOMPARE(f->Print_kd_Default_Text, QString()); // a printer was chosen before
 }
 
 void TestFormMain::sendersFillSellerLists()
@@ -424,12 +433,13 @@ void TestFormMain::firstListShowsPageOne()
 {
     prepare([&] {
         for (int i = 1; i <= 13; ++i)
-            Database::execute(QStringLiteral("insert into order_data (order_sign, NumSign, buy_name, kd_sign) values (?, ?, ?, ?)"),
-                              {QStringLiteral("淘宝:%1").arg(i), i, QStringLiteral("买家%1").arg(i), i == 13 ? 1 : 0});
+            Database::execute(
+                QStringLiteral("insert into order_data (order_sign, NumSign, buy_name, kd_sign) values (?, ?, ?, ?)"),
+                {QStringLiteral("淘宝:%1").arg(i), i, QStringLiteral("买家%1").arg(i), i == 13 ? 1 : 0});
     });
     auto f = start();
     QVERIFY(f->List_rs && f->List_rs->isOpen());
-    QCOMPARE(f->File_count, 12);  // the printed one is not listed
+    QCOMPARE(f->File_count, 12); // the printed one is not listed
     QCOMPARE(f->Page_count, 2);
     QCOMPARE(f->Last_row, 9);
     QVERIFY(f->Picture_edit[9]->isVisible());
@@ -478,14 +488,14 @@ void TestFormMain::layoutAtTwoWindowSizes()
     // Nothing of the frame is clipped or overlaps: the bands stack from top to bottom inside
     // the window, and the title buttons clear the search bar.
     const QRect win = f->rect();
-    for (const char *name : {"Picture_menu_bar", "Picture_Mode_border", "Picture_main", "Lblinfo",
-                             "Picture_turnpage", "Picture_ad", "Picture_close_min_father",
-                             "Picture_select_border", "Picture_Print_Progress"}) {
+    for (const char *name :
+         {"Picture_menu_bar", "Picture_Mode_border", "Picture_main", "Lblinfo", "Picture_turnpage", "Picture_ad",
+          "Picture_close_min_father", "Picture_select_border", "Picture_Print_Progress"}) {
         QWidget *w = f->findChild<QWidget *>(name);
         QVERIFY2(w, name);
         QRect g = w->geometry();
         if (QByteArray(name) == "Picture_ad")
-            g.setRight(win.right());  // the strip runs past the frame on purpose
+            g.setRight(win.right()); // the strip runs past the frame on purpose
         QVERIFY2(win.contains(g.adjusted(1, 0, 0, 0)) || QByteArray(name) == "Picture_ad", name);
     }
     QVERIFY(f->Picture_select_border->geometry().right() < f->Picture_close_min_father->geometry().left());
@@ -509,8 +519,7 @@ void TestFormMain::wheel(Form_Main &f, QWidget *over, int delta, Qt::KeyboardMod
     const QRect visible = over->visibleRegion().boundingRect();
     const QPoint global = over->mapToGlobal(visible.isEmpty() ? over->rect().center() : visible.center());
     const QPointF local = f.Picture_main->mapFromGlobal(global);
-    QWheelEvent e(local, QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(local, QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.Picture_main, &e);
     QVERIFY(e.isAccepted());
 }
@@ -688,7 +697,7 @@ void TestFormMain::areaTableLoaded()
     auto f = start();
     QCOMPARE(f->Area_sections.size(), 3);
     QCOMPARE(f->Area_provinces.value(1), QStringLiteral("北京"));
-    QCOMPARE(f->Area_provinces.value(6), QStringLiteral("0"));  // lines joined without separator
+    QCOMPARE(f->Area_provinces.value(6), QStringLiteral("0")); // lines joined without separator
     QCOMPARE(f->Area_province_ubound, qint16(6));
 }
 
@@ -709,8 +718,8 @@ void TestFormMain::menuPressReturnsAndRuns()
     QCOMPARE(ran, 2);
     QVERIFY(!f->Picture_select_lr[1]->isVisible());
     QVERIFY(!f->Pic_help->isVisible());
-    QVERIFY(seen.contains(left - 30) || seen.contains(left + 30));  // it did shake
-    f->Picture_menu_Click(4);  // a button without a command only shakes
+    QVERIFY(seen.contains(left - 30) || seen.contains(left + 30)); // it did shake
+    f->Picture_menu_Click(4);                                      // a button without a command only shakes
 }
 
 void TestFormMain::menuSelectAll()
@@ -724,12 +733,12 @@ void TestFormMain::menuSelectAll()
     f->Picture_menu_Click(4);
     QCOMPARE(f->Select_ids, QStringLiteral("|12|15"));
     for (QCheckBox *c : f->Check_select)
-        QVERIFY(c->isChecked());  // the boxes of empty rows too
+        QVERIFY(c->isChecked()); // the boxes of empty rows too
     f->Picture_menu_Click(4);
     QCOMPARE(f->Select_ids, QString());
     for (QCheckBox *c : f->Check_select)
         QVERIFY(!c->isChecked());
-    QCOMPARE(handlerRuns, 0);  // setting a box does not run the row's tick handler
+    QCOMPARE(handlerRuns, 0); // setting a box does not run the row's tick handler
 }
 
 void TestFormMain::menuSpreadsheetOffer_data()
@@ -850,11 +859,16 @@ void TestFormMain::sysDayChecks_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("messages");
-    QTest::newRow("digits") << "3" << "3" << 0;
-    QTest::newRow("digits then a letter") << "12a" << "12a" << 1;
-    QTest::newRow("number between blanks") << "  5  " << "5" << 0;
-    QTest::newRow("sign and exponent") << "-1.5E2" << "-1.5E2" << 0;
-    QTest::newRow("empty") << "" << "" << 0;
+    QTest::newRow("digits") << "3"
+                            << "3" << 0;
+    QTest::newRow("digits then a letter") << "12a"
+                                          << "12a" << 1;
+    QTest::newRow("number between blanks") << "  5  "
+                                           << "5" << 0;
+    QTest::newRow("sign and exponent") << "-1.5E2"
+                                       << "-1.5E2" << 0;
+    QTest::newRow("empty") << ""
+                           << "" << 0;
 }
 
 void TestFormMain::sysDayChecks()
@@ -888,7 +902,7 @@ void TestFormMain::waitWindow()
     w->show();
     QVERIFY(w->isVisible());
     w->hide();
-    QCOMPARE(f->waitWindow(), w);  // shown and hidden, never made again
+    QCOMPARE(f->waitWindow(), w); // shown and hidden, never made again
 }
 
 void TestFormMain::waitWindowWithoutAnimation()
