@@ -254,7 +254,7 @@ void Form_Main::showinfo(int page)
                     if (!summary) {
                         summary = new QLabel(row);
                         summary->setObjectName(arrayName("Label_row", i));
-                        Tw::setGeometry(summary, 120, 90, 12000, 1170);
+                        Tw::setGeometry(summary, 360, 60, 12000, 1230);
                         summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                         summary->setWordWrap(true);
                     }
