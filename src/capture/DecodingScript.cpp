@@ -47,6 +47,7 @@ struct Command
     Op op = Op::Unlisted;
     int reads = 3;
     mutable std::array<std::optional<qint16>, 5> numbers;
+    mutable std::optional<bool> p3IsRegister;
 
     const QString &field(int i) const
     {
@@ -266,7 +267,7 @@ ScriptText PageRun::value(const Command &c)
         return o.replaced(p3, CrLf, m_budget);
     case Op::ReplaceCF: {
         const QString &name = c.field(1);
-        const ScriptText v = name == u"S" ? m_s : name == u"O" ? m_o : reg(Vb::CInt(name));
+        const ScriptText v = name == u"S" ? m_s : name == u"O" ? m_o : reg(c.number(1));
         const qint16 n = c.number(3);
         ScriptText a = v.left(n);
         ScriptText b = v.mid(qint64(n) + 1);
@@ -291,8 +292,10 @@ ScriptText PageRun::value(const Command &c)
             return m_s;
         if (p3 == u"O")
             return m_o;
-        if (Vb::IsNumeric(p3) && p3.size() <= 2)
-            return reg(Vb::CInt(p3));
+        if (!c.p3IsRegister)
+            c.p3IsRegister = Vb::IsNumeric(p3) && p3.size() <= 2;
+        if (*c.p3IsRegister)
+            return reg(c.number(3));
         return p3;
     case Op::Cut:
     case Op::CutR:
@@ -334,7 +337,7 @@ void PageRun::store(const Command &c, const ScriptText &value)
         m_s = combined(m_s);
         m_o = combined(m_o);
     } else {
-        ScriptText &r = reg(Vb::CInt(dest));
+        ScriptText &r = reg(c.number(1));
         r = combined(r);
     }
 }

@@ -5,6 +5,8 @@
 #include "ScriptText.h"
 #include "Vb.h"
 
+#include <QHash>
+
 #include <array>
 #include <cmath>
 #include <optional>
@@ -15,10 +17,57 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 const QString Marker = QStringLiteral("[VBCRLF]");
 
-// One script line split at "~", with its numbers read once.
+enum class Cmd {
+    CUT, CUTL, CUTR, GOODSFORMAT, GOODSJUMP, IF, IFQ, JUMP, LOCATION, LOOP, MID, MIDHN, MIDHSL, MIDHSQ, MIDHY, MIDQN, MIDQNR, MIDQSL, MIDQSQ, MIDQY, MIDQYR, REPLACE, REPLACE1310From, REPLACE1310To, REPLACECF, REPLACEQ, SET, SETB, SETBNULL, SETBTOGOODS, SETGOODSTOB, SETLOCATION, SETNULL, SETTO,
+    Other
+};
+
+Cmd commandOf(const QString &name)
+{
+    static const QHash<QString, Cmd> table = {
+        {QStringLiteral("CUT"), Cmd::CUT},
+        {QStringLiteral("CUTL"), Cmd::CUTL},
+        {QStringLiteral("CUTR"), Cmd::CUTR},
+        {QStringLiteral("GOODSFORMAT"), Cmd::GOODSFORMAT},
+        {QStringLiteral("GOODSJUMP"), Cmd::GOODSJUMP},
+        {QStringLiteral("IF"), Cmd::IF},
+        {QStringLiteral("IFQ"), Cmd::IFQ},
+        {QStringLiteral("JUMP"), Cmd::JUMP},
+        {QStringLiteral("LOCATION"), Cmd::LOCATION},
+        {QStringLiteral("LOOP"), Cmd::LOOP},
+        {QStringLiteral("MID"), Cmd::MID},
+        {QStringLiteral("MIDHN"), Cmd::MIDHN},
+        {QStringLiteral("MIDHSL"), Cmd::MIDHSL},
+        {QStringLiteral("MIDHSQ"), Cmd::MIDHSQ},
+        {QStringLiteral("MIDHY"), Cmd::MIDHY},
+        {QStringLiteral("MIDQN"), Cmd::MIDQN},
+        {QStringLiteral("MIDQNR"), Cmd::MIDQNR},
+        {QStringLiteral("MIDQSL"), Cmd::MIDQSL},
+        {QStringLiteral("MIDQSQ"), Cmd::MIDQSQ},
+        {QStringLiteral("MIDQY"), Cmd::MIDQY},
+        {QStringLiteral("MIDQYR"), Cmd::MIDQYR},
+        {QStringLiteral("REPLACE"), Cmd::REPLACE},
+        {QStringLiteral("REPLACE1310<"), Cmd::REPLACE1310From},
+        {QStringLiteral("REPLACE1310>"), Cmd::REPLACE1310To},
+        {QStringLiteral("REPLACECF"), Cmd::REPLACECF},
+        {QStringLiteral("REPLACEQ"), Cmd::REPLACEQ},
+        {QStringLiteral("SET"), Cmd::SET},
+        {QStringLiteral("SETB"), Cmd::SETB},
+        {QStringLiteral("SETBNULL"), Cmd::SETBNULL},
+        {QStringLiteral("SETBTOGOODS"), Cmd::SETBTOGOODS},
+        {QStringLiteral("SETGOODSTOB"), Cmd::SETGOODSTOB},
+        {QStringLiteral("SETLOCATION"), Cmd::SETLOCATION},
+        {QStringLiteral("SETNULL"), Cmd::SETNULL},
+        {QStringLiteral("SETTO"), Cmd::SETTO},
+    };
+    return table.value(name, Cmd::Other);
+}
+
+// One script line split at "~", with its command and numbers read once.
 struct Line
 {
     QStringList fields;
+    Cmd cmd = Cmd::Other;
     mutable std::array<std::optional<qint32>, 6> numbers;
 
     const QString &field(int i) const
@@ -73,8 +122,13 @@ public:
         m_o = m_s;
         const QStringList lines = Vb::Split(script, QStringLiteral("[|]"));
         m_lines.reserve(lines.size());
-        for (const QString &l : lines)
-            m_lines.push_back(Line{Vb::Split(l, QStringLiteral("~")), {}});
+        for (const QString &l : lines) {
+            Line line;
+            line.fields = Vb::Split(l, QStringLiteral("~"));
+            if (!line.fields.isEmpty())
+                line.cmd = commandOf(line.fields.at(0));
+            m_lines.push_back(std::move(line));
+        }
         budget.charge(script.size());
     }
 
@@ -103,7 +157,7 @@ private:
     void setB();
     void replaceCF(const Line &line);
     void goodsFormat(const Line &line);
-    ScriptText valueCommand(const QString &cmd, const Line &line, bool *isValue);
+    ScriptText valueCommand(const Line &line, bool *isValue);
 
     ScriptBudget &m_budget;
     std::vector<Line> m_lines;
@@ -243,25 +297,24 @@ bool isTest(const QString &op, bool lengthTests)
 
 GoodsRun::Flow GoodsRun::dispatch(const Line &line, qint64 *target)
 {
-    const QString &cmd = line.fields.at(0);
-    if (cmd == u"GOODSFORMAT") {
+    if (line.cmd == Cmd::GOODSFORMAT) {
         goodsFormat(line);
         return Flow::Store;
     }
-    if (cmd == u"SETLOCATION") {
+    if (line.cmd == Cmd::SETLOCATION) {
         m_bestStart = m_bestEnd = 9999;
         m_label.clear();
         return Flow::Store;
     }
-    if (cmd == u"LOCATION") {
+    if (line.cmd == Cmd::LOCATION) {
         location(line);
         return Flow::Store;
     }
-    if (cmd == u"SETB") {
+    if (line.cmd == Cmd::SETB) {
         setB();
         return Flow::Store;
     }
-    if (cmd == u"REPLACEQ") {
+    if (line.cmd == Cmd::REPLACEQ) {
         const QString &find = line.field(3);
         const qsizetype a = m_o.inStr(find, m_budget);
         const qint32 n = line.number(5);
@@ -273,12 +326,12 @@ GoodsRun::Flow GoodsRun::dispatch(const Line &line, qint64 *target)
         }
         return Flow::Store;
     }
-    if (cmd == u"SETBNULL") {
+    if (line.cmd == Cmd::SETBNULL) {
         for (ScriptText &r : m_r)
             r = ScriptText();
         return Flow::Store;
     }
-    if (cmd == u"SETBTOGOODS") {
+    if (line.cmd == Cmd::SETBTOGOODS) {
         for (const QString &k : Vb::Split(line.field(1), QStringLiteral("/"))) {
             if (regOf(k).isEmpty())
                 return Flow::Return;
@@ -298,7 +351,7 @@ GoodsRun::Flow GoodsRun::dispatch(const Line &line, qint64 *target)
             m_goods += CrLf + l;
         return Flow::Store;
     }
-    if (cmd == u"SETGOODSTOB") {
+    if (line.cmd == Cmd::SETGOODSTOB) {
         if (!m_goods.isEmpty()) {
             const qsizetype r = m_goods.lastIndexOf(CrLf);
             const QString lastLine = r < 0 ? m_goods : m_goods.mid(r + 2);
@@ -311,7 +364,7 @@ GoodsRun::Flow GoodsRun::dispatch(const Line &line, qint64 *target)
         }
         return Flow::Store;
     }
-    if (cmd == u"GOODSJUMP") {
+    if (line.cmd == Cmd::GOODSJUMP) {
         ++m_calls;
         if (m_calls <= line.number(2)) {
             m_returnLine = m_current;
@@ -319,7 +372,7 @@ GoodsRun::Flow GoodsRun::dispatch(const Line &line, qint64 *target)
         }
         return Flow::Store;
     }
-    if (cmd == u"SETTO") {
+    if (line.cmd == Cmd::SETTO) {
         const QString &dest = line.field(1);
         const QString &op = line.field(2);
         const QString &src = line.field(3);
@@ -359,16 +412,16 @@ GoodsRun::Flow GoodsRun::dispatch(const Line &line, qint64 *target)
         return Flow::Next;
     }
     bool isValue = false;
-    ScriptText v = valueCommand(cmd, line, &isValue);
+    ScriptText v = valueCommand(line, &isValue);
     if (isValue) {
         m_value = std::move(v);
         return Flow::Store;
     }
-    if (cmd == u"REPLACECF") {
+    if (line.cmd == Cmd::REPLACECF) {
         replaceCF(line);
         return Flow::Store;
     }
-    if (cmd == u"SET") {
+    if (line.cmd == Cmd::SET) {
         const QString &src = line.field(3);
         if (src == u"S")
             m_value = m_s;
@@ -380,18 +433,18 @@ GoodsRun::Flow GoodsRun::dispatch(const Line &line, qint64 *target)
             m_value = src;
         return Flow::Store;
     }
-    if (cmd == u"SETNULL") {
+    if (line.cmd == Cmd::SETNULL) {
         const qint32 from = line.number(1), to = line.number(2);
         for (qint64 k = from; k <= to; ++k)
             reg(k) = ScriptText();
         return Flow::Next;
     }
-    if (cmd == u"LOOP" || cmd == u"IF" || cmd == u"IFQ") {
-        const bool isIf = cmd != u"LOOP";
+    if (line.cmd == Cmd::LOOP || line.cmd == Cmd::IF || line.cmd == Cmd::IFQ) {
+        const bool isIf = line.cmd != Cmd::LOOP;
         const QString &op = line.field(2);
         if (!isTest(op, isIf))
             return Flow::Store;
-        const ScriptText x = cmd == u"IFQ" ? m_o.left(line.number(4)) : m_o;
+        const ScriptText x = line.cmd == Cmd::IFQ ? m_o.left(line.number(4)) : m_o;
         bool known = false;
         const bool holds = test(op, x, line, isIf, &known);
         if (holds == !isIf) {
@@ -400,62 +453,62 @@ GoodsRun::Flow GoodsRun::dispatch(const Line &line, qint64 *target)
         }
         return Flow::Next;
     }
-    if (cmd == u"JUMP") {
+    if (line.cmd == Cmd::JUMP) {
         *target = line.number(1);
         return Flow::Jump;
     }
     return Flow::Store;
 }
 
-ScriptText GoodsRun::valueCommand(const QString &cmd, const Line &line, bool *isValue)
+ScriptText GoodsRun::valueCommand(const Line &line, bool *isValue)
 {
     *isValue = true;
     const ScriptText &o = m_o;
     auto p3 = [&]() -> const QString & { return line.field(3); };
     auto p4 = [&]() -> const QString & { return line.field(4); };
-    if (cmd == u"MID") {
+    if (line.cmd == Cmd::MID) {
         const qsizetype a = o.inStr(p3(), m_budget), b = o.inStr(p4(), m_budget);
         return o.mid(a + p3().size(), b - a - p3().size());
     }
-    if (cmd == u"MIDHN")
+    if (line.cmd == Cmd::MIDHN)
         return o.mid(o.inStr(p3(), m_budget) + p3().size());
-    if (cmd == u"MIDHY")
+    if (line.cmd == Cmd::MIDHY)
         return o.mid(o.inStr(p3(), m_budget));
-    if (cmd == u"MIDQN") {
+    if (line.cmd == Cmd::MIDQN) {
         const qsizetype a = o.inStr(p3(), m_budget);
         return a == 0 ? o : o.left(a - 1);
     }
-    if (cmd == u"MIDQNR") {
+    if (line.cmd == Cmd::MIDQNR) {
         const qsizetype r = o.inStrRev(p3(), m_budget);
         return r == 0 ? o : o.left(r - 1);
     }
-    if (cmd == u"MIDQYR") {
+    if (line.cmd == Cmd::MIDQYR) {
         const qsizetype r = o.inStrRev(p3(), m_budget);
         return r == 0 ? o : o.left(r + p3().size() - 1);
     }
-    if (cmd == u"MIDQY")
+    if (line.cmd == Cmd::MIDQY)
         return o.left(o.inStr(p3(), m_budget) + p3().size() - 1);
-    if (cmd == u"MIDQSL")
+    if (line.cmd == Cmd::MIDQSL)
         return o.left(line.number(3));
-    if (cmd == u"MIDHSL")
+    if (line.cmd == Cmd::MIDHSL)
         return o.mid(o.size() - line.number(3) + 1);
-    if (cmd == u"MIDQSQ")
+    if (line.cmd == Cmd::MIDQSQ)
         return o.mid(qint64(line.number(3)) + 1);
-    if (cmd == u"MIDHSQ")
+    if (line.cmd == Cmd::MIDHSQ)
         return o.left(o.size() - line.number(3));
-    if (cmd == u"REPLACE")
+    if (line.cmd == Cmd::REPLACE)
         return o.replaced(p3(), p4(), m_budget);
-    if (cmd == u"REPLACE1310>")
+    if (line.cmd == Cmd::REPLACE1310To)
         return o.replaced(CrLf, p3(), m_budget);
-    if (cmd == u"REPLACE1310<")
+    if (line.cmd == Cmd::REPLACE1310From)
         return o.replaced(p3(), CrLf, m_budget);
-    if (cmd == u"CUT" || cmd == u"CUTR" || cmd == u"CUTL") {
+    if (line.cmd == Cmd::CUT || line.cmd == Cmd::CUTR || line.cmd == Cmd::CUTL) {
         const qsizetype a = o.inStr(p3(), m_budget);
         const ScriptText t = o.mid(a + p3().size());
         const qsizetype b = t.inStr(p4(), m_budget);
-        if (cmd == u"CUT")
+        if (line.cmd == Cmd::CUT)
             return ScriptText::concat({o.left(a - 1).view(), t.mid(b + p4().size()).view()}, m_budget);
-        if (cmd == u"CUTR")
+        if (line.cmd == Cmd::CUTR)
             return ScriptText::concat({o.left(a - 1).view(), t.mid(b).view()}, m_budget);
         return ScriptText::concat({o.left(a + p3().size() - 1).view(), t.mid(b + p4().size()).view()},
                                   m_budget);
