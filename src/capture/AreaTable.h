@@ -22,7 +22,7 @@ public:
     // Reads the table of the program folder once at start-up ("wmb1"). A missing file
     // leaves the table empty (logged), so addresses only lose their blanks.
     void Area_Load();
-    // The same from a text (the file's lines already joined).
+    // The same from a text (the file's lines already joined); raises VbError on an empty text.
     void loadText(const QString &text);
     bool isEmpty() const { return m_provinces.isEmpty(); }
 

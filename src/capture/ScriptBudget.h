@@ -4,6 +4,17 @@
 
 #include <QtGlobal>
 
+// The fuzz build lowers the limits so that each input stays quick under the sanitizers.
+#ifndef VQPO_SCRIPT_MAX_STEPS
+#define VQPO_SCRIPT_MAX_STEPS 10'000'000
+#endif
+#ifndef VQPO_SCRIPT_MAX_WORK
+#define VQPO_SCRIPT_MAX_WORK 2'000'000'000
+#endif
+#ifndef VQPO_SCRIPT_MAX_TEXT
+#define VQPO_SCRIPT_MAX_TEXT (8 * 1024 * 1024)
+#endif
+
 // Decoding scripts come from the server, so a run of either interpreter is bounded: it may
 // execute only so many lines, touch only so much text and keep no text longer than a limit.
 // The limits lie far above what a real script needs: a page of 1 MB with 200 orders takes a
@@ -14,11 +25,11 @@ class ScriptBudget
 {
 public:
     // Lines executed by a page run and all its goods runs.
-    static constexpr qint64 MaxSteps = 10'000'000;
+    static constexpr qint64 MaxSteps = VQPO_SCRIPT_MAX_STEPS;
     // Characters searched, compared or copied (about a second of work).
-    static constexpr qint64 MaxWork = 2'000'000'000;
+    static constexpr qint64 MaxWork = VQPO_SCRIPT_MAX_WORK;
     // Length of any register, the page text and the record text (8 Mi characters).
-    static constexpr qsizetype MaxText = 8 * 1024 * 1024;
+    static constexpr qsizetype MaxText = VQPO_SCRIPT_MAX_TEXT;
 
     void step()
     {
