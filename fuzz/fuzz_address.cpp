@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         try {
             own.loadText(table);
         } catch (const VbError &) {
-            return 0;  // an empty table text: Area_Load logs it
+            return 0; // an empty table text: Area_Load logs it
         }
         address = text;
         own.Address_Split(address, province, city, county, endPlace);

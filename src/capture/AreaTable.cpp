@@ -30,7 +30,7 @@ qsizetype index(const QString &number, qsizetype count)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 void AreaTable::Area_Load()
 {

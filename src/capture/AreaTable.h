@@ -30,8 +30,7 @@ public:
     // removes the matched city and county names wherever they occur, fills province, city
     // and county with the names as they matched and sets the end place. A malformed table
     // is logged and leaves what was set before.
-    void Address_Split(QString &address, QString &province, QString &city, QString &county,
-                       QString &endPlace) const;
+    void Address_Split(QString &address, QString &province, QString &city, QString &county, QString &endPlace) const;
 
     // Writes the table shipped with the program to data/code/Area.txt when the program
     // folder has none. False when it cannot be written.
@@ -42,8 +41,8 @@ public:
 private:
     struct Section
     {
-        QStringList parts;                               // split at "[D]"
-        mutable std::vector<std::optional<QStringList>> lists;  // each part split at "/"
+        QStringList parts;                                     // split at "[D]"
+        mutable std::vector<std::optional<QStringList>> lists; // each part split at "/"
     };
 
     const Section &section(const QString &number) const;

@@ -46,17 +46,28 @@ bool searchMatch(SearchClass k, const QString &literal, QChar ch)
     const char16_t c = ch.unicode();
     const bool digit = isDigit(c), point = c == u'.', blank = c == u' ';
     switch (k) {
-    case SearchClass::N: return digit;
-    case SearchClass::NN: return !digit;
-    case SearchClass::D: return point;
-    case SearchClass::ND: return !point;
-    case SearchClass::DN: return digit || point;
-    case SearchClass::NDN: return !digit && !point;
-    case SearchClass::C: return !digit && !point && !blank;
-    case SearchClass::NC: return digit || point || blank;
-    case SearchClass::K: return blank;
-    case SearchClass::NK: return !blank;
-    case SearchClass::Literal: return literal.size() == 1 && literal.at(0) == ch;
+    case SearchClass::N:
+        return digit;
+    case SearchClass::NN:
+        return !digit;
+    case SearchClass::D:
+        return point;
+    case SearchClass::ND:
+        return !point;
+    case SearchClass::DN:
+        return digit || point;
+    case SearchClass::NDN:
+        return !digit && !point;
+    case SearchClass::C:
+        return !digit && !point && !blank;
+    case SearchClass::NC:
+        return digit || point || blank;
+    case SearchClass::K:
+        return blank;
+    case SearchClass::NK:
+        return !blank;
+    case SearchClass::Literal:
+        return literal.size() == 1 && literal.at(0) == ch;
     }
     return false;
 }
@@ -81,7 +92,7 @@ bool singleMatch(QStringView ch, const QString &cls)
 // Each logged pattern error costs the run this much, so a faulty script cannot flood the log.
 constexpr qint64 LoggedErrorCost = 1'000'000;
 
-}  // namespace
+} // namespace
 
 qint16 CharClassPattern::Find_location(const QString &text, const QString &pattern, qint16 start)
 {

@@ -16,27 +16,64 @@ const QString CrLf = QStringLiteral("\r\n");
 const QString Marker = QStringLiteral("[VBCRLF]");
 
 enum class Op {
-    Mid, MidHN, MidHY, MidQN, MidQY, MidQNR, MidQYR, MidQSL, MidHSL, MidQSQ, MidHSQ,
-    Replace, Replace1310To, Replace1310From, ReplaceCF, Set, Cut, CutR, CutL,
-    Loop, If, Jump, SetNull, SetAll, Unlisted
+    Mid,
+    MidHN,
+    MidHY,
+    MidQN,
+    MidQY,
+    MidQNR,
+    MidQYR,
+    MidQSL,
+    MidHSL,
+    MidQSQ,
+    MidHSQ,
+    Replace,
+    Replace1310To,
+    Replace1310From,
+    ReplaceCF,
+    Set,
+    Cut,
+    CutR,
+    CutL,
+    Loop,
+    If,
+    Jump,
+    SetNull,
+    SetAll,
+    Unlisted
 };
 
 struct OpName
 {
     const char16_t *name;
     Op op;
-    int fields;  // fields read, command name included
+    int fields; // fields read, command name included
 };
 
 const OpName OpNames[] = {
-    {u"MID", Op::Mid, 5},          {u"MIDHN", Op::MidHN, 4},       {u"MIDHY", Op::MidHY, 4},
-    {u"MIDQN", Op::MidQN, 4},      {u"MIDQY", Op::MidQY, 4},       {u"MIDQNR", Op::MidQNR, 4},
-    {u"MIDQYR", Op::MidQYR, 4},    {u"MIDQSL", Op::MidQSL, 4},     {u"MIDHSL", Op::MidHSL, 4},
-    {u"MIDQSQ", Op::MidQSQ, 4},    {u"MIDHSQ", Op::MidHSQ, 4},     {u"REPLACE", Op::Replace, 5},
-    {u"REPLACE1310>", Op::Replace1310To, 4}, {u"REPLACE1310<", Op::Replace1310From, 4},
-    {u"REPLACECF", Op::ReplaceCF, 4}, {u"SET", Op::Set, 4},        {u"CUT", Op::Cut, 5},
-    {u"CUTR", Op::CutR, 5},        {u"CUTL", Op::CutL, 5},         {u"LOOP", Op::Loop, 4},
-    {u"IF", Op::If, 4},            {u"JUMP", Op::Jump, 2},         {u"SETNULL", Op::SetNull, 3},
+    {u"MID", Op::Mid, 5},
+    {u"MIDHN", Op::MidHN, 4},
+    {u"MIDHY", Op::MidHY, 4},
+    {u"MIDQN", Op::MidQN, 4},
+    {u"MIDQY", Op::MidQY, 4},
+    {u"MIDQNR", Op::MidQNR, 4},
+    {u"MIDQYR", Op::MidQYR, 4},
+    {u"MIDQSL", Op::MidQSL, 4},
+    {u"MIDHSL", Op::MidHSL, 4},
+    {u"MIDQSQ", Op::MidQSQ, 4},
+    {u"MIDHSQ", Op::MidHSQ, 4},
+    {u"REPLACE", Op::Replace, 5},
+    {u"REPLACE1310>", Op::Replace1310To, 4},
+    {u"REPLACE1310<", Op::Replace1310From, 4},
+    {u"REPLACECF", Op::ReplaceCF, 4},
+    {u"SET", Op::Set, 4},
+    {u"CUT", Op::Cut, 5},
+    {u"CUTR", Op::CutR, 5},
+    {u"CUTL", Op::CutL, 5},
+    {u"LOOP", Op::Loop, 4},
+    {u"IF", Op::If, 4},
+    {u"JUMP", Op::Jump, 2},
+    {u"SETNULL", Op::SetNull, 3},
     {u"SETALL", Op::SetAll, 2},
 };
 
@@ -81,7 +118,8 @@ class PageRun
 {
 public:
     PageRun(const QString &page, const QString &script, bool print, ScriptBudget &budget)
-        : m_budget(budget), m_print(print)
+        : m_budget(budget)
+        , m_print(print)
     {
         ScriptBudget::checkLength(page.size());
         m_s = ScriptText(page).replaced(CrLf, Marker, budget);
@@ -143,8 +181,8 @@ QString PageRun::exec()
         if (c.fields.isEmpty())
             throw VbError::subscript();
         Op op = c.op;
-        if ((op == Op::Loop && !isPlainTest(c.field(2)))
-            || (op == Op::If && !isPlainTest(c.field(2)) && !isLengthTest(c.field(2))))
+        if ((op == Op::Loop && !isPlainTest(c.field(2))) ||
+            (op == Op::If && !isPlainTest(c.field(2)) && !isLengthTest(c.field(2))))
             op = Op::Unlisted;
         if (op != Op::Unlisted && c.fields.size() < c.reads)
             throw VbError::subscript();
@@ -212,7 +250,7 @@ bool PageRun::test(const QString &op, const Command &c)
         return len <= n;
     if (op == u"L>")
         return len > n;
-    return len >= n;  // "L>="
+    return len >= n; // "L>="
 }
 
 ScriptText PageRun::value(const Command &c)
@@ -362,7 +400,7 @@ void PageRun::setAll(const Command &c)
     m_records += record;
 }
 
-}  // namespace
+} // namespace
 
 QString DecodingScript::Code_Exec(const QString &page, const QString &script, bool printDeliveryNote)
 {

@@ -16,8 +16,7 @@ public:
     // raises to the caller. printDeliveryNote is the settings check box "[打印发货单]",
     // which decides whether SETALL runs the goods script.
     static QString Code_Exec(const QString &page, const QString &script, bool printDeliveryNote);
-    static QString Code_Exec(const QString &page, const QString &script, bool printDeliveryNote,
-                             ScriptBudget &budget);
+    static QString Code_Exec(const QString &page, const QString &script, bool printDeliveryNote, ScriptBudget &budget);
 
     // The capture run's use: any failure is logged under the tag and gives no records.
     static QString decodePage(const QString &page, const QString &script, bool printDeliveryNote,

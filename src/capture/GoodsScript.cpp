@@ -18,7 +18,40 @@ const QString CrLf = QStringLiteral("\r\n");
 const QString Marker = QStringLiteral("[VBCRLF]");
 
 enum class Cmd {
-    CUT, CUTL, CUTR, GOODSFORMAT, GOODSJUMP, IF, IFQ, JUMP, LOCATION, LOOP, MID, MIDHN, MIDHSL, MIDHSQ, MIDHY, MIDQN, MIDQNR, MIDQSL, MIDQSQ, MIDQY, MIDQYR, REPLACE, REPLACE1310From, REPLACE1310To, REPLACECF, REPLACEQ, SET, SETB, SETBNULL, SETBTOGOODS, SETGOODSTOB, SETLOCATION, SETNULL, SETTO,
+    CUT,
+    CUTL,
+    CUTR,
+    GOODSFORMAT,
+    GOODSJUMP,
+    IF,
+    IFQ,
+    JUMP,
+    LOCATION,
+    LOOP,
+    MID,
+    MIDHN,
+    MIDHSL,
+    MIDHSQ,
+    MIDHY,
+    MIDQN,
+    MIDQNR,
+    MIDQSL,
+    MIDQSQ,
+    MIDQY,
+    MIDQYR,
+    REPLACE,
+    REPLACE1310From,
+    REPLACE1310To,
+    REPLACECF,
+    REPLACEQ,
+    SET,
+    SETB,
+    SETBNULL,
+    SETBTOGOODS,
+    SETGOODSTOB,
+    SETLOCATION,
+    SETNULL,
+    SETTO,
     Other
 };
 
@@ -95,8 +128,8 @@ double roundHundredths(double v)
     const qsizetype point = g.indexOf(u'.');
     if (std::abs(v) >= 1e15 || point < 0)
         return std::nearbyint(v * 100) / 100;
-    const QString head = g.left(point + 3);  // sign, integer part, two decimals
-    const QString rest = g.mid(point + 3);   // the digits beyond
+    const QString head = g.left(point + 3); // sign, integer part, two decimals
+    const QString rest = g.mid(point + 3);  // the digits beyond
     double r = head.toDouble();
     const double unit = v < 0 ? -0.01 : 0.01;
     const bool half = rest.startsWith(u'5') && rest.mid(1).count(u'0') == rest.size() - 1;
@@ -114,7 +147,8 @@ double roundHundredths(double v)
 class GoodsRun
 {
 public:
-    GoodsRun(const QString &goods, const QString &script, ScriptBudget &budget) : m_budget(budget)
+    GoodsRun(const QString &goods, const QString &script, ScriptBudget &budget)
+        : m_budget(budget)
     {
         ScriptBudget::checkLength(goods.size());
         const ScriptText marked = ScriptText(goods).replaced(CrLf, Marker, budget);
@@ -290,8 +324,8 @@ bool isTest(const QString &op, bool lengthTests)
 {
     static const QStringList plain = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<!"),
                                       QStringLiteral("<*"), QStringLiteral(">!"), QStringLiteral(">*")};
-    static const QStringList lengths = {QStringLiteral("L="), QStringLiteral("L<>"), QStringLiteral("L<"),
-                                        QStringLiteral("L<="), QStringLiteral("L>"), QStringLiteral("L>=")};
+    static const QStringList lengths = {QStringLiteral("L="),  QStringLiteral("L<>"), QStringLiteral("L<"),
+                                        QStringLiteral("L<="), QStringLiteral("L>"),  QStringLiteral("L>=")};
     return plain.contains(op) || (lengthTests && lengths.contains(op));
 }
 
@@ -510,8 +544,7 @@ ScriptText GoodsRun::valueCommand(const Line &line, bool *isValue)
             return ScriptText::concat({o.left(a - 1).view(), t.mid(b + p4().size()).view()}, m_budget);
         if (line.cmd == Cmd::CUTR)
             return ScriptText::concat({o.left(a - 1).view(), t.mid(b).view()}, m_budget);
-        return ScriptText::concat({o.left(a + p3().size() - 1).view(), t.mid(b + p4().size()).view()},
-                                  m_budget);
+        return ScriptText::concat({o.left(a + p3().size() - 1).view(), t.mid(b + p4().size()).view()}, m_budget);
     }
     *isValue = false;
     return {};
@@ -632,7 +665,7 @@ void GoodsRun::replaceCF(const Line &line)
         m_value = ScriptText::concat({prefix.view(), rest.replaced(prefix.view(), u"", m_budget).view()}, m_budget);
 }
 
-}  // namespace
+} // namespace
 
 QString GoodsScript::Code_Run(const QString &goods, const QString &script, bool printDeliveryNote)
 {

@@ -1,8 +1,14 @@
 #include "ScriptText.h"
 
-ScriptText::ScriptText(const QString &text) : m_base(text), m_len(text.size()) {}
+ScriptText::ScriptText(const QString &text)
+    : m_base(text)
+    , m_len(text.size())
+{}
 
-ScriptText::ScriptText(QString &&text) : m_base(std::move(text)), m_len(m_base.size()) {}
+ScriptText::ScriptText(QString &&text)
+    : m_base(std::move(text))
+    , m_len(m_base.size())
+{}
 
 QString ScriptText::toString() const
 {

@@ -14,8 +14,8 @@ class ScriptText
 {
 public:
     ScriptText() = default;
-    ScriptText(const QString &text);  // NOLINT: a register is assigned from plain text
-    ScriptText(QString &&text);       // NOLINT
+    ScriptText(const QString &text); // NOLINT: a register is assigned from plain text
+    ScriptText(QString &&text);      // NOLINT
 
     QStringView view() const { return QStringView(m_base).mid(m_off, m_len); }
     qsizetype size() const { return m_len; }

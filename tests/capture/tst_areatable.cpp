@@ -45,18 +45,21 @@ void TstAreaTable::installsShippedTableOnce()
 void TstAreaTable::realAddresses_data()
 {
     QTest::addColumn<QString>("address");
-    QTest::addColumn<QStringList>("expected");  // province, city, county, end place, rest
+    QTest::addColumn<QStringList>("expected"); // province, city, county, end place, rest
 
     auto row = [](const char *name, const QString &address, const QStringList &expected) {
         QTest::newRow(name) << address << expected;
     };
     row("full names, county ending in 区", "浙江省 杭州市 西湖区 文三路 100号",
         {"浙江省", "杭州市", "西湖区", "杭州市", "文三路100号"});
-    row("municipality written twice", "北京 北京市 朝阳区 建国路 88号", {"北京", "北京市", "朝阳区", "北京", "建国路88号"});
-    row("municipality without its city", "北京市朝阳区建国路88号", {"北京市", "北京市", "朝阳区", "北京市", "建国路88号"});
+    row("municipality written twice", "北京 北京市 朝阳区 建国路 88号",
+        {"北京", "北京市", "朝阳区", "北京", "建国路88号"});
+    row("municipality without its city", "北京市朝阳区建国路88号",
+        {"北京市", "北京市", "朝阳区", "北京市", "建国路88号"});
     row("municipality's county", "重庆 重庆市 忠县 忠州镇", {"重庆", "重庆市", "忠县", "重庆", "忠州镇"});
     row("city written without 市", "广东省 深圳 南山区 科技园", {"广东省", "深圳", "南山区", "深圳", "科技园"});
-    row("county found through its city", "湖北省 江夏区 文化大道 1号", {"湖北省", "武汉市", "江夏区", "武汉市", "文化大道1号"});
+    row("county found through its city", "湖北省 江夏区 文化大道 1号",
+        {"湖北省", "武汉市", "江夏区", "武汉市", "文化大道1号"});
     row("county ending in 县 is the end place", "四川省 阿坝州 九寨沟县 漳扎镇",
         {"四川省", "阿坝州", "九寨沟县", "九寨沟县", "漳扎镇"});
     row("autonomous prefecture in full", "湖北省恩施土家族苗族自治州恩施市舞阳大道",
@@ -65,10 +68,12 @@ void TstAreaTable::realAddresses_data()
     row("county-level city under the province", "河南省 济源市 天坛路", {"河南省", "济源市", "", "济源市", "天坛路"});
     row("city without counties keeps the end place", "广东省东莞市长安镇 长青路",
         {"广东省", "东莞市", "长安镇", "东莞市", "长青路"});
-    row("short region name", "内蒙古 呼和浩特市 新城区 兴安路", {"内蒙古", "呼和浩特市", "新城区", "呼和浩特市", "兴安路"});
+    row("short region name", "内蒙古 呼和浩特市 新城区 兴安路",
+        {"内蒙古", "呼和浩特市", "新城区", "呼和浩特市", "兴安路"});
     row("special administrative region", "香港特别行政区 九龙 油尖旺区 弥敦道",
         {"香港特别行政区", "九龙", "油尖旺区", "香港特别行政区", "弥敦道"});
-    row("names again later", "浙江省杭州市西湖区浙江省杭州市人民政府", {"浙江省", "杭州市", "西湖区", "杭州市", "浙江省人民政府"});
+    row("names again later", "浙江省杭州市西湖区浙江省杭州市人民政府",
+        {"浙江省", "杭州市", "西湖区", "杭州市", "浙江省人民政府"});
     row("unknown province", "火星 奥林帕斯山 1号", {"", "", "", "", "火星奥林帕斯山1号"});
 }
 
@@ -87,21 +92,20 @@ void TstAreaTable::realAddresses()
 }
 
 // A small table that shows each rule on its own.
-static const char *const SmallTable =
-    "省份/甲省/1/-/乙省/2/-/丙市/3/Z/丁省/0/-\n"
-    "[S]甲/甲一市/1/-/甲二市/2/-/甲三市/0/-/甲四市/3/Z\n"
-    "[D]甲一市/东区/1/-/长名字的一个很长长的县/2/-/小县/3/Z\n"
-    "[D]甲二市/西区/1/-/北县/2/-\n"
-    "[D]甲四市/南县/1/-\n"
-    "[S]乙/乙一市/1/-\n"
-    "[D]乙一市/中区/1/-\n"
-    "[S]丙/丙市/1/-\n"
-    "[D]丙市/内区/1/-\n";
+static const char *const SmallTable = "省份/甲省/1/-/乙省/2/-/丙市/3/Z/丁省/0/-\n"
+                                      "[S]甲/甲一市/1/-/甲二市/2/-/甲三市/0/-/甲四市/3/Z\n"
+                                      "[D]甲一市/东区/1/-/长名字的一个很长长的县/2/-/小县/3/Z\n"
+                                      "[D]甲二市/西区/1/-/北县/2/-\n"
+                                      "[D]甲四市/南县/1/-\n"
+                                      "[S]乙/乙一市/1/-\n"
+                                      "[D]乙一市/中区/1/-\n"
+                                      "[S]丙/丙市/1/-\n"
+                                      "[D]丙市/内区/1/-\n";
 
 void TstAreaTable::rules_data()
 {
     QTest::addColumn<QString>("address");
-    QTest::addColumn<QStringList>("expected");  // province, city, county, end place, rest
+    QTest::addColumn<QStringList>("expected"); // province, city, county, end place, rest
 
     auto row = [](const char *name, const QString &address, const QStringList &expected) {
         QTest::newRow(name) << address << expected;
@@ -150,12 +154,12 @@ void TstAreaTable::missingTableOnlyRemovesBlanks()
 void TstAreaTable::malformedTable_data()
 {
     QTest::addColumn<QString>("table");
-    QTest::addColumn<QStringList>("expected");  // province, city, county, rest
+    QTest::addColumn<QStringList>("expected"); // province, city, county, rest
 
     QTest::newRow("section that does not exist") << "省份/甲省/5/-" << QStringList{"甲省", "", "", "甲省甲市东区"};
     QTest::newRow("section number not a number") << "省份/甲省/x/-" << QStringList{"甲省", "", "", "甲省甲市东区"};
-    QTest::newRow("city triple cut short") << "省份/甲省/1/-[S]甲/甲市/1"
-                                           << QStringList{"甲省", "甲市", "", "甲市东区"};
+    QTest::newRow("city triple cut short")
+        << "省份/甲省/1/-[S]甲/甲市/1" << QStringList{"甲省", "甲市", "", "甲市东区"};
     QTest::newRow("county part missing") << "省份/甲省/1/-[S]甲/甲市/3/-[D]甲市/东区/1/-"
                                          << QStringList{"甲省", "甲市", "", "甲市东区"};
 }

@@ -27,7 +27,7 @@ QString fixture(const QString &name)
     return QStringLiteral(VQPO_TEST_DIR "/fixtures/") + name;
 }
 
-}  // namespace
+} // namespace
 
 class TstDecodingScript : public QObject
 {
@@ -60,69 +60,101 @@ void TstDecodingScript::run_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("empty script") << "page" << "" << "";
-    QTest::newRow("one SETALL over an empty page") << "" << "SETALL^" << record({});
-    QTest::newRow("MIDHN into O without the marker") << "收货人：张三" << "MIDHN^O^=^买家：{|}SET^3^=^O{|}SETALL^"
-                                                  << record({{3, "收货人：张三"}});
-    QTest::newRow("MIDHN into a register without the marker") << "收货人：张三" << "MIDHN^3^=^买家：{|}SETALL^"
-                                                              << record({{3, "收货人：张三"}});
-    QTest::newRow("MID") << "x<b>z</b>" << "MID^1^=^<b>^</b>{|}SETALL^" << record({{1, "z"}});
-    QTest::newRow("MID without the start marker") << "xyz" << "MID^1^=^<b>^</b>{|}SETALL^" << record({{1, "xyz"}});
-    QTest::newRow("MIDHY") << "a:b" << "MIDHY^2^=^:{|}SETALL^" << record({{2, ":b"}});
-    QTest::newRow("MIDQN MIDQY") << "a:b" << "MIDQN^2^=^:{|}MIDQY^3^=^:{|}SETALL^" << record({{2, "a"}, {3, "a:"}});
-    QTest::newRow("MIDQNR MIDQYR") << "a:b:c" << "MIDQNR^2^=^:{|}MIDQYR^3^=^:{|}SETALL^"
-                                   << record({{2, "a:b"}, {3, "a:b:"}});
-    QTest::newRow("last-occurrence search of nothing keeps O") << "abc" << "MIDQNR^2^=^{|}MIDQYR^3^=^{|}SETALL^"
-                                                               << record({{2, "abc"}, {3, "abc"}});
-    QTest::newRow("counted cuts") << "abcdef"
-                                  << "MIDQSL^2^=^2{|}MIDHSL^3^=^2{|}MIDQSQ^4^=^2{|}MIDHSQ^5^=^2{|}MIDHSL^6^=^-3{|}SETALL^"
-                                  << record({{2, "ab"}, {3, "ef"}, {4, "cdef"}, {5, "abcd"}, {6, ""}});
+    QTest::newRow("empty script") << "page"
+                                  << ""
+                                  << "";
+    QTest::newRow("one SETALL over an empty page") << ""
+                                                   << "SETALL^" << record({});
+    QTest::newRow("MIDHN into O without the marker")
+        << "收货人：张三"
+        << "MIDHN^O^=^买家：{|}SET^3^=^O{|}SETALL^" << record({{3, "收货人：张三"}});
+    QTest::newRow("MIDHN into a register without the marker")
+        << "收货人：张三"
+        << "MIDHN^3^=^买家：{|}SETALL^" << record({{3, "收货人：张三"}});
+    QTest::newRow("MID") << "x<b>z</b>"
+                         << "MID^1^=^<b>^</b>{|}SETALL^" << record({{1, "z"}});
+    QTest::newRow("MID without the start marker") << "xyz"
+                                                  << "MID^1^=^<b>^</b>{|}SETALL^" << record({{1, "xyz"}});
+    QTest::newRow("MIDHY") << "a:b"
+                           << "MIDHY^2^=^:{|}SETALL^" << record({{2, ":b"}});
+    QTest::newRow("MIDQN MIDQY") << "a:b"
+                                 << "MIDQN^2^=^:{|}MIDQY^3^=^:{|}SETALL^" << record({{2, "a"}, {3, "a:"}});
+    QTest::newRow("MIDQNR MIDQYR") << "a:b:c"
+                                   << "MIDQNR^2^=^:{|}MIDQYR^3^=^:{|}SETALL^" << record({{2, "a:b"}, {3, "a:b:"}});
+    QTest::newRow("last-occurrence search of nothing keeps O")
+        << "abc"
+        << "MIDQNR^2^=^{|}MIDQYR^3^=^{|}SETALL^" << record({{2, "abc"}, {3, "abc"}});
+    QTest::newRow("counted cuts")
+        << "abcdef"
+        << "MIDQSL^2^=^2{|}MIDHSL^3^=^2{|}MIDQSQ^4^=^2{|}MIDHSQ^5^=^2{|}MIDHSL^6^=^-3{|}SETALL^"
+        << record({{2, "ab"}, {3, "ef"}, {4, "cdef"}, {5, "abcd"}, {6, ""}});
     QTest::newRow("REPLACE and line breaks") << "a\r\nb"
                                              << "REPLACE^2^=^[VBCRLF]^-{|}REPLACE1310<^O^=^[VBCRLF]{|}"
                                                 "REPLACE1310>^3^=^+{|}SETALL^"
                                              << record({{2, "a-b"}, {3, "a+b"}});
-    QTest::newRow("CUT CUTR CUTL") << "aXbYc" << "CUT^2^=^X^Y{|}CUTR^3^=^X^Y{|}CUTL^4^=^X^Y{|}SETALL^"
+    QTest::newRow("CUT CUTR CUTL") << "aXbYc"
+                                   << "CUT^2^=^X^Y{|}CUTR^3^=^X^Y{|}CUTL^4^=^X^Y{|}SETALL^"
                                    << record({{2, "ac"}, {3, "aYc"}, {4, "aXc"}});
-    QTest::newRow("CUT without the end marker") << "aXbc" << "CUT^2^=^X^YY{|}SETALL^" << record({{2, "ac"}});
-    QTest::newRow("SET copies a register") << "p" << "SET^12^=^g{|}SET^5^=^12{|}SETALL^" << record({{5, "g"}, {12, "g"}});
-    QTest::newRow("SET literals") << "p" << "SET^5^=^123{|}SET^6^=^1.50{|}SET^7^=^Q{|}SETALL^"
+    QTest::newRow("CUT without the end marker") << "aXbc"
+                                                << "CUT^2^=^X^YY{|}SETALL^" << record({{2, "ac"}});
+    QTest::newRow("SET copies a register") << "p"
+                                           << "SET^12^=^g{|}SET^5^=^12{|}SETALL^" << record({{5, "g"}, {12, "g"}});
+    QTest::newRow("SET literals") << "p"
+                                  << "SET^5^=^123{|}SET^6^=^1.50{|}SET^7^=^Q{|}SETALL^"
                                   << record({{5, "123"}, {6, "1.50"}, {7, "Q"}});
-    QTest::newRow("SET page text") << "page\r\ntext" << "SET^5^=^S{|}SETALL^" << record({{5, "page[VBCRLF]text"}});
-    QTest::newRow("store + with separator") << "p" << "SET^4^=^a{|}SET^4^+,^b{|}SETALL^" << record({{4, "a,b"}});
-    QTest::newRow("store *") << "p" << "SET^4^=^a{|}SET^4^*^b{|}SETALL^" << record({{4, "a\r\nb"}});
-    QTest::newRow("store +") << "p" << "SET^4^=^a{|}SET^4^+^b{|}SETALL^" << record({{4, "ab"}});
-    QTest::newRow("store Q") << "p" << "SET^Q^=^q{|}SET^4^=^S{|}SET^5^=^O{|}SETALL^" << record({{4, "q"}, {5, "q"}});
-    QTest::newRow("number with blanks and a fraction") << "abcdef" << "MIDQSL^ 2 ^=^2.4{|}SETALL^"
-                                                        << record({{2, "ab"}});
+    QTest::newRow("SET page text") << "page\r\ntext"
+                                   << "SET^5^=^S{|}SETALL^" << record({{5, "page[VBCRLF]text"}});
+    QTest::newRow("store + with separator") << "p"
+                                            << "SET^4^=^a{|}SET^4^+,^b{|}SETALL^" << record({{4, "a,b"}});
+    QTest::newRow("store *") << "p"
+                             << "SET^4^=^a{|}SET^4^*^b{|}SETALL^" << record({{4, "a\r\nb"}});
+    QTest::newRow("store +") << "p"
+                             << "SET^4^=^a{|}SET^4^+^b{|}SETALL^" << record({{4, "ab"}});
+    QTest::newRow("store Q") << "p"
+                             << "SET^Q^=^q{|}SET^4^=^S{|}SET^5^=^O{|}SETALL^" << record({{4, "q"}, {5, "q"}});
+    QTest::newRow("number with blanks and a fraction") << "abcdef"
+                                                       << "MIDQSL^ 2 ^=^2.4{|}SETALL^" << record({{2, "ab"}});
     QTest::newRow("fields trimmed, order number without blanks")
-        << "p" << "SET^0^=^  a b  {|}SET^1^=^ 1 23 45 {|}SET^14^=^ x y {|}SETALL^"
+        << "p"
+        << "SET^0^=^  a b  {|}SET^1^=^ 1 23 45 {|}SET^14^=^ x y {|}SETALL^"
         << record({{0, "a b"}, {1, "12345"}, {14, "x y"}});
-    QTest::newRow("IF contains goes on") << "收货地址：x" << "IF^2^<!^收货地址{|}SET^1^=^yes{|}SETALL^"
-                                        << record({{1, "yes"}});
-    QTest::newRow("IF not contained jumps") << "x" << "IF^2^<!^收货地址{|}SET^1^=^yes{|}SETALL^" << record({});
-    QTest::newRow("LOOP does the opposite") << "收货地址：x" << "LOOP^2^<!^收货地址{|}SET^1^=^yes{|}SETALL^" << record({});
-    QTest::newRow("IF length tests") << "abc" << "IF^2^L>=^3{|}SET^1^=^yes{|}IF^4^L<^3{|}SET^2^=^no{|}SETALL^"
+    QTest::newRow("IF contains goes on") << "收货地址：x"
+                                         << "IF^2^<!^收货地址{|}SET^1^=^yes{|}SETALL^" << record({{1, "yes"}});
+    QTest::newRow("IF not contained jumps") << "x"
+                                            << "IF^2^<!^收货地址{|}SET^1^=^yes{|}SETALL^" << record({});
+    QTest::newRow("LOOP does the opposite") << "收货地址：x"
+                                            << "LOOP^2^<!^收货地址{|}SET^1^=^yes{|}SETALL^" << record({});
+    QTest::newRow("IF length tests") << "abc"
+                                     << "IF^2^L>=^3{|}SET^1^=^yes{|}IF^4^L<^3{|}SET^2^=^no{|}SETALL^"
                                      << record({{1, "yes"}});
-    QTest::newRow("IF equal and p3 contains O") << "ab" << "IF^2^=^ab{|}SET^1^=^eq{|}IF^4^>!^xaby{|}SET^2^=^in{|}SETALL^"
-                                                << record({{1, "eq"}, {2, "in"}});
-    QTest::newRow("LOOP with a length test is a store") << "ab" << "SET^3^=^x{|}LOOP^3^L=^2{|}SETALL^"
-                                                        << record({{3, "x="}});
-    QTest::newRow("unlisted command empties a register") << "ab" << "SET^3^=^x{|}NOTHING^3^={|}SETALL^" << record({});
-    QTest::newRow("SETNULL") << "ab" << "SET^3^=^x{|}SET^4^=^y{|}SETNULL^3^3{|}SETNULL^9^2{|}SETALL^"
-                             << record({{4, "y"}});
+    QTest::newRow("IF equal and p3 contains O")
+        << "ab"
+        << "IF^2^=^ab{|}SET^1^=^eq{|}IF^4^>!^xaby{|}SET^2^=^in{|}SETALL^" << record({{1, "eq"}, {2, "in"}});
+    QTest::newRow("LOOP with a length test is a store") << "ab"
+                                                        << "SET^3^=^x{|}LOOP^3^L=^2{|}SETALL^" << record({{3, "x="}});
+    QTest::newRow("unlisted command empties a register") << "ab"
+                                                         << "SET^3^=^x{|}NOTHING^3^={|}SETALL^" << record({});
+    QTest::newRow("SETNULL") << "ab"
+                             << "SET^3^=^x{|}SET^4^=^y{|}SETNULL^3^3{|}SETNULL^9^2{|}SETALL^" << record({{4, "y"}});
     QTest::newRow("JUMP and a loop over orders")
-        << "#1#2#3" << "IF^5^<!^#{|}MIDHN^O^=^#{|}MIDQSL^1^=^1{|}SETALL^{|}JUMP^0{|}NOP^0^+"
+        << "#1#2#3"
+        << "IF^5^<!^#{|}MIDHN^O^=^#{|}MIDQSL^1^=^1{|}SETALL^{|}JUMP^0{|}NOP^0^+"
         << record({{1, "1"}}) + record({{1, "2"}}) + record({{1, "3"}});
-    QTest::newRow("registers kept between orders") << "p" << "SET^3^=^kept{|}SETALL^{|}SET^1^=^two{|}SETALL^"
+    QTest::newRow("registers kept between orders") << "p"
+                                                   << "SET^3^=^kept{|}SETALL^{|}SET^1^=^two{|}SETALL^"
                                                    << record({{3, "kept"}}) + record({{1, "two"}, {3, "kept"}});
-    QTest::newRow("REPLACECF repeated city") << "北京市北京市朝阳区" << "REPLACECF^O^=^2{|}SET^11^=^O{|}SETALL^"
-                                            << record({{11, "北京市朝阳区"}});
-    QTest::newRow("REPLACECF head without region end") << "上海上海浦东" << "REPLACECF^O^=^2{|}SET^11^=^O{|}SETALL^"
-                                                      << record({{11, "上海上海浦东"}});
-    QTest::newRow("REPLACECF 京 ends a region") << "北京北京朝阳" << "REPLACECF^O^=^2{|}SET^11^=^O{|}SETALL^"
-                                               << record({{11, "北京朝阳"}});
+    QTest::newRow("REPLACECF repeated city")
+        << "北京市北京市朝阳区"
+        << "REPLACECF^O^=^2{|}SET^11^=^O{|}SETALL^" << record({{11, "北京市朝阳区"}});
+    QTest::newRow("REPLACECF head without region end")
+        << "上海上海浦东"
+        << "REPLACECF^O^=^2{|}SET^11^=^O{|}SETALL^" << record({{11, "上海上海浦东"}});
+    QTest::newRow("REPLACECF 京 ends a region")
+        << "北京北京朝阳"
+        << "REPLACECF^O^=^2{|}SET^11^=^O{|}SETALL^" << record({{11, "北京朝阳"}});
     QTest::newRow("SETALL runs the goods script on field 12")
-        << "p" << "SET^12^=^a\r\nb{|}SETALL^SETTO~1~=~O[|]GOODSFORMAT~E[|]SETTO~2~=~E[|]SETBTOGOODS~1/2"
+        << "p"
+        << "SET^12^=^a\r\nb{|}SETALL^SETTO~1~=~O[|]GOODSFORMAT~E[|]SETTO~2~=~E[|]SETBTOGOODS~1/2"
         << record({{12, "a[VBCRLF]b   b"}});
 }
 
@@ -163,8 +195,7 @@ void TstDecodingScript::scriptErrors_data()
 void TstDecodingScript::scriptErrors()
 {
     QFETCH(QString, script);
-    QVERIFY_THROWS_EXCEPTION(VbError,
-                             DecodingScript::Code_Exec(QStringLiteral("x</b>y<b>z</b>"), script, true));
+    QVERIFY_THROWS_EXCEPTION(VbError, DecodingScript::Code_Exec(QStringLiteral("x</b>y<b>z</b>"), script, true));
 }
 
 void TstDecodingScript::limits_data()
@@ -172,13 +203,20 @@ void TstDecodingScript::limits_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("script");
 
-    QTest::newRow("jump to itself") << "p" << "JUMP^0";
-    QTest::newRow("LOOP true on itself") << "p" << "LOOP^0^<!^p";
-    QTest::newRow("cycle of two") << "p" << "SET^1^=^a{|}JUMP^0";
-    QTest::newRow("register doubling") << "p" << "SET^1^=^abcdefgh{|}SET^1^+^1{|}JUMP^1";
-    QTest::newRow("REPLACE blowing up") << "aaaaaaaa" << "REPLACE^O^=^a^aaaaaaaaaaaaaaaa{|}JUMP^0";
-    QTest::newRow("endless goods script") << "p" << "SETALL^JUMP~0";
-    QTest::newRow("goods loop through the loop top") << "p" << "SETALL^SETTO~1~+~x[|]SETTO~2~+~y[|]JUMP~0";
+    QTest::newRow("jump to itself") << "p"
+                                    << "JUMP^0";
+    QTest::newRow("LOOP true on itself") << "p"
+                                         << "LOOP^0^<!^p";
+    QTest::newRow("cycle of two") << "p"
+                                  << "SET^1^=^a{|}JUMP^0";
+    QTest::newRow("register doubling") << "p"
+                                       << "SET^1^=^abcdefgh{|}SET^1^+^1{|}JUMP^1";
+    QTest::newRow("REPLACE blowing up") << "aaaaaaaa"
+                                        << "REPLACE^O^=^a^aaaaaaaaaaaaaaaa{|}JUMP^0";
+    QTest::newRow("endless goods script") << "p"
+                                          << "SETALL^JUMP~0";
+    QTest::newRow("goods loop through the loop top") << "p"
+                                                     << "SETALL^SETTO~1~+~x[|]SETTO~2~+~y[|]JUMP~0";
     QTest::newRow("searching a long page forever") << QString(1 << 20, u'x') << "LOOP^0^<*^y";
     QTest::newRow("page beyond the text limit") << QString(ScriptBudget::MaxText + 1, u'x') << "SETALL^";
 }
@@ -203,7 +241,8 @@ void TstDecodingScript::orderListPage_data()
 
     QTest::newRow("goods formatted") << true << "纯棉T恤/男/短袖/白色/XL 59 2"
                                      << "蓝牙耳机/无线/入耳式 129.5 1\r\n保护套/硅胶 9.9 3";
-    QTest::newRow("goods as cut") << false << "纯棉T恤 男 短袖 白色 XL[VBCRLF]颜色分类：白色;尺码：XL[VBCRLF]¥59.00  2[VBCRLF]"
+    QTest::newRow("goods as cut") << false
+                                  << "纯棉T恤 男 短袖 白色 XL[VBCRLF]颜色分类：白色;尺码：XL[VBCRLF]¥59.00  2[VBCRLF]"
                                   << "蓝牙耳机 无线 入耳式[VBCRLF]颜色分类：黑色[VBCRLF]¥129.50  1[VBCRLF]保护套  硅胶"
                                      "[VBCRLF]¥9.90  3[VBCRLF]";
 }
@@ -226,23 +265,24 @@ void TstDecodingScript::orderListPage()
                               {6, "310012"},
                               {11, "浙江省 杭州市 西湖区 文三路 100号 1单元"},
                               {12, goods1},
-                              {13, "请发顺丰"}})
-                          + record({{0, seller},
-                                    {1, "123456789013"},
-                                    {2, "lisi_2008"},
-                                    {3, "李四"},
-                                    {4, "021-5555 1234"},
-                                    {6, "200120"},
-                                    {11, "上海 上海市 浦东新区 张江路 88弄 6号 302室"},
-                                    {12, goods2},
-                                    {14, "已核对地址 编号7"}}));
+                              {13, "请发顺丰"}}) +
+                          record({{0, seller},
+                                  {1, "123456789013"},
+                                  {2, "lisi_2008"},
+                                  {3, "李四"},
+                                  {4, "021-5555 1234"},
+                                  {6, "200120"},
+                                  {11, "上海 上海市 浦东新区 张江路 88弄 6号 302室"},
+                                  {12, goods2},
+                                  {14, "已核对地址 编号7"}}));
 }
 
 void TstDecodingScript::decodePageLogsAndGivesNothing()
 {
     bool ok = true;
-    QCOMPARE(DecodingScript::decodePage(QStringLiteral("p"), QStringLiteral("JUMP^0"), true, QStringLiteral("A19"), &ok),
-             QString());
+    QCOMPARE(
+        DecodingScript::decodePage(QStringLiteral("p"), QStringLiteral("JUMP^0"), true, QStringLiteral("A19"), &ok),
+        QString());
     QVERIFY(!ok);
     const QStringList log = TextFile::readLines(ProgramFolder::file(QStringLiteral("ERR.TXT")));
     QCOMPARE(log.size(), 1);
