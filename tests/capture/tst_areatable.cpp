@@ -10,6 +10,7 @@ class TstAreaTable : public QObject
 private slots:
     void init();
     void installsShippedTableOnce();
+    void everyShippedCountySplitsToItself();
     void realAddresses_data();
     void realAddresses();
     void rules_data();
@@ -40,6 +41,38 @@ void TstAreaTable::installsShippedTableOnce()
     QVERIFY(TextFile::write(path, QStringLiteral("省份/甲省/0/Z")));
     QVERIFY(AreaTable::installDefault());
     QCOMPARE(TextFile::readFirstLine(path), QStringLiteral("省份/甲省/0/Z"));
+}
+
+void TstAreaTable::everyShippedCountySplitsToItself()
+{
+    // Province, city and county in full, as order pages write them, for every entry of the table.
+    const QStringList sections = AreaTable::shippedText().remove(u'\n').split(QStringLiteral("[S]"));
+    const QStringList provinces = sections.at(0).split(u'/');
+    AreaTable table;
+    table.loadText(AreaTable::shippedText().remove(u'\n'));
+    QStringList wrong;
+    int tried = 0;
+    for (qsizetype k = 1; k + 2 < provinces.size(); k += 3) {
+        const QStringList parts = sections.at(provinces.at(k + 1).toInt()).split(QStringLiteral("[D]"));
+        const QStringList cities = parts.at(0).split(u'/');
+        for (qsizetype c = 1; c + 2 < cities.size(); c += 3) {
+            const int part = cities.at(c + 1).toInt();
+            const QStringList counties =
+                part ? parts.at(part).split(u'/') : QStringList{QString(), QString(), QString()};
+            for (qsizetype n = 1; n + 1 < counties.size(); n += 3) {
+                QString address =
+                    provinces.at(k) + u' ' + cities.at(c) + u' ' + counties.at(n) + QStringLiteral(" 1号");
+                QString province, city, county, endPlace;
+                table.Address_Split(address, province, city, county, endPlace);
+                ++tried;
+                if (province != provinces.at(k) || city != cities.at(c) || county != counties.at(n) ||
+                    address != QStringLiteral("1号") || endPlace.isEmpty())
+                    wrong << QStringList{province, city, county, endPlace, address}.join(u'|');
+            }
+        }
+    }
+    QVERIFY(tried > 6000);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(u'\n')));
 }
 
 void TstAreaTable::realAddresses_data()

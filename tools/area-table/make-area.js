@@ -69,6 +69,21 @@ provinces.forEach((p, i) => {
     countyParts.push([label, list]);
     return countyParts.length;
   };
+  // Splitting removes the city's name wherever it stands, so a county named after its city
+  // ("张家口市察北管理区", 桃园市 in 桃园市) could never match: the city's name is cut off the
+  // county's, a county that is the city itself is left out, and so is a repeated name.
+  const ownCounties = (list, cityName) => {
+    const seen = new Set();
+    const out = [];
+    for (const c of list) {
+      let name = c.name;
+      if (name.startsWith(cityName) && name.length > cityName.length) name = name.slice(cityName.length);
+      if (name === cityName || seen.has(name)) continue;
+      seen.add(name);
+      out.push({ code: c.code, name });
+    }
+    return out;
+  };
   const provinceCities = cities.filter((c) => c.code.startsWith(pp));
   const main = provinceCities[0];
   for (const c of provinceCities) {
@@ -82,7 +97,7 @@ provinces.forEach((p, i) => {
       countyParts[0][1].push(...countiesOf(prefix4));
       continue;
     }
-    const part = addPart(countiesOf(prefix4), c.name);
+    const part = addPart(ownCounties(countiesOf(prefix4), c.name), c.name);
     const mark = CITIES_WITHOUT_COUNTIES.has(c.name) ? MARK_Z : MARK_NONE;
     cityTriples.push([c.name, part, mark]);
     const alias = prefectureAlias(c.name);
