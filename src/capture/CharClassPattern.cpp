@@ -99,29 +99,40 @@ qint16 CharClassPattern::Find_location(const QString &text, const QString &patte
     return findLocation(text, pattern, start, nullptr);
 }
 
+CharClassPattern::SearchPattern CharClassPattern::parseSearch(const QString &pattern)
+{
+    SearchPattern p;
+    p.elements = Vb::Split(pattern, QStringLiteral("/"));
+    if (p.elements.isEmpty())
+        throw VbError::subscript();
+    p.offset = Vb::CInt(p.elements.at(0));
+    p.classes.push_back(0);
+    for (qsizetype k = 1; k < p.elements.size(); ++k)
+        p.classes.push_back(static_cast<unsigned char>(searchClass(p.elements.at(k))));
+    return p;
+}
+
 qint16 CharClassPattern::findLocation(QStringView text, const QString &pattern, int start, ScriptBudget *budget)
 {
     // Positions are 16-bit: a longer text overflows its length.
     if (text.size() > 32767)
         throw VbError::overflow();
-    const QStringList parts = Vb::Split(pattern, QStringLiteral("/"));
-    if (parts.isEmpty())
-        throw VbError::subscript();
-    const int offset = Vb::CInt(parts.at(0));
-    const qsizetype n = parts.size() - 1;
-    std::vector<SearchClass> classes;
-    classes.reserve(n);
-    for (qsizetype k = 1; k <= n; ++k)
-        classes.push_back(searchClass(parts.at(k)));
     if (budget)
         budget->charge(pattern.size());
+    return findLocation(text, parseSearch(pattern), start, budget);
+}
 
+qint16 CharClassPattern::findLocation(QStringView text, const SearchPattern &pattern, int start, ScriptBudget *budget)
+{
+    if (text.size() > 32767)
+        throw VbError::overflow();
+    const qsizetype n = pattern.elements.size() - 1;
     const qsizetype len = text.size();
     qint64 checks = 0;
     for (qint64 p = start;; ++p) {
         if (p > len || p + n > len) {
             if (budget)
-                budget->charge(checks);
+                budget->charge(checks + 1);
             return NotFound;
         }
         bool all = true;
@@ -130,7 +141,7 @@ qint16 CharClassPattern::findLocation(QStringView text, const QString &pattern, 
             if (pos < 1)
                 throw VbError::invalidCall();
             ++checks;
-            if (!searchMatch(classes[k - 1], parts.at(k), text.at(pos - 1))) {
+            if (!searchMatch(SearchClass(pattern.classes[k]), pattern.elements.at(k), text.at(pos - 1))) {
                 all = false;
                 break;
             }
@@ -141,8 +152,8 @@ qint16 CharClassPattern::findLocation(QStringView text, const QString &pattern, 
         }
         if (all) {
             if (budget)
-                budget->charge(checks);
-            const qint64 r = p + offset;
+                budget->charge(checks + 1);
+            const qint64 r = p + pattern.offset;
             if (r < -32768 || r > 32767)
                 throw VbError::overflow();
             return static_cast<qint16>(r);

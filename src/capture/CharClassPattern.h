@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
+#include <vector>
 
 class ScriptBudget;
 
@@ -27,7 +29,18 @@ public:
     // One character (or none, which matches nothing) against one class ("wmb38").
     static bool Compare_single(const QString &character, const QString &characterClass);
 
+    // A search pattern read once: a script searches with the same few patterns many times.
+    struct SearchPattern
+    {
+        int offset = 0;
+        QStringList elements;               // element k is class k
+        std::vector<unsigned char> classes; // element k's class, from 1
+    };
+    // Raises what Find_location raises for a bad pattern.
+    static SearchPattern parseSearch(const QString &pattern);
+
     // The same, charging the goods run's budget (each malformed-pattern log line too).
     static qint16 findLocation(QStringView text, const QString &pattern, int start, ScriptBudget *budget);
+    static qint16 findLocation(QStringView text, const SearchPattern &pattern, int start, ScriptBudget *budget);
     static bool compare(QStringView text, const QString &pattern, ScriptBudget *budget);
 };

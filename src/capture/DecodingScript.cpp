@@ -6,6 +6,8 @@
 #include "ScriptText.h"
 #include "Vb.h"
 
+#include <QHash>
+
 #include <array>
 #include <optional>
 #include <vector>
@@ -166,6 +168,8 @@ private:
     ScriptText m_s, m_o;
     std::array<ScriptText, 15> m_r;
     QString m_records;
+    // The goods script of SETALL, read once for all orders.
+    QHash<QString, std::shared_ptr<const GoodsScript::Program>> m_goodsScripts;
 };
 
 QString PageRun::exec()
@@ -382,8 +386,14 @@ void PageRun::store(const Command &c, const ScriptText &value)
 
 void PageRun::setAll(const Command &c)
 {
-    if (m_print)
-        m_r[12] = GoodsScript::run(m_r[12].toString(), c.field(1), m_budget);
+    if (m_print) {
+        auto it = m_goodsScripts.constFind(c.field(1));
+        if (it == m_goodsScripts.constEnd()) {
+            m_budget.charge(c.field(1).size());
+            it = m_goodsScripts.insert(c.field(1), GoodsScript::parse(c.field(1)));
+        }
+        m_r[12] = GoodsScript::run(m_r[12].toString(), **it, m_budget);
+    }
     static const QString Record = QStringLiteral("{|D|}");
     static const QString Separator = QStringLiteral("{|B|}");
     QString record = Record;

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace {
+namespace GoodsScriptDetail {
 
 const QString CrLf = QStringLiteral("\r\n");
 const QString Marker = QStringLiteral("[VBCRLF]");
@@ -120,6 +120,21 @@ struct Line
     }
 };
 
+} // namespace GoodsScriptDetail
+
+using namespace GoodsScriptDetail;
+
+class GoodsScript::Program
+{
+public:
+    std::vector<Line> lines;
+    qsizetype size = 0;
+    // Search patterns of LOCATION lines, read once.
+    mutable QHash<QString, CharClassPattern::SearchPattern> patterns;
+};
+
+namespace {
+
 // Rounded to hundredths, a half to the even neighbour, on the decimal digits the number
 // shows (so 2.675 is a half, as a person reads it).
 double roundHundredths(double v)
@@ -147,23 +162,16 @@ double roundHundredths(double v)
 class GoodsRun
 {
 public:
-    GoodsRun(const QString &goods, const QString &script, ScriptBudget &budget)
+    GoodsRun(const QString &goods, const GoodsScript::Program &program, ScriptBudget &budget)
         : m_budget(budget)
+        , m_program(program)
+        , m_lines(program.lines)
     {
         ScriptBudget::checkLength(goods.size());
         const ScriptText marked = ScriptText(goods).replaced(CrLf, Marker, budget);
         m_s = ScriptText::concat({marked.view(), u"  "}, budget);
         m_o = m_s;
-        const QStringList lines = Vb::Split(script, QStringLiteral("[|]"));
-        m_lines.reserve(lines.size());
-        for (const QString &l : lines) {
-            Line line;
-            line.fields = Vb::Split(l, QStringLiteral("~"));
-            if (!line.fields.isEmpty())
-                line.cmd = commandOf(line.fields.at(0));
-            m_lines.push_back(std::move(line));
-        }
-        budget.charge(script.size());
+        budget.charge(program.size);
     }
 
     // The goods lines, or "" when the run made none.
@@ -193,8 +201,17 @@ private:
     void goodsFormat(const Line &line);
     ScriptText valueCommand(const Line &line, bool *isValue);
 
+    qint16 find(const QString &pattern, int start)
+    {
+        auto it = m_program.patterns.constFind(pattern);
+        if (it == m_program.patterns.constEnd())
+            it = m_program.patterns.insert(pattern, CharClassPattern::parseSearch(pattern));
+        return CharClassPattern::findLocation(m_o.view(), *it, start, &m_budget);
+    }
+
     ScriptBudget &m_budget;
-    std::vector<Line> m_lines;
+    const GoodsScript::Program &m_program;
+    const std::vector<Line> &m_lines;
     ScriptText m_s, m_o, m_e;
     std::array<ScriptText, 7> m_r;
     ScriptText m_value;
@@ -575,8 +592,8 @@ void GoodsRun::location(const Line &line)
     qint64 p = 1;
     while (true) {
         m_budget.step();
-        p = CharClassPattern::findLocation(m_o.view(), startPattern, int(p), &m_budget);
-        const qint64 e = CharClassPattern::findLocation(m_o.view(), endPattern, int(p), &m_budget);
+        p = find(startPattern, int(p));
+        const qint64 e = find(endPattern, int(p));
         if (e == CharClassPattern::NotFound)
             return;
         const ScriptText candidate = m_o.mid(p, e - p);
@@ -681,9 +698,30 @@ QString GoodsScript::Code_Run(const QString &goods, const QString &script, bool 
 
 QString GoodsScript::run(const QString &goods, const QString &script, ScriptBudget &budget)
 {
+    return run(goods, *parse(script), budget);
+}
+
+std::shared_ptr<const GoodsScript::Program> GoodsScript::parse(const QString &script)
+{
+    auto program = std::make_shared<Program>();
+    const QStringList lines = Vb::Split(script, QStringLiteral("[|]"));
+    program->lines.reserve(lines.size());
+    for (const QString &l : lines) {
+        Line line;
+        line.fields = Vb::Split(l, QStringLiteral("~"));
+        if (!line.fields.isEmpty())
+            line.cmd = commandOf(line.fields.at(0));
+        program->lines.push_back(std::move(line));
+    }
+    program->size = script.size();
+    return program;
+}
+
+QString GoodsScript::run(const QString &goods, const Program &program, ScriptBudget &budget)
+{
     const QString fallback = goods + u' ';
     try {
-        GoodsRun r(goods, script, budget);
+        GoodsRun r(goods, program, budget);
         const QString lines = r.exec();
         return lines.isEmpty() ? fallback : lines;
     } catch (const ScriptLimitError &) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class ScriptBudget;
 
@@ -18,4 +19,9 @@ public:
     // The run inside a page run: shares its budget, and running out of it is not absorbed
     // but raised (ScriptLimitError) to end the page run.
     static QString run(const QString &goods, const QString &script, ScriptBudget &budget);
+
+    // A script read once, for a page run that calls the same goods script for every order.
+    class Program;
+    static std::shared_ptr<const Program> parse(const QString &script);
+    static QString run(const QString &goods, const Program &program, ScriptBudget &budget);
 };
