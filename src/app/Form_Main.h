@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AreaTable.h"
 #include "FrameLayout.h"
 #include "Shared.h"
 #include "StartupFiles.h"
@@ -87,10 +88,8 @@ public:
     int Prosess_flag = 0;
     bool Panel_drag = false;
     SenderTable Sender_table;
-    // The area table (Area_Load).
-    QStringList Area_sections;
-    QStringList Area_provinces;
-    qint16 Area_province_ubound = -1;
+    // The area table the address split reads (loaded by Area_Load).
+    AreaTable Area_table;
     // The default waybill printer caption of the printer dialog, set at start-up when no
     // printer was chosen yet (the dialog shows it when it is built).
     QString Print_kd_Default_Text;

@@ -6,16 +6,12 @@
 #include "Geometry.h"
 #include "ProgramFolder.h"
 #include "Recordset.h"
-#include "TextFile.h"
 #include "TwipsGeometry.h"
 #include "Vb.h"
 
 #include <QComboBox>
-#include <QFileInfo>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 
 void Form_Main::Label_mode_Click(int index)
 {
@@ -51,18 +47,7 @@ void Form_Main::FHPAPER(const QString &paper)
 
 void Form_Main::Area_Load()
 {
-    trap("wmb1", [&] {
-        const QString path = ProgramFolder::file(QStringLiteral("data/code/Area.txt"));
-        if (!QFileInfo::exists(path))
-            return;
-        bool ok = false;
-        const QString text = TextFile::readLines(path, &ok).join(QString());
-        if (!ok)
-            return;
-        Area_sections = Vb::Split(text, QStringLiteral("[S]"));
-        Area_provinces = Vb::Split(Area_sections.value(0), QStringLiteral("/"));
-        Area_province_ubound = static_cast<qint16>(Area_provinces.size() - 1);
-    });
+    Area_table.Area_Load();
 }
 
 void Form_Main::IE_F_ZDY()

@@ -1,3 +1,4 @@
+#include "AreaTable.h"
 #include "Form_Main.h"
 #include "Form_wait.h"
 #include "ProgramFolder.h"
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Velto"));
     ProgramFolder::ensureFolders();
     Form_wait::ensureAnimation();
+    AreaTable::installDefault();
 
     Form_Main::Options options;
     options.arguments = app.arguments().mid(1);

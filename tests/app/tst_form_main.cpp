@@ -1,3 +1,4 @@
+#include "AreaTable.h"
 #include "Form_Main.h"
 #include "Form_wait.h"
 #include "Geometry.h"
@@ -692,13 +693,18 @@ void TestFormMain::viewIndicator()
 
 void TestFormMain::areaTableLoaded()
 {
-    QVERIFY(TextFile::write(ProgramFolder::file(QStringLiteral("data/code/Area.txt")),
-                            QStringLiteral("省/北京/1/Z/浙江/2/\r\n0[S]北京市/0/Z[S]杭州市/1/0")));
+    {
+        auto f = start();
+        QVERIFY(f->Area_table.isEmpty()); // no table in the program folder
+    }
+    QVERIFY(AreaTable::installDefault());
     auto f = start();
-    QCOMPARE(f->Area_sections.size(), 3);
-    QCOMPARE(f->Area_provinces.value(1), QStringLiteral("北京"));
-    QCOMPARE(f->Area_provinces.value(6), QStringLiteral("0")); // lines joined without separator
-    QCOMPARE(f->Area_province_ubound, qint16(6));
+    QVERIFY(!f->Area_table.isEmpty());
+    QString address = QStringLiteral("浙江省 杭州市西湖区文三路100号");
+    QString province, city, county, endPlace;
+    f->Area_table.Address_Split(address, province, city, county, endPlace);
+    QVERIFY(province.startsWith(QStringLiteral("浙江")));
+    QVERIFY(city.startsWith(QStringLiteral("杭州")));
 }
 
 void TestFormMain::menuPressReturnsAndRuns()
