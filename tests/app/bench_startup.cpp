@@ -4,6 +4,7 @@
 //   bench_startup [ORDERS] [RUNS]   prepares a program folder (once per order count) and
 //                                   starts the measured process RUNS times; prints the median
 //                                   and the stages of the median run.
+#include "AreaTable.h"
 #include "Form_Main.h"
 #include "Form_wait.h"
 #include "MsgBox.h"
@@ -80,6 +81,7 @@ int measure(int argc, char *argv[], const QString &dir)
     ProgramFolder::setRoot(dir);
     ProgramFolder::ensureFolders();
     Form_wait::ensureAnimation();
+    AreaTable::installDefault();
     setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
     Form_Main::Options o;
     o.stageDone = mark;
