@@ -1,17 +1,21 @@
 // Requests on the command socket come from other programs, and waybill data records from files
 // opened by association: reading them must hold for any input.
-#include "CommandEntry.h"
-#include "CommandServer.h"
+#include "Command.h"
+#include "CommandMessage.h"
 #include "WaybillRecord.h"
 
 #include <QtEndian>
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+constexpr int MaxBytes = 32 * 1024;  // as the server's limit
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const CommandMessage m = CommandMessage::read(bytes, CommandServer::MaxCommandBytes);
+    const CommandMessage m = CommandMessage::read(bytes, MaxBytes);
     if (m.state == CommandMessage::Complete) {
         if (m.command.isEmpty() || m.command.contains(QChar(0)))
             std::abort();
@@ -23,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Any prefix of a request is incomplete or already refused, never complete.
     if (bytes.size() > 4) {
         const CommandMessage shorter =
-            CommandMessage::read(bytes.left(bytes.size() - 1), CommandServer::MaxCommandBytes);
+            CommandMessage::read(bytes.left(bytes.size() - 1), MaxBytes);
         if (shorter.state == CommandMessage::Complete && m.state == CommandMessage::Complete)
             std::abort();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandMessage.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QLocalServer>
@@ -28,16 +30,6 @@ class QTimer;
 //                UTF-8 or holds NUL, or bytes after the command. Nothing is done.
 //   A peer whose user differs from the server's gets no answer: the connection is closed at
 //   once. A message not complete within TimeoutMs is dropped the same way.
-// Reading of one request as it arrives.
-struct CommandMessage
-{
-    enum State { Incomplete, Refused, Complete };
-    State state = Incomplete;
-    QString command; // when complete
-
-    static CommandMessage read(const QByteArray &bytes, int maxCommandBytes);
-};
-
 class CommandServer : public QObject
 {
     Q_OBJECT
