@@ -1,20 +1,11 @@
 #pragma once
 
+#include "TwipsGeometry.h"
+
 #include <array>
 
 // The main window's layout arithmetic, in twips, apart from any widget: the window size
 // rules and the panel placement that runs on every resize.
-
-struct TwipsRect
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    int right() const { return left + width; }
-    int bottom() const { return top + height; }
-    bool operator==(const TwipsRect &) const = default;
-};
 
 namespace FrameLayout {
 

@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 #include "ProgramFolder.h"
+#include "TwipsGeometry.h"
 #include "WaybillRecord.h"
 
 #include <QFileInfo>
@@ -66,7 +67,7 @@ QLabel *ListDisplay::customItem(int index) const
 
 int ListDisplay::listAreaHeight() const
 {
-    return Twips::fromPx(m_frame.Picture_main->height());
+    return Tw::height(m_frame.Picture_main);
 }
 
 void ListDisplay::hideRows()
@@ -87,8 +88,7 @@ void ListDisplay::stackRow(int i)
     }
     const QString editing = m_editPanel->property("Tag").toString();
     if (!editing.isEmpty() && editing == r->tag()) {
-        m_editTop = r->top() + 120;
-        m_editPanel->move(m_editPanel->x(), Twips::toPx(m_editTop));
+        Tw::setTop(m_editPanel, r->top() + 120);
         m_editPanel->show();
         m_editPanel->raise();
     }
@@ -122,13 +122,11 @@ void ListDisplay::showStatus(const QString &text)
 {
     QLabel *info = m_frame.Lblinfo;
     info->setText(text);
-    info->adjustSize();
+    Tw::setWidth(info, Twips::fromPx(info->sizeHint().width()));
     info->show();
     if (QWidget *bar = m_frame.Picture_turnpage) {
-        bar->adjustSize();
-        const int left = Twips::fromPx(info->x()) + Twips::fromPx(info->width()) + 120;
-        const int top = Twips::fromPx(info->y()) - 60;
-        bar->move(Twips::toPx(left), Twips::toPx(top));
+        Tw::setLeft(bar, Tw::left(info) + Tw::width(info) + 120);
+        Tw::setTop(bar, Tw::top(info) - 60);
         bar->show();
     }
     if (m_frame.Picture_fh_turnpage)
@@ -203,12 +201,14 @@ QString ListDisplay::drawFileRow(int i, const WaybillRecord &record, const ZdyLo
             }
         }
         l->adjustSize();
-        QPoint pos = l->pos();
+        TwipsRect r = Tw::geometry(l);
+        r.width = Twips::fromPx(l->width());
+        r.height = Twips::fromPx(l->height());
         if (item.left)
-            pos.setX(Twips::toPx(*item.left));
+            r.left = *item.left;
         if (item.top)
-            pos.setY(Twips::toPx(*item.top));
-        l->move(pos);
+            r.top = *item.top;
+        Tw::setGeometry(l, r);
         l->show();
     }
     stackRow(i);
@@ -220,6 +220,5 @@ void ListDisplay::moveRows(int lastRow, int steps)
     const int dy = steps * ListPage::ScrollStepTwips;
     for (int k = 0; k <= lastRow && k < Rows; ++k)
         m_rows[k]->setTop(m_rows[k]->top() + dy);
-    m_editTop += dy;
-    m_editPanel->move(m_editPanel->x(), Twips::toPx(m_editTop));
+    Tw::setTop(m_editPanel, Tw::top(m_editPanel) + dy);
 }

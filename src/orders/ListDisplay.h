@@ -76,5 +76,4 @@ private:
     Frame m_frame;
     std::array<OrderRowPanel *, Rows> m_rows{};
     QWidget *m_editPanel = nullptr;
-    int m_editTop = 0;
 };

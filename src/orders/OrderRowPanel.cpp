@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 #include "OrderRecord.h"
+#include "TwipsGeometry.h"
 #include "Vb.h"
 
 #include <QPainter>
@@ -63,7 +64,7 @@ QLabel *plainLabel(QWidget *parent, const QString &name)
 
 void place(QWidget *w, int left, int top, int width, int height)
 {
-    w->setGeometry(Twips::rectToPx(left, top, width, height));
+    Tw::setGeometry(w, left, top, width, height);
 }
 
 QString indexed(const char *name, int index)
@@ -122,7 +123,7 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
                    QStringLiteral("合并"));
     }
     Picture_hb_pic->setPixmap(strip);
-    Picture_hb_pic->resize(strip.size());
+    Tw::setGeometry(Picture_hb_pic, 90, 0, 1230, 300);
 
     Shape_kd = plainLabel(this, indexed("Shape_kd", index));
     Shape_kd->setAutoFillBackground(true);
@@ -157,8 +158,8 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
         Label_zdy[k]->hide();
     }
 
+    Tw::setGeometry(this, 0, 150, 15000, 2400);
     placeChildren();
-    applyGeometry();
     hide();
 }
 
@@ -178,96 +179,50 @@ void OrderRowPanel::setTag(const QString &id)
     Check_select->setProperty("Tag", id);
 }
 
-void OrderRowPanel::setTop(int twips)
-{
-    followGeometry();
-    m_top = twips;
-    applyGeometry();
-}
-
-void OrderRowPanel::setLeft(int twips)
-{
-    followGeometry();
-    m_left = twips;
-    applyGeometry();
-}
-
-void OrderRowPanel::setWidthTwips(int twips)
-{
-    followGeometry();
-    m_width = twips;
-    applyGeometry();
-    placeChildren();
-}
-
-void OrderRowPanel::setHeightTwips(int twips)
-{
-    followGeometry();
-    m_height = twips;
-    applyGeometry();
-}
-
-void OrderRowPanel::applyGeometry()
-{
-    setGeometry(Twips::rectToPx(m_left, m_top, m_width, m_height));
-}
-
 int OrderRowPanel::top() const
 {
-    followGeometry();
-    return m_top;
+    return Tw::top(this);
 }
 
 int OrderRowPanel::left() const
 {
-    followGeometry();
-    return m_left;
+    return Tw::left(this);
 }
 
 int OrderRowPanel::widthTwips() const
 {
-    followGeometry();
-    return m_width;
+    return Tw::width(this);
 }
 
 int OrderRowPanel::heightTwips() const
 {
-    followGeometry();
-    return m_height;
+    return Tw::height(this);
 }
 
-void OrderRowPanel::followGeometry() const
+void OrderRowPanel::setTop(int twips)
 {
-    const QRect g = geometry();
-    if (g == Twips::rectToPx(m_left, m_top, m_width, m_height))
-        return;
-    const int oldWidth = m_width;
-    if (g.x() != Twips::toPx(m_left))
-        m_left = Twips::fromPx(g.x());
-    if (g.y() != Twips::toPx(m_top))
-        m_top = Twips::fromPx(g.y());
-    if (g.width() != Twips::toPx(m_width))
-        m_width = Twips::fromPx(g.width());
-    if (g.height() != Twips::toPx(m_height))
-        m_height = Twips::fromPx(g.height());
-    if (m_width != oldWidth)
-        m_widthFollowed = true;
+    Tw::setTop(this, twips);
 }
 
-void OrderRowPanel::moveEvent(QMoveEvent *event)
+void OrderRowPanel::setLeft(int twips)
 {
-    QWidget::moveEvent(event);
-    followGeometry();
+    Tw::setLeft(this, twips);
+}
+
+void OrderRowPanel::setWidthTwips(int twips)
+{
+    Tw::setWidth(this, twips);
+}
+
+void OrderRowPanel::setHeightTwips(int twips)
+{
+    Tw::setHeight(this, twips);
 }
 
 void OrderRowPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    followGeometry();
-    if (m_widthFollowed) {
-        m_widthFollowed = false;
-        placeChildren();
-    }
+    placeChildren();  // the button strip keeps to the right edge
 }
 
 void OrderRowPanel::placeChildren()
@@ -278,7 +233,7 @@ void OrderRowPanel::placeChildren()
             continue; // its height follows its lines
         place(cell(c.name), c.left, c.top, c.width, LineTwips);
     }
-    place(Picture_item_menu_p, std::max(0, m_width - 2550), RowE, 2400, 240);
+    place(Picture_item_menu_p, std::max(0, widthTwips() - 2550), RowE, 2400, 240);
     QLabel *goods = cell("Text_buy_goods");
     const int lines = std::max<qsizetype>(1, goods->text().count(QLatin1Char('\n')) + 1);
     const int lineTwips = Twips::fromPx(goods->fontMetrics().lineSpacing());
@@ -319,7 +274,7 @@ void OrderRowPanel::clearOrder()
 void OrderRowPanel::setMergeMarkLeft(int twips)
 {
     m_mergeLeft = twips;
-    Picture_hb_pic->move(Twips::toPx(twips), 0);
+    Tw::setLeft(Picture_hb_pic, twips);
 }
 
 void OrderRowPanel::showAsDataRow()
@@ -339,11 +294,12 @@ void OrderRowPanel::showAsWaybillRow(const QPixmap &form, bool pictureLoaded, co
     m_dataBackground = false;
     if (pictureLoaded) {
         Print_Picture->setPixmap(form);
-        Print_Picture->resize(form.size());
+        Tw::setGeometry(Print_Picture, 0, 0, Twips::fromPx(form.width()), Twips::fromPx(form.height()));
     }
-    const int pictureWidth = Twips::fromPx(Print_Picture->width());
-    setHeightTwips(Twips::fromPx(Print_Picture->height()));
-    Print_Picture->move(Twips::toPx((m_width - pictureWidth) / 2.0), 0);
+    // The form keeps its own size; the row takes its height and centres it.
+    const int pictureWidth = Tw::width(Print_Picture);
+    setHeightTwips(Tw::height(Print_Picture));
+    Tw::setLeft(Print_Picture, (widthTwips() - pictureWidth) / 2);
     Print_Picture->show();
     Print_Picture->setProperty("Tag", courier);
     hideCells();
@@ -369,7 +325,7 @@ void OrderRowPanel::clearFileCaptions()
 int OrderRowPanel::goodsBottom() const
 {
     const QLabel *goods = cells[16];
-    return Twips::fromPx(goods->y()) + Twips::fromPx(goods->height());
+    return Tw::top(goods) + Tw::height(goods);
 }
 
 void OrderRowPanel::paintEvent(QPaintEvent *event)

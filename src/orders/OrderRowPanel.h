@@ -39,7 +39,7 @@ public:
 
     int index() const { return m_index; }
 
-    // Position and size in twips.
+    // Position and size in twips (kept with the widget, see TwipsGeometry).
     int top() const;
     int left() const;
     int widthTwips() const;
@@ -80,21 +80,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void placeChildren();
-    void applyGeometry();
-    // The window's layout may place the panel itself: the twips follow the pixels then.
-    void followGeometry() const;
-
     int m_index;
-    mutable int m_left = 0;
-    mutable int m_top = 150;
-    mutable int m_width = 15000;
-    mutable int m_height = 2400;
-    mutable bool m_widthFollowed = false;
     int m_mergeLeft = 90;
     bool m_dataBackground = true;
 };

@@ -1,8 +1,18 @@
 #pragma once
 
-#include "FrameLayout.h"
-
 class QWidget;
+
+// A rectangle in twips.
+struct TwipsRect
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int right() const { return left + width; }
+    int bottom() const { return top + height; }
+    bool operator==(const TwipsRect &) const = default;
+};
 
 // Places widgets in twips. The twips a widget was given are kept with it, so that reading a
 // position back gives the exact value the rules set, not one rounded through pixels.
