@@ -1,5 +1,10 @@
 #include "Form_Main.h"
 
+#include "CommandEntry.h"
+#include "CommandServer.h"
+#include "OrderList.h"
+#include "OrderListHost.h"
+
 #include "ButtonArt.h"
 #include "ErrLog.h"
 #include "Form_wait.h"
@@ -102,6 +107,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     buildSelectBar();
     buildList();
     buildBottom();
+    buildOrderList();
     buildBrowsers();
     buildPanels();
     Shape_frame->raise();
@@ -368,32 +374,7 @@ void Form_Main::buildList()
     VScroll->setObjectName(QStringLiteral("VScroll"));
     Tw::setGeometry(VScroll, 15240 - 255 - 30, 15, 255, 8800);
 
-    for (int i = 0; i <= 10; ++i) {
-        QWidget *row = makePanel(Picture_main, arrayName("Picture_edit", i));
-        row->setAttribute(Qt::WA_StyledBackground);
-        row->setStyleSheet(
-            QStringLiteral("QWidget#%1 { background: #fbfcfe; border: 1px solid #d5dde8; }")
-                .arg(row->objectName().replace(u'(', QStringLiteral("\\(")).replace(u')', QStringLiteral("\\)"))));
-        Tw::setGeometry(row, 0, 150 + i * 1500, 14655, 1350);
-        row->hide();
-        Picture_edit[i] = row;
-        if (i == 10)
-            break;
-        Check_select[i] = new QCheckBox(row);
-        Check_select[i]->setObjectName(arrayName("Check_select", i));
-        Check_select[i]->setProperty("Tag", QString());
-        Tw::setGeometry(Check_select[i], 15, 15, 270, 270);
-        Print_Picture[i] = makePanel(row, arrayName("Print_Picture", i));
-        Tw::setGeometry(Print_Picture[i], 0, 0, 14655, 1350);
-        Print_Picture[i]->hide();
-        Picture_fahuo[i] = makePanel(row, arrayName("Picture_fahuo", i));
-        Tw::setGeometry(Picture_fahuo[i], 0, 0, 14655, 1350);
-        Picture_fahuo[i]->hide();
-        Picture_item_menu_p[i] = makePanel(row, arrayName("Picture_item_menu_p", i));
-        Tw::setGeometry(Picture_item_menu_p[i], 14655 - 1200, 0, 1200, 1350);
-    }
-    // Row 10 is parked off screen until an edit places it.
-    Tw::setLeft(Picture_edit[10], -19840);
+    // The row panels come with the order list (buildOrderList).
 
     Picture_set_print = makePanel(Picture_main, QStringLiteral("Picture_set_print"));
     Picture_set_print->setProperty("Tag", QString());

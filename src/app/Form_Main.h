@@ -2,6 +2,7 @@
 
 #include "AreaTable.h"
 #include "FrameLayout.h"
+#include "ListState.h"
 #include "Shared.h"
 #include "StartupFiles.h"
 #include "StartupRules.h"
@@ -26,6 +27,11 @@ class QListWidget;
 class QRadioButton;
 class QScrollBar;
 class Recordset;
+class OrderList;
+class OrderListHost;
+class CommandEntry;
+class CommandHost;
+class CommandServer;
 class Form_wait;
 class frm_MsgBox;
 
@@ -76,15 +82,17 @@ public:
     QString g_cmd;
     QString Kdgs_loaded = QStringLiteral("0");
     qint16 Guide_step = 0;
-    int Page_now = 1;
-    int Page_count = 0;
-    int File_count = 0;
-    QString List_where;
-    QString List_caption;
-    QString Open_mode;
-    QStringList File_records;
-    QString Select_ids;
-    int Last_row = -1;
+    // The list state, shared with the order list (which fills the rows from it).
+    ListState List_state;
+    int &Page_now = List_state.Page_now;
+    int &Page_count = List_state.Page_count;
+    int &File_count = List_state.File_count;
+    ListCondition &List_where = List_state.List_where;
+    QString &List_caption = List_state.List_caption;
+    QString &Open_mode = List_state.Open_mode;
+    QStringList &File_records = List_state.File_records;
+    QString &Select_ids = List_state.Select_ids;
+    int &Last_row = List_state.Last_row;
     int Prosess_flag = 0;
     bool Panel_drag = false;
     SenderTable Sender_table;
@@ -95,6 +103,11 @@ public:
     QString Print_kd_Default_Text;
 
     std::unique_ptr<Recordset> List_rs;
+    // The order list (its row panels fill Picture_edit, Print_Picture, Check_select and the
+    // row strips) and the command entry with its socket.
+    std::unique_ptr<OrderList> Order_list;
+    std::unique_ptr<CommandEntry> Command_entry;
+    std::unique_ptr<CommandServer> Command_server;
     std::unique_ptr<Recordset> Fjr_rs;  // sender recordset, open for the program's life
     std::unique_ptr<Recordset> Kdgs_rs; // courier recordset, open for the program's life
     // The settings files as the start-up read them.
@@ -278,6 +291,8 @@ private:
     void buildSelectBar();
     void buildList();
     void buildBottom();
+    void buildOrderList();
+    void startCommandServer();
     void buildBrowsers();
     void buildPanels();
     void startDrag(const QPoint &pressGlobal);
@@ -303,6 +318,8 @@ private:
     static QString defaultPrinterName();
 
     Options m_options;
+    std::unique_ptr<OrderListHost> m_listHost;
+    std::unique_ptr<CommandHost> m_commandHost;
     WheelRules::NotchAccumulator m_notches;
     QPointer<Form_wait> m_wait;
     QPointer<frm_MsgBox> m_notice;

@@ -1,6 +1,8 @@
 // Start-up steps on the database and the settings files.
 #include "Form_Main.h"
 
+#include "OrderList.h"
+
 #include "ErrLog.h"
 #include "Geometry.h"
 #include "ProgramFolder.h"
@@ -171,21 +173,13 @@ void Form_Main::firstList()
 {
     Tw::setTop(Picture_Mode, 0);
     Tw::setTop(Picture_select, -420);
-    List_where = QStringLiteral(" and kd_sign = 0");
+    List_where.clear();
+    List_where.add(QStringLiteral("kd_sign = 0"));
     Combo_my_id->setEditText(QStringLiteral("所有"));
     Combo_dy_state->setEditText(QStringLiteral("快递单未打"));
     Combo_kdgs->setEditText(QStringLiteral("所有"));
     List_caption += QStringLiteral("所有的快递单未打印的订单");
-    if (List_rs && List_rs->isOpen()) {
-        quietTrap([&] { List_rs->CancelUpdate(); });
-        List_rs->Close();
-    }
-    if (!List_rs)
-        List_rs = std::make_unique<Recordset>();
-    List_rs->Open(QStringLiteral("select * from order_data where dj_type >= 0 ") + List_where +
-                  QStringLiteral(" order by NumSign desc"));
-    List_rs->setPageSize(10);
-    showinfo(Page_now);
+    Order_list->Order_ReQuery();
 }
 
 void Form_Main::Fjr_List_Load()
@@ -231,61 +225,4 @@ void Form_Main::Fjr_List_Load()
 void Form_Main::SoftSet_Save()
 {
     trap("1701", [&] { SettingsRow::saveSoftSet(SoftSet_flags); });
-}
-
-void Form_Main::showinfo(int page)
-{
-    trap("170", [&] {
-        Last_row = -1;
-        for (int i = 0; i <= 10; ++i)
-            Picture_edit[i]->hide();
-        File_count = 0;
-        Page_count = 0;
-        if (List_rs && List_rs->isOpen()) {
-            List_rs->setPageSize(10);
-            File_count = List_rs->RecordCount();
-            Page_count = List_rs->PageCount();
-            if (File_count > 0 && page >= 1 && page <= Page_count) {
-                List_rs->setAbsolutePage(page);
-                int top = 150;
-                for (int i = 0; i < 10 && !List_rs->isEOF(); ++i, List_rs->MoveNext()) {
-                    QWidget *row = Picture_edit[i];
-                    auto *summary = row->findChild<QLabel *>(arrayName("Label_row", i));
-                    if (!summary) {
-                        summary = new QLabel(row);
-                        summary->setObjectName(arrayName("Label_row", i));
-                        Tw::setGeometry(summary, 360, 60, 12000, 1230);
-                        summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                        summary->setWordWrap(true);
-                    }
-                    summary->setText(
-                        QStringLiteral("%1  %2\n%3  %4  %5%6%7%8\n%9")
-                            .arg(List_rs->text(QStringLiteral("my_id")), List_rs->text(QStringLiteral("order_sign")),
-                                 List_rs->text(QStringLiteral("buy_name")), List_rs->text(QStringLiteral("buy_phone1")),
-                                 List_rs->text(QStringLiteral("buy_address_sheng")),
-                                 List_rs->text(QStringLiteral("buy_address_shi")),
-                                 List_rs->text(QStringLiteral("buy_address_xian")),
-                                 List_rs->text(QStringLiteral("buy_address")),
-                                 List_rs->text(QStringLiteral("buy_goods"))));
-                    Tw::setTop(row, top);
-                    top += Tw::height(row) + 150;
-                    row->show();
-                    Last_row = i;
-                }
-            }
-        }
-        VScroll->setMaximum(
-            std::max(VScroll->minimum(),
-                     Last_row < 0 ? 0 : (Tw::top(Picture_edit[Last_row]) + Tw::height(Picture_edit[Last_row])) / 10));
-        Lblinfo->setText(QStringLiteral("%1  共 %2 个订单  第 %3/%4 页")
-                             .arg(List_caption)
-                             .arg(File_count)
-                             .arg(page)
-                             .arg(std::max(1, Page_count)));
-        Lblinfo->adjustSize();
-        Tw::setWidth(Lblinfo, Twips::fromPx(Lblinfo->width()));
-        Tw::setGeometry(Picture_turnpage, Tw::left(Lblinfo) + Tw::width(Lblinfo) + 120, Tw::top(Lblinfo) - 60,
-                        Tw::width(Picture_turnpage), Tw::height(Picture_turnpage));
-        Picture_turnpage->show();
-    });
 }

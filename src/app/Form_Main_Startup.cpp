@@ -205,6 +205,9 @@ bool Form_Main::Form_Load()
 
     stage("menus and the rest");
     // 30. The start-up request and the advert page come with the online services.
+
+    // The window now takes commands from the launcher.
+    step([&] { startCommandServer(); });
     return true;
 }
 

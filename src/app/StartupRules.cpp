@@ -1,5 +1,6 @@
 #include "StartupRules.h"
 
+#include "Command.h"
 #include "Vb.h"
 
 #include <QRegularExpression>
@@ -8,14 +9,7 @@ namespace StartupRules {
 
 QString cutCommand(const QString &command)
 {
-    QString c = command;
-    int p = Vb::InStr(c, QStringLiteral("!"));
-    if (p > 0)
-        c = Vb::Left(c, p - 1);
-    p = Vb::InStr(c, QStringLiteral("?"));
-    if (p > 0)
-        c = Vb::Left(c, p - 1);
-    return c;
+    return Command::cut(command);
 }
 
 namespace {

@@ -31,6 +31,8 @@ public:
         QLabel *Lab_prepage = nullptr;
         QLabel *Lab_nextpage = nullptr;
         QWidget *Picture_fh_turnpage = nullptr;
+        // Whether the list answers changes of Text_scroll itself (the window may do it).
+        bool handleStepBox = true;
 
         // The frame controls as children of a window, named as the system names them.
         static Frame create(QWidget *window);

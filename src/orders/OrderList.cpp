@@ -34,15 +34,23 @@ void setLabelColour(QLabel *label, quint32 bgr)
 } // namespace
 
 OrderList::OrderList(OrderListHost &host, const ListDisplay::Frame &frame, QObject *parent)
+    : OrderList(host, m_ownState, m_ownRs, frame, parent)
+{
+    m_state.List_where.add(QStringLiteral("kd_sign = 0"));
+}
+
+OrderList::OrderList(OrderListHost &host, ListState &state, std::unique_ptr<Recordset> &listRs,
+                     const ListDisplay::Frame &frame, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_display(frame)
+    , m_state(state)
+    , m_rsPtr(listRs)
 {
-    m_state.List_where.add(QStringLiteral("kd_sign = 0"));
     const ListDisplay::Frame &f = m_display.frame();
     if (f.VScroll)
         connect(f.VScroll, &QScrollBar::valueChanged, this, &OrderList::VScroll_Change);
-    if (f.Text_scroll)
+    if (f.Text_scroll && f.handleStepBox)
         connect(f.Text_scroll, &QLineEdit::textChanged, this, &OrderList::Text_scroll_Change);
     for (QLabel *l : {f.Lab_prepage, f.Lab_nextpage}) {
         if (l) {
@@ -50,6 +58,13 @@ OrderList::OrderList(OrderListHost &host, const ListDisplay::Frame &frame, QObje
             setLabelColour(l, 0x8000);
         }
     }
+}
+
+Recordset &OrderList::List_rs()
+{
+    if (!m_rsPtr)
+        m_rsPtr = std::make_unique<Recordset>();
+    return *m_rsPtr;
 }
 
 bool OrderList::eventFilter(QObject *watched, QEvent *event)
@@ -77,9 +92,12 @@ void OrderList::Order_ReQuery()
 {
     trap("60", [&] {
         m_state.Page_now = 1;
-        if (m_rs.isOpen())
-            m_rs.Close();
-        m_rs.Open(m_state.List_where.listQuery(), m_state.List_where.values());
+        if (List_rs().isOpen()) {
+            if (List_rs().isEditing())
+                List_rs().CancelUpdate();
+            List_rs().Close();
+        }
+        List_rs().Open(m_state.List_where.listQuery(), m_state.List_where.values());
         if (m_host.viewTop() == viewTop(ListView::DeliveryNote))
             m_host.showinfo_fh(m_state.Page_now);
         else
@@ -94,7 +112,7 @@ void OrderList::showinfo(int page)
     m_host.wait(0.1);
 
     quietTrap([&] {
-        if (m_state.Open_mode == OpenMode::KdFile || !m_rs.isOpen() || m_rs.RecordCount() != 0)
+        if (m_state.Open_mode == OpenMode::KdFile || !List_rs().isOpen() || List_rs().RecordCount() != 0)
             return;
         const int hint = Vb::CInt(m_host.softSetFlag(6));
         if (hint != 1 && hint != 2)
@@ -124,8 +142,8 @@ void OrderList::showinfo(int page)
         int filled = 0;
         drawDatabasePage(page, noCourier, filled);
         quietTrap([&] {
-            m_state.File_count = m_rs.RecordCount();
-            m_state.Page_count = m_rs.PageCount();
+            m_state.File_count = List_rs().RecordCount();
+            m_state.Page_count = List_rs().PageCount();
         });
         r = ListPage::rowsOnPage(m_state.File_count, m_state.Page_now);
         m_display.showRows(r, m_state.File_count, filled);
@@ -150,17 +168,17 @@ void OrderList::showinfo(int page)
 void OrderList::drawDatabasePage(int page, QString &noCourier, int &filled)
 {
     filled = 0;
-    if (!m_rs.isOpen())
+    if (!List_rs().isOpen())
         return;
-    quietTrap([&] { m_rs.setPageSize(ListPage::PageSize); });
-    quietTrap([&] { m_rs.setAbsolutePage(page); });
+    quietTrap([&] { List_rs().setPageSize(ListPage::PageSize); });
+    quietTrap([&] { List_rs().setAbsolutePage(page); });
     const bool waybillView = m_host.viewTop() == viewTop(ListView::Waybill);
     for (int i = 0; i < ListDisplay::Rows; ++i) {
-        if (m_rs.isEOF() || m_rs.isBOF())
+        if (List_rs().isEOF() || List_rs().isBOF())
             break;
         OrderRowPanel *row = m_display.row(i);
         OrderRowValues v;
-        if (!quietTrap([&] { v = readRow(m_rs); }))
+        if (!quietTrap([&] { v = readRow(List_rs()); }))
             break;
         row->fill(v, isChosen(m_state.Select_ids, v.id));
         filled = i + 1;
@@ -184,7 +202,7 @@ void OrderList::drawDatabasePage(int page, QString &noCourier, int &filled)
                 noCourier += QStringLiteral("\r\n") + row->cell("Text_order_sign")->text();
         }
         m_display.stackRow(i);
-        if (!quietTrap([&] { m_rs.MoveNext(); }))
+        if (!quietTrap([&] { List_rs().MoveNext(); }))
             break;
     }
 }

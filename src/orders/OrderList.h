@@ -5,6 +5,7 @@
 #include "Recordset.h"
 
 #include <QObject>
+#include <memory>
 
 class OrderListHost;
 
@@ -13,10 +14,15 @@ class OrderListHost;
 class OrderList : public QObject
 {
 public:
+    // A list with state and recordset of its own; its condition starts as the waybills not
+    // printed yet.
     OrderList(OrderListHost &host, const ListDisplay::Frame &frame, QObject *parent = nullptr);
+    // A list on the main window's state and list recordset (created when first needed).
+    OrderList(OrderListHost &host, ListState &state, std::unique_ptr<Recordset> &listRs,
+              const ListDisplay::Frame &frame, QObject *parent = nullptr);
 
     ListState &state() { return m_state; }
-    Recordset &List_rs() { return m_rs; }
+    Recordset &List_rs();
     ListDisplay &display() { return m_display; }
 
     // Runs the list query again with `List_where` and shows page 1.
@@ -39,6 +45,8 @@ private:
 
     OrderListHost &m_host;
     ListDisplay m_display;
-    ListState m_state;
-    Recordset m_rs;
+    ListState m_ownState;
+    std::unique_ptr<Recordset> m_ownRs;
+    ListState &m_state;
+    std::unique_ptr<Recordset> &m_rsPtr;
 };

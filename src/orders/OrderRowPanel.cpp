@@ -222,7 +222,7 @@ void OrderRowPanel::setHeightTwips(int twips)
 void OrderRowPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeChildren();  // the button strip keeps to the right edge
+    placeChildren(); // the button strip keeps to the right edge
 }
 
 void OrderRowPanel::placeChildren()

@@ -149,7 +149,7 @@ void TestFormMain::startupWithoutCommand()
     QCOMPARE(f->Msg_title, QStringLiteral("Velto打单-提醒"));
     QCOMPARE(f->findChild<QLabel *>("Label_ver")->text(), QStringLiteral("V 4.18"));
     QCOMPARE(f->UpdMsg.value(0), QStringLiteral("4.18"));
-    QCOMPARE(f->List_where, QStringLiteral(" and kd_sign = 0"));
+    QCOMPARE(f->List_where.sql(), QStringLiteral(" and kd_sign = 0"));
     QCOMPARE(f->List_caption, QStringLiteral("所有的快递单未打印的订单"));
     QCOMPARE(f->currentView(), 0);
     QCOMPARE(Tw::top(f->Picture_select), -420);
@@ -195,7 +195,7 @@ void TestFormMain::startupWithCommand()
     // The first list is not opened: the command decides what shows.
     QVERIFY(!f->List_rs);
     QCOMPARE(f->List_caption, QString());
-    QCOMPARE(f->List_where, QString());
+    QCOMPARE(f->List_where.sql(), QString());
     QCOMPARE(f->Timer_tq->Interval(), captures ? 10 : 0);
     QVERIFY(f->isVisible());
 }
@@ -444,7 +444,7 @@ void TestFormMain::firstListShowsPageOne()
     QCOMPARE(f->Page_count, 2);
     QCOMPARE(f->Last_row, 9);
     QVERIFY(f->Picture_edit[9]->isVisible());
-    QVERIFY(f->findChild<QLabel *>("Label_row(0)")->text().contains(QStringLiteral("买家12")));
+    QCOMPARE(f->findChild<QLabel *>("Text_buy_name(0)")->text(), QStringLiteral("买家12"));
     QVERIFY(f->Lblinfo->text().contains(QStringLiteral("12")));
 }
 
@@ -682,11 +682,9 @@ void TestFormMain::viewIndicator()
     QVERIFY(f->Label_mode[view]->isVisible());
     QVERIFY(f->Picture_Mode_border->rect().contains(
         f->Label_mode[view]->geometry().translated(f->Picture_Mode->pos()).center()));
-    for (int i = 0; i < 10; ++i) {
+    // The row strips go with the data view; what a row shows in each view is the order list's.
+    for (int i = 0; i < 10; ++i)
         QCOMPARE(f->Picture_item_menu_p[i]->isVisibleTo(f->Picture_edit[i]), view == 0);
-        QCOMPARE(f->Print_Picture[i]->isVisibleTo(f->Picture_edit[i]), view == 1);
-        QCOMPARE(f->Picture_fahuo[i]->isVisibleTo(f->Picture_edit[i]), view == 2);
-    }
     QCOMPARE(f->Picture_Print_Progress->isVisible(), view != 0);
     QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
 }

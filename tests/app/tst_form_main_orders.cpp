@@ -1,0 +1,177 @@
+// The order list and the command entry on the real main window: paging, the view switch and
+// commands handed over through the command socket.
+#include "CommandClient.h"
+#include "CommandServer.h"
+#include "Form_Main.h"
+#include "Geometry.h"
+#include "ListDisplay.h"
+#include "MsgBox.h"
+#include "OrderList.h"
+#include "ProgramFolder.h"
+#include "Recordset.h"
+#include "Scrambler.h"
+#include "TextFile.h"
+#include "TwipsGeometry.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <future>
+
+class TestFormMainOrders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void pagingOnTheWindow();
+    void viewTabsNarrowTheList();
+    void waybillFileThroughTheSocket();
+    void pageAddressThroughTheSocket();
+
+private:
+    std::unique_ptr<Form_Main> start(int orders);
+    QLabel *label(Form_Main &f, const QString &name) { return f.findChild<QLabel *>(name); }
+
+    QTemporaryDir m_runtime;
+    std::unique_ptr<QTemporaryDir> m_home;
+    QStringList m_shown;
+};
+
+void TestFormMainOrders::initTestCase()
+{
+    // The window's command socket goes into a runtime folder of this test.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+}
+
+void TestFormMainOrders::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    ProgramFolder::setRoot(m_home->path());
+    ProgramFolder::ensureFolders();
+    m_shown.clear();
+    setMsgBoxHandler([this](const QString &prompt, int, const QString &title) {
+        m_shown << title + QLatin1Char('|') + prompt;
+        return MsgBoxAnswer::OK;
+    });
+}
+
+void TestFormMainOrders::cleanup()
+{
+    setMsgBoxHandler({});
+}
+
+std::unique_ptr<Form_Main> TestFormMainOrders::start(int orders)
+{
+    if (Database::open()) {
+        for (int i = 1; i <= orders; ++i) {
+            Database::execute(QStringLiteral("insert into order_data (order_sign, NumSign, buy_name, fh_sign) "
+                                             "values (?, ?, ?, ?)"),
+                              {QStringLiteral("淘宝:%1").arg(i), i, QStringLiteral("买家'%1'").arg(i), i % 2});
+        }
+        Database::close();
+    }
+    Form_Main::Options o;
+    o.screenWidthTwips = Twips::fromPx(1280);
+    o.screenHeightTwips = Twips::fromPx(1024);
+    o.browsers = false;
+    auto f = std::make_unique<Form_Main>(o);
+    f->Form_Load();
+    return f;
+}
+
+void TestFormMainOrders::pagingOnTheWindow()
+{
+    auto f = start(25);
+    QCOMPARE(label(*f, QStringLiteral("Lblinfo"))->text(),
+             QStringLiteral("所有的快递单未打印的订单  总计25条 共3页 第1页"));
+    QCOMPARE(label(*f, QStringLiteral("Text_buy_name(0)"))->text(), QStringLiteral("买家'25'"));
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(f->Picture_edit[i]->isVisible());
+    QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
+    QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
+    QCOMPARE(f->Page_now, 3);
+    QVERIFY(f->Lblinfo->text().endsWith(QStringLiteral("总计25条 共3页 第3页")));
+    QVERIFY(f->Picture_edit[4]->isVisible());
+    QVERIFY(!f->Picture_edit[5]->isVisible());
+    QCOMPARE(f->Check_select[5]->property("Tag").toString(), QString());
+    // The page-turn bar sits right of the status line.
+    QCOMPARE(Tw::left(f->Picture_turnpage), Tw::left(f->Lblinfo) + Tw::width(f->Lblinfo) + 120);
+    QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
+    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|已经是最后一页了！")});
+    QCOMPARE(f->Page_now, 3);
+    QTest::mouseClick(f->Lab_prepage, Qt::LeftButton);
+    QCOMPARE(f->Page_now, 2);
+}
+
+void TestFormMainOrders::viewTabsNarrowTheList()
+{
+    auto f = start(4);
+    QCOMPARE(f->File_count, 4);
+    f->Select_ids = QStringLiteral("|2|3");
+    QTest::mouseClick(f->Label_mode[2], Qt::LeftButton);
+    QCOMPARE(f->currentView(), 2);
+    QCOMPARE(f->List_caption, QStringLiteral("您选择订单的发货单"));
+    QCOMPARE(f->List_rs->RecordCount(), 2);
+    QVERIFY(f->Picture_Print_Progress->isVisible());
+    // Back to the data view: the list is filtered again from the bar.
+    f->Select_ids.clear();
+    QTest::mouseClick(f->Label_mode[0], Qt::LeftButton);
+    QCOMPARE(f->currentView(), 0);
+    QVERIFY(!f->Picture_Print_Progress->isVisible());
+    QCOMPARE(f->Page_now, 1);
+    QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
+}
+
+void TestFormMainOrders::waybillFileThroughTheSocket()
+{
+    auto f = start(3);
+    QVERIFY(f->Command_server && f->Command_server->isListening());
+    QStringList records;
+    for (int i = 0; i < 21; ++i)
+        records << Str_Encode(QStringLiteral("圆通[Item]宋体{|}9{|}0{|}150{|}300{|}收件人%1").arg(i));
+    const QString path = m_home->filePath(QStringLiteral("单据.VQK"));
+    QVERIFY(TextFile::write(path, records.join(QStringLiteral("[P]\r\n"))));
+    auto reply = std::async(std::launch::async, [path] {
+        return CommandClient::send(path + QStringLiteral("?x=1"), CommandServer::socketPath());
+    });
+    QDeadlineTimer deadline(10000);
+    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QTest::qWait(5);
+    QCOMPARE(reply.get(), CommandClient::Result::Accepted);
+    QTRY_COMPARE(f->Open_mode, QStringLiteral("KDFILE"));
+    QTRY_COMPARE(f->Lblinfo->text(), path + QStringLiteral("  总计21条 共3页 第1页"));
+    QCOMPARE(f->currentView(), 1);
+    QCOMPARE(f->Order_list->display().printLabel(0)->text(), QStringLiteral("收件人0"));
+    QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
+    QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
+    QCOMPARE(f->Order_list->display().printLabel(0)->text(), QStringLiteral("收件人20"));
+    // A tab returns to the database list.
+    QTest::mouseClick(f->Label_mode[0], Qt::LeftButton);
+    QCOMPARE(f->Open_mode, QString());
+    QCOMPARE(f->File_count, 3);
+}
+
+void TestFormMainOrders::pageAddressThroughTheSocket()
+{
+    auto f = start(0);
+    f->SoftSet_flags = QStringList{QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("0")};
+    auto reply = std::async(std::launch::async, [] {
+        return CommandClient::send(QStringLiteral("http://shop.example/o.htm?id=7!x"), CommandServer::socketPath());
+    });
+    QDeadlineTimer deadline(10000);
+    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QTest::qWait(5);
+    QCOMPARE(reply.get(), CommandClient::Result::Accepted);
+    QTRY_COMPARE(f->g_cmd, QStringLiteral("http://shop.example/o.htm"));
+    QVERIFY(m_shown.isEmpty()); // the fourth hand-over gives no advice
+    // The capture timer was armed; until the capture is built it stops itself.
+    QTRY_COMPARE(f->Timer_tq->Interval(), 0);
+}
+
+QTEST_MAIN(TestFormMainOrders)
+#include "tst_form_main_orders.moc"
