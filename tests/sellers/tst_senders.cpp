@@ -119,6 +119,8 @@ void TstSenders::keyRules()
     const SenderKey::Result r = SenderKey::forSave(prefix, id);
     QCOMPARE(r.key, key);
     QCOMPARE(r.idReset, idReset);
+    // In a file name every ":" is written ";".
+    QCOMPARE(SenderKey::fileStem(r.key), QString(r.key).replace(u':', u';'));
 }
 
 void TstSenders::deliveryReadsAndWrites()
