@@ -38,4 +38,9 @@ fi
 
 status=0
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)") || status=$?
+# Checks run by scripts/test.d/ report their failures here.
+if [ -n "${VQPO_CHECKS_FAILED:-}" ]; then
+  echo "Failed checks:${VQPO_CHECKS_FAILED}"
+  if [ "$status" -eq 0 ]; then status=1; fi
+fi
 exit $status

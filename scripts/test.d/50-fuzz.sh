@@ -1,0 +1,37 @@
+# Sourced by test.sh: builds the fuzz targets with clang (the interpreters' and parsers' sources
+# only) and runs each for a short, bounded time from the seeds in fuzz/corpus/. A target that
+# does not build, or that finds a crash, a leak or an input slower than its time-out, adds its
+# name to VQPO_CHECKS_FAILED, which fails the test run after ctest. Never exits.
+vqpo_fuzz() {
+  local dir=${VQPO_FUZZ_BUILD_DIR:-build-fuzz}
+  local seconds=${VQPO_FUZZ_SECONDS:-15}
+  local target
+  if ! command -v clang++-14 >/dev/null; then
+    echo "fuzz: clang++-14 is missing"
+    VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} fuzz-build"
+    return 0
+  fi
+  if ! { cmake -S fuzz -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+         cmake --build "$dir" --parallel "$(nproc)"; }; then
+    echo "fuzz: the fuzz targets do not build"
+    VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} fuzz-build"
+    return 0
+  fi
+  for target in decoding goods address waybill_decode; do
+    local dict=()
+    [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
+    mkdir -p "fuzz/corpus-run/$target"
+    echo "fuzz: $target for ${seconds} s"
+    if ! "$dir/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+         "${dict[@]}" -artifact_prefix="$dir/crash-$target-" \
+         "fuzz/corpus-run/$target" "fuzz/corpus/$target" >"$dir/fuzz_$target.log" 2>&1; then
+      echo "fuzz: $target failed; the input is kept as $dir/crash-$target-*"
+      tail -n 40 "$dir/fuzz_$target.log"
+      VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} fuzz_$target"
+    else
+      grep -E '^Done' "$dir/fuzz_$target.log" || true
+    fi
+  done
+  return 0
+}
+vqpo_fuzz

@@ -1,0 +1,205 @@
+#include "AreaTable.h"
+
+#include "ErrLog.h"
+#include "ProgramFolder.h"
+#include "TextFile.h"
+#include "Vb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString Slash = QStringLiteral("/");
+const QString Zero = QStringLiteral("0");
+const QString EndMarker = QStringLiteral("Z");
+
+const QString &at(const QStringList &list, qsizetype i)
+{
+    if (i < 0 || i >= list.size())
+        throw VbError::subscript();
+    return list.at(i);
+}
+
+qsizetype index(const QString &number, qsizetype count)
+{
+    const qint32 n = Vb::CLng(number);
+    if (n < 0 || n >= count)
+        throw VbError::subscript();
+    return n;
+}
+
+} // namespace
+
+void AreaTable::Area_Load()
+{
+    trap("wmb1", [&] {
+        m_sections.clear();
+        m_provinces.clear();
+        m_cache.clear();
+        const QString path = ProgramFolder::file(relativePath());
+        QString text;
+        if (QFileInfo::exists(path))
+            text = TextFile::readLines(path).join(QString());
+        loadText(text);
+    });
+}
+
+void AreaTable::loadText(const QString &text)
+{
+    m_sections = Vb::Split(text, QStringLiteral("[S]"));
+    m_cache.assign(m_sections.size(), std::nullopt);
+    m_provinces.clear();
+    // An empty text has no section 0: the run time's subscript error.
+    m_provinces = Vb::Split(at(m_sections, 0), Slash);
+}
+
+const AreaTable::Section &AreaTable::section(const QString &number) const
+{
+    const qsizetype n = index(number, m_sections.size());
+    if (!m_cache[n]) {
+        Section s;
+        s.parts = Vb::Split(m_sections.at(n), QStringLiteral("[D]"));
+        s.lists.assign(s.parts.size(), std::nullopt);
+        m_cache[n] = std::move(s);
+    }
+    return *m_cache[n];
+}
+
+const QStringList &AreaTable::list(const Section &s, const QString &number) const
+{
+    const qsizetype n = index(number, s.parts.size());
+    if (!s.lists[n])
+        s.lists[n] = Vb::Split(s.parts.at(n), Slash);
+    return *s.lists[n];
+}
+
+bool AreaTable::countySearch(const QStringList &names, QString &address, QString &county, QString &endPlace) const
+{
+    const qsizetype last = names.size() - 1;
+    // Pass 1 tests the names as written; passes 2 to 10 the names longer than two characters,
+    // each time one character shorter.
+    for (int pass = 1; pass <= 10; ++pass) {
+        for (qsizetype k = 1; k <= last; k += 3) {
+            const QString &full = names.at(k);
+            qsizetype len = full.size();
+            if (pass > 1) {
+                if (len - (pass - 2) <= 2)
+                    continue;
+                len -= pass - 1;
+            }
+            const QStringView name = QStringView(full).left(len);
+            if (!address.startsWith(name))
+                continue;
+            const QString found = name.toString();
+            county = found;
+            if (at(names, k + 2) == EndMarker)
+                endPlace = found;
+            address = Vb::Replace(address, found, QString());
+            return true;
+        }
+    }
+    return false;
+}
+
+void AreaTable::Address_Split(QString &address, QString &province, QString &city, QString &county,
+                              QString &endPlace) const
+{
+    endPlace.clear();
+    trap("12368", [&] {
+        address.remove(u' ');
+        const Section *cities = nullptr;
+        const qsizetype lastProvince = m_provinces.size() - 1;
+        for (qsizetype k = 1; k <= lastProvince; k += 3) {
+            const QString &p = m_provinces.at(k);
+            if (!address.startsWith(p))
+                continue;
+            province = p;
+            if (at(m_provinces, k + 2) == EndMarker)
+                endPlace = p;
+            if (at(m_provinces, k + 1) != Zero)
+                cities = &section(m_provinces.at(k + 1));
+            address = address.mid(p.size());
+            break;
+        }
+        if (!cities)
+            return;
+
+        const QStringList &cityList = list(*cities, Zero);
+        const qsizetype lastCity = cityList.size() - 1;
+        const QStringList *counties = nullptr;
+        bool cityFound = false;
+        for (int pass = 1; pass <= 2 && !cityFound; ++pass) {
+            for (qsizetype k = 1; k <= lastCity; k += 3) {
+                const QString &full = cityList.at(k);
+                // The second pass tests each name without its last character.
+                const QStringView name = pass == 1 ? QStringView(full) : QStringView(full).left(full.size() - 1);
+                if (!address.startsWith(name))
+                    continue;
+                const QString found = name.toString();
+                city = found;
+                if (at(cityList, k + 2) == EndMarker)
+                    endPlace = found;
+                if (at(cityList, k + 1) != Zero)
+                    counties = &list(*cities, cityList.at(k + 1));
+                address = Vb::Replace(address, found, QString());
+                cityFound = true;
+                break;
+            }
+        }
+
+        QString candidate;
+        bool viaCandidate = false;
+        if (counties) {
+            countySearch(*counties, address, county, endPlace);
+        } else {
+            bool any = false;
+            for (qsizetype j = 1; j <= lastCity; j += 3) {
+                const QString &part = at(cityList, j + 1);
+                if (part == Zero)
+                    continue;
+                if (countySearch(list(*cities, part), address, county, endPlace)) {
+                    candidate = cityList.at(j);
+                    viaCandidate = true;
+                    any = true;
+                    break;
+                }
+            }
+            if (!any)
+                return;
+        }
+
+        if (viaCandidate)
+            city = candidate;
+        if (endPlace.isEmpty()) {
+            if (!province.isEmpty())
+                endPlace = province;
+            if (!city.isEmpty())
+                endPlace = city;
+            if (!county.isEmpty() && !county.endsWith(u'区'))
+                endPlace = county;
+        }
+    });
+}
+
+QString AreaTable::shippedText()
+{
+    QFile f(QStringLiteral(":/capture/Area.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+bool AreaTable::installDefault()
+{
+    const QString path = ProgramFolder::file(relativePath());
+    if (QFileInfo::exists(path))
+        return true;
+    const QString text = shippedText();
+    if (text.isEmpty())
+        return false;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    return TextFile::write(path, text);
+}

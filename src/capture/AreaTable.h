@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// The area table data/code/Area.txt: provinces, their cities and the cities' counties, used
+// to split an address that arrives in one run of text into province, city, county and the
+// destination place ("end place") of the waybill.
+//
+// Format: the file's lines joined without separators, split at "[S]" into sections.
+// Section 0 lists the provinces as triples after a label: "label/name/section/marker/...".
+// Each further section is split at "[D]": part 0 lists the cities as triples (name, number
+// of the part holding its counties or "0", marker), parts 1.. list counties as triples
+// (name, a code that is not read, marker). The marker "Z" makes the name itself the end place.
+class AreaTable
+{
+public:
+    static QString relativePath() { return QStringLiteral("data/code/Area.txt"); }
+
+    // Reads the table of the program folder once at start-up ("wmb1"). A missing file
+    // leaves the table empty (logged), so addresses only lose their blanks.
+    void Area_Load();
+    // The same from a text (the file's lines already joined); raises VbError on an empty text.
+    void loadText(const QString &text);
+    bool isEmpty() const { return m_provinces.isEmpty(); }
+
+    // Splits an address ("12368"): removes its blanks, cuts the province off its front,
+    // removes the matched city and county names wherever they occur, fills province, city
+    // and county with the names as they matched and sets the end place. A malformed table
+    // is logged and leaves what was set before.
+    void Address_Split(QString &address, QString &province, QString &city, QString &county, QString &endPlace) const;
+
+    // Writes the table shipped with the program to data/code/Area.txt when the program
+    // folder has none. False when it cannot be written.
+    static bool installDefault();
+    // The shipped table's text ("" when the program carries none).
+    static QString shippedText();
+
+private:
+    struct Section
+    {
+        QStringList parts;                                     // split at "[D]"
+        mutable std::vector<std::optional<QStringList>> lists; // each part split at "/"
+    };
+
+    const Section &section(const QString &number) const;
+    const QStringList &list(const Section &s, const QString &number) const;
+    bool countySearch(const QStringList &names, QString &address, QString &county, QString &endPlace) const;
+
+    QStringList m_sections;
+    QStringList m_provinces;
+    mutable std::vector<std::optional<Section>> m_cache;
+};

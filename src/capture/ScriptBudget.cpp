@@ -1,0 +1,6 @@
+#include "ScriptBudget.h"
+
+void ScriptBudget::fail(const QString &what)
+{
+    throw ScriptLimitError(LimitError, what);
+}

@@ -1,0 +1,214 @@
+#include "AreaTable.h"
+#include "ProgramFolder.h"
+#include "TextFile.h"
+
+#include <QtTest>
+
+class TstAreaTable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void installsShippedTableOnce();
+    void everyShippedCountySplitsToItself();
+    void realAddresses_data();
+    void realAddresses();
+    void rules_data();
+    void rules();
+    void missingTableOnlyRemovesBlanks();
+    void malformedTable_data();
+    void malformedTable();
+
+private:
+    QStringList errLog() const { return TextFile::readLines(ProgramFolder::file(QStringLiteral("ERR.TXT"))); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TstAreaTable::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    ProgramFolder::setRoot(m_dir->path());
+}
+
+void TstAreaTable::installsShippedTableOnce()
+{
+    const QString path = ProgramFolder::file(AreaTable::relativePath());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(AreaTable::installDefault());
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(TextFile::readLines(path).join(QString()), AreaTable::shippedText().remove(u'\n'));
+    // A table the user already has stays as it is.
+    QVERIFY(TextFile::write(path, QStringLiteral("省份/甲省/0/Z")));
+    QVERIFY(AreaTable::installDefault());
+    QCOMPARE(TextFile::readFirstLine(path), QStringLiteral("省份/甲省/0/Z"));
+}
+
+void TstAreaTable::everyShippedCountySplitsToItself()
+{
+    // Province, city and county in full, as order pages write them, for every entry of the table.
+    const QStringList sections = AreaTable::shippedText().remove(u'\n').split(QStringLiteral("[S]"));
+    const QStringList provinces = sections.at(0).split(u'/');
+    AreaTable table;
+    table.loadText(AreaTable::shippedText().remove(u'\n'));
+    QStringList wrong;
+    int tried = 0;
+    for (qsizetype k = 1; k + 2 < provinces.size(); k += 3) {
+        const QStringList parts = sections.at(provinces.at(k + 1).toInt()).split(QStringLiteral("[D]"));
+        const QStringList cities = parts.at(0).split(u'/');
+        for (qsizetype c = 1; c + 2 < cities.size(); c += 3) {
+            const int part = cities.at(c + 1).toInt();
+            const QStringList counties =
+                part ? parts.at(part).split(u'/') : QStringList{QString(), QString(), QString()};
+            for (qsizetype n = 1; n + 1 < counties.size(); n += 3) {
+                QString address =
+                    provinces.at(k) + u' ' + cities.at(c) + u' ' + counties.at(n) + QStringLiteral(" 1号");
+                QString province, city, county, endPlace;
+                table.Address_Split(address, province, city, county, endPlace);
+                ++tried;
+                if (province != provinces.at(k) || city != cities.at(c) || county != counties.at(n) ||
+                    address != QStringLiteral("1号") || endPlace.isEmpty())
+                    wrong << QStringList{province, city, county, endPlace, address}.join(u'|');
+            }
+        }
+    }
+    QVERIFY(tried > 6000);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(u'\n')));
+}
+
+void TstAreaTable::realAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("expected"); // province, city, county, end place, rest
+
+    auto row = [](const char *name, const QString &address, const QStringList &expected) {
+        QTest::newRow(name) << address << expected;
+    };
+    row("full names, county ending in 区", "浙江省 杭州市 西湖区 文三路 100号",
+        {"浙江省", "杭州市", "西湖区", "杭州市", "文三路100号"});
+    row("municipality written twice", "北京 北京市 朝阳区 建国路 88号",
+        {"北京", "北京市", "朝阳区", "北京", "建国路88号"});
+    row("municipality without its city", "北京市朝阳区建国路88号",
+        {"北京市", "北京市", "朝阳区", "北京市", "建国路88号"});
+    row("municipality's county", "重庆 重庆市 忠县 忠州镇", {"重庆", "重庆市", "忠县", "重庆", "忠州镇"});
+    row("city written without 市", "广东省 深圳 南山区 科技园", {"广东省", "深圳", "南山区", "深圳", "科技园"});
+    row("county found through its city", "湖北省 江夏区 文化大道 1号",
+        {"湖北省", "武汉市", "江夏区", "武汉市", "文化大道1号"});
+    row("county ending in 县 is the end place", "四川省 阿坝州 九寨沟县 漳扎镇",
+        {"四川省", "阿坝州", "九寨沟县", "九寨沟县", "漳扎镇"});
+    row("autonomous prefecture in full", "湖北省恩施土家族苗族自治州恩施市舞阳大道",
+        {"湖北省", "恩施土家族苗族自治州", "恩施市", "恩施市", "舞阳大道"});
+    row("short names throughout", "浙江 杭州 西湖 文三路", {"浙江", "杭州", "西湖", "西湖", "文三路"});
+    row("county-level city under the province", "河南省 济源市 天坛路", {"河南省", "济源市", "", "济源市", "天坛路"});
+    row("city without counties keeps the end place", "广东省东莞市长安镇 长青路",
+        {"广东省", "东莞市", "长安镇", "东莞市", "长青路"});
+    row("short region name", "内蒙古 呼和浩特市 新城区 兴安路",
+        {"内蒙古", "呼和浩特市", "新城区", "呼和浩特市", "兴安路"});
+    row("special administrative region", "香港特别行政区 九龙 油尖旺区 弥敦道",
+        {"香港特别行政区", "九龙", "油尖旺区", "香港特别行政区", "弥敦道"});
+    row("names again later", "浙江省杭州市西湖区浙江省杭州市人民政府",
+        {"浙江省", "杭州市", "西湖区", "杭州市", "浙江省人民政府"});
+    row("unknown province", "火星 奥林帕斯山 1号", {"", "", "", "", "火星奥林帕斯山1号"});
+}
+
+void TstAreaTable::realAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(QStringList, expected);
+    QVERIFY(AreaTable::installDefault());
+    AreaTable table;
+    table.Area_Load();
+    QVERIFY(!table.isEmpty());
+    QString province, city, county, endPlace = QStringLiteral("old");
+    table.Address_Split(address, province, city, county, endPlace);
+    QCOMPARE((QStringList{province, city, county, endPlace, address}), expected);
+    QVERIFY(!QFile::exists(ProgramFolder::file(QStringLiteral("ERR.TXT"))));
+}
+
+// A small table that shows each rule on its own.
+static const char *const SmallTable = "省份/甲省/1/-/乙省/2/-/丙市/3/Z/丁省/0/-\n"
+                                      "[S]甲/甲一市/1/-/甲二市/2/-/甲三市/0/-/甲四市/3/Z\n"
+                                      "[D]甲一市/东区/1/-/长名字的一个很长长的县/2/-/小县/3/Z\n"
+                                      "[D]甲二市/西区/1/-/北县/2/-\n"
+                                      "[D]甲四市/南县/1/-\n"
+                                      "[S]乙/乙一市/1/-\n"
+                                      "[D]乙一市/中区/1/-\n"
+                                      "[S]丙/丙市/1/-\n"
+                                      "[D]丙市/内区/1/-\n";
+
+void TstAreaTable::rules_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("expected"); // province, city, county, end place, rest
+
+    auto row = [](const char *name, const QString &address, const QStringList &expected) {
+        QTest::newRow(name) << address << expected;
+    };
+    row("province marked Z is the end place", "丙市丙市内区路", {"丙市", "丙市", "内区", "丙市", "路"});
+    row("county ending in 区: the city", "甲省甲一市东区路", {"甲省", "甲一市", "东区", "甲一市", "路"});
+    row("county: itself", "甲省甲二市北县路", {"甲省", "甲二市", "北县", "北县", "路"});
+    row("county marked Z", "甲省甲一市小县路", {"甲省", "甲一市", "小县", "小县", "路"});
+    row("city marked Z", "甲省甲四市南县路", {"甲省", "甲四市", "南县", "甲四市", "路"});
+    row("second city pass", "甲省甲二北县路", {"甲省", "甲二", "北县", "北县", "路"});
+    row("county nine characters short", "甲省甲一市长名路", {"甲省", "甲一市", "长名", "长名", "路"});
+    // 北县 has only two characters: it is never shortened.
+    row("two-character county not shortened", "甲省甲二市北路", {"甲省", "甲二市", "", "甲二市", "北路"});
+    row("county through another city", "甲省北县路", {"甲省", "甲二市", "北县", "北县", "路"});
+    row("city without counties, county of another", "甲省甲三市西区路", {"甲省", "甲二市", "西区", "甲二市", "路"});
+    row("city without counties, no county anywhere", "甲省甲三市某路", {"甲省", "甲三市", "", "", "某路"});
+    row("city found, county not", "乙省乙一市某路", {"乙省", "乙一市", "", "乙一市", "某路"});
+    row("province without cities", "丁省某路", {"丁省", "", "", "", "某路"});
+    row("city removed twice", "甲省甲一市东区甲一市路", {"甲省", "甲一市", "东区", "甲一市", "路"});
+}
+
+void TstAreaTable::rules()
+{
+    QFETCH(QString, address);
+    QFETCH(QStringList, expected);
+    AreaTable table;
+    table.loadText(QString::fromUtf8(SmallTable).remove(u'\n'));
+    QString province, city, county, endPlace;
+    table.Address_Split(address, province, city, county, endPlace);
+    QCOMPARE((QStringList{province, city, county, endPlace, address}), expected);
+}
+
+void TstAreaTable::missingTableOnlyRemovesBlanks()
+{
+    AreaTable table;
+    table.Area_Load();
+    QVERIFY(table.isEmpty());
+    QCOMPARE(errLog().size(), 1);
+    QCOMPARE(errLog().at(0).section(u'|', 1, 1), QStringLiteral("wmb1"));
+    QString address = QStringLiteral("浙江省 杭州市 西湖区"), p, c, x, e;
+    table.Address_Split(address, p, c, x, e);
+    QCOMPARE(address, QStringLiteral("浙江省杭州市西湖区"));
+    QVERIFY(p.isEmpty() && c.isEmpty() && x.isEmpty() && e.isEmpty());
+}
+
+void TstAreaTable::malformedTable_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("expected"); // province, city, county, rest
+
+    QTest::newRow("section that does not exist") << "省份/甲省/5/-" << QStringList{"甲省", "", "", "甲省甲市东区"};
+    QTest::newRow("section number not a number") << "省份/甲省/x/-" << QStringList{"甲省", "", "", "甲省甲市东区"};
+    QTest::newRow("city triple cut short")
+        << "省份/甲省/1/-[S]甲/甲市/1" << QStringList{"甲省", "甲市", "", "甲市东区"};
+    QTest::newRow("county part missing") << "省份/甲省/1/-[S]甲/甲市/3/-[D]甲市/东区/1/-"
+                                         << QStringList{"甲省", "甲市", "", "甲市东区"};
+}
+
+void TstAreaTable::malformedTable()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, expected);
+    AreaTable t;
+    t.loadText(table);
+    QString address = QStringLiteral("甲省 甲市 东区"), p, c, x, e;
+    t.Address_Split(address, p, c, x, e);
+    QCOMPARE((QStringList{p, c, x, address}), expected);
+    QCOMPARE(errLog().size(), 1);
+    QCOMPARE(errLog().at(0).section(u'|', 1, 1), QStringLiteral("12368"));
+}
+
+QTEST_GUILESS_MAIN(TstAreaTable)
+#include "tst_areatable.moc"
