@@ -1,20 +1,25 @@
+#include "AreaTable.h"
+#include "Form_Main.h"
+#include "Form_wait.h"
 #include "ProgramFolder.h"
 
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
+    // The web views share one GL context with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vqpo"));
     QApplication::setOrganizationName(QStringLiteral("Velto"));
     ProgramFolder::ensureFolders();
+    Form_wait::ensureAnimation();
+    AreaTable::installDefault();
 
-    // The main window comes with its own module; until then an empty frameless frame.
-    QWidget frame(nullptr, Qt::FramelessWindowHint);
-    frame.setObjectName(QStringLiteral("Form_Main"));
-    frame.setWindowTitle(QStringLiteral("Velto打单"));
-    frame.resize(1000, 680);
-    frame.show();
+    Form_Main::Options options;
+    options.arguments = app.arguments().mid(1);
+    Form_Main form(options);
+    if (!form.Form_Load())
+        return 0;
     return app.exec();
 }

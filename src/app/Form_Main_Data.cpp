@@ -1,0 +1,291 @@
+// Start-up steps on the database and the settings files.
+#include "Form_Main.h"
+
+#include "ErrLog.h"
+#include "Geometry.h"
+#include "ProgramFolder.h"
+#include "Recordset.h"
+#include "SettingsRow.h"
+#include "StartupFiles.h"
+#include "TwipsGeometry.h"
+#include "Vb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+
+void setBox(QCheckBox *box, const std::optional<int> &v)
+{
+    if (!v)
+        return; // a value that does not fit leaves the box as it was
+    box->setTristate(*v == 2);
+    box->setCheckState(*v == 0 ? Qt::Unchecked : *v == 1 ? Qt::Checked : Qt::PartiallyChecked);
+}
+
+} // namespace
+
+QString Form_Main::defaultPrinterName()
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+bool Form_Main::hasDefaultWaybillPrinterFile()
+{
+    return Startup_files->kdDefaultExists;
+}
+
+// The six settings files are read together at the first step; each step takes its part.
+void Form_Main::readServerUrl()
+{
+    Startup_files = std::make_unique<StartupFiles>();
+    Startup_files->load();
+    g_url = Startup_files->g_url;
+}
+
+void Form_Main::readUpdateRecord()
+{
+    UpdMsg = Startup_files->UpdMsg;
+}
+
+void Form_Main::readFhFont()
+{
+    Fh_font_step = Startup_files->Fh_font_step;
+    Text_print_height_bs->setText(Startup_files->Text_print_height_bs);
+}
+
+void Form_Main::readFhPaper()
+{
+    FHPAPER(Startup_files->paper);
+    if (Fh_paper.size() < 8)
+        FHPAPER(StartupFiles::DefaultPaper);
+}
+
+void Form_Main::readSeparators()
+{
+    const StartupFiles &f = *Startup_files;
+    for (int i = 0; i < 2; ++i) {
+        if (f.Text_jgf[i])
+            Text_jgf[i]->setText(*f.Text_jgf[i]);
+    }
+    if (f.Option_jgf0) {
+        if (*f.Option_jgf0) {
+            Option_jgf[0]->setChecked(true);
+        } else {
+            // Clearing element 0 leaves element 1 as it was (selected when the window opens).
+            Option_jgf[0]->setAutoExclusive(false);
+            Option_jgf[0]->setChecked(false);
+            Option_jgf[0]->setAutoExclusive(true);
+        }
+    }
+    if (f.Check_hb)
+        setBox(Check_hb, f.Check_hb);
+}
+
+void Form_Main::openDatabase()
+{
+    Database::open();
+}
+
+void Form_Main::readSettingsRow()
+{
+    SettingsRow row;
+    row.load();
+    for (int i = 0; i < SettingsRow::BoxCount; ++i)
+        setBox(Check_Print_YN[i], row.Check_Print_YN[i]);
+    if (row.Text_SYS_Day)
+        Text_SYS_Day->setText(*row.Text_SYS_Day);
+    SoftSet_flags = row.SoftSet_flags;
+    for (int i = 0; i < SettingsRow::MenuCount; ++i)
+        setBox(Check_Menu_set[i], row.Check_Menu_set[i]);
+    Combo_Font_Type->setEditText(Font_name[std::clamp(row.fontTypeEntry, 0, 3)]);
+    Combo_Font_size->clear();
+    Combo_Font_size->addItems(SettingsRow::fontSizeNames());
+    Combo_Font_size->setEditText(row.fontSizeName);
+
+    // The courier plan.
+    const CourierPlan &plan = row.plan;
+    Kd_plan_text = plan.planText;
+    Kd_keywords = plan.keywords;
+    Kd_keywords_ubound = plan.keywordUBound;
+    Kd_plan = plan.plan;
+    Kd_plan_ubound = plan.planUBound;
+    if (const auto first = plan.searchMessagesFirst())
+        Option_wl_ly[*first ? 0 : 1]->setChecked(true);
+    for (int i = 0; i < 34; ++i) {
+        if (const auto caption = plan.regionCaption(i))
+            Label_wl_sheng[i]->setText(*caption);
+    }
+}
+
+void Form_Main::openSenders()
+{
+    Fjr_rs = std::make_unique<Recordset>();
+    quietTrap([&] { Fjr_rs->Open(QStringLiteral("select * from my_data  order by id ")); });
+    Fjr_List_Load();
+}
+
+void Form_Main::openCouriers()
+{
+    Kdgs_rs = std::make_unique<Recordset>();
+    quietTrap([&] { Kdgs_rs->Open(QStringLiteral("select * from Delivery_list ")); });
+    if (Kdgs_loaded != QStringLiteral("0"))
+        return;
+    Combo_kdgs->clear();
+    Combo_kdgs->addItems({QStringLiteral("所有"), QStringLiteral("未填")});
+    // Without a database there is no template either: the lists keep "未填".
+    if (Kdgs_rs->isOpen() && !(Kdgs_rs->isBOF() && Kdgs_rs->isEOF())) {
+        Kdgs_List->clear();
+        Combo_kdgs->clear();
+        Combo_wl_kdgs->clear();
+        Combo_kdgs->addItem(QStringLiteral("所有"));
+        int widest = 0;
+        for (Kdgs_rs->MoveFirst(); !Kdgs_rs->isEOF(); Kdgs_rs->MoveNext()) {
+            const QString name = Kdgs_rs->text(QStringLiteral("Delivery_Name"));
+            if (name.isEmpty())
+                continue;
+            Kdgs_List->addItem(name);
+            Combo_kdgs->addItem(name);
+            Combo_wl_kdgs->addItem(name);
+            Label_ie[9]->setText(name);
+            const int w = Twips::fromPx(Label_ie[9]->sizeHint().width());
+            if (w > widest) {
+                widest = w;
+                Tw::setWidth(Combo_kdgs, std::max(Tw::width(Combo_kdgs), w + 360));
+                layoutFilterBar();
+            }
+        }
+    }
+    Combo_kdgs->setEditText(QStringLiteral("所有"));
+    Kdgs_loaded = QStringLiteral("1");
+}
+
+void Form_Main::firstList()
+{
+    Tw::setTop(Picture_Mode, 0);
+    Tw::setTop(Picture_select, -420);
+    List_where = QStringLiteral(" and kd_sign = 0");
+    Combo_my_id->setEditText(QStringLiteral("所有"));
+    Combo_dy_state->setEditText(QStringLiteral("快递单未打"));
+    Combo_kdgs->setEditText(QStringLiteral("所有"));
+    List_caption += QStringLiteral("所有的快递单未打印的订单");
+    if (List_rs && List_rs->isOpen()) {
+        quietTrap([&] { List_rs->CancelUpdate(); });
+        List_rs->Close();
+    }
+    if (!List_rs)
+        List_rs = std::make_unique<Recordset>();
+    List_rs->Open(QStringLiteral("select * from order_data where dj_type >= 0 ") + List_where +
+                  QStringLiteral(" order by NumSign desc"));
+    List_rs->setPageSize(10);
+    showinfo(Page_now);
+}
+
+void Form_Main::Fjr_List_Load()
+{
+    trap("47", [&] {
+        Sender_table.erase();
+        List_my_id->clear();
+        Combo_my_id->clear();
+        Combo_my_id->addItem(QStringLiteral("所有"));
+        if (!Fjr_rs || !Fjr_rs->isOpen())
+            return;
+        int rows = 0;
+        for (Fjr_rs->MoveFirst(); !Fjr_rs->isEOF(); Fjr_rs->MoveNext())
+            ++rows;
+        if (rows == 0)
+            return;
+        Sender_table.redim(rows - 1);
+        static const std::array<std::pair<int, const char *>, 10> columns{{{0, "my_idh"},
+                                                                           {1, "my_Co"},
+                                                                           {2, "my_fjr"},
+                                                                           {3, "my_phone1"},
+                                                                           {4, "my_phone2"},
+                                                                           {5, "my_zipcode"},
+                                                                           {6, "my_address"},
+                                                                           {10, "my_jbr"},
+                                                                           {11, "my_start"},
+                                                                           {14, "FaHuoSet"}}};
+        int r = 0;
+        int longest = 0;
+        for (Fjr_rs->MoveFirst(); !Fjr_rs->isEOF() && r < rows; Fjr_rs->MoveNext(), ++r) {
+            for (const auto &[c, field] : columns)
+                Sender_table.rows[r][c] = Fjr_rs->text(QString::fromLatin1(field));
+            const QString key = Sender_table.rows[r][0];
+            List_my_id->addItem(key);
+            Combo_my_id->addItem(key);
+            longest = std::max(longest, Twips::fromPx(Combo_my_id->fontMetrics().horizontalAdvance(key)));
+        }
+        Tw::setWidth(Combo_my_id, std::max(1650, longest + 480));
+        layoutFilterBar();
+    });
+}
+
+void Form_Main::SoftSet_Save()
+{
+    trap("1701", [&] { SettingsRow::saveSoftSet(SoftSet_flags); });
+}
+
+void Form_Main::showinfo(int page)
+{
+    trap("170", [&] {
+        Last_row = -1;
+        for (int i = 0; i <= 10; ++i)
+            Picture_edit[i]->hide();
+        File_count = 0;
+        Page_count = 0;
+        if (List_rs && List_rs->isOpen()) {
+            List_rs->setPageSize(10);
+            File_count = List_rs->RecordCount();
+            Page_count = List_rs->PageCount();
+            if (File_count > 0 && page >= 1 && page <= Page_count) {
+                List_rs->setAbsolutePage(page);
+                int top = 150;
+                for (int i = 0; i < 10 && !List_rs->isEOF(); ++i, List_rs->MoveNext()) {
+                    QWidget *row = Picture_edit[i];
+                    auto *summary = row->findChild<QLabel *>(arrayName("Label_row", i));
+                    if (!summary) {
+                        summary = new QLabel(row);
+                        summary->setObjectName(arrayName("Label_row", i));
+                        Tw::setGeometry(summary, 360, 60, 12000, 1230);
+                        summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                        summary->setWordWrap(true);
+                    }
+                    summary->setText(
+                        QStringLiteral("%1  %2\n%3  %4  %5%6%7%8\n%9")
+                            .arg(List_rs->text(QStringLiteral("my_id")), List_rs->text(QStringLiteral("order_sign")),
+                                 List_rs->text(QStringLiteral("buy_name")), List_rs->text(QStringLiteral("buy_phone1")),
+                                 List_rs->text(QStringLiteral("buy_address_sheng")),
+                                 List_rs->text(QStringLiteral("buy_address_shi")),
+                                 List_rs->text(QStringLiteral("buy_address_xian")),
+                                 List_rs->text(QStringLiteral("buy_address")),
+                                 List_rs->text(QStringLiteral("buy_goods"))));
+                    Tw::setTop(row, top);
+                    top += Tw::height(row) + 150;
+                    row->show();
+                    Last_row = i;
+                }
+            }
+        }
+        VScroll->setMaximum(
+            std::max(VScroll->minimum(),
+                     Last_row < 0 ? 0 : (Tw::top(Picture_edit[Last_row]) + Tw::height(Picture_edit[Last_row])) / 10));
+        Lblinfo->setText(QStringLiteral("%1  共 %2 个订单  第 %3/%4 页")
+                             .arg(List_caption)
+                             .arg(File_count)
+                             .arg(page)
+                             .arg(std::max(1, Page_count)));
+        Lblinfo->adjustSize();
+        Tw::setWidth(Lblinfo, Twips::fromPx(Lblinfo->width()));
+        Tw::setGeometry(Picture_turnpage, Tw::left(Lblinfo) + Tw::width(Lblinfo) + 120, Tw::top(Lblinfo) - 60,
+                        Tw::width(Picture_turnpage), Tw::height(Picture_turnpage));
+        Picture_turnpage->show();
+    });
+}

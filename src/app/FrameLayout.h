@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+
+// The main window's layout arithmetic, in twips, apart from any widget: the window size
+// rules and the panel placement that runs on every resize.
+
+struct TwipsRect
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int right() const { return left + width; }
+    int bottom() const { return top + height; }
+    bool operator==(const TwipsRect &) const = default;
+};
+
+namespace FrameLayout {
+
+constexpr int Rows = 10;
+constexpr int MinScreenWidth = 15360; // 1024 pixels at 15 twips a pixel
+
+// A window narrower than the screen allows keeps its width; on a screen narrower than 15360
+// twips the window takes the screen width less 300.
+int windowWidth(int screenWidth, int width);
+
+// The window's height: its width when the screen height less 1605 is greater than the width,
+// else the screen height less 1605.
+int windowHeight(int screenHeight, int width);
+
+// What the layout reads from the controls as they stand.
+struct Input
+{
+    int width = 0;  // W
+    int height = 0; // H
+    int lblinfoLeft = 0;
+    int lblinfoWidth = 0;
+    int tongzhiWidth = 0;
+    int vscrollWidth = 0;
+    std::array<int, Rows> editTop{};
+    std::array<int, Rows> editHeight{};
+    int setPrintWidth = 0;
+    int www1Width = 0;
+    int www1Height = 0;
+    int wwwCloseWidth = 0;
+};
+
+// Where the layout puts each panel (fields not set by the rules are left as they were by the
+// widget code: only the values below are applied).
+struct Result
+{
+    int closeMinFatherLeft = 0;
+    TwipsRect main;                      // Picture_main
+    TwipsRect modeBorder;                // Picture_Mode_border (Left, Top, Height; width unchanged)
+    int adTop = 0, adWidth = 0;          // Picture_ad
+    int adBrowserWidth = 0;              // WebBrowser_AD
+    int adPreWidth = 0;                  // Picture_ad_pre
+    int shapeWidth = 0, shapeHeight = 0; // the frame line around the window
+    int selectBorderLeft = 0, selectBorderTop = 0;
+    int vscrollBase = 0;     // VScroll base value, in tens of twips
+    TwipsRect printProgress; // Left, Top, Width (height unchanged)
+    int lblinfoTop = 0;
+    int turnpageLeft = 0, turnpageTop = 0;
+    int tongzhiLeft = 0, tongzhiTop = 0;
+    int vscrollLeft = 0, vscrollHeight = 0;
+    std::array<TwipsRect, Rows> edit{}; // Left, Top, Width (height unchanged)
+    int setPrintLeft = 0;
+    TwipsRect www2; // user browser panel
+    int www22Left = 0;
+    TwipsRect userBrowser; // WebBrowser_www(1..9)
+    TwipsRect www0;        // service panel
+    int wwwCloseLeft = 0, wwwCloseHeight = 0;
+    int sctsWidth = 0, sctsHeight = 0;
+    TwipsRect serviceBrowser; // WebBrowser_www(0)
+    int www1Left = 0, www1Top = 0;
+};
+
+// The panel rules, applied with W and H as they are after the width and height rules.
+Result layout(const Input &in);
+
+// Integer nearest to x, halves to even.
+int roundHalfEven(double x);
+
+} // namespace FrameLayout

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// The fixed notice window: a picture and an OK button, above all other windows, dragged by
+// any point of its inner area.
+class frm_MsgBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frm_MsgBox(QWidget *mainWindow);
+
+    QLabel *Picture1 = nullptr;
+    QPushButton *cmdOK = nullptr;
+
+    void cmdOK_Click();
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void beginDrag(const QPoint &global);
+    QWidget *m_main;
+    bool m_dragging = false;
+    QPoint m_pressGlobal;
+    QPoint m_startPos;
+};

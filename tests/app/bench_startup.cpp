@@ -1,0 +1,154 @@
+// Start-up benchmark: the time from starting the program's process to its first list page
+// shown, with a database of many stored orders.
+//
+//   bench_startup [ORDERS] [RUNS]   prepares a program folder (once per order count) and
+//                                   starts the measured process RUNS times; prints the median
+//                                   and the stages of the median run.
+#include "AreaTable.h"
+#include "Form_Main.h"
+#include "Form_wait.h"
+#include "MsgBox.h"
+#include "ProgramFolder.h"
+#include "Recordset.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QElapsedTimer g_sinceMain;
+
+void prepare(const QString &dir, int orders)
+{
+    ProgramFolder::setRoot(dir);
+    ProgramFolder::ensureFolders();
+    if (!Database::open()) {
+        std::fprintf(stderr, "cannot open the database in %s\n", qPrintable(dir));
+        std::exit(1);
+    }
+    QSqlDatabase db = Database::conn();
+    db.transaction();
+    Database::execute(QStringLiteral("insert into my_data (my_idh, my_fjr) values ('淘宝:小店', '张三')"));
+    Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values ('圆通')"));
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral(
+            "insert into order_data (my_id, order_sign, NumSign, buy_id, buy_name, buy_phone1, buy_zipcode, "
+            "buy_address_sheng, buy_address_shi, buy_address_xian, buy_address, buy_end, buy_goods, delivery, "
+            "kd_sign, fh_sign) values (?, ?, ?, ?, ?, ?, ?, '浙江省', '杭州市', '西湖区', ?, '杭州', ?, '圆通', ?, "
+            "?)"));
+        for (int i = 1; i <= orders; ++i) {
+            q.addBindValue(QStringLiteral("淘宝:小店"));
+            q.addBindValue(QStringLiteral("淘宝:%1").arg(100000000 + i));
+            q.addBindValue(100000000.0 + i);
+            q.addBindValue(QStringLiteral("buyer%1").arg(i % 5000));
+            q.addBindValue(QStringLiteral("买家%1").arg(i));
+            q.addBindValue(QStringLiteral("138%1").arg(10000000 + i));
+            q.addBindValue(QStringLiteral("310000"));
+            q.addBindValue(QStringLiteral("文三路%1号").arg(i % 900));
+            q.addBindValue(QStringLiteral("商品A x1\r\n商品B x2"));
+            q.addBindValue(i % 3 == 0 ? 1 : 0); // two thirds not printed yet
+            q.addBindValue(i % 2);
+            if (!q.exec()) {
+                std::fprintf(stderr, "insert failed\n");
+                std::exit(1);
+            }
+        }
+    }
+    db.commit();
+    Database::close();
+}
+
+// The measured process: prints one line per stage, "ms-since-main stage".
+int measure(int argc, char *argv[], const QString &dir)
+{
+    g_sinceMain.start();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    auto mark = [&](const char *stage) {
+        out << g_sinceMain.nsecsElapsed() / 1e6 << ' ' << stage << '\n';
+        out.flush();
+    };
+    mark("application");
+    ProgramFolder::setRoot(dir);
+    ProgramFolder::ensureFolders();
+    Form_wait::ensureAnimation();
+    AreaTable::installDefault();
+    setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    Form_Main::Options o;
+    o.stageDone = mark;
+    Form_Main form(o);
+    mark("window built");
+    if (!form.Form_Load())
+        return 1;
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    QApplication::processEvents();
+    mark("first page shown");
+    out << "rows " << form.File_count << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc >= 3 && QByteArray(argv[1]) == "--measure")
+        return measure(argc, argv, QString::fromLocal8Bit(argv[2]));
+
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int orders = args.value(1, QStringLiteral("100000")).toInt();
+    const int runs = std::max(1, args.value(2, QStringLiteral("5")).toInt());
+    const QString dir = QDir::temp().filePath(QStringLiteral("vqpo-bench-%1").arg(orders));
+    if (!QFileInfo::exists(dir + QStringLiteral("/data/vqposj.db"))) {
+        QElapsedTimer t;
+        t.start();
+        prepare(dir, orders);
+        std::printf("prepared %d orders in %.1f s (%s)\n", orders, t.elapsed() / 1000.0, qPrintable(dir));
+    }
+
+    struct Run
+    {
+        double total;
+        QString stages;
+    };
+    QList<Run> results;
+    for (int r = 0; r < runs; ++r) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer t;
+        double shownAt = -1;
+        QString lines;
+        QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] {
+            const QString chunk = QString::fromUtf8(p.readAllStandardOutput());
+            lines += chunk;
+            if (shownAt < 0 && lines.contains(QStringLiteral("first page shown")))
+                shownAt = t.nsecsElapsed() / 1e6;
+        });
+        t.start();
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), dir});
+        p.waitForFinished(120000);
+        lines += QString::fromUtf8(p.readAllStandardOutput());
+        if (shownAt < 0) {
+            std::fprintf(stderr, "run %d failed:\n%s\n", r, qPrintable(lines));
+            return 1;
+        }
+        results << Run{shownAt, lines};
+    }
+    std::sort(results.begin(), results.end(), [](const Run &a, const Run &b) { return a.total < b.total; });
+    const Run &median = results[results.size() / 2];
+    std::printf("orders: %d, runs: %d\n", orders, runs);
+    std::printf("process start to first page shown: median %.0f ms (min %.0f, max %.0f)\n", median.total,
+                results.first().total, results.last().total);
+    std::printf("stages of the median run (ms since main, stage):\n%s", qPrintable(median.stages));
+    return 0;
+}

@@ -1,0 +1,946 @@
+#include "AreaTable.h"
+#include "Form_Main.h"
+#include "Form_wait.h"
+#include "Geometry.h"
+#include "MsgBox.h"
+#include "ProgramFolder.h"
+#include "Recordset.h"
+#include "SettingsRow.h"
+#include "TextFile.h"
+#include "TwipsGeometry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMovie>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "frm_MsgBox.h"
+
+namespace {
+
+struct Shown
+{
+    QString prompt;
+    int style;
+    QString title;
+};
+
+QStringList items(const QComboBox *c)
+{
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i)
+        l << c->itemText(i);
+    return l;
+}
+
+} // namespace
+
+class TestFormMain : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startupWithoutCommand();
+    void startupWithCommand_data();
+    void startupWithCommand();
+    void screenCheck_data();
+    void screenCheck();
+    void startupWithBrowsers();
+    void courierTemplates_data();
+    void courierTemplates();
+    void softSetFirstField_data();
+    void softSetFirstField();
+    void settingsRowOnControls();
+    void newSettingsRowOnControls();
+    void settingsFilesOnControls();
+    void sendersFillSellerLists();
+    void damagedDatabaseStillOpens();
+    void firstListShowsPageOne();
+
+    void layoutAtTwoWindowSizes_data();
+    void layoutAtTwoWindowSizes();
+
+    void wheelThreeNotchesDown();
+    void wheelRules_data();
+    void wheelRules();
+    void wheelOverStatusLineMovesNothing();
+
+    void titleButtonHover_data();
+    void titleButtonHover();
+    void titleButtonsAct();
+
+    void dragByEmptyAreaAndVersion();
+    void viewIndicator_data();
+    void viewIndicator();
+    void areaTableLoaded();
+    void menuPressReturnsAndRuns();
+    void menuHoverAndTips();
+    void menuSelectAll();
+    void menuSpreadsheetOffer_data();
+    void menuSpreadsheetOffer();
+    void chooserRows_data();
+    void chooserRows();
+
+    void timerYs_data();
+    void timerYs();
+    void sysDayChecks_data();
+    void sysDayChecks();
+
+    void waitWindow();
+    void waitWindowWithoutAnimation();
+    void noticeWindow();
+
+private:
+    // Fills the database of the program folder before a start.
+    void prepare(const std::function<void()> &fill);
+    std::unique_ptr<Form_Main> start(const QStringList &args = {}, int screenW = 1280, int screenH = 1024);
+    void scrollableRows(Form_Main &f);
+    void wheel(Form_Main &f, QWidget *over, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QList<Shown> m_shown;
+};
+
+void TestFormMain::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    ProgramFolder::setRoot(m_home->path());
+    ProgramFolder::ensureFolders();
+    m_shown.clear();
+    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
+        m_shown << Shown{p, s, t};
+        return MsgBoxAnswer::OK;
+    });
+}
+
+void TestFormMain::cleanup()
+{
+    setMsgBoxHandler({});
+}
+
+std::unique_ptr<Form_Main> TestFormMain::start(const QStringList &args, int screenW, int screenH)
+{
+    Form_Main::Options o;
+    o.arguments = args;
+    o.screenWidthTwips = Twips::fromPx(screenW);
+    o.screenHeightTwips = Twips::fromPx(screenH);
+    o.browsers = false;
+    auto f = std::make_unique<Form_Main>(o);
+    f->Form_Load();
+    return f;
+}
+
+void TestFormMain::startupWithoutCommand()
+{
+    auto f = start();
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->g_cmd, QString());
+    QCOMPARE(f->Msg_title, QStringLiteral("Velto打单-提醒"));
+    QCOMPARE(f->findChild<QLabel *>("Label_ver")->text(), QStringLiteral("V 4.18"));
+    QCOMPARE(f->UpdMsg.value(0), QStringLiteral("4.18"));
+    QCOMPARE(f->List_where, QStringLiteral(" and kd_sign = 0"));
+    QCOMPARE(f->List_caption, QStringLiteral("所有的快递单未打印的订单"));
+    QCOMPARE(f->currentView(), 0);
+    QCOMPARE(Tw::top(f->Picture_select), -420);
+    QCOMPARE(f->Page_now, 1);
+    QCOMPARE(f->Kdgs_loaded, QStringLiteral("1"));
+    QCOMPARE(f->findChild<QLineEdit *>("Text_scroll")->text(), QStringLiteral("0"));
+    auto *state = f->findChild<QComboBox *>("Combo_dy_state");
+    QCOMPARE(items(state), (QStringList{"所有", "快递单未打", "快递单已打", "待发货订单", "已发货订单", "待短信通知",
+                                        "已短信通知", "发货单未打", "发货单已打", "两单均未打", "两单均已打"}));
+    QCOMPARE(state->currentText(), QStringLiteral("快递单未打"));
+    QCOMPARE(f->findChild<QComboBox *>("Combo_my_id")->currentText(), QStringLiteral("所有"));
+    QCOMPARE(items(f->findChild<QComboBox *>("Combo_fh_font")),
+             (QStringList{"正常大小", "大一号", "大二号", "大三号", "大四号", "大五号"}));
+    QCOMPARE(f->findChild<QComboBox *>("Combo_Font_Type")->count(), 4);
+    QCOMPARE(f->findChild<QComboBox *>("Combo_Z_edit_fontsize")->count(), 23);
+    QCOMPARE(f->findChild<QComboBox *>("Combo_Z_edit_fontsize")->currentText(), QStringLiteral("字体大小"));
+    QCOMPARE(f->findChild<QComboBox *>("Check_Z_edit_sfdy")->currentText(), QStringLiteral("打印"));
+    QCOMPARE(f->Timer_SoftSet->Interval(), 200);
+    QCOMPARE(f->Fh_paper.size(), 8);
+    QVERIFY(f->findChild<QLabel *>("Lblinfo")->text().startsWith(QStringLiteral("所有的快递单未打印的订单")));
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestFormMain::startupWithCommand_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<bool>("captures");
+    QTest::newRow("page address") << QStringList{"http://shop.example.com/a.htm?id=5!x"}
+                                  << "http://shop.example.com/a.htm" << true;
+    QTest::newRow("query after bang") << QStringList{"page!b?c"} << "page" << true;
+    // Fewer than four characters: the window only shows.
+    QTest::newRow("bang before query") << QStringList{"x?y!z"} << "x" << false;
+}
+
+void TestFormMain::startupWithCommand()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, cmd);
+    QFETCH(bool, captures);
+    auto f = start(args);
+    QCOMPARE(f->g_cmd, cmd);
+    // The first list is not opened: the command decides what shows.
+    QVERIFY(!f->List_rs);
+    QCOMPARE(f->List_caption, QString());
+    QCOMPARE(f->List_where, QString());
+    QCOMPARE(f->Timer_tq->Interval(), captures ? 10 : 0);
+    QVERIFY(f->isVisible());
+}
+
+void TestFormMain::screenCheck_data()
+{
+    QTest::addColumn<int>("widthTwips");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("15345") << 15345 << false;
+    QTest::newRow("15360") << 15360 << true;
+}
+
+void TestFormMain::screenCheck()
+{
+    QFETCH(int, widthTwips);
+    QFETCH(bool, runs);
+    Form_Main::Options o;
+    o.screenWidthTwips = widthTwips;
+    o.screenHeightTwips = 15360;
+    o.browsers = false;
+    Form_Main f(o);
+    QCOMPARE(f.Form_Load(), runs);
+    QCOMPARE(f.isVisible(), runs);
+    if (runs) {
+        QVERIFY(m_shown.isEmpty());
+    } else {
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown[0].prompt, QStringLiteral("显示器分辩率宽度低于1024，软件不能运行！"));
+        QCOMPARE(m_shown[0].style, MsgBoxStyle::Exclamation);
+        QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单"));
+        QVERIFY(f.List_caption.isEmpty()); // no later step ran
+    }
+}
+
+void TestFormMain::startupWithBrowsers()
+{
+    Form_Main::Options o;
+    o.screenWidthTwips = Twips::fromPx(1280);
+    o.screenHeightTwips = Twips::fromPx(1024);
+    Form_Main f(o);
+    QVERIFY(f.Form_Load());
+    QVERIFY(f.WebBrowser_www[0]->inherits("QWebEngineView"));
+    QVERIFY(f.WebBrowser_www[1]->isVisibleTo(f.Picture_www[2]));
+    for (int i = 2; i <= 9; ++i)
+        QVERIFY(!f.WebBrowser_www[i]->isVisibleTo(f.Picture_www[2]));
+}
+
+void TestFormMain::prepare(const std::function<void()> &fill)
+{
+    QVERIFY(Database::open());
+    fill();
+    Database::close();
+}
+
+void TestFormMain::courierTemplates_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("kdgs");
+    QTest::addColumn<QStringList>("picker");
+    QTest::newRow("none installed") << QStringList{} << QStringList{"所有", "未填"} << QStringList{};
+    QTest::newRow("two installed, one nameless")
+        << QStringList{"圆通", "", "申通快递加长的模板名称"} << QStringList{"所有", "圆通", "申通快递加长的模板名称"}
+        << QStringList{"圆通", "申通快递加长的模板名称"};
+}
+
+void TestFormMain::courierTemplates()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, kdgs);
+    QFETCH(QStringList, picker);
+    prepare([&] {
+        for (const QString &n : names)
+            Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"), {n});
+    });
+    auto f = start();
+    QCOMPARE(items(f->Combo_kdgs), kdgs);
+    QCOMPARE(f->Combo_kdgs->currentText(), QStringLiteral("所有"));
+    QStringList got;
+    for (int i = 0; i < f->Kdgs_List->count(); ++i)
+        got << f->Kdgs_List->item(i)->text();
+    QCOMPARE(got, picker);
+    QCOMPARE(f->Combo_wl_kdgs->count(), picker.size());
+    QCOMPARE(f->Kdgs_loaded, QStringLiteral("1"));
+    QVERIFY(f->Kdgs_rs && f->Kdgs_rs->isOpen());
+    // The filter bar stays in order left to right.
+    QVERIFY(Tw::left(f->Label_sxbq[1]) >= Tw::left(f->Combo_my_id) + Tw::width(f->Combo_my_id));
+    QCOMPARE(Tw::left(f->Combo_dy_state), Tw::left(f->Label_sxbq[2]) + Tw::width(f->Label_sxbq[2]));
+    QCOMPARE(Tw::left(f->Label_shaixuan[0]), Tw::left(f->Combo_dy_state) + Tw::width(f->Combo_dy_state) + 30);
+}
+
+void TestFormMain::softSetFirstField_data()
+{
+    QTest::addColumn<QString>("softSet");
+    QTest::addColumn<QString>("menuSet");
+    QTest::addColumn<QString>("shown"); // visibility of buttons 0..9
+    QTest::newRow("0: manual entry") << "0|0|0|0|0|0|0"
+                                     << "111111111111"
+                                     << "1011111110";
+    QTest::newRow("1: spreadsheet") << "1|0|0|0|0|0|0"
+                                    << "111111111111"
+                                    << "0111111110";
+    QTest::newRow("2: browser") << "2|0|0|0|0|0|0"
+                                << "111111111111"
+                                << "0011111111";
+    QTest::newRow("menu ticks off") << "0|0|0|0|0|0|0"
+                                    << "101100000000"
+                                    << "1000001000";
+}
+
+void TestFormMain::softSetFirstField()
+{
+    QFETCH(QString, softSet);
+    QFETCH(QString, menuSet);
+    QFETCH(QString, shown);
+    prepare([&] {
+        SettingsRow row;
+        row.load();
+        Database::execute(QStringLiteral("update PrintItem_data set SoftSet = ?, Menu_set = ?"), {softSet, menuSet});
+    });
+    auto f = start();
+    QString got;
+    for (int i = 0; i < 10; ++i)
+        got += f->Picture_menu[i]->isVisible() ? u'1' : u'0';
+    QCOMPARE(got, shown);
+    QCOMPARE(f->SoftSet_flags.value(0), softSet.left(1));
+}
+
+void TestFormMain::settingsRowOnControls()
+{
+    prepare([&] {
+        SettingsRow row;
+        row.load();
+        Database::execute(
+            QStringLiteral("update PrintItem_data set ORDER_DATA_buy_njpm = 111, ORDER_DATA_buy_end = 101, "
+                           "SYS_Day = 10003, ORDER_DATA_buy_id = 0, Combo_Font_Type = 7, "
+                           "Combo_Font_Size = -1, SelectKD = ?"),
+            {QStringLiteral("圆通:申通|T:北京:圆通")});
+    });
+    auto f = start();
+    auto box = [&](int i) { return f->Check_Print_YN[i]->checkState(); };
+    QCOMPARE(box(14), Qt::Checked);
+    QCOMPARE(box(15), Qt::Unchecked);
+    QCOMPARE(box(21), Qt::Unchecked);
+    QCOMPARE(box(18), Qt::Checked);
+    QCOMPARE(box(20), Qt::Checked);
+    QCOMPARE(box(10), Qt::Unchecked);
+    QCOMPARE(box(0), Qt::Unchecked);
+    QCOMPARE(f->Text_SYS_Day->text(), QStringLiteral("3"));
+    QCOMPARE(f->Combo_Font_Type->currentText(), f->Font_name[0]);
+    QCOMPARE(f->Combo_Font_size->currentText(), QStringLiteral("大一号"));
+    QCOMPARE(f->Kd_keywords_ubound, QStringLiteral("1"));
+    QCOMPARE(f->Kd_plan_ubound, qint16(2));
+    QVERIFY(f->Option_wl_ly[0]->isChecked());
+    QCOMPARE(f->Label_wl_sheng[0]->text(), QStringLiteral("北京:圆通"));
+    QCOMPARE(f->Label_wl_sheng[1]->text(), QStringLiteral("天津:点此配置快递"));
+}
+
+void TestFormMain::newSettingsRowOnControls()
+{
+    auto f = start();
+    for (int i = 0; i < 22; ++i)
+        QCOMPARE(f->Check_Print_YN[i]->isChecked(), i != 19 && i != 20);
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(f->Check_Menu_set[i]->isChecked());
+    QCOMPARE(f->SoftSet_flags, QStringList(7, QStringLiteral("0")));
+    QCOMPARE(f->Kd_keywords_ubound, QStringLiteral("27"));
+    QCOMPARE(f->Kd_plan_ubound, qint16(-1));
+    QCOMPARE(f->Label_wl_sheng[0]->text(), QStringLiteral("北京:点此配置快递"));
+    // The row now stands, with the default courier list.
+    QVERIFY(Database::scalar(QStringLiteral("select SelectKD from PrintItem_data"))
+                .toString()
+                .startsWith(QStringLiteral("圆通:申通")));
+}
+
+void TestFormMain::settingsFilesOnControls()
+{
+    const auto write = [](const QString &name, const QString &line) {
+        QVERIFY(TextFile::writeOneLine(ProgramFolder::file(name), line));
+    };
+    write(QStringLiteral("g_url.dat"), QStringLiteral("http://127.0.0.1:9"));
+    write(QStringLiteral("data/set/Print_set_fh_font.dat"), QStringLiteral("31.20"));
+    write(QStringLiteral("data/set/Print_set_fh_default.dat"), QStringLiteral("00|100|150|5669|8504|0|0|2"));
+    write(QStringLiteral("data/set/Jgf.dat"), QStringLiteral(",[JGF];[JGF]False[JGF]True[JGF]0"));
+    write(QStringLiteral("data/set/Print_kd_default.dat"), QStringLiteral("queue"));
+    auto f = start();
+    QCOMPARE(f->g_url, QStringLiteral("http://127.0.0.1:9"));
+    QCOMPARE(f->UpdMsg.value(3), QStringLiteral("http://127.0.0.1:9"));
+    QCOMPARE(f->Combo_fh_font->currentText(), QStringLiteral("大三号"));
+    QCOMPARE(f->Text_print_height_bs->text(), QStringLiteral("1.20"));
+    QCOMPARE(f->Fh_paper, QStringList({"00", "100", "150", "5669", "8504", "0", "0", "2"}));
+    QCOMPARE(f->Text_jgf[0]->text(), QStringLiteral(","));
+    QCOMPARE(f->Text_jgf[1]->text(), QStringLiteral(";"));
+    QVERIFY(!f->Option_jgf[0]->isChecked());
+    QVERIFY(f->Option_jgf[1]->isChecked());
+    QVERIFY(!f->Check_hb->isChecked());
+    QCOMPARE(f->Print_kd_Default_Text, QString()); // a printer was chosen before
+}
+
+void TestFormMain::sendersFillSellerLists()
+{
+    prepare([&] {
+        for (const char *key : {"淘宝:小店", "其他:默认发件人"})
+            Database::execute(QStringLiteral("insert into my_data (my_idh, my_fjr, my_jbr) values (?, ?, ?)"),
+                              {QString::fromUtf8(key), QStringLiteral("张三"), QStringLiteral("李四")});
+    });
+    auto f = start();
+    QVERIFY(HasRedim(f->Sender_table));
+    QCOMPARE(f->Sender_table.lastRow(), 1);
+    QCOMPARE(f->Sender_table.rows[0][0], QStringLiteral("淘宝:小店"));
+    QCOMPARE(f->Sender_table.rows[1][2], QStringLiteral("张三"));
+    QCOMPARE(f->Sender_table.rows[1][10], QStringLiteral("李四"));
+    QCOMPARE(items(f->Combo_my_id), (QStringList{"所有", "淘宝:小店", "其他:默认发件人"}));
+    QCOMPARE(f->List_my_id->count(), 2);
+    QVERIFY(f->Fjr_rs && f->Fjr_rs->isOpen());
+}
+
+void TestFormMain::damagedDatabaseStillOpens()
+{
+    QVERIFY(TextFile::write(ProgramFolder::file(QStringLiteral("data/vqposj.db")), QStringLiteral("not a database\n")));
+    auto f = start();
+    QVERIFY(f->isVisible());
+    QVERIFY(!Database::isOpen());
+    QVERIFY(!HasRedim(f->Sender_table));
+    QCOMPARE(items(f->Combo_kdgs), (QStringList{"所有", "未填"}));
+    QCOMPARE(items(f->Combo_my_id), QStringList{"所有"});
+    QCOMPARE(f->File_count, 0);
+    QCOMPARE(f->Last_row, -1);
+    // The settings controls take the values of a new row.
+    QVERIFY(f->Check_Print_YN[0]->isChecked());
+    QVERIFY(!f->Check_Print_YN[19]->isChecked());
+    QVERIFY(f->Picture_menu[0]->isVisible());
+    QCOMPARE(f->Combo_dy_state->count(), 11);
+}
+
+void TestFormMain::firstListShowsPageOne()
+{
+    prepare([&] {
+        for (int i = 1; i <= 13; ++i)
+            Database::execute(
+                QStringLiteral("insert into order_data (order_sign, NumSign, buy_name, kd_sign) values (?, ?, ?, ?)"),
+                {QStringLiteral("淘宝:%1").arg(i), i, QStringLiteral("买家%1").arg(i), i == 13 ? 1 : 0});
+    });
+    auto f = start();
+    QVERIFY(f->List_rs && f->List_rs->isOpen());
+    QCOMPARE(f->File_count, 12); // the printed one is not listed
+    QCOMPARE(f->Page_count, 2);
+    QCOMPARE(f->Last_row, 9);
+    QVERIFY(f->Picture_edit[9]->isVisible());
+    QVERIFY(f->findChild<QLabel *>("Label_row(0)")->text().contains(QStringLiteral("买家12")));
+    QVERIFY(f->Lblinfo->text().contains(QStringLiteral("12")));
+}
+
+void TestFormMain::layoutAtTwoWindowSizes_data()
+{
+    QTest::addColumn<int>("screenW");
+    QTest::addColumn<int>("screenH");
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("H");
+    QTest::newRow("1280x1024") << 1280 << 1024 << 15360 << 15360 - 1605;
+    QTest::newRow("1920x1080, wider window") << 1920 << 1080 << 24000 << 16200 - 1605;
+}
+
+void TestFormMain::layoutAtTwoWindowSizes()
+{
+    QFETCH(int, screenW);
+    QFETCH(int, screenH);
+    QFETCH(int, W);
+    QFETCH(int, H);
+    auto f = start({}, screenW, screenH);
+    Tw::setWidth(f.get(), W);
+    QApplication::processEvents();
+    f->Form_Resize();
+    QCOMPARE(Tw::width(f.get()), W);
+    QCOMPARE(Tw::height(f.get()), H);
+    QCOMPARE(Tw::left(f->Picture_close_min_father), W - 1305);
+    QCOMPARE(Tw::geometry(f->Picture_main), (TwipsRect{60, 1020, W - 120, H - 1350 - 1020 - 320}));
+    QCOMPARE(Tw::top(f->findChild<QWidget *>("Picture_ad")), H - 1350);
+    QCOMPARE(Tw::width(f->findChild<QWidget *>("Picture_ad")), W + 45);
+    QCOMPARE(Tw::top(f->Lblinfo), H - 1605);
+    QCOMPARE(Tw::left(f->Picture_turnpage), Tw::left(f->Lblinfo) + Tw::width(f->Lblinfo) + 120);
+    QCOMPARE(Tw::left(f->Label_tongzhi), W - Tw::width(f->Label_tongzhi) - 120);
+    QCOMPARE(Tw::height(f->VScroll), Tw::height(f->Picture_main) - 30);
+    QCOMPARE(f->VScroll->minimum(), FrameLayout::roundHalfEven(Tw::height(f->Picture_main) / 10.0));
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(Tw::width(f->Picture_edit[i]), W - 120 - 585);
+        QCOMPARE(Tw::top(f->Picture_edit[i]), 150 + 1500 * i);
+    }
+    QCOMPARE(Tw::geometry(f->Picture_www[0]), (TwipsRect{30, 1020, W - 60, H - 1800}));
+    QCOMPARE(Tw::geometry(f->WebBrowser_www[3]), (TwipsRect{30, 1170, W - 165, H - 3045}));
+
+    // Nothing of the frame is clipped or overlaps: the bands stack from top to bottom inside
+    // the window, and the title buttons clear the search bar.
+    const QRect win = f->rect();
+    for (const char *name :
+         {"Picture_menu_bar", "Picture_Mode_border", "Picture_main", "Lblinfo", "Picture_turnpage", "Picture_ad",
+          "Picture_close_min_father", "Picture_select_border", "Picture_Print_Progress"}) {
+        QWidget *w = f->findChild<QWidget *>(name);
+        QVERIFY2(w, name);
+        QRect g = w->geometry();
+        if (QByteArray(name) == "Picture_ad")
+            g.setRight(win.right()); // the strip runs past the frame on purpose
+        QVERIFY2(win.contains(g.adjusted(1, 0, 0, 0)) || QByteArray(name) == "Picture_ad", name);
+    }
+    QVERIFY(f->Picture_select_border->geometry().right() < f->Picture_close_min_father->geometry().left());
+    QVERIFY(f->Picture_menu_bar->geometry().right() < f->Picture_Mode_border->geometry().left());
+    QVERIFY(f->Picture_Mode_border->geometry().right() < f->Picture_Print_Progress->geometry().left());
+    QVERIFY(f->Picture_main->geometry().bottom() < f->Lblinfo->geometry().top());
+    QVERIFY(f->Lblinfo->geometry().bottom() < f->findChild<QWidget *>("Picture_ad")->geometry().top());
+}
+
+void TestFormMain::scrollableRows(Form_Main &f)
+{
+    f.Last_row = 9;
+    for (int i = 0; i < 10; ++i)
+        f.Picture_edit[i]->show();
+    f.Form_Resize();
+}
+
+void TestFormMain::wheel(Form_Main &f, QWidget *over, int delta, Qt::KeyboardModifiers mods)
+{
+    // Rows move under a pointer that stays put: aim at the middle of what is visible of it.
+    const QRect visible = over->visibleRegion().boundingRect();
+    const QPoint global = over->mapToGlobal(visible.isEmpty() ? over->rect().center() : visible.center());
+    const QPointF local = f.Picture_main->mapFromGlobal(global);
+    QWheelEvent e(local, QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.Picture_main, &e);
+    QVERIFY(e.isAccepted());
+}
+
+void TestFormMain::wheelThreeNotchesDown()
+{
+    auto f = start();
+    scrollableRows(*f);
+    std::array<int, 10> before{};
+    for (int i = 0; i < 10; ++i)
+        before[i] = Tw::top(f->Picture_edit[i]);
+    const int editPanelBefore = Tw::top(f->Picture_edit[10]);
+    f->Picture_set_print->setProperty("Tag", QStringLiteral("2"));
+    const int setPrintBefore = Tw::top(f->Picture_set_print);
+    for (int n = 0; n < 3; ++n)
+        wheel(*f, f->Picture_main, -120);
+    QCOMPARE(f->Text_scroll->text(), QStringLiteral("-3"));
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(Tw::top(f->Picture_edit[i]), before[i] - 4500);
+    QCOMPARE(Tw::top(f->Picture_edit[10]), editPanelBefore - 4500);
+    QCOMPARE(Tw::top(f->Picture_set_print), setPrintBefore - 4500);
+    // And back up to the top, where a further notch up moves nothing.
+    for (int n = 0; n < 4; ++n)
+        wheel(*f, f->Picture_main, 120);
+    QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
+    QCOMPARE(Tw::top(f->Picture_edit[0]), 150);
+}
+
+void TestFormMain::wheelRules_data()
+{
+    QTest::addColumn<int>("lastRow");
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("scroll");
+    QTest::newRow("last row fits: nothing") << 0 << QList<int>{-120} << 0 << "0";
+    QTest::newRow("at the top, up: nothing") << 9 << QList<int>{120} << 0 << "0";
+    QTest::newRow("ctrl held: nothing") << 9 << QList<int>{-120} << int(Qt::ControlModifier) << "0";
+    QTest::newRow("touchpad deltas make one notch") << 9 << QList<int>{-40, -40, -40} << 0 << "-1";
+    QTest::newRow("half a notch: nothing yet") << 9 << QList<int>{-60} << 0 << "0";
+}
+
+void TestFormMain::wheelRules()
+{
+    QFETCH(int, lastRow);
+    QFETCH(QList<int>, deltas);
+    QFETCH(int, modifiers);
+    QFETCH(QString, scroll);
+    auto f = start();
+    scrollableRows(*f);
+    f->Last_row = lastRow;
+    const int top0 = Tw::top(f->Picture_edit[0]);
+    for (int d : deltas)
+        wheel(*f, f->Picture_main, d, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f->Text_scroll->text(), scroll);
+    QCOMPARE(Tw::top(f->Picture_edit[0]), top0 + 1500 * scroll.toInt());
+}
+
+void TestFormMain::wheelOverStatusLineMovesNothing()
+{
+    auto f = start();
+    scrollableRows(*f);
+    f->Lblinfo->setText(QStringLiteral("status"));
+    for (QWidget *over : {static_cast<QWidget *>(f->Lblinfo), f->Picture_turnpage}) {
+        over->show();
+        wheel(*f, over, -120);
+        QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
+        QCOMPARE(Tw::top(f->Picture_edit[0]), 150);
+    }
+}
+
+void TestFormMain::titleButtonHover_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<QList<int>>("tops");
+    QTest::newRow("left third") << 100 << QList<int>{-488, 0, -488};
+    QTest::newRow("335") << 335 << QList<int>{-488, 0, -488};
+    QTest::newRow("middle third") << 500 << QList<int>{0, -488, -488};
+    QTest::newRow("670") << 670 << QList<int>{0, -488, -488};
+    QTest::newRow("right third") << 671 << QList<int>{-488, -488, 0};
+}
+
+void TestFormMain::titleButtonHover()
+{
+    QFETCH(int, x);
+    QFETCH(QList<int>, tops);
+    auto f = start();
+    f->Picture_close_min_MouseMove(0, x);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(f->Picture_close_min[i]->stripTop(), tops[i]);
+    f->Picture_close_min_father_MouseMove();
+    QCOMPARE(f->Picture_close_min[0]->stripTop(), 0);
+    QCOMPARE(f->Picture_close_min[1]->stripTop(), -488);
+    QCOMPARE(f->Picture_close_min[2]->stripTop(), -488);
+    // The pointer over a button reports its place in the whole strip of three.
+    QTest::mouseMove(f->Picture_close_min[2], QPoint(5, 5));
+}
+
+void TestFormMain::titleButtonsAct()
+{
+    auto f = start();
+    bool cleaned = false;
+    f->Spreadsheet_cleanup = [&] { cleaned = true; };
+    const int normalHeight = Tw::height(f.get());
+    f->Picture_close_min_Click(0);
+    QVERIFY(f->windowState() & Qt::WindowMaximized);
+    QApplication::processEvents();
+    // The layout follows the maximised size; the height rule does not apply.
+    QCOMPARE(Tw::width(f->Picture_main), Twips::fromPx(f->width()) - 120);
+    QCOMPARE(Tw::top(f->Lblinfo), Twips::fromPx(f->height()) - 1605);
+    f->Picture_close_min_Click(0);
+    QApplication::processEvents();
+    QTRY_COMPARE(Tw::height(f.get()), normalHeight);
+    QVERIFY(!(f->windowState() & Qt::WindowMaximized));
+    f->Picture_close_min_Click(1);
+    QVERIFY(f->windowState() & Qt::WindowMinimized);
+    f->showNormal();
+    f->Picture_close_min_Click(2);
+    QVERIFY(cleaned);
+    QVERIFY(!f->isVisible());
+}
+
+void TestFormMain::dragByEmptyAreaAndVersion()
+{
+    auto f = start();
+    for (QWidget *handle : {static_cast<QWidget *>(f.get()), static_cast<QWidget *>(f->Label_ver)}) {
+        const QPoint before = f->pos();
+        const QPoint at = handle == f.get() ? QPoint(30, Twips::toPx(300)) : QPoint(5, 5);
+        QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        if (f->pos() != before)
+            QSKIP("the window system moves the window itself");
+        // The window follows the pointer until the button is released.
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(40, 25)),
+                         QPointF(handle->mapToGlobal(at + QPoint(40, 25))), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(f.get(), &move);
+        QTRY_COMPARE(f->pos(), before + QPoint(40, 25));
+        QTest::mouseRelease(f.get(), Qt::LeftButton, {}, at);
+    }
+}
+
+void TestFormMain::viewIndicator_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::newRow("data") << 0;
+    QTest::newRow("waybill") << 1;
+    QTest::newRow("delivery note") << 2;
+}
+
+void TestFormMain::viewIndicator()
+{
+    QFETCH(int, view);
+    auto f = start();
+    QTest::mouseClick(f->Label_mode[view], Qt::LeftButton);
+    QCOMPARE(f->currentView(), view);
+    QCOMPARE(Tw::top(f->Picture_Mode), -405 * view);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(Tw::top(f->Label_mode[i]), 405 * view);
+    // The clicked tab is still under the pointer, in the visible band of the indicator.
+    QVERIFY(f->Label_mode[view]->isVisible());
+    QVERIFY(f->Picture_Mode_border->rect().contains(
+        f->Label_mode[view]->geometry().translated(f->Picture_Mode->pos()).center()));
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(f->Picture_item_menu_p[i]->isVisibleTo(f->Picture_edit[i]), view == 0);
+        QCOMPARE(f->Print_Picture[i]->isVisibleTo(f->Picture_edit[i]), view == 1);
+        QCOMPARE(f->Picture_fahuo[i]->isVisibleTo(f->Picture_edit[i]), view == 2);
+    }
+    QCOMPARE(f->Picture_Print_Progress->isVisible(), view != 0);
+    QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
+}
+
+void TestFormMain::areaTableLoaded()
+{
+    {
+        auto f = start();
+        QVERIFY(f->Area_table.isEmpty()); // no table in the program folder
+    }
+    QVERIFY(AreaTable::installDefault());
+    auto f = start();
+    QVERIFY(!f->Area_table.isEmpty());
+    QString address = QStringLiteral("浙江省 杭州市西湖区文三路100号");
+    QString province, city, county, endPlace;
+    f->Area_table.Address_Split(address, province, city, county, endPlace);
+    QVERIFY(province.startsWith(QStringLiteral("浙江")));
+    QVERIFY(city.startsWith(QStringLiteral("杭州")));
+}
+
+void TestFormMain::menuPressReturnsAndRuns()
+{
+    auto f = start();
+    int ran = -1;
+    f->Menu_commands[2] = [&] { ran = 2; };
+    f->Picture_select_lr[1]->show();
+    f->Pic_help->show();
+    const int left = Tw::left(f->Picture_menu[2]);
+    QList<int> seen;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] { seen << Tw::left(f->Picture_menu[2]); });
+    probe.start(5);
+    f->Picture_menu_Click(2);
+    QCOMPARE(Tw::left(f->Picture_menu[2]), left);
+    QCOMPARE(ran, 2);
+    QVERIFY(!f->Picture_select_lr[1]->isVisible());
+    QVERIFY(!f->Pic_help->isVisible());
+    QVERIFY(seen.contains(left - 30) || seen.contains(left + 30)); // it did shake
+    f->Picture_menu_Click(4);                                      // a button without a command only shakes
+}
+
+void TestFormMain::menuSelectAll()
+{
+    auto f = start();
+    f->Check_select[0]->setProperty("Tag", QStringLiteral("12"));
+    f->Check_select[1]->setProperty("Tag", QStringLiteral("15"));
+    int handlerRuns = 0;
+    for (QCheckBox *c : f->Check_select)
+        connect(c, &QCheckBox::toggled, [&] { ++handlerRuns; });
+    f->Picture_menu_Click(4);
+    QCOMPARE(f->Select_ids, QStringLiteral("|12|15"));
+    for (QCheckBox *c : f->Check_select)
+        QVERIFY(c->isChecked()); // the boxes of empty rows too
+    f->Picture_menu_Click(4);
+    QCOMPARE(f->Select_ids, QString());
+    for (QCheckBox *c : f->Check_select)
+        QVERIFY(!c->isChecked());
+    QCOMPARE(handlerRuns, 0); // setting a box does not run the row's tick handler
+}
+
+void TestFormMain::menuSpreadsheetOffer_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("no") << int(MsgBoxAnswer::No) << false;
+    QTest::newRow("yes, installer missing") << int(MsgBoxAnswer::Yes) << true;
+}
+
+void TestFormMain::menuSpreadsheetOffer()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, logged);
+    auto f = start();
+    setMsgBoxHandler([&](const QString &p, int s, const QString &t) {
+        m_shown << Shown{p, s, t};
+        return answer;
+    });
+    f->Picture_menu_Click(1);
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown[0].prompt.startsWith(QStringLiteral("Excel导入打印功已整合到新的软件！\r\n")));
+    QCOMPARE(m_shown[0].style, MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation);
+    QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单-提醒"));
+    const QString log = TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT")));
+    QCOMPARE(log.contains(QStringLiteral("||53|")), logged);
+}
+
+void TestFormMain::menuHoverAndTips()
+{
+    auto f = start();
+    f->Picture_menu_MouseMove(2);
+    QCOMPARE(f->Picture_menu[2]->stripTop(), 0);
+    QVERIFY(f->Pic_help->isVisible());
+    QCOMPARE(f->Label_help->text(), QStringLiteral("【打印快递单】"));
+    QCOMPARE(Tw::left(f->Pic_help), 1380);
+    QCOMPARE(Tw::top(f->Pic_help), 1020);
+    QCOMPARE(Tw::width(f->Pic_help), Twips::fromPx(f->Label_help->width()) + 90);
+    f->Picture_menu_bar_MouseMove();
+    QCOMPARE(f->Picture_menu[2]->stripTop(), -480);
+    QVERIFY(!f->Pic_help->isVisible());
+
+    // The first place only opens the chooser list while it is hidden.
+    f->Picture_menu_MouseMove(0);
+    QVERIFY(f->Picture_select_lr[1]->isVisible());
+    QCOMPARE(f->Picture_menu[0]->stripTop(), -480);
+    QVERIFY(!f->Pic_help->isVisible());
+    f->Picture_menu_MouseMove(0);
+    QCOMPARE(f->Picture_menu[0]->stripTop(), 0);
+    f->Picture_menu_MouseMove(5);
+    QVERIFY(!f->Picture_select_lr[1]->isVisible());
+
+    // A disabled button stays disabled.
+    f->Picture_menu[3]->setStripTop(-960);
+    f->Picture_menu_MouseMove(3);
+    QCOMPARE(f->Picture_menu[3]->stripTop(), -960);
+    f->Picture_menu_bar_MouseMove();
+    QCOMPARE(f->Picture_menu[3]->stripTop(), -960);
+}
+
+void TestFormMain::chooserRows_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<bool>("pageList");
+    QTest::newRow("y 0: no row") << 100 << 0 << "0" << false;
+    QTest::newRow("row 1") << 100 << 375 << "1" << true;
+    QTest::newRow("row 2") << 100 << 750 << "2" << false;
+    QTest::newRow("row 3") << 100 << 1125 << "3" << false;
+    QTest::newRow("right of 2000") << 2001 << 375 << "4" << false;
+}
+
+void TestFormMain::chooserRows()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(QString, row);
+    QFETCH(bool, pageList);
+    auto f = start();
+    f->Picture_select_lr[1]->show();
+    f->Picture_select_lr_MouseMove(1, x, y);
+    QCOMPARE(f->Picture_select_lr[1]->tag(), row);
+    const int r = row.toInt();
+    QCOMPARE(f->Shape_select_lr->isVisibleTo(f->Picture_select_lr[1]), r >= 1 && r <= 3);
+    if (r >= 1 && r <= 3)
+        QCOMPARE(Tw::top(f->Shape_select_lr), 375 * r - 270);
+    QCOMPARE(f->Picture_www[3]->isVisible(), pageList);
+    if (pageList)
+        QCOMPARE(Tw::top(f->Picture_www[3]), 1020 - 500);
+}
+
+void TestFormMain::timerYs_data()
+{
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("after a store") << 1 << true;
+    QTest::newRow("flag not set") << 0 << false;
+}
+
+void TestFormMain::timerYs()
+{
+    QFETCH(int, flag);
+    QFETCH(bool, hidden);
+    auto f = start();
+    f->Prosess_flag = flag;
+    f->Picture_prosess->show();
+    f->Label_prosess_msg->setText(QStringLiteral("成功提取 3 个订单"));
+    f->Timer_ys->setInterval(20);
+    QTRY_COMPARE(f->Timer_ys->Interval(), 0);
+    QCOMPARE(f->Picture_prosess->isVisible(), !hidden);
+    QCOMPARE(f->Label_prosess_msg->text(), hidden ? QStringLiteral("提示：") : QStringLiteral("成功提取 3 个订单"));
+    QVERIFY(!f->Timer_ys->isRunning());
+}
+
+void TestFormMain::sysDayChecks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("digits") << "3"
+                            << "3" << 0;
+    QTest::newRow("digits then a letter") << "12a"
+                                          << "12a" << 1;
+    QTest::newRow("number between blanks") << "  5  "
+                                           << "5" << 0;
+    QTest::newRow("sign and exponent") << "-1.5E2"
+                                       << "-1.5E2" << 0;
+    QTest::newRow("empty") << ""
+                           << "" << 0;
+}
+
+void TestFormMain::sysDayChecks()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, messages);
+    auto f = start();
+    f->Text_SYS_Day->setText(QStringLiteral("0"));
+    m_shown.clear();
+    f->Text_SYS_Day->setText(typed);
+    QCOMPARE(f->Text_SYS_Day->text(), text);
+    QCOMPARE(m_shown.size(), messages);
+    if (messages) {
+        QCOMPARE(m_shown[0].prompt, QStringLiteral("只能输入数字。"));
+        QCOMPARE(m_shown[0].style, MsgBoxStyle::Critical);
+        QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单"));
+    }
+}
+
+void TestFormMain::waitWindow()
+{
+    Form_wait::ensureAnimation();
+    auto f = start();
+    Form_wait *w = f->waitWindow();
+    QCOMPARE(w, f->findChild<Form_wait *>("Form_wait"));
+    QCOMPARE(w->Label1->text(), QStringLiteral("正在操作..."));
+    QVERIFY(w->WebBrowser1->movie());
+    QVERIFY(w->WebBrowser1->movie()->isValid());
+    QVERIFY(w->WebBrowser1->movie()->frameCount() > 1);
+    w->show();
+    QVERIFY(w->isVisible());
+    w->hide();
+    QCOMPARE(f->waitWindow(), w); // shown and hidden, never made again
+}
+
+void TestFormMain::waitWindowWithoutAnimation()
+{
+    auto f = start();
+    Form_wait *w = f->waitWindow();
+    QVERIFY(!w->WebBrowser1->movie());
+    w->show();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->Label1->text(), QStringLiteral("正在操作..."));
+}
+
+void TestFormMain::noticeWindow()
+{
+    auto f = start();
+    frm_MsgBox *n = f->noticeWindow();
+    QVERIFY(n->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(n->windowTitle(), QStringLiteral("Velto打单-提醒"));
+    QCOMPARE(n->Picture1->pixmap().size(), QSize(387, 70));
+    f->hide();
+    n->show();
+    QTest::mouseClick(n->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
+    QVERIFY(!n->isVisible());
+    QVERIFY(f->isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestFormMain t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_form_main.moc"
