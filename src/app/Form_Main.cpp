@@ -6,10 +6,14 @@
 #include "OrderListHost.h"
 
 #include "ButtonArt.h"
+#include "ClickLabel.h"
 #include "ErrLog.h"
 #include "Form_wait.h"
 #include "Geometry.h"
+#include "MainSellerHost.h"
+#include "Picture_wlfa.h"
 #include "Recordset.h"
+#include "SellerSetup.h"
 #include "TwipsGeometry.h"
 #include "Vb.h"
 #include "frm_MsgBox.h"
@@ -101,6 +105,8 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     Timer_tq->setObjectName(QStringLiteral("Timer_tq"));
     Menu_commands[1] = [this] { Menu_spreadsheet_offer(); };
     Menu_commands[4] = [this] { Menu_select_all(); };
+    m_sellerHost = std::make_unique<MainSellerHost>(*this);
+    Seller_setup = std::make_unique<SellerSetup>(*m_sellerHost);
 
     buildFrame();
     buildMenuBar();
@@ -576,28 +582,14 @@ void Form_Main::buildPanels()
     Tw::setGeometry(Check_hb, 240, 5300, 4500, 300);
     Picture_set_printitem->hide();
 
-    // Courier-plan pane.
-    Picture_wlfa = makePanel(this, QStringLiteral("Picture_wlfa"));
-    Tw::setGeometry(Picture_wlfa, 600, 1020, 10575, 4485);
-    Option_wl_ly[0] = new QRadioButton(QStringLiteral("在买家留言和卖家备注中提取"), Picture_wlfa);
-    Option_wl_ly[1] = new QRadioButton(QStringLiteral("不在买家留言和卖家备注中提取"), Picture_wlfa);
-    for (int i = 0; i < 2; ++i) {
-        Option_wl_ly[i]->setObjectName(arrayName("Option_wl_ly", i));
-        Tw::setGeometry(Option_wl_ly[i], 240 + i * 4200, 120, 4000, 300);
-    }
-    const std::array<const char *, 34> regions{"北京", "天津", "重庆", "上海", "河北", "山西", "辽宁", "吉林", "黑龙江",
-                                               "湖南", "湖北", "河南", "山东", "江西", "安徽", "浙江", "江苏", "福建",
-                                               "台湾", "青海", "甘肃", "陕西", "云南", "四川", "海南", "广东", "贵州",
-                                               "澳门", "香港", "西藏", "内蒙", "新疆", "宁夏", "广西"};
-    for (int i = 0; i < 34; ++i) {
-        Label_wl_sheng[i] = makeLabel(Picture_wlfa, arrayName("Label_wl_sheng", i),
-                                      QString::fromUtf8(regions[i]) + QStringLiteral(":点此配置快递"));
-        Tw::setGeometry(Label_wl_sheng[i], 240 + (i % 4) * 2550, 540 + (i / 4) * 375, 2500, 300);
-    }
-    Combo_wl_kdgs = new QComboBox(Picture_wlfa);
-    Combo_wl_kdgs->setObjectName(QStringLiteral("Combo_wl_kdgs"));
-    Tw::setGeometry(Combo_wl_kdgs, 240, 4000, 3000, 330);
-    Picture_wlfa->hide();
+    // Courier-plan pane (seller setup).
+    auto *pane = Seller_setup->planPane();
+    Picture_wlfa = pane;
+    Option_wl_ly = pane->Option_wl_ly;
+    for (int i = 0; i < 34; ++i)
+        Label_wl_sheng[i] = pane->Label_wl_sheng[i];
+    Combo_wl_kdgs = pane->Combo_wl_kdgs;
+    pane->hide();
 
     // Courier picker of one order.
     Kdgs_Picture = makePanel(this, QStringLiteral("Kdgs_Picture"));

@@ -33,6 +33,8 @@ class CommandEntry;
 class CommandHost;
 class CommandServer;
 class Form_wait;
+class MainSellerHost;
+class SellerSetup;
 class frm_MsgBox;
 
 // The main window and hub of the program: a frameless window that owns the shared state and
@@ -198,7 +200,7 @@ public:
     QWidget *Picture_wlfa = nullptr;
     std::array<QRadioButton *, 2> Option_wl_ly{};
     std::array<QLabel *, 34> Label_wl_sheng{};
-    QComboBox *Combo_wl_kdgs = nullptr;
+    QListWidget *Combo_wl_kdgs = nullptr;
 
     // Courier picker of one order (seller setup).
     QWidget *Kdgs_Picture = nullptr;
@@ -227,6 +229,12 @@ public:
     void Label_mode_Click(int index);
     void FHPAPER(const QString &paper);
     void Fjr_List_Load();
+    // Seller setup: one cell of the sender table by seller key, the courier of an order, and
+    // a courier for every order without one.
+    QString Delivery(QString &Key, int Col, const QString &Value);
+    QString KDFA(QString &message, const QString &address);
+    void KDFA_All();
+    SellerSetup *sellers() const { return Seller_setup.get(); }
     void Area_Load();
     void IE_F_ZDY();
     void Tj_Ad_Show();
@@ -239,6 +247,8 @@ public:
     std::array<std::function<void()>, 10> Menu_commands;
     void Menu_spreadsheet_offer();
     void Menu_select_all();
+    // Opens the template download page (the template list attaches here).
+    std::function<void()> Template_download;
     // Called on closing before the window goes (the spreadsheet clean-up attaches here).
     std::function<void()> Spreadsheet_cleanup;
 
@@ -286,6 +296,8 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
+    friend class MainSellerHost;
+
     void buildFrame();
     void buildMenuBar();
     void buildSelectBar();
@@ -320,6 +332,8 @@ private:
     Options m_options;
     std::unique_ptr<OrderListHost> m_listHost;
     std::unique_ptr<CommandHost> m_commandHost;
+    std::unique_ptr<MainSellerHost> m_sellerHost;
+    std::unique_ptr<SellerSetup> Seller_setup;
     WheelRules::NotchAccumulator m_notches;
     QPointer<Form_wait> m_wait;
     QPointer<frm_MsgBox> m_notice;

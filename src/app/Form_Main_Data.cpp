@@ -5,8 +5,11 @@
 
 #include "ErrLog.h"
 #include "Geometry.h"
+#include "MainSellerHost.h"
+#include "Picture_wlfa.h"
 #include "ProgramFolder.h"
 #include "Recordset.h"
+#include "SellerSetup.h"
 #include "SettingsRow.h"
 #include "StartupFiles.h"
 #include "TwipsGeometry.h"
@@ -119,12 +122,7 @@ void Form_Main::readSettingsRow()
     Kd_keywords_ubound = plan.keywordUBound;
     Kd_plan = plan.plan;
     Kd_plan_ubound = plan.planUBound;
-    if (const auto first = plan.searchMessagesFirst())
-        Option_wl_ly[*first ? 0 : 1]->setChecked(true);
-    for (int i = 0; i < 34; ++i) {
-        if (const auto caption = plan.regionCaption(i))
-            Label_wl_sheng[i]->setText(*caption);
-    }
+    Seller_setup->setCourierPlan(plan);
 }
 
 void Form_Main::openSenders()
@@ -142,20 +140,22 @@ void Form_Main::openCouriers()
         return;
     Combo_kdgs->clear();
     Combo_kdgs->addItems({QStringLiteral("所有"), QStringLiteral("未填")});
+    Kdgs_List->setProperty("Tag", QString());
     // Without a database there is no template either: the lists keep "未填".
     if (Kdgs_rs->isOpen() && !(Kdgs_rs->isBOF() && Kdgs_rs->isEOF())) {
         Kdgs_List->clear();
         Combo_kdgs->clear();
-        Combo_wl_kdgs->clear();
         Combo_kdgs->addItem(QStringLiteral("所有"));
         int widest = 0;
         for (Kdgs_rs->MoveFirst(); !Kdgs_rs->isEOF(); Kdgs_rs->MoveNext()) {
             const QString name = Kdgs_rs->text(QStringLiteral("Delivery_Name"));
             if (name.isEmpty())
                 continue;
+            // The first courier listed is every sender's default courier.
+            if (Kdgs_List->count() == 0)
+                Kdgs_List->setProperty("Tag", name);
             Kdgs_List->addItem(name);
             Combo_kdgs->addItem(name);
-            Combo_wl_kdgs->addItem(name);
             Label_ie[9]->setText(name);
             const int w = Twips::fromPx(Label_ie[9]->sizeHint().width());
             if (w > widest) {
@@ -166,6 +166,7 @@ void Form_Main::openCouriers()
         }
     }
     Combo_kdgs->setEditText(QStringLiteral("所有"));
+    Seller_setup->planPane()->setCouriers(m_sellerHost->courierNames());
     Kdgs_loaded = QStringLiteral("1");
 }
 
@@ -184,42 +185,22 @@ void Form_Main::firstList()
 
 void Form_Main::Fjr_List_Load()
 {
-    trap("47", [&] {
-        Sender_table.erase();
-        List_my_id->clear();
-        Combo_my_id->clear();
-        Combo_my_id->addItem(QStringLiteral("所有"));
-        if (!Fjr_rs || !Fjr_rs->isOpen())
-            return;
-        int rows = 0;
-        for (Fjr_rs->MoveFirst(); !Fjr_rs->isEOF(); Fjr_rs->MoveNext())
-            ++rows;
-        if (rows == 0)
-            return;
-        Sender_table.redim(rows - 1);
-        static const std::array<std::pair<int, const char *>, 10> columns{{{0, "my_idh"},
-                                                                           {1, "my_Co"},
-                                                                           {2, "my_fjr"},
-                                                                           {3, "my_phone1"},
-                                                                           {4, "my_phone2"},
-                                                                           {5, "my_zipcode"},
-                                                                           {6, "my_address"},
-                                                                           {10, "my_jbr"},
-                                                                           {11, "my_start"},
-                                                                           {14, "FaHuoSet"}}};
-        int r = 0;
-        int longest = 0;
-        for (Fjr_rs->MoveFirst(); !Fjr_rs->isEOF() && r < rows; Fjr_rs->MoveNext(), ++r) {
-            for (const auto &[c, field] : columns)
-                Sender_table.rows[r][c] = Fjr_rs->text(QString::fromLatin1(field));
-            const QString key = Sender_table.rows[r][0];
-            List_my_id->addItem(key);
-            Combo_my_id->addItem(key);
-            longest = std::max(longest, Twips::fromPx(Combo_my_id->fontMetrics().horizontalAdvance(key)));
-        }
-        Tw::setWidth(Combo_my_id, std::max(1650, longest + 480));
-        layoutFilterBar();
-    });
+    Seller_setup->Fjr_List_Load();
+}
+
+QString Form_Main::Delivery(QString &Key, int Col, const QString &Value)
+{
+    return Seller_setup->Delivery(Key, Col, Value);
+}
+
+QString Form_Main::KDFA(QString &message, const QString &address)
+{
+    return Seller_setup->KDFA(message, address);
+}
+
+void Form_Main::KDFA_All()
+{
+    Seller_setup->KDFA_All();
 }
 
 void Form_Main::SoftSet_Save()

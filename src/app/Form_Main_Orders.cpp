@@ -89,6 +89,7 @@ public:
         for (QWidget *page : m_f.Picture_fahuo)
             page->hide();
     }
+    void KDFA_All() override { m_f.KDFA_All(); }
     void focusList() override { m_f.Picture_main->setFocus(); }
 
 private:

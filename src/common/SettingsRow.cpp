@@ -200,6 +200,8 @@ void SettingsRow::saveSelectKD(const QString &selectKD)
 {
     Recordset rs;
     rs.Open(kSelect);
+    if (rs.isBOF() && rs.isEOF())
+        rs.AddNew();
     rs.setValue(QStringLiteral("SelectKD"), selectKD);
     rs.Update();
     rs.Close();

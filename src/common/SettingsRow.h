@@ -53,7 +53,7 @@ public:
     static void savePrintItems(const PrintItems &items);
     // The first-use flags joined by "|"; adds the row when the table is empty.
     static void saveSoftSet(const QStringList &flags);
-    // The courier plan.
+    // The courier plan; adds the row when the table is empty.
     static void saveSelectKD(const QString &selectKD);
 
     // Values of a newly created row.

@@ -1,0 +1,104 @@
+#include "MainSellerHost.h"
+
+#include "ErrLog.h"
+#include "Form_Main.h"
+#include "MsgBox.h"
+#include "Recordset.h"
+
+#include <QListWidget>
+
+MainSellerHost::MainSellerHost(Form_Main &main)
+    : m(main)
+{}
+
+QWidget *MainSellerHost::mainWindow()
+{
+    return &m;
+}
+
+SenderTable &MainSellerHost::senderTable()
+{
+    return m.Sender_table;
+}
+
+Recordset *MainSellerHost::senderRecordset()
+{
+    return m.Fjr_rs.get();
+}
+
+QComboBox *MainSellerHost::sellerFilter()
+{
+    return m.Combo_my_id;
+}
+
+QListWidget *MainSellerHost::sellerList()
+{
+    return m.List_my_id;
+}
+
+void MainSellerHost::sellerFilterWidened(int)
+{
+    m.layoutFilterBar();
+}
+
+QStringList &MainSellerHost::softSetFlags()
+{
+    return m.SoftSet_flags;
+}
+
+void MainSellerHost::SoftSet_Save()
+{
+    m.SoftSet_Save();
+}
+
+void MainSellerHost::setGuideStep(int step)
+{
+    m.Guide_step = static_cast<qint16>(step);
+}
+
+int MainSellerHost::msgBox(const QString &prompt, int style, const QString &title)
+{
+    return MsgBox(&m, prompt, style, title);
+}
+
+QStringList MainSellerHost::courierNames()
+{
+    QStringList names;
+    if (m.Kdgs_List)
+        for (int i = 0; i < m.Kdgs_List->count(); ++i)
+            names << m.Kdgs_List->item(i)->text();
+    return names;
+}
+
+QString MainSellerHost::firstCourier()
+{
+    return m.Kdgs_List ? m.Kdgs_List->property("Tag").toString() : QString();
+}
+
+void MainSellerHost::openTemplateDownload()
+{
+    if (m.Template_download)
+        m.Template_download();
+}
+
+void MainSellerHost::courierPlanChanged(const CourierPlan &plan)
+{
+    m.Kd_plan_text = plan.planText;
+    m.Kd_keywords = plan.keywords;
+    m.Kd_keywords_ubound = plan.keywordUBound;
+    m.Kd_plan = plan.plan;
+    m.Kd_plan_ubound = plan.planUBound;
+}
+
+void MainSellerHost::refreshList()
+{
+    if (!m.List_rs)
+        m.List_rs = std::make_unique<Recordset>();
+    if (m.List_rs->isOpen()) {
+        quietTrap([&] { m.List_rs->CancelUpdate(); });
+        m.List_rs->Close();
+    }
+    m.List_rs->Open(m.List_where.listQuery(), m.List_where.values());
+    m.List_rs->setPageSize(10);
+    m.showinfo(m.Page_now);
+}

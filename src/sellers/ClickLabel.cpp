@@ -1,0 +1,22 @@
+#include "ClickLabel.h"
+
+#include <QMouseEvent>
+
+ClickLabel::ClickLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{}
+
+void ClickLabel::mousePressEvent(QMouseEvent *e)
+{
+    m_pressed = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *e)
+{
+    const bool click = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    m_pressed = false;
+    e->accept();
+    if (click)
+        emit clicked();
+}

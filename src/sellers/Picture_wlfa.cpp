@@ -1,0 +1,252 @@
+#include "Picture_wlfa.h"
+
+#include "ClickLabel.h"
+#include "ErrLog.h"
+#include "Geometry.h"
+#include "PlanCaptions.h"
+#include "Vb.h"
+
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(Twips::rectToPx(left, top, width, height));
+}
+
+QString arrayName(const char *base, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
+}
+
+// Regions by column, top to bottom.
+const std::array<std::vector<int>, 4> kColumns{{
+    {0, 1, 2, 3, 4, 5, 6, 7, 8},
+    {16, 15, 14, 17, 13, 12, 11, 10, 9},
+    {25, 24, 23, 26, 22, 21, 20, 19, 18},
+    {30, 33, 32, 31, 29, 28, 27},
+}};
+const std::array<int, 4> kColumnLeft{510, 3060, 5550, 8100};
+constexpr int kFirstRowTop = 840;
+constexpr int kRowStep = 270;
+
+} // namespace
+
+Picture_wlfa::Picture_wlfa(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Picture_wlfa"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colorFromBgr(0xFFFFFF));
+    setPalette(pal);
+    place(this, 0, 0, 10575, 4485);
+
+    Option_wl_ly[0] = new QRadioButton(QStringLiteral("在买家留言和卖家备注中提取"), this);
+    Option_wl_ly[1] = new QRadioButton(QStringLiteral("不在买家留言和卖家备注中提取"), this);
+    for (int i = 0; i < 2; ++i) {
+        Option_wl_ly[i]->setObjectName(arrayName("Option_wl_ly", i));
+        place(Option_wl_ly[i], 510 + i * 4050, 300, 3900, 300);
+    }
+    Option_wl_ly[0]->setChecked(true);
+
+    QFont small = font();
+    small.setPixelSize(11);
+    for (int col = 0; col < 4; ++col) {
+        int row = 0;
+        for (int i : kColumns[col]) {
+            auto *label = new ClickLabel(
+                PlanCaptions::regionKept(CourierPlan::initialRegionCaption(i)) + PlanCaptions::unsetMark(), this);
+            label->setObjectName(arrayName("Label_wl_sheng", i));
+            label->setToolTip(PlanCaptions::unsetMark());
+            label->setFont(small);
+            label->setCursor(Qt::PointingHandCursor);
+            place(label, kColumnLeft[col], kFirstRowTop + row * kRowStep, i == 8 ? 1710 : 1530, 180);
+            connect(label, &ClickLabel::clicked, this, [this, i] { Label_wl_sheng_Click(i); });
+            Label_wl_sheng[i] = label;
+            ++row;
+        }
+    }
+
+    static const char *const captions[] = {"保存", "设置所有省份为...", "所有省份重置", "设置其他省份为..."};
+    static const int lefts[] = {8400, 510, 5550, 3060};
+    for (int i = 0; i < 4; ++i) {
+        Command_wl_fa[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
+        Command_wl_fa[i]->setObjectName(arrayName("Command_wl_fa", i));
+        place(Command_wl_fa[i], lefts[i], 3600, i == 0 ? 1500 : 2100, 390);
+        connect(Command_wl_fa[i], &QPushButton::clicked, this, [this, i] { Command_wl_fa_Click(i); });
+    }
+
+    Kdgs_close_Command = new QPushButton(QStringLiteral("X"), this);
+    Kdgs_close_Command->setObjectName(arrayName("Kdgs_close_Command", 1));
+    place(Kdgs_close_Command, 10575 - 420, 60, 330, 300);
+    connect(Kdgs_close_Command, &QPushButton::clicked, this, [this] { Kdgs_close_Command_Click(1); });
+
+    Combo_wl_kdgs = new QListWidget(this);
+    Combo_wl_kdgs->setObjectName(QStringLiteral("Combo_wl_kdgs"));
+    place(Combo_wl_kdgs, 510, 1200, 1800, 1560);
+    Combo_wl_kdgs->hide();
+    // A list box reports a click only when its selection changes.
+    connect(Combo_wl_kdgs, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_filling)
+            Combo_wl_kdgs_Click();
+    });
+}
+
+void Picture_wlfa::showPlan(const CourierPlan &plan)
+{
+    if (plan.planUBound == -1)
+        return;
+    Option_wl_ly[plan.searchMessagesFirst().value_or(false) ? 0 : 1]->setChecked(true);
+    for (int i = 0; i < PlanCaptions::Count; ++i)
+        if (const auto caption = plan.regionCaption(i))
+            Label_wl_sheng[i]->setText(*caption);
+}
+
+void Picture_wlfa::setCouriers(const QStringList &names)
+{
+    m_filling = true;
+    Combo_wl_kdgs->clear();
+    for (const QString &n : names)
+        if (!n.isEmpty())
+            Combo_wl_kdgs->addItem(n);
+    m_filling = false;
+}
+
+QStringList Picture_wlfa::captions() const
+{
+    QStringList out;
+    for (const ClickLabel *l : Label_wl_sheng)
+        out << l->text();
+    return out;
+}
+
+bool Picture_wlfa::searchMessagesFirst() const
+{
+    return Option_wl_ly[0]->isChecked();
+}
+
+void Picture_wlfa::setCaptions(const QStringList &captions)
+{
+    for (int i = 0; i < PlanCaptions::Count && i < captions.size(); ++i)
+        Label_wl_sheng[i]->setText(captions[i]);
+}
+
+void Picture_wlfa::showListAt(int leftTwips, int topTwips)
+{
+    const QRect g = Combo_wl_kdgs->geometry();
+    Combo_wl_kdgs->move(Twips::toPx(leftTwips), Twips::toPx(topTwips));
+    Combo_wl_kdgs->resize(g.size());
+    Combo_wl_kdgs->show();
+    Combo_wl_kdgs->raise();
+}
+
+void Picture_wlfa::Label_wl_sheng_Click(int index)
+{
+    trap("A14", [&] {
+        const QWidget *label = Label_wl_sheng.at(static_cast<size_t>(index));
+        showListAt(Twips::fromPx(label->x()) + 400, Twips::fromPx(label->y()) - 60);
+        Combo_wl_kdgs_Tag = QString::number(index);
+    });
+}
+
+void Picture_wlfa::Combo_wl_kdgs_Click()
+{
+    trap("A4", [&] {
+        const QListWidgetItem *item = Combo_wl_kdgs->currentItem();
+        const QString courier = item && item->isSelected() ? item->text() : QString();
+        QStringList c = captions();
+        PlanCaptions::apply(c, Combo_wl_kdgs_Tag, courier);
+        setCaptions(c);
+        Combo_wl_kdgs->hide();
+    });
+}
+
+void Picture_wlfa::Picture_wlfa_Click()
+{
+    Combo_wl_kdgs_Tag.clear();
+    Combo_wl_kdgs->hide();
+}
+
+void Picture_wlfa::Command_wl_fa_Click(int index)
+{
+    trap("A8", [&] {
+        // A courier picked in the list but not reported (it was already selected) still counts.
+        const QListWidgetItem *item = Combo_wl_kdgs->currentItem();
+        bool isRegion = false;
+        const int target = Combo_wl_kdgs_Tag.toInt(&isRegion);
+        if (isRegion && target >= 0 && target < PlanCaptions::Count && item && item->isSelected()) {
+            QStringList c = captions();
+            PlanCaptions::apply(c, Combo_wl_kdgs_Tag, item->text());
+            setCaptions(c);
+        }
+        switch (index) {
+        case 1:
+        case 3: {
+            const QWidget *button = Command_wl_fa[static_cast<size_t>(index)];
+            showListAt(Twips::fromPx(button->x()), Twips::fromPx(button->y()) + 260);
+            Combo_wl_kdgs_Tag = index == 1 ? QStringLiteral("-1") : QStringLiteral("-3");
+            break;
+        }
+        case 2: {
+            QStringList c = captions();
+            PlanCaptions::reset(c);
+            setCaptions(c);
+            break;
+        }
+        case 0:
+            if (onSave)
+                onSave();
+            break;
+        }
+    });
+}
+
+void Picture_wlfa::Kdgs_close_Command_Click(int index)
+{
+    trap("49", [&] {
+        if (index != 1)
+            return;
+        hide();
+        if (onClose)
+            onClose();
+    });
+}
+
+void Picture_wlfa::mousePressEvent(QMouseEvent *e)
+{
+    m_drag = true;
+    m_dragStart = e->position().toPoint();
+    e->accept();
+}
+
+void Picture_wlfa::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!m_drag)
+        return;
+    const QPoint delta = e->position().toPoint() - m_dragStart;
+    if (!delta.isNull())
+        move(pos() + delta);
+    e->accept();
+}
+
+void Picture_wlfa::mouseReleaseEvent(QMouseEvent *e)
+{
+    m_drag = false;
+    e->accept();
+    if (rect().contains(e->position().toPoint()))
+        Picture_wlfa_Click();
+}
+
+void Picture_wlfa::paintEvent(QPaintEvent *e)
+{
+    QWidget::paintEvent(e);
+    QPainter p(this);
+    p.setPen(colorFromBgr(0xC0C0C0));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}

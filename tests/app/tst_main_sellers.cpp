@@ -1,0 +1,157 @@
+// The seller setup inside the main window: the sender editor saves, changes and deletes
+// senders and the main window's seller lists follow; the courier plan and courier choice work
+// on the main window's couriers.
+#include "ClickLabel.h"
+#include "Form_Main.h"
+#include "Form_Myinfo.h"
+#include "Geometry.h"
+#include "MsgBox.h"
+#include "Picture_wlfa.h"
+#include "ProgramFolder.h"
+#include "Recordset.h"
+#include "SellerSetup.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList items(const QComboBox *c)
+{
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i)
+        l << c->itemText(i);
+    return l;
+}
+
+void click(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+} // namespace
+
+class TestMainSellers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void editorKeepsSellerListsInStep();
+    void courierPlanAndChoice();
+
+private:
+    std::unique_ptr<Form_Main> start();
+    std::unique_ptr<QTemporaryDir> m_home;
+    QStringList m_shown;
+};
+
+void TestMainSellers::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    ProgramFolder::setRoot(m_home->path());
+    ProgramFolder::ensureFolders();
+    m_shown.clear();
+    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
+        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
+        return MsgBoxAnswer::OK;
+    });
+    QVERIFY(Database::open());
+    for (const char *name : {"圆通", "EMS"})
+        Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"),
+                          {QString::fromUtf8(name)});
+    Database::execute(QStringLiteral("insert into my_data (my_idh, my_Co) values ('淘宝:旧店', '淘宝:旧店')"));
+    Database::close();
+}
+
+void TestMainSellers::cleanup()
+{
+    setMsgBoxHandler({});
+}
+
+std::unique_ptr<Form_Main> TestMainSellers::start()
+{
+    Form_Main::Options o;
+    o.screenWidthTwips = Twips::fromPx(1280);
+    o.screenHeightTwips = Twips::fromPx(1024);
+    o.browsers = false;
+    auto f = std::make_unique<Form_Main>(o);
+    f->Form_Load();
+    return f;
+}
+
+void TestMainSellers::editorKeepsSellerListsInStep()
+{
+    auto f = start();
+    // A row with only the key and company set loads.
+    QCOMPARE(items(f->Combo_my_id), QStringList({"所有", "淘宝:旧店"}));
+
+    SellerSetup *s = f->sellers();
+    s->openSenderEditor(QString());
+    Form_Myinfo *e = s->myinfo();
+    QVERIFY(e->isVisible());
+    QVERIFY(!f->isVisible());
+    e->findChild<QLineEdit *>(QStringLiteral("Text_my_idh"))->setText(QStringLiteral("新店"));
+    e->findChild<QPlainTextEdit *>(QStringLiteral("Text_my_address"))->setPlainText(QStringLiteral("行政街78号"));
+    click(e->findChild<ClickLabel *>(QStringLiteral("Command_my_save_pre")));
+    QVERIFY(!e->isVisible());
+    QVERIFY(f->isVisible());
+    QCOMPARE(items(f->Combo_my_id), QStringList({"所有", "淘宝:旧店", "淘宝:新店"}));
+    QCOMPARE(f->List_my_id->count(), 2);
+    QCOMPARE(f->SoftSet_flags.value(2), QStringLiteral("1"));
+    QCOMPARE(f->Guide_step, qint16(0));
+
+    // Change the new sender, then delete the old one.
+    s->openSenderEditor(QStringLiteral("淘宝:新店"));
+    e->findChild<QLineEdit *>(QStringLiteral("Text_my_fjr"))->setText(QStringLiteral("张三"));
+    click(e->findChild<ClickLabel *>(QStringLiteral("Command_my_save_pre")));
+    QString key = QStringLiteral("淘宝:新店");
+    QCOMPARE(f->Delivery(key, 2, QString()), QStringLiteral("张三"));
+    s->openSenderEditor(QStringLiteral("淘宝:旧店"));
+    click(e->findChild<ClickLabel *>(QStringLiteral("Command_del")));
+    QCOMPARE(items(f->Combo_my_id), QStringList({"所有", "淘宝:新店"}));
+    QCOMPARE(f->List_my_id->item(0)->text(), QStringLiteral("淘宝:新店"));
+    // A sender's default courier is the first courier listed at start-up.
+    QCOMPARE(f->Delivery(key, 12, QString()), QStringLiteral("圆通"));
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestMainSellers::courierPlanAndChoice()
+{
+    auto f = start();
+    auto *pane = f->findChild<Picture_wlfa *>(QStringLiteral("Picture_wlfa"));
+    QVERIFY(pane);
+    QCOMPARE(pane->Combo_wl_kdgs->count(), 2);
+
+    // No plan yet: the message, and the pane opens on the main window.
+    QString message;
+    QCOMPARE(f->KDFA(message, QStringLiteral("北京")), QString());
+    QCOMPARE(m_shown, QStringList({"您需要设置快递方案！|64|Velto快递单打印软件"}));
+    QVERIFY(pane->isVisible());
+
+    // Every region to EMS and save: the plan is the main window's, orders get their courier.
+    Database::execute(QStringLiteral("insert into order_data (order_sign, buy_address) values ('a', '广东')"));
+    click(pane->findChild<QPushButton *>(QStringLiteral("Command_wl_fa(1)")));
+    const auto found = pane->Combo_wl_kdgs->findItems(QStringLiteral("EMS"), Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QTest::mouseClick(pane->Combo_wl_kdgs->viewport(), Qt::LeftButton, {},
+                      pane->Combo_wl_kdgs->visualItemRect(found.first()).center());
+    click(pane->findChild<QPushButton *>(QStringLiteral("Command_wl_fa(0)")));
+    QVERIFY(pane->isHidden());
+    QCOMPARE(f->Kd_plan_ubound, qint16(68));
+    QCOMPARE(f->Kd_plan.value(2), QStringLiteral("EMS"));
+    QCOMPARE(Database::scalar(QStringLiteral("select delivery from order_data where order_sign = 'a'")).toString(),
+             QStringLiteral("EMS"));
+    QVERIFY(f->List_rs && f->List_rs->isOpen());
+    QCOMPARE(f->SoftSet_flags.value(4), QStringLiteral("1"));
+    message = QStringLiteral("x");
+    QCOMPARE(f->KDFA(message, QStringLiteral("上海")), QStringLiteral("EMS"));
+}
+
+QTEST_MAIN(TestMainSellers)
+#include "tst_main_sellers.moc"

@@ -1,0 +1,48 @@
+#pragma once
+
+// A fresh program folder with its database for each test function.
+#include "ProgramFolder.h"
+#include "Recordset.h"
+#include "TextFile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class TestDb
+{
+public:
+    TestDb()
+    {
+        ProgramFolder::setRoot(m_dir.path());
+        ProgramFolder::ensureFolders();
+        m_open = Database::open();
+    }
+    ~TestDb() { Database::close(); }
+    bool isOpen() const { return m_open && m_dir.isValid(); }
+
+    // The failure-log lines written so far.
+    static QStringList errLines()
+    {
+        const QString path = ProgramFolder::file(QStringLiteral("ERR.TXT"));
+        return QFile::exists(path) ? TextFile::readLines(path) : QStringList();
+    }
+
+    // Adds a my_data row with the given columns set; the others stay Null.
+    static void addSender(const QVariantMap &columns)
+    {
+        QStringList names, marks;
+        QVariantList values;
+        for (auto it = columns.begin(); it != columns.end(); ++it) {
+            names << it.key();
+            marks << QStringLiteral("?");
+            values << it.value();
+        }
+        Database::execute(QStringLiteral("INSERT INTO my_data(%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
+                          values);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_open = false;
+};
