@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +31,7 @@ private slots:
     void cleanup();
     void pagingOnTheWindow();
     void viewTabsNarrowTheList();
+    void scrollBarMovesTheRows();
     void waybillFileThroughTheSocket();
     void pageAddressThroughTheSocket();
 
@@ -125,6 +127,29 @@ void TestFormMainOrders::viewTabsNarrowTheList()
     QVERIFY(!f->Picture_Print_Progress->isVisible());
     QCOMPARE(f->Page_now, 1);
     QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
+}
+
+// The scroll bar (the list's handler) and the step box (the window's handler) meet: a part step
+// moves the rows one whole step and snaps the bar; a page turn starts from the top again.
+void TestFormMainOrders::scrollBarMovesTheRows()
+{
+    auto f = start(13);
+    QScrollBar *bar = f->VScroll;
+    const int min = bar->minimum();
+    QVERIFY(bar->maximum() > min);
+    const int top3 = Tw::top(f->Picture_edit[3]);
+    bar->setValue(min + 10);
+    QCOMPARE(f->Text_scroll->text(), QStringLiteral("-1"));
+    QCOMPARE(bar->value(), min + 150);
+    QCOMPARE(Tw::top(f->Picture_edit[0]), 150 - 1500);
+    QCOMPARE(Tw::top(f->Picture_edit[3]), top3 - 1500);
+    bar->setValue(min);
+    QCOMPARE(Tw::top(f->Picture_edit[3]), top3);
+    bar->setValue(min + 300);
+    QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
+    QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
+    QCOMPARE(bar->value(), bar->minimum());
+    QCOMPARE(Tw::top(f->Picture_edit[0]), 150);
 }
 
 void TestFormMainOrders::waybillFileThroughTheSocket()
