@@ -28,8 +28,8 @@ public:
         return QFile::exists(path) ? TextFile::readLines(path) : QStringList();
     }
 
-    // Adds a my_data row with the given columns set; the others stay Null.
-    static void addSender(const QVariantMap &columns)
+    // Adds a row with the given columns set; the others stay Null (or take their defaults).
+    static void addRow(const QString &table, const QVariantMap &columns)
     {
         QStringList names, marks;
         QVariantList values;
@@ -38,9 +38,11 @@ public:
             marks << QStringLiteral("?");
             values << it.value();
         }
-        Database::execute(QStringLiteral("INSERT INTO my_data(%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
-                          values);
+        Database::execute(
+            QStringLiteral("INSERT INTO %1(%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')), values);
     }
+
+    static void addSender(const QVariantMap &columns) { addRow(QStringLiteral("my_data"), columns); }
 
 private:
     QTemporaryDir m_dir;

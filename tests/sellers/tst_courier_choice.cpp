@@ -29,15 +29,7 @@ CourierPlan plan(const QString &flag, const QString &keywords = QStringLiteral("
 
 void addOrder(const QVariantMap &columns)
 {
-    QStringList names, marks;
-    QVariantList values;
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        names << it.key();
-        marks << QStringLiteral("?");
-        values << it.value();
-    }
-    Database::execute(QStringLiteral("INSERT INTO order_data(%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
-                      values);
+    TestDb::addRow(QStringLiteral("order_data"), columns);
 }
 
 QStringList couriersByOrder()
