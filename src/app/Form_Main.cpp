@@ -390,7 +390,6 @@ void Form_Main::buildList()
     Text_scroll = new QLineEdit(QStringLiteral("scroll"), this);
     Text_scroll->setObjectName(QStringLiteral("Text_scroll"));
     Text_scroll->hide();
-    connect(Text_scroll, &QLineEdit::textChanged, this, &Form_Main::Text_scroll_Change);
 }
 
 void Form_Main::buildBottom()
@@ -903,24 +902,13 @@ void Form_Main::Scroll_Notch(int direction, QWidget *over)
         sign = 1;
     if (sign == 0)
         return;
-    const int move = sign * WheelRules::StepTwips;
     quietTrap([&] { Text_scroll->setText(QString::number(Vb::CLng(Vb::Val(Text_scroll->text())) + sign)); });
+    Order_list->display().moveRows(Last_row, sign);
+    // The offset panel goes with its row when that row moved.
     bool tagOk = false;
     const int setPrintRow = Picture_set_print->property("Tag").toString().toInt(&tagOk);
-    for (int i = 0; i <= Last_row && i < FrameLayout::Rows; ++i) {
-        Tw::setTop(Picture_edit[i], Tw::top(Picture_edit[i]) + move);
-        if (tagOk && setPrintRow == i)
-            Tw::setTop(Picture_set_print, Tw::top(Picture_set_print) + move);
-    }
-    Tw::setTop(Picture_edit[10], Tw::top(Picture_edit[10]) + move);
-}
-
-void Form_Main::Text_scroll_Change()
-{
-    trap("147", [&] {
-        const int step = Vb::CLng(Vb::Val(Text_scroll->text()));
-        VScroll->setValue(WheelRules::scrollValueForStep(VScroll->minimum(), VScroll->maximum(), step));
-    });
+    if (tagOk && setPrintRow >= 0 && setPrintRow <= Last_row && setPrintRow < FrameLayout::Rows)
+        Tw::setTop(Picture_set_print, Tw::top(Picture_set_print) + sign * ListPage::ScrollStepTwips);
 }
 
 bool Form_Main::eventFilter(QObject *watched, QEvent *event)

@@ -257,7 +257,6 @@ public:
     void Picture_close_min_father_MouseMove();
     void Picture_close_min_MouseMove(int index, int xTwips);
     void Form_Resize();
-    void Text_scroll_Change();
     // One wheel notch over the list (+1 away from the user, -1 towards), as the list area's
     // wheel rule reads it; `over` is the widget under the pointer.
     void Scroll_Notch(int direction, QWidget *over);

@@ -168,7 +168,6 @@ void Form_Main::buildOrderList()
     frame.Picture_turnpage = Picture_turnpage;
     frame.Lab_prepage = Lab_prepage;
     frame.Lab_nextpage = Lab_nextpage;
-    frame.handleStepBox = false; // Text_scroll_Change is the frame's
     m_listHost = std::make_unique<ListHost>(*this);
     Order_list = std::make_unique<OrderList>(*m_listHost, List_state, List_rs, frame, this);
     ListDisplay &list = Order_list->display();

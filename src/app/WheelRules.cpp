@@ -1,7 +1,5 @@
 #include "WheelRules.h"
 
-#include <cmath>
-
 namespace WheelRules {
 
 int NotchAccumulator::add(int delta)
@@ -27,16 +25,6 @@ bool canScrollDown(const Rows &rows)
 bool canScrollUp(const Rows &rows)
 {
     return rows.top[0] < 150;
-}
-
-int scrollValueForStep(int base, int end, int step)
-{
-    double x = base - static_cast<double>(step) * 150;
-    if (x > end)
-        x = end;
-    if (x < base)
-        x = base;
-    return static_cast<int>(std::nearbyint(x));
 }
 
 } // namespace WheelRules

@@ -7,8 +7,7 @@
 // The mouse-wheel rules of the order list, apart from any widget.
 namespace WheelRules {
 
-constexpr int NotchDelta = 120; // one wheel notch
-constexpr int StepTwips = 1500; // rows move by one row and its gap per notch
+constexpr int NotchDelta = 120; // one wheel notch; a notch moves the rows one scroll step
 
 // Turns wheel deltas into whole notches. A classic wheel gives 120 per notch; a
 // high-resolution wheel or a touchpad gives smaller deltas that add up to notches. A change of
@@ -41,8 +40,5 @@ bool canScrollDown(const Rows &rows);
 // A notch away from the user scrolls up unless the first row is at its place (Top 150 or
 // more).
 bool canScrollUp(const Rows &rows);
-
-// The scroll bar position for a scroll step: base - step x 150, within base and end.
-int scrollValueForStep(int base, int end, int step);
 
 } // namespace WheelRules

@@ -1,4 +1,6 @@
+#include "Command.h"
 #include "FrameLayout.h"
+#include "ListPage.h"
 #include "StartupRules.h"
 #include "WheelRules.h"
 
@@ -264,7 +266,7 @@ void TestAppRules::scrollValueForStep()
 {
     QFETCH(int, step);
     QFETCH(int, value);
-    QCOMPARE(WheelRules::scrollValueForStep(883, 1500, step), value);
+    QCOMPARE(ListPage::scrollValueOf({883, 1500}, step), value);
 }
 
 void TestAppRules::menuVisibility_data()
