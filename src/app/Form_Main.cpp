@@ -32,7 +32,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <QWindow>
 
 #ifdef VQPO_HAVE_WEBENGINE
 #include <QWebEnginePage>
@@ -69,16 +68,6 @@ void setInk(QWidget *w, quint32 bgr)
     p.setColor(QPalette::WindowText, colorFromBgr(bgr));
     w->setPalette(p);
 }
-
-// A drag from an empty area of the window: the system moves the window where it can,
-// otherwise the window follows the pointer itself.
-struct DragState
-{
-    bool manual = false;
-    QPoint pressGlobal;
-    QPoint startPos;
-};
-DragState g_drag;
 
 } // namespace
 
@@ -704,33 +693,22 @@ void Form_Main::Picture_close_min_MouseMove(int, int x)
     });
 }
 
-void Form_Main::startDrag(const QPoint &pressGlobal)
-{
-    QWindow *w = windowHandle();
-    if (w && w->startSystemMove())
-        return;
-    g_drag.manual = true;
-    g_drag.pressGlobal = pressGlobal;
-    g_drag.startPos = pos();
-}
-
 void Form_Main::mousePressEvent(QMouseEvent *e)
 {
-    trap("44", [&] { startDrag(e->globalPosition().toPoint()); });
+    trap("44", [&] { m_drag.begin(this, e->globalPosition().toPoint()); });
     e->accept();
 }
 
 void Form_Main::mouseReleaseEvent(QMouseEvent *e)
 {
-    g_drag.manual = false;
+    m_drag.end();
     Panel_drag = false;
     e->accept();
 }
 
 void Form_Main::mouseMoveEvent(QMouseEvent *e)
 {
-    if (g_drag.manual && (e->buttons() & Qt::LeftButton))
-        move(g_drag.startPos + e->globalPosition().toPoint() - g_drag.pressGlobal);
+    m_drag.follow(this, e->globalPosition().toPoint(), e->buttons());
     trap("48", [&] { setInk(Label_tongzhi, 0xFF); });
 }
 
@@ -930,7 +908,7 @@ bool Form_Main::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == Label_ver && event->type() == QEvent::MouseButtonPress) {
-        trap("74", [&] { startDrag(static_cast<QMouseEvent *>(event)->globalPosition().toPoint()); });
+        trap("74", [&] { m_drag.begin(this, static_cast<QMouseEvent *>(event)->globalPosition().toPoint()); });
         return true;
     }
     if (watched == Picture_close_min_father) {

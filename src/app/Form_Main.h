@@ -9,6 +9,7 @@
 #include "StripButton.h"
 #include "VbTimer.h"
 #include "WheelRules.h"
+#include "WindowDrag.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -306,7 +307,6 @@ private:
     void startCommandServer();
     void buildBrowsers();
     void buildPanels();
-    void startDrag(const QPoint &pressGlobal);
     void layoutFilterBar();
     void applyMenuVisibility();
     void fillFontLists();
@@ -334,6 +334,7 @@ private:
     std::unique_ptr<MainSellerHost> m_sellerHost;
     std::unique_ptr<SellerSetup> Seller_setup;
     WheelRules::NotchAccumulator m_notches;
+    WindowDrag m_drag;
     QPointer<Form_wait> m_wait;
     QPointer<frm_MsgBox> m_notice;
     bool m_inResize = false;

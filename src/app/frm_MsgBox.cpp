@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QWindow>
 
 frm_MsgBox::frm_MsgBox(QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Dialog | Qt::WindowStaysOnTopHint)
@@ -42,16 +41,6 @@ void frm_MsgBox::closeEvent(QCloseEvent *e)
     e->accept();
 }
 
-void frm_MsgBox::beginDrag(const QPoint &global)
-{
-    // The inner area acts as the title bar.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_pressGlobal = global;
-    m_startPos = pos();
-}
-
 bool frm_MsgBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Picture1) {
@@ -73,20 +62,20 @@ bool frm_MsgBox::eventFilter(QObject *watched, QEvent *event)
 
 void frm_MsgBox::mousePressEvent(QMouseEvent *e)
 {
+    // The inner area acts as the title bar.
     if (e->button() == Qt::LeftButton)
-        beginDrag(e->globalPosition().toPoint());
+        m_drag.begin(this, e->globalPosition().toPoint());
     e->accept();
 }
 
 void frm_MsgBox::mouseMoveEvent(QMouseEvent *e)
 {
-    if (m_dragging && (e->buttons() & Qt::LeftButton))
-        move(m_startPos + e->globalPosition().toPoint() - m_pressGlobal);
+    m_drag.follow(this, e->globalPosition().toPoint(), e->buttons());
     e->accept();
 }
 
 void frm_MsgBox::mouseReleaseEvent(QMouseEvent *e)
 {
-    m_dragging = false;
+    m_drag.end();
     e->accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPoint>
+#include "WindowDrag.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -27,9 +28,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void beginDrag(const QPoint &global);
     QWidget *m_main;
-    bool m_dragging = false;
-    QPoint m_pressGlobal;
-    QPoint m_startPos;
+    WindowDrag m_drag;
 };
