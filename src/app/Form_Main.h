@@ -27,6 +27,7 @@ class QLineEdit;
 class QListWidget;
 class QRadioButton;
 class QScrollBar;
+class CourierPlan;
 class Recordset;
 class OrderList;
 class OrderListHost;
@@ -317,6 +318,8 @@ private:
     void readUpdateRecord();
     void openDatabase();
     void readSettingsRow();
+    // The parsed courier plan kept in the shared state (Kd_plan and its companions).
+    void keepCourierPlan(const CourierPlan &plan);
     void readFhFont();
     void readFhPaper();
     void openSenders();

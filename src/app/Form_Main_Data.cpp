@@ -115,14 +115,17 @@ void Form_Main::readSettingsRow()
     Combo_Font_size->addItems(SettingsRow::fontSizeNames());
     Combo_Font_size->setEditText(row.fontSizeName);
 
-    // The courier plan.
-    const CourierPlan &plan = row.plan;
+    keepCourierPlan(row.plan);
+    Seller_setup->setCourierPlan(row.plan);
+}
+
+void Form_Main::keepCourierPlan(const CourierPlan &plan)
+{
     Kd_plan_text = plan.planText;
     Kd_keywords = plan.keywords;
     Kd_keywords_ubound = plan.keywordUBound;
     Kd_plan = plan.plan;
     Kd_plan_ubound = plan.planUBound;
-    Seller_setup->setCourierPlan(plan);
 }
 
 void Form_Main::openSenders()

@@ -83,11 +83,7 @@ void MainSellerHost::openTemplateDownload()
 
 void MainSellerHost::courierPlanChanged(const CourierPlan &plan)
 {
-    m.Kd_plan_text = plan.planText;
-    m.Kd_keywords = plan.keywords;
-    m.Kd_keywords_ubound = plan.keywordUBound;
-    m.Kd_plan = plan.plan;
-    m.Kd_plan_ubound = plan.planUBound;
+    m.keepCourierPlan(plan);
 }
 
 void MainSellerHost::refreshList()
