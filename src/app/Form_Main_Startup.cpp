@@ -1,5 +1,6 @@
 #include "Form_Main.h"
 
+#include "Command.h"
 #include "ErrLog.h"
 #include "Geometry.h"
 #include "MsgBox.h"
@@ -100,7 +101,7 @@ bool Form_Main::Form_Load()
     });
 
     // 12. The command.
-    step([&] { g_cmd = StartupRules::cutCommand(m_options.arguments.join(u' ')); });
+    step([&] { g_cmd = Command::cut(m_options.arguments.join(u' ')); });
 
     step([&] {
         Kdgs_loaded = QStringLiteral("0");

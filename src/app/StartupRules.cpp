@@ -1,16 +1,10 @@
 #include "StartupRules.h"
 
-#include "Command.h"
 #include "Vb.h"
 
 #include <QRegularExpression>
 
 namespace StartupRules {
-
-QString cutCommand(const QString &command)
-{
-    return Command::cut(command);
-}
 
 namespace {
 

@@ -7,10 +7,6 @@
 // Decisions of the start-up that need no window.
 namespace StartupRules {
 
-// The command handed over on the command line or by the launcher: cut before the first "!",
-// then before the first "?".
-QString cutCommand(const QString &command);
-
 // The four font kinds, in the order of their entries: 楷, 黑, 宋, 隶.
 constexpr int FontKinds = 4;
 using FontNames = std::array<QString, FontKinds>;

@@ -55,7 +55,7 @@ void TestAppRules::cutCommand()
 {
     QFETCH(QString, command);
     QFETCH(QString, cut);
-    QCOMPARE(StartupRules::cutCommand(command), cut);
+    QCOMPARE(Command::cut(command), cut);
 }
 
 void TestAppRules::fontNames_data()
