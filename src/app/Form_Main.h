@@ -309,6 +309,8 @@ private:
     void buildBrowsers();
     void buildPanels();
     void layoutFilterBar();
+    // The tip bubble under a menu-bar button, with the button's Tag.
+    void showTip(StripButton *button);
     void applyMenuVisibility();
     void fillFontLists();
     void fillEditorChoices();

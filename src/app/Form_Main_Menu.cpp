@@ -89,15 +89,20 @@ void Form_Main::Picture_menu_MouseMove(int index)
         StripButton *b = Picture_menu[index];
         if (b->stripTop() == -480)
             b->setStripTop(0);
-        Label_help->setText(b->tag());
-        Label_help->adjustSize();
-        Tw::setWidth(Pic_help, Twips::fromPx(Label_help->width()) + 90);
-        Tw::setHeight(Pic_help, Twips::fromPx(Label_help->height()) + 60);
-        Tw::setTop(Pic_help, 1020);
-        Tw::setLeft(Pic_help, Tw::left(b));
-        Pic_help->show();
-        Pic_help->raise();
+        showTip(b);
     });
+}
+
+void Form_Main::showTip(StripButton *button)
+{
+    Label_help->setText(button->tag());
+    Label_help->adjustSize();
+    Tw::setWidth(Pic_help, Twips::fromPx(Label_help->width()) + 90);
+    Tw::setHeight(Pic_help, Twips::fromPx(Label_help->height()) + 60);
+    Tw::setTop(Pic_help, 1020);
+    Tw::setLeft(Pic_help, Tw::left(button));
+    Pic_help->show();
+    Pic_help->raise();
 }
 
 void Form_Main::Picture_menu_bar_MouseMove()
@@ -161,13 +166,7 @@ void Form_Main::Picture_select_lr_MouseMove(int index, int x, int y)
             StripButton *b = Picture_select_lr[0];
             if (b->stripTop() == -480)
                 b->setStripTop(0);
-            Label_help->setText(b->tag());
-            Label_help->adjustSize();
-            Tw::setWidth(Pic_help, Twips::fromPx(Label_help->width()) + 90);
-            Tw::setHeight(Pic_help, Twips::fromPx(Label_help->height()) + 60);
-            Tw::setLeft(Pic_help, Tw::left(b));
-            Pic_help->show();
-            Pic_help->raise();
+            showTip(b);
             return;
         }
         int row = FrameLayout::roundHalfEven((y + 130) / 375.0);
