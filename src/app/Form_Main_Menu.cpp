@@ -133,27 +133,19 @@ void Form_Main::Picture_select_lr_Click(int index)
             Picture_select_lr[1]->raise();
             return;
         }
+        // Row 2 chooses manual entry (button 0), row 3 the spreadsheet import (button 1): the
+        // chosen entry button alone shows, is stored as the first flag and is pressed.
         const QString row = Picture_select_lr[1]->tag();
-        if (row == QStringLiteral("3")) {
-            Picture_menu[0]->hide();
-            Picture_menu[1]->show();
-            Picture_menu[9]->hide();
+        const int button = row == QStringLiteral("3") ? 1 : row == QStringLiteral("2") ? 0 : -1;
+        if (button >= 0) {
+            for (int b : {0, 1, 9})
+                Picture_menu[b]->setVisible(b == button);
             if (SoftSet_flags.isEmpty())
                 SoftSet_flags << QString();
-            SoftSet_flags[0] = QStringLiteral("1");
+            SoftSet_flags[0] = QString::number(button);
             SoftSet_Save();
             Label_mode_Click(0);
-            Picture_menu_Click(1);
-        } else if (row == QStringLiteral("2")) {
-            Picture_menu[1]->hide();
-            Picture_menu[0]->show();
-            Picture_menu[9]->hide();
-            if (SoftSet_flags.isEmpty())
-                SoftSet_flags << QString();
-            SoftSet_flags[0] = QStringLiteral("0");
-            SoftSet_Save();
-            Label_mode_Click(0);
-            Picture_menu_Click(0);
+            Picture_menu_Click(button);
         }
         Picture_select_lr[1]->hide();
     });

@@ -91,6 +91,8 @@ private slots:
     void menuSpreadsheetOffer();
     void chooserRows_data();
     void chooserRows();
+    void chooserPicksEntry_data();
+    void chooserPicksEntry();
 
     void timerYs_data();
     void timerYs();
@@ -833,6 +835,44 @@ void TestFormMain::chooserRows()
     QCOMPARE(f->Picture_www[3]->isVisible(), pageList);
     if (pageList)
         QCOMPARE(Tw::top(f->Picture_www[3]), 1020 - 500);
+}
+
+void TestFormMain::chooserPicksEntry_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("pressed"); // -1: none
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("row 2: manual entry") << "2" << 0 << "0";
+    QTest::newRow("row 3: spreadsheet") << "3" << 1 << "1";
+    QTest::newRow("row 1: nothing chosen") << "1" << -1 << "keep";
+}
+
+void TestFormMain::chooserPicksEntry()
+{
+    QFETCH(QString, row);
+    QFETCH(int, pressed);
+    QFETCH(QString, flag);
+    auto f = start();
+    f->SoftSet_flags = QStringList{QStringLiteral("keep"), QStringLiteral("0")};
+    QList<int> ran;
+    for (int i : {0, 1, 9})
+        f->Menu_commands[i] = [&ran, i] { ran << i; };
+    const std::array<bool, 3> before{f->Picture_menu[0]->isVisibleTo(f.get()),
+                                     f->Picture_menu[1]->isVisibleTo(f.get()),
+                                     f->Picture_menu[9]->isVisibleTo(f.get())};
+    f->Picture_select_lr[1]->show();
+    f->Picture_select_lr[1]->setTag(row);
+    f->Picture_select_lr_Click(1);
+    QVERIFY(!f->Picture_select_lr[1]->isVisible());
+    QCOMPARE(f->SoftSet_flags.value(0), flag);
+    QCOMPARE(ran, pressed < 0 ? QList<int>{} : QList<int>{pressed});
+    const std::array<int, 3> buttons{0, 1, 9};
+    for (int k = 0; k < 3; ++k) {
+        const int b = buttons[k];
+        QCOMPARE(f->Picture_menu[b]->isVisibleTo(f.get()), pressed < 0 ? before[k] : b == pressed);
+    }
+    if (pressed >= 0)
+        QCOMPARE(f->currentView(), 0);
 }
 
 void TestFormMain::timerYs_data()
