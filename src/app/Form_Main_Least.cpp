@@ -2,16 +2,7 @@
 // modules take these operations over.
 #include "Form_Main.h"
 
-#include "ErrLog.h"
-#include "Geometry.h"
-#include "ProgramFolder.h"
-#include "Recordset.h"
-#include "TwipsGeometry.h"
 #include "Vb.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 
 void Form_Main::FHPAPER(const QString &paper)
 {
