@@ -4,6 +4,7 @@
 #include "Geometry.h"
 #include "MsgBox.h"
 #include "ProgramFolder.h"
+#include "StartWindow.h"
 #include "Recordset.h"
 #include "SettingsRow.h"
 #include "TextFile.h"
@@ -133,14 +134,7 @@ void TestFormMain::cleanup()
 
 std::unique_ptr<Form_Main> TestFormMain::start(const QStringList &args, int screenW, int screenH)
 {
-    Form_Main::Options o;
-    o.arguments = args;
-    o.screenWidthTwips = Twips::fromPx(screenW);
-    o.screenHeightTwips = Twips::fromPx(screenH);
-    o.browsers = false;
-    auto f = std::make_unique<Form_Main>(o);
-    f->Form_Load();
-    return f;
+    return startMainWindow(args, screenW, screenH);
 }
 
 void TestFormMain::startupWithoutCommand()

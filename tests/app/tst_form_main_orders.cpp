@@ -8,6 +8,7 @@
 #include "MsgBox.h"
 #include "OrderList.h"
 #include "ProgramFolder.h"
+#include "StartWindow.h"
 #include "Recordset.h"
 #include "Scrambler.h"
 #include "TextFile.h"
@@ -77,13 +78,7 @@ std::unique_ptr<Form_Main> TestFormMainOrders::start(int orders)
         }
         Database::close();
     }
-    Form_Main::Options o;
-    o.screenWidthTwips = Twips::fromPx(1280);
-    o.screenHeightTwips = Twips::fromPx(1024);
-    o.browsers = false;
-    auto f = std::make_unique<Form_Main>(o);
-    f->Form_Load();
-    return f;
+    return startMainWindow();
 }
 
 void TestFormMainOrders::pagingOnTheWindow()

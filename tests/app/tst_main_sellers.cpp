@@ -8,6 +8,7 @@
 #include "MsgBox.h"
 #include "Picture_wlfa.h"
 #include "ProgramFolder.h"
+#include "StartWindow.h"
 #include "Recordset.h"
 #include "SellerSetup.h"
 
@@ -76,13 +77,7 @@ void TestMainSellers::cleanup()
 
 std::unique_ptr<Form_Main> TestMainSellers::start()
 {
-    Form_Main::Options o;
-    o.screenWidthTwips = Twips::fromPx(1280);
-    o.screenHeightTwips = Twips::fromPx(1024);
-    o.browsers = false;
-    auto f = std::make_unique<Form_Main>(o);
-    f->Form_Load();
-    return f;
+    return startMainWindow();
 }
 
 void TestMainSellers::editorKeepsSellerListsInStep()

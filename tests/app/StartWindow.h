@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Form_Main.h"
+#include "Geometry.h"
+
+#include <memory>
+
+// The main window as the tests start it: a given screen size in pixels, no web views, the
+// start-up run.
+inline std::unique_ptr<Form_Main> startMainWindow(const QStringList &args = {}, int screenW = 1280,
+                                                  int screenH = 1024)
+{
+    Form_Main::Options o;
+    o.arguments = args;
+    o.screenWidthTwips = Twips::fromPx(screenW);
+    o.screenHeightTwips = Twips::fromPx(screenH);
+    o.browsers = false;
+    auto f = std::make_unique<Form_Main>(o);
+    f->Form_Load();
+    return f;
+}
