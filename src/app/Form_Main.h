@@ -309,7 +309,7 @@ private:
     void buildBrowsers();
     void buildPanels();
     void layoutFilterBar();
-    // The tip bubble under a menu-bar button, with the button's Tag.
+    // The tip bubble at a menu-bar button's Left, with the button's Tag; its Top stays.
     void showTip(StripButton *button);
     void applyMenuVisibility();
     void fillFontLists();

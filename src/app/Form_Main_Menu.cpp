@@ -89,6 +89,7 @@ void Form_Main::Picture_menu_MouseMove(int index)
         StripButton *b = Picture_menu[index];
         if (b->stripTop() == -480)
             b->setStripTop(0);
+        Tw::setTop(Pic_help, 1020);
         showTip(b);
     });
 }
@@ -99,7 +100,6 @@ void Form_Main::showTip(StripButton *button)
     Label_help->adjustSize();
     Tw::setWidth(Pic_help, Twips::fromPx(Label_help->width()) + 90);
     Tw::setHeight(Pic_help, Twips::fromPx(Label_help->height()) + 60);
-    Tw::setTop(Pic_help, 1020);
     Tw::setLeft(Pic_help, Tw::left(button));
     Pic_help->show();
     Pic_help->raise();
