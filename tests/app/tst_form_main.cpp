@@ -103,6 +103,7 @@ private slots:
     void waitWindow();
     void waitWindowWithoutAnimation();
     void noticeWindow();
+    void noticeDragsByPicture();
 
 private:
     // Fills the database of the program folder before a start.
@@ -965,6 +966,33 @@ void TestFormMain::noticeWindow()
     QTest::mouseClick(n->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
     QVERIFY(!n->isVisible());
     QVERIFY(f->isVisible());
+}
+
+void TestFormMain::noticeDragsByPicture()
+{
+    auto f = start();
+    frm_MsgBox *n = f->noticeWindow();
+    n->show();
+    const QPoint before = n->pos();
+    const QPoint at(5, 5);
+    QTest::mousePress(n->Picture1, Qt::LeftButton, {}, at);
+    if (n->pos() != before)
+        QSKIP("the window system moves the window itself");
+    const auto moveTo = [&](const QPoint &local, Qt::MouseButtons buttons) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(n->Picture1->mapToGlobal(local)), Qt::NoButton,
+                         buttons, Qt::NoModifier);
+        QApplication::sendEvent(n->Picture1, &move);
+    };
+    moveTo(at + QPoint(40, 25), Qt::LeftButton);
+    QTRY_COMPARE(n->pos(), before + QPoint(40, 25));
+    QTest::mouseRelease(n->Picture1, Qt::LeftButton, {}, at);
+    // Released: the window stays where the drag left it.
+    const QPoint dropped = n->pos();
+    moveTo(at + QPoint(10, 10), Qt::LeftButton);
+    QCOMPARE(n->pos(), dropped);
+    // The OK button still takes clicks.
+    QTest::mouseClick(n->cmdOK, Qt::LeftButton);
+    QVERIFY(!n->isVisible());
 }
 
 int main(int argc, char *argv[])
