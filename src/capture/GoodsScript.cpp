@@ -662,24 +662,7 @@ void GoodsRun::replaceCF(const Line &line)
 {
     const QString &name = line.field(1);
     const ScriptText v = name == u"S" ? m_s : name == u"O" ? m_o : regOf(name);
-    const qint32 n = line.number(3);
-    ScriptText prefix = v.left(n);
-    ScriptText rest = v.mid(qint64(n) + 1);
-    m_value = v;
-    if (!rest.contains(prefix.view(), m_budget))
-        return;
-    qint64 k = 0;
-    while (rest.contains(prefix.view(), m_budget)) {
-        m_budget.step();
-        ++k;
-        prefix = v.left(n + k);
-        rest = v.mid(n + k + 1);
-    }
-    prefix = v.left(n + k - 1);
-    rest = v.mid(n + k);
-    static const QString regionEnds = QStringLiteral("市县区旗州京津庆");
-    if (!prefix.isEmpty() && regionEnds.contains(prefix.view().back()))
-        m_value = ScriptText::concat({prefix.view(), rest.replaced(prefix.view(), u"", m_budget).view()}, m_budget);
+    m_value = removeRepeatedRegion(v, line.number(3), m_budget);
 }
 
 } // namespace

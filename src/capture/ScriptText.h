@@ -45,3 +45,8 @@ private:
 
 // InStr of two plain texts with the same rules.
 qsizetype scriptInStr(QStringView haystack, QStringView needle, ScriptBudget &budget);
+
+// REPLACECF of both interpreters: the head of v is grown from n characters for as long as it
+// occurs again in the rest; when the longest such head ends like a region name (市, 县, 区, ...)
+// its repeats in the rest are removed, else v stays as it is.
+ScriptText removeRepeatedRegion(const ScriptText &v, qint64 n, ScriptBudget &budget);
