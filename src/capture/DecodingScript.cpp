@@ -323,18 +323,11 @@ ScriptText PageRun::value(const Command &c)
             return reg(c.number(3));
         return p3;
     case Op::Cut:
+        return cutBetween(o, p3, c.field(4), CutKeeps::Neither, m_budget);
     case Op::CutR:
-    case Op::CutL: {
-        const QString &p4 = c.field(4);
-        const qsizetype a = o.inStr(p3, m_budget);
-        const ScriptText t = o.mid(a + p3.size());
-        const qsizetype b = t.inStr(p4, m_budget);
-        if (c.op == Op::Cut)
-            return ScriptText::concat({o.left(a - 1).view(), t.mid(b + p4.size()).view()}, m_budget);
-        if (c.op == Op::CutR)
-            return ScriptText::concat({o.left(a - 1).view(), t.mid(b).view()}, m_budget);
-        return ScriptText::concat({o.left(a + p3.size() - 1).view(), t.mid(b + p4.size()).view()}, m_budget);
-    }
+        return cutBetween(o, p3, c.field(4), CutKeeps::EndMark, m_budget);
+    case Op::CutL:
+        return cutBetween(o, p3, c.field(4), CutKeeps::StartMark, m_budget);
     default:
         return {};
     }

@@ -553,16 +553,12 @@ ScriptText GoodsRun::valueCommand(const Line &line, bool *isValue)
         return o.replaced(CrLf, p3(), m_budget);
     if (line.cmd == Cmd::REPLACE1310From)
         return o.replaced(p3(), CrLf, m_budget);
-    if (line.cmd == Cmd::CUT || line.cmd == Cmd::CUTR || line.cmd == Cmd::CUTL) {
-        const qsizetype a = o.inStr(p3(), m_budget);
-        const ScriptText t = o.mid(a + p3().size());
-        const qsizetype b = t.inStr(p4(), m_budget);
-        if (line.cmd == Cmd::CUT)
-            return ScriptText::concat({o.left(a - 1).view(), t.mid(b + p4().size()).view()}, m_budget);
-        if (line.cmd == Cmd::CUTR)
-            return ScriptText::concat({o.left(a - 1).view(), t.mid(b).view()}, m_budget);
-        return ScriptText::concat({o.left(a + p3().size() - 1).view(), t.mid(b + p4().size()).view()}, m_budget);
-    }
+    if (line.cmd == Cmd::CUT)
+        return cutBetween(o, p3(), p4(), CutKeeps::Neither, m_budget);
+    if (line.cmd == Cmd::CUTR)
+        return cutBetween(o, p3(), p4(), CutKeeps::EndMark, m_budget);
+    if (line.cmd == Cmd::CUTL)
+        return cutBetween(o, p3(), p4(), CutKeeps::StartMark, m_budget);
     *isValue = false;
     return {};
 }

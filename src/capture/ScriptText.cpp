@@ -136,3 +136,20 @@ ScriptText removeRepeatedRegion(const ScriptText &v, qint64 n, ScriptBudget &bud
         return ScriptText::concat({head.view(), rest.replaced(head.view(), u"", budget).view()}, budget);
     return v;
 }
+
+ScriptText cutBetween(const ScriptText &o, QStringView startMark, QStringView endMark, CutKeeps keeps,
+                      ScriptBudget &budget)
+{
+    const qsizetype a = o.inStr(startMark, budget);
+    const ScriptText t = o.mid(a + startMark.size());
+    const qsizetype b = t.inStr(endMark, budget);
+    switch (keeps) {
+    case CutKeeps::Neither:
+        return ScriptText::concat({o.left(a - 1).view(), t.mid(b + endMark.size()).view()}, budget);
+    case CutKeeps::EndMark:
+        return ScriptText::concat({o.left(a - 1).view(), t.mid(b).view()}, budget);
+    case CutKeeps::StartMark:
+        break;
+    }
+    return ScriptText::concat({o.left(a + startMark.size() - 1).view(), t.mid(b + endMark.size()).view()}, budget);
+}
