@@ -310,24 +310,7 @@ ScriptText PageRun::value(const Command &c)
     case Op::ReplaceCF: {
         const QString &name = c.field(1);
         const ScriptText v = name == u"S" ? m_s : name == u"O" ? m_o : reg(c.number(1));
-        const qint16 n = c.number(3);
-        ScriptText a = v.left(n);
-        ScriptText b = v.mid(qint64(n) + 1);
-        if (!b.contains(a.view(), m_budget))
-            return v;
-        qint64 k = 0;
-        while (b.contains(a.view(), m_budget)) {
-            m_budget.step();
-            ++k;
-            a = v.left(k + n);
-            b = v.mid(k + n + 1);
-        }
-        a = v.left(k + n - 1);
-        b = v.mid(k + n);
-        static const QString regionEnds = QStringLiteral("市县区旗州京津庆");
-        if (!a.isEmpty() && regionEnds.contains(a.view().back()))
-            return ScriptText::concat({a.view(), b.replaced(a.view(), u"", m_budget).view()}, m_budget);
-        return v;
+        return removeRepeatedRegion(v, c.number(3), m_budget);
     }
     case Op::Set:
         if (p3 == u"S")
@@ -340,18 +323,11 @@ ScriptText PageRun::value(const Command &c)
             return reg(c.number(3));
         return p3;
     case Op::Cut:
+        return cutBetween(o, p3, c.field(4), CutKeeps::Neither, m_budget);
     case Op::CutR:
-    case Op::CutL: {
-        const QString &p4 = c.field(4);
-        const qsizetype a = o.inStr(p3, m_budget);
-        const ScriptText t = o.mid(a + p3.size());
-        const qsizetype b = t.inStr(p4, m_budget);
-        if (c.op == Op::Cut)
-            return ScriptText::concat({o.left(a - 1).view(), t.mid(b + p4.size()).view()}, m_budget);
-        if (c.op == Op::CutR)
-            return ScriptText::concat({o.left(a - 1).view(), t.mid(b).view()}, m_budget);
-        return ScriptText::concat({o.left(a + p3.size() - 1).view(), t.mid(b + p4.size()).view()}, m_budget);
-    }
+        return cutBetween(o, p3, c.field(4), CutKeeps::EndMark, m_budget);
+    case Op::CutL:
+        return cutBetween(o, p3, c.field(4), CutKeeps::StartMark, m_budget);
     default:
         return {};
     }

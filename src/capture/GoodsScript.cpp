@@ -553,16 +553,12 @@ ScriptText GoodsRun::valueCommand(const Line &line, bool *isValue)
         return o.replaced(CrLf, p3(), m_budget);
     if (line.cmd == Cmd::REPLACE1310From)
         return o.replaced(p3(), CrLf, m_budget);
-    if (line.cmd == Cmd::CUT || line.cmd == Cmd::CUTR || line.cmd == Cmd::CUTL) {
-        const qsizetype a = o.inStr(p3(), m_budget);
-        const ScriptText t = o.mid(a + p3().size());
-        const qsizetype b = t.inStr(p4(), m_budget);
-        if (line.cmd == Cmd::CUT)
-            return ScriptText::concat({o.left(a - 1).view(), t.mid(b + p4().size()).view()}, m_budget);
-        if (line.cmd == Cmd::CUTR)
-            return ScriptText::concat({o.left(a - 1).view(), t.mid(b).view()}, m_budget);
-        return ScriptText::concat({o.left(a + p3().size() - 1).view(), t.mid(b + p4().size()).view()}, m_budget);
-    }
+    if (line.cmd == Cmd::CUT)
+        return cutBetween(o, p3(), p4(), CutKeeps::Neither, m_budget);
+    if (line.cmd == Cmd::CUTR)
+        return cutBetween(o, p3(), p4(), CutKeeps::EndMark, m_budget);
+    if (line.cmd == Cmd::CUTL)
+        return cutBetween(o, p3(), p4(), CutKeeps::StartMark, m_budget);
     *isValue = false;
     return {};
 }
@@ -662,24 +658,7 @@ void GoodsRun::replaceCF(const Line &line)
 {
     const QString &name = line.field(1);
     const ScriptText v = name == u"S" ? m_s : name == u"O" ? m_o : regOf(name);
-    const qint32 n = line.number(3);
-    ScriptText prefix = v.left(n);
-    ScriptText rest = v.mid(qint64(n) + 1);
-    m_value = v;
-    if (!rest.contains(prefix.view(), m_budget))
-        return;
-    qint64 k = 0;
-    while (rest.contains(prefix.view(), m_budget)) {
-        m_budget.step();
-        ++k;
-        prefix = v.left(n + k);
-        rest = v.mid(n + k + 1);
-    }
-    prefix = v.left(n + k - 1);
-    rest = v.mid(n + k);
-    static const QString regionEnds = QStringLiteral("市县区旗州京津庆");
-    if (!prefix.isEmpty() && regionEnds.contains(prefix.view().back()))
-        m_value = ScriptText::concat({prefix.view(), rest.replaced(prefix.view(), u"", m_budget).view()}, m_budget);
+    m_value = removeRepeatedRegion(v, line.number(3), m_budget);
 }
 
 } // namespace

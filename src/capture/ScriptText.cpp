@@ -115,3 +115,41 @@ ScriptText ScriptText::concat(std::initializer_list<QStringView> parts, ScriptBu
         out += p;
     return ScriptText(std::move(out));
 }
+
+ScriptText removeRepeatedRegion(const ScriptText &v, qint64 n, ScriptBudget &budget)
+{
+    ScriptText head = v.left(n);
+    ScriptText rest = v.mid(n + 1);
+    if (!rest.contains(head.view(), budget))
+        return v;
+    qint64 k = 0;
+    while (rest.contains(head.view(), budget)) {
+        budget.step();
+        ++k;
+        head = v.left(k + n);
+        rest = v.mid(k + n + 1);
+    }
+    head = v.left(k + n - 1);
+    rest = v.mid(k + n);
+    static const QString regionEnds = QStringLiteral("市县区旗州京津庆");
+    if (!head.isEmpty() && regionEnds.contains(head.view().back()))
+        return ScriptText::concat({head.view(), rest.replaced(head.view(), u"", budget).view()}, budget);
+    return v;
+}
+
+ScriptText cutBetween(const ScriptText &o, QStringView startMark, QStringView endMark, CutKeeps keeps,
+                      ScriptBudget &budget)
+{
+    const qsizetype a = o.inStr(startMark, budget);
+    const ScriptText t = o.mid(a + startMark.size());
+    const qsizetype b = t.inStr(endMark, budget);
+    switch (keeps) {
+    case CutKeeps::Neither:
+        return ScriptText::concat({o.left(a - 1).view(), t.mid(b + endMark.size()).view()}, budget);
+    case CutKeeps::EndMark:
+        return ScriptText::concat({o.left(a - 1).view(), t.mid(b).view()}, budget);
+    case CutKeeps::StartMark:
+        break;
+    }
+    return ScriptText::concat({o.left(a + startMark.size() - 1).view(), t.mid(b + endMark.size()).view()}, budget);
+}

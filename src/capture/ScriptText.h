@@ -45,3 +45,14 @@ private:
 
 // InStr of two plain texts with the same rules.
 qsizetype scriptInStr(QStringView haystack, QStringView needle, ScriptBudget &budget);
+
+// REPLACECF of both interpreters: the head of v is grown from n characters for as long as it
+// occurs again in the rest; when the longest such head ends like a region name (市, 县, 区, ...)
+// its repeats in the rest are removed, else v stays as it is.
+ScriptText removeRepeatedRegion(const ScriptText &v, qint64 n, ScriptBudget &budget);
+
+// CUT, CUTR and CUTL of both interpreters: the text from the first start mark to the first end
+// mark after it is taken out; CUTR keeps the end mark, CUTL the start mark.
+enum class CutKeeps { Neither, EndMark, StartMark };
+ScriptText cutBetween(const ScriptText &o, QStringView startMark, QStringView endMark, CutKeeps keeps,
+                      ScriptBudget &budget);

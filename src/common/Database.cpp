@@ -1,5 +1,6 @@
 #include "Recordset.h"
 
+#include "DbBinding.h"
 #include "DbError.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
@@ -41,9 +42,6 @@ void runIgnoringFailures(QSqlDatabase &db, const QStringList &statements)
 
 namespace DbBinding {
 
-// Values as the engine stores them: times as "yyyy-MM-dd HH:mm:ss" text in local time (what the
-// column default writes and the date functions read), booleans as 0/1, and a null QString as ""
-// rather than Null, so that "" written is "" read.
 QVariant toStored(const QVariant &v)
 {
     if (!v.isValid())

@@ -1,5 +1,6 @@
 #include "Recordset.h"
 
+#include "DbBinding.h"
 #include "DbError.h"
 #include "ErrLog.h"
 #include "Vb.h"
@@ -13,11 +14,6 @@
 #include <QSqlRecord>
 
 #include <sqlite3.h>
-
-namespace DbBinding {
-QVariant toStored(const QVariant &v);
-void bindAll(QSqlQuery &q, const QVariantList &values);
-} // namespace DbBinding
 
 namespace {
 

@@ -467,30 +467,15 @@ int Asc(const QString &s)
 {
     if (s.isEmpty())
         throw VbError::invalidCall();
-    qsizetype n = (s.at(0).isHighSurrogate() && s.size() > 1) ? 2 : 1;
-    const QByteArray b = Cp936::bytes(s.left(n));
-    if (b.size() == 1)
-        return static_cast<unsigned char>(b.at(0));
-    const int code = (static_cast<unsigned char>(b.at(0)) << 8) | static_cast<unsigned char>(b.at(1));
-    return static_cast<int16_t>(static_cast<uint16_t>(code));
+    const qsizetype n = (s.size() > 1 && s.at(0).isHighSurrogate() && s.at(1).isLowSurrogate()) ? 2 : 1;
+    return Cp936::code(QStringView(s).left(n));
 }
 
 QString Chr(int code)
 {
     if (code < -32768 || code > 65535)
         throw VbError::invalidCall();
-    if (code < 0)
-        code += 65536;
-    if (code < 0x80)
-        return QString(QChar(static_cast<char16_t>(code)));
-    QByteArray b;
-    if (code < 256)
-        b.append(static_cast<char>(code));
-    else {
-        b.append(static_cast<char>(code >> 8));
-        b.append(static_cast<char>(code & 0xFF));
-    }
-    return Cp936::text(b);
+    return Cp936::fromCode(code < 0 ? code + 65536 : code);
 }
 
 int AscW(const QString &s)

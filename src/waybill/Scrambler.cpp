@@ -1,7 +1,6 @@
 #include "Scrambler.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "Cp936.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,20 +9,8 @@ namespace Scrambler {
 
 int charCode(QChar unit)
 {
-    const char16_t u = unit.unicode();
-    if (u < 0x80)
-        return u;
     // One unit at a time: half of a surrogate pair has no code of its own and becomes "?".
-    thread_local QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
-    const QByteArray b = encoder.encode(QStringView(&unit, 1));
-    if (b.size() == 1)
-        return static_cast<unsigned char>(b.at(0));
-    if (b.size() == 2) {
-        const auto word =
-            static_cast<uint16_t>((static_cast<unsigned char>(b.at(0)) << 8) | static_cast<unsigned char>(b.at(1)));
-        return static_cast<int16_t>(word);
-    }
-    return '?';
+    return Cp936::code(QStringView(&unit, 1));
 }
 
 } // namespace Scrambler
@@ -33,22 +20,10 @@ namespace {
 // The character of a code page 936 code; false when the code stands for no single character.
 bool codeChar(int code, QChar *out)
 {
-    if (code >= 0 && code < 0x80) {
-        *out = QChar(static_cast<char16_t>(code));
-        return true;
-    }
-    QByteArray bytes;
-    if (code >= 0x80 && code <= 0xFF) {
-        bytes.append(static_cast<char>(code));
-    } else if (code < 0 && code >= -32768) {
-        const auto word = static_cast<uint16_t>(code);
-        bytes.append(static_cast<char>(word >> 8));
-        bytes.append(static_cast<char>(word & 0xFF));
-    } else {
-        return false; // 256..32767 has no lead byte
-    }
-    thread_local QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
-    const QString s = decoder.decode(bytes);
+    // 256 to 32767 have no lead byte; below -32768 is no 16-bit code.
+    if (code < -32768 || code > 0xFF)
+        return false;
+    const QString s = Cp936::fromCode(code < 0 ? code + 65536 : code);
     if (s.size() != 1 || s.at(0) == QChar::ReplacementCharacter)
         return false;
     *out = s.at(0);

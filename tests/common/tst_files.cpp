@@ -42,6 +42,10 @@ void TstFiles::gbkBytes_data()
     QTest::newRow("chinese") << "快递" << QByteArray("\xBF\xEC\xB5\xDD");
     QTest::newRow("outside GBK") << "a😀b" << QByteArray("a?b");
     QTest::newRow("korean outside GBK") << "한" << QByteArray("?");
+    // Half of a pair standing alone is a character GBK lacks, wherever it stands.
+    QTest::newRow("lone high surrogate last") << (QStringLiteral("a") + QChar(0xD83D)) << QByteArray("a?");
+    QTest::newRow("lone high surrogate only") << QString(QChar(0xD83D)) << QByteArray("?");
+    QTest::newRow("lone low surrogate") << (QString(QChar(0xDE00)) + u'b') << QByteArray("?b");
     QTest::newRow("empty") << "" << QByteArray();
 }
 

@@ -291,6 +291,8 @@ void TstVb::ascChr()
     QCOMPARE(Chr(0xD6D0), QStringLiteral("中"));
     QCOMPARE(Chr(65), QStringLiteral("A"));
     QCOMPARE(Asc(QStringLiteral("😀")), 63);  // outside GBK: "?"
+    QCOMPARE(Asc(QString(QChar(0xD83D))), 63); // half of a pair alone: "?" too
+    QCOMPARE(Asc(QStringLiteral("😀").left(1) + u'x'), 63);
     QCOMPARE(errorOf([] { Asc(QString()); }), 5);
     QCOMPARE(errorOf([] { Chr(70000); }), 5);
     QCOMPARE(AscW(QStringLiteral("中")), 0x4E2D);

@@ -107,6 +107,8 @@ void TstCode128::symbolValues_data()
     QTest::newRow("7") << "7" << QVector<int>{104, 23, 24, 106};
     QTest::newRow("123") << "123" << QVector<int>{105, 12, 100, 19, 65, 106};
     QTest::newRow("1234") << "1234" << QVector<int>{105, 12, 34, 82, 106};
+    // Unit by unit, each half of the pair is a character the code page lacks: "?".
+    QTest::newRow("emoji") << QStringLiteral("A😀") << QVector<int>{104, 33, 31, 31, 86, 106};
     // 104 + 58 x (1 + ... + 44) = 57524: past 16 bits, 57524 mod 103 = 50.
     QVector<int> z{104};
     z += QVector<int>(44, 58);

@@ -5,6 +5,7 @@
 //   vqpo/board/<id>.dat.txt  custom items
 //   vqpo/board/down_board.html  the download list page
 // Usage: make_waybill_samples <samples folder> <content folder>
+#include "Geometry.h"
 #include "ItemPart.h"
 #include "MobanTemplate.h"
 #include "Scrambler.h"
@@ -19,8 +20,6 @@
 #include <QSaveFile>
 
 namespace {
-
-constexpr double TwipsPerPixel = 15.0;
 
 struct Cell
 {
@@ -127,13 +126,12 @@ QList<Courier> couriers()
 
 QImage drawForm(const Courier &c, const MobanTemplate &items)
 {
-    QImage image(qRound(c.twips.width() / TwipsPerPixel), qRound(c.twips.height() / TwipsPerPixel),
-                 QImage::Format_RGB32);
+    QImage image(Twips::toPx(c.twips.width()), Twips::toPx(c.twips.height()), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
+    p.scale(1.0 / Twips::PerPixel, 1.0 / Twips::PerPixel);
     const QColor tint = QColor::fromHsv(c.colour.hue(), 40, 250);
     const QPen pen(c.colour, 15);
 
