@@ -324,7 +324,7 @@ void OrderRowPanel::clearFileCaptions()
 
 int OrderRowPanel::goodsBottom() const
 {
-    const QLabel *goods = cells[16];
+    const QLabel *goods = cell("Text_buy_goods");
     return Tw::top(goods) + Tw::height(goods);
 }
 
