@@ -178,13 +178,9 @@ void Picture_wlfa::Command_wl_fa_Click(int index)
     trap("A8", [&] {
         // A courier picked in the list but not reported (it was already selected) still counts.
         const QListWidgetItem *item = Combo_wl_kdgs->currentItem();
-        bool isRegion = false;
-        const int target = Combo_wl_kdgs_Tag.toInt(&isRegion);
-        if (isRegion && target >= 0 && target < PlanCaptions::Count && item && item->isSelected()) {
-            QStringList c = captions();
-            PlanCaptions::apply(c, Combo_wl_kdgs_Tag, item->text());
-            setCaptions(c);
-        }
+        QStringList pending = captions();
+        PlanCaptions::applyPending(pending, Combo_wl_kdgs_Tag, item && item->isSelected() ? item->text() : QString());
+        setCaptions(pending);
         switch (index) {
         case 1:
         case 3: {
