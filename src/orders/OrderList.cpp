@@ -193,10 +193,8 @@ void OrderList::drawDatabasePage(int page, QString &noCourier, int &filled)
         if (waybillView && !Vb::Trim(courier).isEmpty()) {
             const QString sender = v.cell("Text_Me_id");
             QPixmap form;
-            const bool loaded = quietTrap([&] {
-                if (!ListDisplay::loadFormPicture(courier, &form))
-                    throw std::runtime_error("no form picture");
-            });
+            bool loaded = false;
+            quietTrap([&] { loaded = ListDisplay::loadFormPicture(courier, &form); });
             for (int k = 0; k < OrderRowPanel::CustomItems; ++k)
                 quietTrap([&] { m_host.Zdy_Load(courier, i * OrderRowPanel::CustomItems + k); });
             row->showAsWaybillRow(form, loaded, courier);
