@@ -2,10 +2,10 @@
 
 #include "ClickLabel.h"
 #include "Geometry.h"
-#include "TwipsGeometry.h"
 #include "SenderChannel.h"
 #include "SenderKey.h"
 #include "TitleStrip.h"
+#include "TwipsGeometry.h"
 #include "Vb.h"
 
 #include <QCloseEvent>

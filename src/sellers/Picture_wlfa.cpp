@@ -3,8 +3,8 @@
 #include "ClickLabel.h"
 #include "ErrLog.h"
 #include "Geometry.h"
-#include "TwipsGeometry.h"
 #include "PlanCaptions.h"
+#include "TwipsGeometry.h"
 #include "Vb.h"
 
 #include <QListWidget>

@@ -105,7 +105,8 @@ void TstSenderEditor::saveChangeDelete()
     QCOMPARE(h.comboItems(), QStringList({"所有", "淘宝:abc"}));
     QCOMPARE(h.combo.currentText(), QStringLiteral("所有"));
     QCOMPARE(h.listItems(), QStringList({"淘宝:abc"}));
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address")), QStringLiteral("行政街78号\r\n二楼"));
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address")),
+             QStringLiteral("行政街78号\r\n二楼"));
     QCOMPARE(h.flags[2], QStringLiteral("1"));
     QCOMPARE(h.softSetSaves, 1);
     QCOMPARE(h.guideStep, 0);

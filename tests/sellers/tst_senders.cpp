@@ -287,7 +287,8 @@ void TstSenders::saveNewAndExisting()
     QCOMPARE(t.rows[0][6], QStringLiteral("甲街1号\r\n二楼"));
     QCOMPARE(t.rows[0][14], QString());
     QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("FaHuoSet")), defaultFaHuoSet());
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address")), QStringLiteral("甲街1号\r\n二楼"));
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address")),
+             QStringLiteral("甲街1号\r\n二楼"));
     QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address_sheng")), QString());
 
     // A second key grows the table at its end.
