@@ -1,8 +1,8 @@
 #include "MainSellerHost.h"
 
-#include "ErrLog.h"
 #include "Form_Main.h"
 #include "MsgBox.h"
+#include "OrderList.h"
 #include "Recordset.h"
 
 #include <QListWidget>
@@ -88,13 +88,6 @@ void MainSellerHost::courierPlanChanged(const CourierPlan &plan)
 
 void MainSellerHost::refreshList()
 {
-    if (!m.List_rs)
-        m.List_rs = std::make_unique<Recordset>();
-    if (m.List_rs->isOpen()) {
-        quietTrap([&] { m.List_rs->CancelUpdate(); });
-        m.List_rs->Close();
-    }
-    m.List_rs->Open(m.List_where.listQuery(), m.List_where.values());
-    m.List_rs->setPageSize(10);
+    m.Order_list->reopenListQuery();
     m.showinfo(m.Page_now);
 }

@@ -52,12 +52,14 @@ ListCondition ListCondition::chosenOrders(const QString &selectIds)
         c.add(QStringLiteral("0 = 1"));
         return c;
     }
-    QStringList parts;
+    // One list, not a chain of "or": SQLite refuses an expression nested a thousand deep, and
+    // a user may tick that many orders page by page.
+    QStringList marks;
     QVariantList values;
     for (qint64 id : ids) {
-        parts << QStringLiteral("id = ?");
+        marks << QStringLiteral("?");
         values << id;
     }
-    c.add(QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')'), values);
+    c.add(QStringLiteral("id in (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'), values);
     return c;
 }

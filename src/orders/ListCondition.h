@@ -14,7 +14,7 @@ class ListCondition
 public:
     struct Term
     {
-        QString sql;         // e.g. "kd_sign = 0", "my_id = ?", "(id = ? or id = ?)"
+        QString sql;         // e.g. "kd_sign = 0", "my_id = ?", "id in (?, ?)"
         QVariantList values; // one per "?"
         bool operator==(const Term &) const = default;
     };
@@ -42,8 +42,8 @@ public:
     // first.
     QString listQuery() const;
 
-    // The chosen orders (`Select_ids`, "|12|15"): " and (id = ? or id = ?)" with the ids bound
-    // as integers. Entries that are not whole numbers are left out; with none left the
+    // The chosen orders (`Select_ids`, "|12|15"): " and id in (?, ?)" with the ids bound as
+    // integers. Entries that are not whole numbers are left out; with none left the
     // condition selects nothing.
     static ListCondition chosenOrders(const QString &selectIds);
 

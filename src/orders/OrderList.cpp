@@ -92,17 +92,24 @@ void OrderList::Order_ReQuery()
 {
     trap("60", [&] {
         m_state.Page_now = 1;
-        if (List_rs().isOpen()) {
-            if (List_rs().isEditing())
-                List_rs().CancelUpdate();
-            List_rs().Close();
-        }
-        List_rs().Open(m_state.List_where.listQuery(), m_state.List_where.values());
+        reopenListQuery();
         if (m_host.viewTop() == viewTop(ListView::DeliveryNote))
             m_host.showinfo_fh(m_state.Page_now);
         else
             showinfo(m_state.Page_now);
     });
+}
+
+void OrderList::reopenListQuery()
+{
+    Recordset &rs = List_rs();
+    if (rs.isOpen()) {
+        if (rs.isEditing())
+            rs.CancelUpdate();
+        rs.Close();
+    }
+    rs.Open(m_state.List_where.listQuery(), m_state.List_where.values());
+    rs.setPageSize(ListPage::PageSize);
 }
 
 void OrderList::showinfo(int page)
@@ -186,10 +193,8 @@ void OrderList::drawDatabasePage(int page, QString &noCourier, int &filled)
         if (waybillView && !Vb::Trim(courier).isEmpty()) {
             const QString sender = v.cell("Text_Me_id");
             QPixmap form;
-            const bool loaded = quietTrap([&] {
-                if (!ListDisplay::loadFormPicture(courier, &form))
-                    throw std::runtime_error("no form picture");
-            });
+            bool loaded = false;
+            quietTrap([&] { loaded = ListDisplay::loadFormPicture(courier, &form); });
             for (int k = 0; k < OrderRowPanel::CustomItems; ++k)
                 quietTrap([&] { m_host.Zdy_Load(courier, i * OrderRowPanel::CustomItems + k); });
             row->showAsWaybillRow(form, loaded, courier);
@@ -226,7 +231,7 @@ void OrderList::Label_mode_Click(int index)
 {
     trap("32", [&] {
         m_state.Open_mode = OpenMode::List;
-        m_host.setViewTop(-405 * index);
+        m_host.setViewTop(viewTop(static_cast<ListView>(index)));
         m_state.Page_now = 1;
         if (QLineEdit *t = m_display.frame().Text_scroll)
             t->setText(QStringLiteral("0"));
@@ -268,11 +273,7 @@ void OrderList::Lab_nextpage_Click()
             m_host.message(ListPage::lastPageMessage(), QMessageBox::Information, Title);
             return;
         }
-        m_state.Page_now = next;
-        m_display.row(0)->setTop(ListPage::RowGap);
-        if (QLineEdit *t = m_display.frame().Text_scroll)
-            t->setText(QStringLiteral("0"));
-        showinfo(m_state.Page_now);
+        turnTo(next);
     });
 }
 
@@ -284,12 +285,18 @@ void OrderList::Lab_prepage_Click()
             m_host.message(ListPage::firstPageMessage(), QMessageBox::Information, Title);
             return;
         }
-        m_state.Page_now = previous;
-        m_display.row(0)->setTop(ListPage::RowGap);
-        if (QLineEdit *t = m_display.frame().Text_scroll)
-            t->setText(QStringLiteral("0"));
-        showinfo(m_state.Page_now);
+        turnTo(previous);
     });
+}
+
+// A page turn starts the new page at the top of the list area.
+void OrderList::turnTo(int page)
+{
+    m_state.Page_now = page;
+    m_display.row(0)->setTop(ListPage::RowGap);
+    if (QLineEdit *t = m_display.frame().Text_scroll)
+        t->setText(QStringLiteral("0"));
+    showinfo(m_state.Page_now);
 }
 
 void OrderList::VScroll_Change()

@@ -27,6 +27,9 @@ public:
 
     // Runs the list query again with `List_where` and shows page 1.
     void Order_ReQuery();
+    // Puts `List_rs` back on the list query with `List_where` (a pending edit cancelled, the
+    // recordset closed first), ten rows a page; shows nothing. Throws VbError.
+    void reopenListQuery();
     // Draws page `page` of the list (or of an opened waybill data file).
     void showinfo(int page);
     // The view switch: 0 data, 1 waybill, 2 delivery-note view.
@@ -41,6 +44,7 @@ public:
 private:
     void drawDatabasePage(int page, QString &noCourier, int &filled);
     void drawFilePage(int page);
+    void turnTo(int page);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     OrderListHost &m_host;

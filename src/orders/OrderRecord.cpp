@@ -1,6 +1,7 @@
 #include "OrderRecord.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace {
 

@@ -62,11 +62,6 @@ QLabel *plainLabel(QWidget *parent, const QString &name)
     return l;
 }
 
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    Tw::setGeometry(w, left, top, width, height);
-}
-
 QString indexed(const char *name, int index)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
@@ -109,7 +104,7 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
 
     auto *hbFrame = new QWidget(this);
     hbFrame->setObjectName(indexed("Picture_hb", index));
-    place(hbFrame, 60, 480, 660, 300);
+    Tw::setGeometry(hbFrame, 60, 480, 660, 300);
     Picture_hb_pic = new QLabel(hbFrame);
     Picture_hb_pic->setObjectName(indexed("Picture_hb_pic", index));
     // One strip: blank on its left, the merge mark on its right; Left -570 shows the mark.
@@ -128,10 +123,10 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
     Shape_kd = plainLabel(this, indexed("Shape_kd", index));
     Shape_kd->setAutoFillBackground(true);
     Shape_kd->setToolTip(OrderRecord::kdMarkTip());
-    place(Shape_kd, 120, 900, 300, 240);
+    Tw::setGeometry(Shape_kd, 120, 900, 300, 240);
     Shape_fh = plainLabel(this, indexed("Shape_fh", index));
     Shape_fh->setAutoFillBackground(true);
-    place(Shape_fh, 480, 900, 300, 240);
+    Tw::setGeometry(Shape_fh, 480, 900, 300, 240);
 
     for (int k = 0; k < OrderRowValues::CellCount; ++k)
         cells[k] = plainLabel(this, indexed(OrderRowValues::cellNames[k], index));
@@ -140,7 +135,7 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
     Label_buy_njpm = plainLabel(this, indexed("Label_buy_njpm", index));
     Label_buy_njpm->setText(QStringLiteral("内件品名[点此填]："));
     Label_buy_njpm->setStyleSheet(QStringLiteral("color: #008000"));
-    place(Label_buy_njpm, 1200, RowE, 2400, LineTwips);
+    Tw::setGeometry(Label_buy_njpm, 1200, RowE, 2400, LineTwips);
 
     Picture_item_menu_p = new QWidget(this);
     Picture_item_menu_p->setObjectName(indexed("Picture_item_menu_p", index));
@@ -227,17 +222,17 @@ void OrderRowPanel::resizeEvent(QResizeEvent *event)
 
 void OrderRowPanel::placeChildren()
 {
-    place(Check_select, 120, 120, 300, 300);
+    Tw::setGeometry(Check_select, 120, 120, 300, 300);
     for (const CellPlace &c : cellPlaces) {
         if (qstrcmp(c.name, "Text_buy_goods") == 0)
             continue; // its height follows its lines
-        place(cell(c.name), c.left, c.top, c.width, LineTwips);
+        Tw::setGeometry(cell(c.name), c.left, c.top, c.width, LineTwips);
     }
-    place(Picture_item_menu_p, std::max(0, widthTwips() - 2550), RowE, 2400, 240);
+    Tw::setGeometry(Picture_item_menu_p, std::max(0, widthTwips() - 2550), RowE, 2400, 240);
     QLabel *goods = cell("Text_buy_goods");
     const int lines = std::max<qsizetype>(1, goods->text().count(QLatin1Char('\n')) + 1);
     const int lineTwips = Twips::fromPx(goods->fontMetrics().lineSpacing());
-    place(goods, 1800, RowF, 13200, static_cast<int>(lines) * lineTwips);
+    Tw::setGeometry(goods, 1800, RowF, 13200, static_cast<int>(lines) * lineTwips);
 }
 
 void OrderRowPanel::fill(const OrderRowValues &v, bool chosen)
@@ -324,7 +319,7 @@ void OrderRowPanel::clearFileCaptions()
 
 int OrderRowPanel::goodsBottom() const
 {
-    const QLabel *goods = cells[16];
+    const QLabel *goods = cell("Text_buy_goods");
     return Tw::top(goods) + Tw::height(goods);
 }
 

@@ -5,6 +5,7 @@
 #include "SenderChannel.h"
 #include "SenderKey.h"
 #include "TitleStrip.h"
+#include "TwipsGeometry.h"
 #include "Vb.h"
 
 #include <QCloseEvent>
@@ -17,11 +18,6 @@
 #include <QWindow>
 
 namespace {
-
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips::rectToPx(left, top, width, height));
-}
 
 const QColor kLabelColour(18, 123, 42);
 const QColor kHoverColour(0, 192, 0);
@@ -37,7 +33,7 @@ QLabel *caption(QWidget *parent, const QString &text, int left, int top, int wid
 {
     auto *l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(l, left, top, width, height);
+    Tw::setGeometry(l, left, top, width, height);
     return l;
 }
 
@@ -45,7 +41,7 @@ QLabel *note(QWidget *parent, const QString &text, int left, int top, int width)
 {
     auto *l = new QLabel(text, parent);
     setTextColour(l, QColor(255, 0, 0));
-    place(l, left, top, width, 300);
+    Tw::setGeometry(l, left, top, width, 300);
     return l;
 }
 
@@ -74,17 +70,17 @@ Form_Myinfo::Form_Myinfo(SenderChannel &channel, QWidget *parent)
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    place(title, 150, 90, 4500, 300);
+    Tw::setGeometry(title, 150, 90, 4500, 300);
 
     Picture_close_min_father = new QWidget(this);
     Picture_close_min_father->setObjectName(QStringLiteral("Picture_close_min_father"));
     Picture_close_min_father->setMouseTracking(true);
     Picture_close_min_father->installEventFilter(this);
-    place(Picture_close_min_father, kWidth - kStripWidth - 150, 0, kStripWidth + 150, 420);
+    Tw::setGeometry(Picture_close_min_father, kWidth - kStripWidth - 150, 0, kStripWidth + 150, 420);
     for (int i = 0; i < 3; ++i) {
         auto *strip = new TitleStrip(i, Picture_close_min_father);
         strip->setObjectName(QStringLiteral("Picture_close_min(%1)").arg(i));
-        place(strip, 0, i == 0 ? 0 : -488, kStripWidth, 360);
+        Tw::setGeometry(strip, 0, i == 0 ? 0 : -488, kStripWidth, 360);
         connect(strip, &TitleStrip::clicked, this, [this, i] { Picture_close_min_Click(i); });
         connect(strip, &TitleStrip::hovered, this, [this](int x) { showStripPicture(x <= 375 ? 1 : 2); });
         Picture_close_min[static_cast<size_t>(i)] = strip;
@@ -92,16 +88,16 @@ Form_Myinfo::Form_Myinfo(SenderChannel &channel, QWidget *parent)
 
     Picture_edit_my = new QWidget(this);
     Picture_edit_my->setObjectName(QStringLiteral("Picture_edit_my"));
-    place(Picture_edit_my, 0, 480, kWidth, kHeight - 540);
+    Tw::setGeometry(Picture_edit_my, 0, 480, kWidth, kHeight - 540);
     QWidget *e = Picture_edit_my;
 
     Picture_lr_fjr_dplx = new QWidget(e);
     Picture_lr_fjr_dplx->setObjectName(QStringLiteral("Picture_lr_fjr_dplx"));
-    place(Picture_lr_fjr_dplx, 0, 120, kWidth, 360);
+    Tw::setGeometry(Picture_lr_fjr_dplx, 0, 120, kWidth, 360);
     caption(Picture_lr_fjr_dplx, QStringLiteral("店铺类型："), kCaptionLeft, 30, kCaptionWidth);
     Combo_shoptype = new QComboBox(Picture_lr_fjr_dplx);
     Combo_shoptype->setObjectName(QStringLiteral("Combo_shoptype"));
-    place(Combo_shoptype, kFieldLeft, 0, 1800, 330);
+    Tw::setGeometry(Combo_shoptype, kFieldLeft, 0, 1800, 330);
     Combo_shoptype->addItems(SenderKey::shopTypes());
     Combo_shoptype->setCurrentIndex(0);
     note(Picture_lr_fjr_dplx, QStringLiteral("* 请选择店铺类型！"), kFieldLeft + 1900, 30, 2700);
@@ -110,7 +106,7 @@ Form_Myinfo::Form_Myinfo(SenderChannel &channel, QWidget *parent)
         caption(e, text, kCaptionLeft, top, kCaptionWidth);
         edit = new QLineEdit(e);
         edit->setObjectName(QString::fromLatin1(name));
-        place(edit, kFieldLeft, top, 4200, 315);
+        Tw::setGeometry(edit, kFieldLeft, top, 4200, 315);
     };
     line(Text_my_idh, "Text_my_idh", QStringLiteral("发件人QQ/旺旺/ID："), 600);
     Text_my_idh->setEnabled(false);
@@ -129,7 +125,7 @@ Form_Myinfo::Form_Myinfo(SenderChannel &channel, QWidget *parent)
     Text_my_address->setObjectName(QStringLiteral("Text_my_address"));
     Text_my_address->setToolTip(QStringLiteral("例如：行政街78号"));
     Text_my_address->setTabChangesFocus(true);
-    place(Text_my_address, kFieldLeft, 3630, 4200, 960);
+    Tw::setGeometry(Text_my_address, kFieldLeft, 3630, 4200, 960);
     note(e, QStringLiteral("说明：上面信息填写中，可以换行。"), kFieldLeft, 4650, 4500);
     line(Text_my_start, "Text_my_start", QStringLiteral("始发地："), 5010);
 
@@ -140,7 +136,7 @@ Form_Myinfo::Form_Myinfo(SenderChannel &channel, QWidget *parent)
         QPalette bp = picture->palette();
         bp.setColor(QPalette::Window, QColor(233, 245, 236));
         picture->setPalette(bp);
-        place(picture, left, 5550, width, 420);
+        Tw::setGeometry(picture, left, 5550, width, 420);
         picture->setMouseTracking(true);
         picture->installEventFilter(this);
         label = new ClickLabel(text, picture);
@@ -150,7 +146,7 @@ Form_Myinfo::Form_Myinfo(SenderChannel &channel, QWidget *parent)
         setTextColour(label, kLabelColour);
         label->setMouseTracking(true);
         label->installEventFilter(this);
-        place(label, 60, 60, width - 120, 300);
+        Tw::setGeometry(label, 60, 60, width - 120, 300);
     };
     button(m_savePicture, Command_my_save_pre, "Command_my_save_pre", QStringLiteral("保存"), kFieldLeft, 1350);
     button(m_delPicture, Command_del, "Command_del", QStringLiteral("删除这个发件人"), kFieldLeft + 1650, 2400);
@@ -232,7 +228,7 @@ void Form_Myinfo::Picture_close_min_Click(int index)
 void Form_Myinfo::showStripPicture(int index)
 {
     for (int i = 0; i < 3; ++i)
-        place(Picture_close_min[static_cast<size_t>(i)], 0, i == index ? 0 : -488, kStripWidth, 360);
+        Tw::setGeometry(Picture_close_min[static_cast<size_t>(i)], 0, i == index ? 0 : -488, kStripWidth, 360);
 }
 
 void Form_Myinfo::closeEvent(QCloseEvent *e)

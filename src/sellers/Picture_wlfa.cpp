@@ -4,6 +4,7 @@
 #include "ErrLog.h"
 #include "Geometry.h"
 #include "PlanCaptions.h"
+#include "TwipsGeometry.h"
 #include "Vb.h"
 
 #include <QListWidget>
@@ -13,11 +14,6 @@
 #include <QRadioButton>
 
 namespace {
-
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips::rectToPx(left, top, width, height));
-}
 
 QString arrayName(const char *base, int index)
 {
@@ -45,13 +41,13 @@ Picture_wlfa::Picture_wlfa(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colorFromBgr(0xFFFFFF));
     setPalette(pal);
-    place(this, 0, 0, 10575, 4485);
+    Tw::setGeometry(this, 0, 0, 10575, 4485);
 
     Option_wl_ly[0] = new QRadioButton(QStringLiteral("在买家留言和卖家备注中提取"), this);
     Option_wl_ly[1] = new QRadioButton(QStringLiteral("不在买家留言和卖家备注中提取"), this);
     for (int i = 0; i < 2; ++i) {
         Option_wl_ly[i]->setObjectName(arrayName("Option_wl_ly", i));
-        place(Option_wl_ly[i], 510 + i * 4050, 300, 3900, 300);
+        Tw::setGeometry(Option_wl_ly[i], 510 + i * 4050, 300, 3900, 300);
     }
     Option_wl_ly[0]->setChecked(true);
 
@@ -66,7 +62,7 @@ Picture_wlfa::Picture_wlfa(QWidget *parent)
             label->setToolTip(PlanCaptions::unsetMark());
             label->setFont(small);
             label->setCursor(Qt::PointingHandCursor);
-            place(label, kColumnLeft[col], kFirstRowTop + row * kRowStep, i == 8 ? 1710 : 1530, 180);
+            Tw::setGeometry(label, kColumnLeft[col], kFirstRowTop + row * kRowStep, i == 8 ? 1710 : 1530, 180);
             connect(label, &ClickLabel::clicked, this, [this, i] { Label_wl_sheng_Click(i); });
             Label_wl_sheng[i] = label;
             ++row;
@@ -78,18 +74,18 @@ Picture_wlfa::Picture_wlfa(QWidget *parent)
     for (int i = 0; i < 4; ++i) {
         Command_wl_fa[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
         Command_wl_fa[i]->setObjectName(arrayName("Command_wl_fa", i));
-        place(Command_wl_fa[i], lefts[i], 3600, i == 0 ? 1500 : 2100, 390);
+        Tw::setGeometry(Command_wl_fa[i], lefts[i], 3600, i == 0 ? 1500 : 2100, 390);
         connect(Command_wl_fa[i], &QPushButton::clicked, this, [this, i] { Command_wl_fa_Click(i); });
     }
 
     Kdgs_close_Command = new QPushButton(QStringLiteral("X"), this);
     Kdgs_close_Command->setObjectName(arrayName("Kdgs_close_Command", 1));
-    place(Kdgs_close_Command, 10575 - 420, 60, 330, 300);
+    Tw::setGeometry(Kdgs_close_Command, 10575 - 420, 60, 330, 300);
     connect(Kdgs_close_Command, &QPushButton::clicked, this, [this] { Kdgs_close_Command_Click(1); });
 
     Combo_wl_kdgs = new QListWidget(this);
     Combo_wl_kdgs->setObjectName(QStringLiteral("Combo_wl_kdgs"));
-    place(Combo_wl_kdgs, 510, 1200, 1800, 1560);
+    Tw::setGeometry(Combo_wl_kdgs, 510, 1200, 1800, 1560);
     Combo_wl_kdgs->hide();
     // A list box reports a click only when its selection changes.
     connect(Combo_wl_kdgs, &QListWidget::itemSelectionChanged, this, [this] {
@@ -139,9 +135,10 @@ void Picture_wlfa::setCaptions(const QStringList &captions)
 
 void Picture_wlfa::showListAt(int leftTwips, int topTwips)
 {
-    const QRect g = Combo_wl_kdgs->geometry();
-    Combo_wl_kdgs->move(Twips::toPx(leftTwips), Twips::toPx(topTwips));
-    Combo_wl_kdgs->resize(g.size());
+    TwipsRect g = Tw::geometry(Combo_wl_kdgs);
+    g.left = leftTwips;
+    g.top = topTwips;
+    Tw::setGeometry(Combo_wl_kdgs, g);
     Combo_wl_kdgs->show();
     Combo_wl_kdgs->raise();
 }
@@ -150,7 +147,7 @@ void Picture_wlfa::Label_wl_sheng_Click(int index)
 {
     trap("A14", [&] {
         const QWidget *label = Label_wl_sheng.at(static_cast<size_t>(index));
-        showListAt(Twips::fromPx(label->x()) + 400, Twips::fromPx(label->y()) - 60);
+        showListAt(Tw::left(label) + 400, Tw::top(label) - 60);
         Combo_wl_kdgs_Tag = QString::number(index);
     });
 }
@@ -178,18 +175,14 @@ void Picture_wlfa::Command_wl_fa_Click(int index)
     trap("A8", [&] {
         // A courier picked in the list but not reported (it was already selected) still counts.
         const QListWidgetItem *item = Combo_wl_kdgs->currentItem();
-        bool isRegion = false;
-        const int target = Combo_wl_kdgs_Tag.toInt(&isRegion);
-        if (isRegion && target >= 0 && target < PlanCaptions::Count && item && item->isSelected()) {
-            QStringList c = captions();
-            PlanCaptions::apply(c, Combo_wl_kdgs_Tag, item->text());
-            setCaptions(c);
-        }
+        QStringList pending = captions();
+        PlanCaptions::applyPending(pending, Combo_wl_kdgs_Tag, item && item->isSelected() ? item->text() : QString());
+        setCaptions(pending);
         switch (index) {
         case 1:
         case 3: {
             const QWidget *button = Command_wl_fa[static_cast<size_t>(index)];
-            showListAt(Twips::fromPx(button->x()), Twips::fromPx(button->y()) + 260);
+            showListAt(Tw::left(button), Tw::top(button) + 260);
             Combo_wl_kdgs_Tag = index == 1 ? QStringLiteral("-1") : QStringLiteral("-3");
             break;
         }

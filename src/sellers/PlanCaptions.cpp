@@ -31,6 +31,14 @@ void PlanCaptions::apply(QStringList &captions, const QString &target, const QSt
     }
 }
 
+void PlanCaptions::applyPending(QStringList &captions, const QString &target, const QString &courier)
+{
+    bool isNumber = false;
+    const int t = target.toInt(&isNumber);
+    if (isNumber && t >= 0 && t < Count && t < captions.size())
+        apply(captions, target, courier);
+}
+
 void PlanCaptions::reset(QStringList &captions)
 {
     for (QString &c : captions)

@@ -19,6 +19,10 @@ public:
     // region still unset; any other negative target changes nothing, nor does an empty target
     // or courier. Throws VbError on a target that is not a number or not a region.
     static void apply(QStringList &captions, const QString &target, const QString &courier);
+    // The choice still pending when a pane button is pressed (a courier selected in the list
+    // but not reported): applied only for a one-region target "0".."33"; any other target,
+    // or no courier, changes nothing and never fails.
+    static void applyPending(QStringList &captions, const QString &target, const QString &courier);
     static void reset(QStringList &captions);
     static bool hasUnset(const QStringList &captions);
 

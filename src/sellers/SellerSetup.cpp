@@ -11,6 +11,7 @@
 #include "SellerHost.h"
 #include "SenderStore.h"
 #include "SettingsRow.h"
+#include "TwipsGeometry.h"
 #include "Vb.h"
 
 #include <QComboBox>
@@ -187,10 +188,10 @@ void SellerSetup::openPlanPane()
     Picture_wlfa *pane = planPane();
     int width = 0, height = 0;
     if (QWidget *w = pane->parentWidget()) {
-        width = Twips::fromPx(w->width());
-        height = Twips::fromPx(w->height());
+        width = Tw::width(w);
+        height = Tw::height(w);
     }
-    pane->setGeometry(Twips::rectToPx((width - 10575) / 2, (height - 4485) / 4, 10575, 4485));
+    Tw::setGeometry(pane, (width - 10575) / 2, (height - 4485) / 4, 10575, 4485);
     pane->setVisible(true);
     pane->raise();
 }

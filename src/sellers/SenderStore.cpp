@@ -54,6 +54,16 @@ QString &cell(SenderTable::Row &row, int column)
     return row[static_cast<size_t>(column)];
 }
 
+// The first table row that carries the key, -1 when none does.
+int rowOf(const SenderTable &table, const QString &key)
+{
+    for (int r = 0; r <= table.lastRow(); ++r) {
+        if (table.rows[r][0] == key)
+            return r;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString SenderStore::selectText()
@@ -127,10 +137,7 @@ QString SenderStore::Delivery(SenderTable &table, QString &Key, int Col, const Q
 
 bool SenderStore::contains(const SenderTable &table, const QString &key)
 {
-    for (const SenderTable::Row &row : table.rows)
-        if (row[0] == key)
-            return true;
-    return false;
+    return rowOf(table, key) >= 0;
 }
 
 bool SenderStore::seek(const QString &key)
@@ -171,13 +178,7 @@ QString SenderStore::save(const QString &prefix, SenderFields &fields)
         throw;
     }
 
-    int found = -1;
-    for (int r = 0; r <= m_table.lastRow(); ++r) {
-        if (m_table.rows[r][0] == key) {
-            found = r;
-            break;
-        }
-    }
+    int found = rowOf(m_table, key);
     if (found < 0) {
         m_table.rows.append(SenderTable::Row{});
         found = m_table.lastRow();

@@ -4,13 +4,12 @@
 #include "Geometry.h"
 #include "OrderList.h"
 #include "OrderListHost.h"
+#include "OrderRows.h"
 #include "ProgramFolder.h"
 #include "Recordset.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -30,45 +29,6 @@ public:
     void message(const QString &, QMessageBox::Icon, const QString &) override {}
 };
 
-void fill()
-{
-    QRandomGenerator rng(20261212);
-    const QStringList sellers{QStringLiteral("淘宝:小店一"), QStringLiteral("拍拍:商铺"), QStringLiteral("京东:旗舰")};
-    const QStringList couriers{QStringLiteral("圆通"), QStringLiteral("申通"), QStringLiteral("中通")};
-    Database::execute(QStringLiteral("BEGIN"));
-    QSqlQuery q(Database::conn());
-    q.prepare(QStringLiteral(
-        "INSERT INTO order_data(my_id, order_sign, NumSign, buy_id, buy_name, buy_phone1, buy_zipcode, "
-        "buy_address_sheng, buy_address_shi, buy_address_xian, buy_address, buy_end, buy_goods, buy_njpm, buy_ly, "
-        "delivery, kd_sign, fh_sign, dj_type) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    for (int i = 0; i < Orders; ++i) {
-        const qint64 mark = 100000000000LL + rng.bounded(900000000) * 100LL + i % 100;
-        const int r = int(rng.bounded(100));
-        q.addBindValue(sellers[i % sellers.size()]);
-        q.addBindValue(QStringLiteral("淘宝:%1").arg(mark));
-        q.addBindValue(double(mark));
-        q.addBindValue(QStringLiteral("buyer%1").arg(i));
-        q.addBindValue(QStringLiteral("张三%1").arg(i % 977));
-        q.addBindValue(QStringLiteral("1380013%1").arg(i % 10000, 4, 10, QLatin1Char('0')));
-        q.addBindValue(QStringLiteral("310000"));
-        q.addBindValue(QStringLiteral("上海"));
-        q.addBindValue(QStringLiteral("上海市"));
-        q.addBindValue(QStringLiteral("浦东新区"));
-        q.addBindValue(QStringLiteral("世纪大道%1号%2室").arg(i % 500).arg(i % 37));
-        q.addBindValue(QStringLiteral("上海"));
-        q.addBindValue(QStringLiteral("连衣裙 1 128.00 0 10\r\n腰带 2 15.50 0 0"));
-        q.addBindValue(QStringLiteral("服装"));
-        q.addBindValue(r % 7 == 0 ? QStringLiteral("请尽快发货，谢谢") : QString());
-        q.addBindValue(couriers[i % couriers.size()]);
-        q.addBindValue(r < 90 ? 0 : 1);
-        q.addBindValue(r < 80 ? 0 : 1);
-        q.addBindValue(r < 2 ? -1 : 0);
-        if (!q.exec())
-            qFatal("fill failed");
-    }
-    Database::execute(QStringLiteral("COMMIT"));
-}
-
 double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -85,7 +45,7 @@ int main(int argc, char *argv[])
     ProgramFolder::ensureFolders();
     if (!Database::open(home.filePath(QStringLiteral("data/vqposj.db"))))
         qFatal("cannot open the database");
-    fill();
+    OrderRows::fill(Orders);
 
     QWidget window;
     window.resize(1280, 960);

@@ -172,11 +172,11 @@ void TestListLogic::chosenOrders_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantList>("values");
     QTest::newRow("two orders") << "|12|15"
-                                << " and (id = ? or id = ?)" << QVariantList{12LL, 15LL};
+                                << " and id in (?, ?)" << QVariantList{12LL, 15LL};
     QTest::newRow("one order") << "|7"
-                               << " and (id = ?)" << QVariantList{7LL};
+                               << " and id in (?)" << QVariantList{7LL};
     QTest::newRow("non-numbers left out") << "|7|x|1 or 1=1|"
-                                          << " and (id = ?)" << QVariantList{7LL};
+                                          << " and id in (?)" << QVariantList{7LL};
     QTest::newRow("nothing usable selects nothing") << "|abc"
                                                     << " and 0 = 1" << QVariantList{};
 }
@@ -263,6 +263,11 @@ void TestListLogic::conditionRunsOnSqlite()
         QCOMPARE(ids(ListCondition::chosenOrders(QStringLiteral("|12|15"))), (QList<int>{12, 15}));
         QCOMPARE(ids(ListCondition::chosenOrders(QStringLiteral("|16"))), QList<int>{});
         QCOMPARE(ids(ListCondition::chosenOrders(QStringLiteral("|x"))), QList<int>{});
+        // Far more chosen orders than SQLite nests "or" terms deep.
+        QString many;
+        for (int id = 1000; id < 4000; ++id)
+            many += QStringLiteral("|%1").arg(id);
+        QCOMPARE(ids(ListCondition::chosenOrders(many + QStringLiteral("|15|12"))), (QList<int>{12, 15}));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("cond"));
 }
@@ -286,10 +291,10 @@ void TestListLogic::printNarrowing_data()
     QTest::newRow("notes, search row") << 2 << false << "" << false << ""
                                        << " and buy_id like ? and fh_sign = 0" << found + "的发货单未打印的订单";
     QTest::newRow("notes, chosen orders") << 2 << true << "|12|15" << false << ""
-                                          << " and (id = ? or id = ?)"
+                                          << " and id in (?, ?)"
                                           << "您选择订单的发货单";
     QTest::newRow("waybills, chosen order, search row") << 1 << false << "|7" << false << ""
-                                                        << " and (id = ?)"
+                                                        << " and id in (?)"
                                                         << "您选择订单的快递单";
     QTest::newRow("data view leaves the list") << 0 << false << "|7" << false << ""
                                                << " and buy_id like ?" << found;

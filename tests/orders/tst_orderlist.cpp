@@ -2,6 +2,7 @@
 #include "Geometry.h"
 #include "OrderList.h"
 #include "OrderListHost.h"
+#include "OrderRows.h"
 #include "ProgramFolder.h"
 #include "Recordset.h"
 #include "TextFile.h"
@@ -153,12 +154,8 @@ void TestOrderList::insert(int count, const QVariantMap &extra)
                         {QStringLiteral("order_sign"), QStringLiteral("淘宝:%1").arg(n)},
                         {QStringLiteral("NumSign"), double(count - n)},
                         {QStringLiteral("buy_goods"), QStringLiteral("T恤 1 59 0 10")}};
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            row.insert(it.key(), it.value());
-        QStringList marks(row.size(), QStringLiteral("?"));
-        Database::execute(QStringLiteral("insert into order_data (%1) values (%2)")
-                              .arg(row.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                          row.values());
+        row.insert(extra);
+        OrderRows::insert(row);
     }
 }
 

@@ -44,6 +44,14 @@ public:
 
     static void addSender(const QVariantMap &columns) { addRow(QStringLiteral("my_data"), columns); }
 
+    // A column of the sender row whose key is exactly `key`; "<null>" for Null.
+    static QString stored(const QString &key, const QString &column)
+    {
+        const QVariant v = Database::scalar(
+            QStringLiteral("SELECT %1 FROM my_data WHERE my_idh = ? COLLATE BINARY").arg(column), {key});
+        return v.isNull() ? QStringLiteral("<null>") : v.toString();
+    }
+
 private:
     QTemporaryDir m_dir;
     bool m_open = false;

@@ -117,21 +117,25 @@ void TstCourierChoice::captionEdits_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("courier");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("pendingExpected");
     const QStringList start{"北京:圆通", "天津:点此配置快递", "重庆:点此配置快递"};
+    // The last column is what a pending choice does with the same target and courier.
+    const QStringList one{"北京:圆通", "天津:EMS", "重庆:点此配置快递"};
+    const QStringList zero{"北京:EMS", "天津:点此配置快递", "重庆:点此配置快递"};
     QTest::newRow("one region") << "1"
-                                << "EMS" << QStringList{"北京:圆通", "天津:EMS", "重庆:点此配置快递"};
+                                << "EMS" << one << one;
     QTest::newRow("region 0") << "0"
-                              << "EMS" << QStringList{"北京:EMS", "天津:点此配置快递", "重庆:点此配置快递"};
+                              << "EMS" << zero << zero;
     QTest::newRow("every region") << "-1"
-                                  << "EMS" << QStringList{"北京:EMS", "天津:EMS", "重庆:EMS"};
+                                  << "EMS" << QStringList{"北京:EMS", "天津:EMS", "重庆:EMS"} << start;
     QTest::newRow("the unset ones") << "-3"
-                                    << "EMS" << QStringList{"北京:圆通", "天津:EMS", "重庆:EMS"};
+                                    << "EMS" << QStringList{"北京:圆通", "天津:EMS", "重庆:EMS"} << start;
     QTest::newRow("other negative") << "-2"
-                                    << "EMS" << start;
+                                    << "EMS" << start << start;
     QTest::newRow("no target") << ""
-                               << "EMS" << start;
+                               << "EMS" << start << start;
     QTest::newRow("no courier") << "1"
-                                << "" << start;
+                                << "" << start << start;
 }
 
 void TstCourierChoice::captionEdits()
@@ -139,7 +143,11 @@ void TstCourierChoice::captionEdits()
     QFETCH(QString, target);
     QFETCH(QString, courier);
     QFETCH(QStringList, expected);
+    QFETCH(QStringList, pendingExpected);
     QStringList captions{"北京:圆通", "天津:点此配置快递", "重庆:点此配置快递"};
+    QStringList pending = captions;
+    PlanCaptions::applyPending(pending, target, courier);
+    QCOMPARE(pending, pendingExpected);
     PlanCaptions::apply(captions, target, courier);
     QCOMPARE(captions, expected);
     QCOMPARE(PlanCaptions::hasUnset(captions), expected.join(QString()).contains(QStringLiteral("点此配置快递")));
@@ -153,6 +161,11 @@ void TstCourierChoice::badTargetFails()
     QStringList captions{"北京:圆通"};
     QVERIFY_THROWS_EXCEPTION(VbError, PlanCaptions::apply(captions, QStringLiteral("5"), QStringLiteral("EMS")));
     QVERIFY_THROWS_EXCEPTION(VbError, PlanCaptions::apply(captions, QStringLiteral("x"), QStringLiteral("EMS")));
+    // A pending choice never fails: it only applies to a region that exists.
+    for (const char *target : {"5", "x", "34"}) {
+        PlanCaptions::applyPending(captions, QString::fromLatin1(target), QStringLiteral("EMS"));
+        QCOMPARE(captions, QStringList{"北京:圆通"});
+    }
 }
 
 void TstCourierChoice::choose_data()

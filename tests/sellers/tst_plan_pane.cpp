@@ -8,6 +8,7 @@
 #include "SettingsRow.h"
 #include "TestDb.h"
 #include "TestHost.h"
+#include "TestUi.h"
 #include "VbError.h"
 
 #include <QListWidget>
@@ -17,18 +18,8 @@
 
 namespace {
 
-template <typename T> T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-void click(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
+using TestUi::child;
+using TestUi::click;
 
 // Clicks an entry of a list box as the user does.
 void clickEntry(QListWidget *list, const QString &text)

@@ -5,6 +5,7 @@
 #include "SellerSetup.h"
 #include "TestDb.h"
 #include "TestHost.h"
+#include "TestUi.h"
 #include "TitleStrip.h"
 
 #include <QComboBox>
@@ -15,13 +16,8 @@
 
 namespace {
 
-template <typename T> T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
+using TestUi::child;
+using TestUi::click;
 
 void type(QWidget *editor, const char *name, const QString &text)
 {
@@ -37,18 +33,6 @@ void type(QWidget *editor, const char *name, const QString &text)
             QCoreApplication::sendEvent(edit, &e);
         }
     }
-}
-
-void click(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
-QString stored(const QString &key, const QString &column)
-{
-    const QVariant v =
-        Database::scalar(QStringLiteral("SELECT %1 FROM my_data WHERE my_idh = ? COLLATE BINARY").arg(column), {key});
-    return v.isNull() ? QStringLiteral("<null>") : v.toString();
 }
 
 const QString kRefused = QStringLiteral("[发件人QQ/旺旺/ID]，[发件人地址或其他信息]，不能为空,请填完整再保存!|48|提示");
@@ -121,7 +105,8 @@ void TstSenderEditor::saveChangeDelete()
     QCOMPARE(h.comboItems(), QStringList({"所有", "淘宝:abc"}));
     QCOMPARE(h.combo.currentText(), QStringLiteral("所有"));
     QCOMPARE(h.listItems(), QStringList({"淘宝:abc"}));
-    QCOMPARE(stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address")), QStringLiteral("行政街78号\r\n二楼"));
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address")),
+             QStringLiteral("行政街78号\r\n二楼"));
     QCOMPARE(h.flags[2], QStringLiteral("1"));
     QCOMPARE(h.softSetSaves, 1);
     QCOMPARE(h.guideStep, 0);
@@ -136,7 +121,7 @@ void TstSenderEditor::saveChangeDelete()
     QCOMPARE(address->toPlainText(), QStringLiteral("行政街78号\n二楼"));
     type(f, "Text_my_fjr", QStringLiteral("李四"));
     click(child<ClickLabel>(f, "Command_my_save_pre"));
-    QCOMPARE(stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_fjr")), QStringLiteral("李四"));
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_fjr")), QStringLiteral("李四"));
     QCOMPARE(h.listItems(), QStringList({"淘宝:abc"}));
 
     // A new sender starts from the last sender's fields; the shop type chosen stays.
@@ -233,7 +218,7 @@ void TstSenderEditor::titleButtons()
     f->close();
     QVERIFY(h.main.isVisible());
     QCOMPARE(h.guideStep, 0);
-    QCOMPARE(stored(QStringLiteral("淘宝:q"), QStringLiteral("my_fjr")), QString());
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:q"), QStringLiteral("my_fjr")), QString());
 }
 
 void TstSenderEditor::defaultSenderAndDeleteOfUnknownKey()

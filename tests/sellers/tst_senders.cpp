@@ -17,13 +17,6 @@ SenderTable::Row row(const QString &key, const QString &name = {})
     return r;
 }
 
-QString stored(const QString &key, const QString &column)
-{
-    const QVariant v =
-        Database::scalar(QStringLiteral("SELECT %1 FROM my_data WHERE my_idh = ? COLLATE BINARY").arg(column), {key});
-    return v.isNull() ? QStringLiteral("<null>") : v.toString();
-}
-
 int storedCount()
 {
     return Database::scalar(QStringLiteral("SELECT count(*) FROM my_data")).toInt();
@@ -293,9 +286,10 @@ void TstSenders::saveNewAndExisting()
     QCOMPARE(t.rows[0][0], QStringLiteral("淘宝:abc"));
     QCOMPARE(t.rows[0][6], QStringLiteral("甲街1号\r\n二楼"));
     QCOMPARE(t.rows[0][14], QString());
-    QCOMPARE(stored(QStringLiteral("淘宝:abc"), QStringLiteral("FaHuoSet")), defaultFaHuoSet());
-    QCOMPARE(stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address")), QStringLiteral("甲街1号\r\n二楼"));
-    QCOMPARE(stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address_sheng")), QString());
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("FaHuoSet")), defaultFaHuoSet());
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address")),
+             QStringLiteral("甲街1号\r\n二楼"));
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address_sheng")), QString());
 
     // A second key grows the table at its end.
     SenderFields g = fields(QStringLiteral("拍拍:x"), QStringLiteral("乙"));
@@ -316,10 +310,10 @@ void TstSenders::saveNewAndExisting()
     QCOMPARE(t.rows[0][2], QStringLiteral("丙人"));
     for (int c : {7, 12, 13, 14})
         QCOMPARE(t.rows[0][c], QStringLiteral("keep%1").arg(c));
-    QCOMPARE(stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_fjr")), QStringLiteral("丙人"));
-    QCOMPARE(stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_Delivery")), QString());
-    QCOMPARE(stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address_shi")), QString());
-    QCOMPARE(stored(QStringLiteral("淘宝:abc"), QStringLiteral("FaHuoSet")), QStringLiteral("F"));
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_fjr")), QStringLiteral("丙人"));
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_Delivery")), QString());
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address_shi")), QString());
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("FaHuoSet")), QStringLiteral("F"));
 
     // The default sender: the ID is set back for the editor.
     SenderFields d = fields(QStringLiteral("oops:"), QStringLiteral("丁"));
@@ -330,7 +324,7 @@ void TstSenders::saveNewAndExisting()
     SenderFields e = fields(QStringLiteral("ABC"), QStringLiteral("戊"));
     store.save(QStringLiteral("淘宝:"), e);
     QCOMPARE(storedCount(), 4);
-    QCOMPARE(stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_fjr")), QStringLiteral("丙人"));
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_fjr")), QStringLiteral("丙人"));
 }
 
 void TstSenders::saveKeyMissingFromStore()
@@ -346,7 +340,7 @@ void TstSenders::saveKeyMissingFromStore()
     SenderStore(t, rs).save(QStringLiteral("淘宝:"), f);
     QCOMPARE(t.lastRow(), 0);
     QCOMPARE(t.rows[0][2], QStringLiteral("新人"));
-    QCOMPARE(stored(QStringLiteral("淘宝:a"), QStringLiteral("my_fjr")), QStringLiteral("新人"));
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:a"), QStringLiteral("my_fjr")), QStringLiteral("新人"));
 }
 
 void TstSenders::saveKeyWithQuotes()
@@ -362,7 +356,7 @@ void TstSenders::saveKeyWithQuotes()
     SenderFields g = fields(id, QStringLiteral("乙"));
     store.save(QStringLiteral("淘宝:"), g);
     QCOMPARE(storedCount(), 1);
-    QCOMPARE(stored(QStringLiteral("淘宝:") + id, QStringLiteral("my_fjr")), QStringLiteral("乙人"));
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:") + id, QStringLiteral("my_fjr")), QStringLiteral("乙人"));
     QVERIFY(store.remove(QString(), QStringLiteral("淘宝:") + id));
     QCOMPARE(storedCount(), 0);
 }
@@ -402,7 +396,7 @@ void TstSenders::deleteShiftsRows()
     // The editor shows an existing sender's whole key with no prefix.
     QVERIFY(store.remove(QString(), QStringLiteral("淘宝:a")));
     QCOMPARE(storedCount(), 2);
-    QCOMPARE(stored(QStringLiteral("淘宝:a"), QStringLiteral("my_fjr")), QStringLiteral("<null>"));
+    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:a"), QStringLiteral("my_fjr")), QStringLiteral("<null>"));
     QCOMPARE(t.lastRow(), 2);
     QCOMPARE(t.rows[0][0], QStringLiteral("淘宝:b"));
     QCOMPARE(t.rows[1][0], QStringLiteral("淘宝:c"));
@@ -446,10 +440,10 @@ void TstSenders::addedRowHasEmptyDefaults()
     rs.Open(SenderStore::selectText());
     SenderStore store(t, rs);
     QVERIFY(store.addRow(QStringLiteral("拍拍:new")) > 0);
-    QCOMPARE(stored(QStringLiteral("拍拍:new"), QStringLiteral("my_Co")), QStringLiteral("拍拍:new"));
-    QCOMPARE(stored(QStringLiteral("拍拍:new"), QStringLiteral("my_fjr")), QString());
-    QCOMPARE(stored(QStringLiteral("拍拍:new"), QStringLiteral("my_Delivery")), QString());
-    QCOMPARE(stored(QStringLiteral("拍拍:new"), QStringLiteral("FaHuoSet")), defaultFaHuoSet());
+    QCOMPARE(TestDb::stored(QStringLiteral("拍拍:new"), QStringLiteral("my_Co")), QStringLiteral("拍拍:new"));
+    QCOMPARE(TestDb::stored(QStringLiteral("拍拍:new"), QStringLiteral("my_fjr")), QString());
+    QCOMPARE(TestDb::stored(QStringLiteral("拍拍:new"), QStringLiteral("my_Delivery")), QString());
+    QCOMPARE(TestDb::stored(QStringLiteral("拍拍:new"), QStringLiteral("FaHuoSet")), defaultFaHuoSet());
     const SenderStore::Load l = store.load();
     QCOMPARE(l.keys, QStringList({QStringLiteral("拍拍:new")}));
     QVERIFY(SenderStore::contains(t, QStringLiteral("拍拍:new")));
