@@ -648,7 +648,7 @@ int Form_Main::screenHeightTwips() const
 
 int Form_Main::currentView() const
 {
-    return -Tw::top(Picture_Mode) / 405;
+    return static_cast<int>(viewOfTop(Tw::top(Picture_Mode)));
 }
 
 // ---- title-bar buttons, drag and closing ------------------------------------------------

@@ -3,6 +3,7 @@
 #include "Delay.h"
 #include "ErrLog.h"
 #include "Geometry.h"
+#include "IdList.h"
 #include "MsgBox.h"
 #include "TwipsGeometry.h"
 #include "Vb.h"
@@ -70,9 +71,10 @@ void Form_Main::Menu_select_all()
     for (QCheckBox *c : Check_select) {
         const QSignalBlocker quiet(c);
         c->setChecked(true);
-        const QString id = c->property("Tag").toString();
-        if (!id.isEmpty())
-            Select_ids += QStringLiteral("|") + id;
+        bool isId = false;
+        const qint64 id = c->property("Tag").toString().toLongLong(&isId);
+        if (isId)
+            Select_ids = IdList::append(Select_ids, id);
     }
 }
 
