@@ -1,10 +1,11 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# vqpo_library(<name> SOURCES ... LIBS ...): a static library of one src/ folder.
+# vqpo_library(<name> SOURCES ... LIBS ...): a static library of one src/ folder. Includes name
+# their library ("orders/OrderList.h"), so src/ is the one include folder.
 function(vqpo_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
@@ -13,7 +14,7 @@ endfunction()
 function(vqpo_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Test vqpo_test_support ${A_LIBS})
   target_compile_definitions(${name} PRIVATE VQPO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                                              VQPO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})

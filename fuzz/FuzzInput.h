@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramFolder.h"
+#include "common/ProgramFolder.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // Address splitting on any address, against the shipped table or, when the input holds a NUL,
 // against the table before it ("table NUL address").
-#include "AreaTable.h"
 #include "FuzzInput.h"
-#include "TextFile.h"
-#include "VbError.h"
+#include "capture/AreaTable.h"
+#include "common/TextFile.h"
+#include "common/VbError.h"
 
 static AreaTable *shipped = nullptr;
 

@@ -1,8 +1,8 @@
 // Requests on the command socket come from other programs, and waybill data records from files
 // opened by association: reading them must hold for any input.
-#include "Command.h"
-#include "CommandMessage.h"
-#include "WaybillRecord.h"
+#include "command/Command.h"
+#include "command/CommandMessage.h"
+#include "orders/WaybillRecord.h"
 
 #include <QtEndian>
 #include <cstdint>

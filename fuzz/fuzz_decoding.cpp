@@ -1,7 +1,7 @@
 // The page script on any script and page: input "script NUL page".
-#include "DecodingScript.h"
 #include "FuzzInput.h"
-#include "ScriptBudget.h"
+#include "capture/DecodingScript.h"
+#include "capture/ScriptBudget.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

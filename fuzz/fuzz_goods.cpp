@@ -1,6 +1,6 @@
 // The goods script on any script and goods text: input "script NUL goods".
 #include "FuzzInput.h"
-#include "GoodsScript.h"
+#include "capture/GoodsScript.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

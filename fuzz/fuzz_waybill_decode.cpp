@@ -1,9 +1,9 @@
 // Scrambled texts come from downloaded templates, data files and notices: decoding and cutting
 // them must hold for any input, and whatever encodes must come back the same way.
-#include "ItemPart.h"
-#include "MobanItem.h"
-#include "MobanTemplate.h"
-#include "Scrambler.h"
+#include "waybill/ItemPart.h"
+#include "waybill/MobanItem.h"
+#include "waybill/MobanTemplate.h"
+#include "waybill/Scrambler.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,22 +1,22 @@
-#include "Form_Main.h"
+#include "app/Form_Main.h"
 
-#include "CommandEntry.h"
-#include "CommandServer.h"
-#include "OrderList.h"
-#include "OrderListHost.h"
+#include "command/CommandEntry.h"
+#include "command/CommandServer.h"
+#include "orders/OrderList.h"
+#include "orders/OrderListHost.h"
 
-#include "ButtonArt.h"
-#include "ClickLabel.h"
-#include "ErrLog.h"
-#include "Form_wait.h"
-#include "Geometry.h"
-#include "MainSellerHost.h"
-#include "Picture_wlfa.h"
-#include "Recordset.h"
-#include "SellerSetup.h"
-#include "TwipsGeometry.h"
-#include "Vb.h"
-#include "frm_MsgBox.h"
+#include "app/MainSellerHost.h"
+#include "common/ErrLog.h"
+#include "common/Recordset.h"
+#include "common/Vb.h"
+#include "sellers/Picture_wlfa.h"
+#include "sellers/SellerSetup.h"
+#include "ui/BgrColor.h"
+#include "ui/ButtonArt.h"
+#include "ui/ClickLabel.h"
+#include "ui/Form_wait.h"
+#include "ui/Twips.h"
+#include "ui/frm_MsgBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,10 +33,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#ifdef VQPO_HAVE_WEBENGINE
-#include <QWebEnginePage>
 #include <QWebEngineView>
-#endif
 
 namespace {
 
@@ -110,7 +107,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     Picture_select_lr[1]->raise();
 
     // The window's design size; the start-up and the layout take it from here.
-    Tw::setGeometry(this, 0, 0, 15360, 11520);
+    Twips::setGeometry(this, 0, 0, 15360, 11520);
 }
 
 Form_Main::Form_Main()
@@ -128,17 +125,17 @@ void Form_Main::buildFrame()
     Shape_frame->setFrameShape(QFrame::Box);
     Shape_frame->setStyleSheet(QStringLiteral("QFrame#Shape_frame { border: 1px solid #2d6cb5; }"));
     Shape_frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Tw::setGeometry(Shape_frame, 0, 0, 15360, 11520);
+    Twips::setGeometry(Shape_frame, 0, 0, 15360, 11520);
 
     Label_ver = makeLabel(this, QStringLiteral("Label_ver"), QStringLiteral("V"));
     Label_ver->setStyleSheet(QStringLiteral("color: #dfe9f7; font-size: 11px;"));
-    Tw::setGeometry(Label_ver, 2350, 165, 900, 255);
+    Twips::setGeometry(Label_ver, 2350, 165, 900, 255);
     Label_ver->installEventFilter(this);
 
     Picture_close_min_father = makePanel(this, QStringLiteral("Picture_close_min_father"));
     Picture_close_min_father->setMouseTracking(true);
     Picture_close_min_father->installEventFilter(this);
-    Tw::setGeometry(Picture_close_min_father, 15360 - 1305, 45, 1005, 335);
+    Twips::setGeometry(Picture_close_min_father, 15360 - 1305, 45, 1005, 335);
     // Left to right: minimise (1), maximise/restore (0), close (2).
     const std::array<int, 3> lefts{335, 0, 670};
     for (int i = 0; i < 3; ++i) {
@@ -146,10 +143,10 @@ void Form_Main::buildFrame()
         b->setObjectName(arrayName("Picture_close_min", i));
         b->setStrip(ButtonArt::titleStrip(i, 335, qApp->devicePixelRatio()));
         b->setStripTop(-488);
-        Tw::setGeometry(b, lefts[i], 0, 335, 335);
+        Twips::setGeometry(b, lefts[i], 0, 335, 335);
         connect(b, &StripButton::clicked, this, [this, i] { Picture_close_min_Click(i); });
         connect(b, &StripButton::mouseMoved, this,
-                [this, i, b](int x, int) { Picture_close_min_MouseMove(i, Tw::left(b) + x); });
+                [this, i, b](int x, int) { Picture_close_min_MouseMove(i, Twips::left(b) + x); });
         Picture_close_min[i] = b;
     }
 }
@@ -159,7 +156,7 @@ void Form_Main::buildMenuBar()
     Picture_menu_bar = makePanel(this, QStringLiteral("Picture_menu_bar"));
     Picture_menu_bar->setMouseTracking(true);
     Picture_menu_bar->installEventFilter(this);
-    Tw::setGeometry(Picture_menu_bar, 0, 525, 7440, 480);
+    Twips::setGeometry(Picture_menu_bar, 0, 525, 7440, 480);
 
     struct Item
     {
@@ -188,7 +185,7 @@ void Form_Main::buildMenuBar()
         b->setStrip(ButtonArt::menuStrip(it.glyph, QString::fromUtf8(it.caption), it.width, qApp->devicePixelRatio()));
         b->setStripTop(-480);
         b->setTag(QString::fromUtf8(it.tip));
-        Tw::setGeometry(b, it.left, 0, it.width, 480);
+        Twips::setGeometry(b, it.left, 0, it.width, 480);
         connect(b, &StripButton::clicked, this, [this, i] { Picture_menu_Click(i); });
         connect(b, &StripButton::mouseMoved, this, [this, i](int, int) { Picture_menu_MouseMove(i); });
         Picture_menu[i] = b;
@@ -202,7 +199,7 @@ void Form_Main::buildMenuBar()
     chooser->setStrip(ButtonArt::menuStrip(ButtonArt::Glyph::Chooser, QString(), 285, qApp->devicePixelRatio()));
     chooser->setStripTop(-480);
     chooser->setTag(QStringLiteral("选择录入方式"));
-    Tw::setGeometry(chooser, 1035, 0, 285, 480);
+    Twips::setGeometry(chooser, 1035, 0, 285, 480);
     connect(chooser, &StripButton::clicked, this, [this] { Picture_select_lr_Click(0); });
     connect(chooser, &StripButton::mouseMoved, this, [this](int x, int y) { Picture_select_lr_MouseMove(0, x, y); });
     Picture_select_lr[0] = chooser;
@@ -212,7 +209,7 @@ void Form_Main::buildMenuBar()
     list->setStrip(ButtonArt::chooserList(2205, 1380, qApp->devicePixelRatio()));
     list->setStripTop(0);
     list->setTag(QStringLiteral("0"));
-    Tw::setGeometry(list, 360, 1020, 2205, 1380);
+    Twips::setGeometry(list, 360, 1020, 2205, 1380);
     list->hide();
     connect(list, &StripButton::clicked, this, [this] { Picture_select_lr_Click(1); });
     connect(list, &StripButton::mouseMoved, this, [this](int x, int y) { Picture_select_lr_MouseMove(1, x, y); });
@@ -222,46 +219,46 @@ void Form_Main::buildMenuBar()
     Shape_select_lr->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape_select_lr->setStyleSheet(
         QStringLiteral("background: rgba(45,140,224,40); border: 1px solid #2d8ce0; border-radius: 3px;"));
-    Tw::setGeometry(Shape_select_lr, 45, 105, 2115, 375);
+    Twips::setGeometry(Shape_select_lr, 45, 105, 2115, 375);
     Shape_select_lr->hide();
 
     Pic_help = makePanel(this, QStringLiteral("Pic_help"));
     setBack(Pic_help, colorFromBgr(0xC0FFFF));
     Pic_help->setStyleSheet(QStringLiteral("QWidget#Pic_help { border: 1px solid #808080; }"));
     Label_help = makeLabel(Pic_help, QStringLiteral("Label_help"), QString());
-    Tw::setGeometry(Label_help, 30, 30, 600, 255);
-    Tw::setGeometry(Pic_help, 0, 1020, 690, 315);
+    Twips::setGeometry(Label_help, 30, 30, 600, 255);
+    Twips::setGeometry(Pic_help, 0, 1020, 690, 315);
     Pic_help->hide();
 }
 
 void Form_Main::buildSelectBar()
 {
     Picture_select_border = makePanel(this, QStringLiteral("Picture_select_border"));
-    Tw::setGeometry(Picture_select_border, 5950, 105, 7950, 420);
+    Twips::setGeometry(Picture_select_border, 5950, 105, 7950, 420);
     Picture_select_border->setAttribute(Qt::WA_StyledBackground);
     Picture_select_border->setStyleSheet(QStringLiteral(
         "QWidget#Picture_select_border { background: #eef3f9; border: 1px solid #1f528f; border-radius: 4px; }"));
     Picture_select = makePanel(Picture_select_border, QStringLiteral("Picture_select"));
-    Tw::setGeometry(Picture_select, 0, -420, 7950, 840);
+    Twips::setGeometry(Picture_select, 0, -420, 7950, 840);
     const QString style = QStringLiteral("color: #233d5c;");
 
     // Row 1 (Top 0): the search.
     auto *typeLabel = makeLabel(Picture_select, QStringLiteral("Label_tj"), QStringLiteral("条件:"));
     typeLabel->setStyleSheet(style);
-    Tw::setGeometry(typeLabel, 60, 75, 510, 270);
+    Twips::setGeometry(typeLabel, 60, 75, 510, 270);
     Combo_type = new QComboBox(Picture_select);
     Combo_type->setObjectName(QStringLiteral("Combo_type"));
     Combo_type->setEditable(true);
     Combo_type->setEditText(QStringLiteral("买家ID"));
-    Tw::setGeometry(Combo_type, 570, 45, 1500, 330);
+    Twips::setGeometry(Combo_type, 570, 45, 1500, 330);
     auto *keyLabel = makeLabel(Picture_select, QStringLiteral("Label_key"), QStringLiteral("中含关键字:"));
     keyLabel->setStyleSheet(style);
-    Tw::setGeometry(keyLabel, 2130, 75, 1110, 270);
+    Twips::setGeometry(keyLabel, 2130, 75, 1110, 270);
     Text_key = new QLineEdit(Picture_select);
     Text_key->setObjectName(QStringLiteral("Text_key"));
-    Tw::setGeometry(Text_key, 3240, 45, 2100, 330);
+    Twips::setGeometry(Text_key, 3240, 45, 2100, 330);
     Lab_sousuo = makeLabel(Picture_select, QStringLiteral("Lab_sousuo"), QStringLiteral("【查】"));
-    Tw::setGeometry(Lab_sousuo, 5400, 75, 600, 270);
+    Twips::setGeometry(Lab_sousuo, 5400, 75, 600, 270);
 
     // Row 2 (Top 420): the filter.
     const std::array<const char *, 3> sxbq{"ID:", "快递单据:", "状态:"};
@@ -270,11 +267,11 @@ void Form_Main::buildSelectBar()
         Label_sxbq[i]->setStyleSheet(style);
         Label_sxbq[i]->adjustSize();
     }
-    Tw::setGeometry(Label_sxbq[0], 60, 495, Twips::fromPx(Label_sxbq[0]->width()), 270);
+    Twips::setGeometry(Label_sxbq[0], 60, 495, Twips::fromPx(Label_sxbq[0]->width()), 270);
     Combo_my_id = new QComboBox(Picture_select);
     Combo_my_id->setObjectName(QStringLiteral("Combo_my_id"));
     Combo_my_id->setEditable(true);
-    Tw::setGeometry(Combo_my_id, Tw::left(Label_sxbq[0]) + Tw::width(Label_sxbq[0]), 465, 1650, 330);
+    Twips::setGeometry(Combo_my_id, Twips::left(Label_sxbq[0]) + Twips::width(Label_sxbq[0]), 465, 1650, 330);
     List_my_id = new QListWidget(Picture_select);
     List_my_id->setObjectName(QStringLiteral("List_my_id"));
     List_my_id->hide();
@@ -291,8 +288,8 @@ void Form_Main::buildSelectBar()
         setInk(Label_shaixuan[i], 0x8000);
         Label_shaixuan[i]->adjustSize();
     }
-    Tw::setGeometry(Combo_kdgs, 0, 465, 1350, 330);
-    Tw::setGeometry(Combo_dy_state, 0, 465, 1350, 330);
+    Twips::setGeometry(Combo_kdgs, 0, 465, 1350, 330);
+    Twips::setGeometry(Combo_dy_state, 0, 465, 1350, 330);
     layoutFilterBar();
 
     const std::array<const char *, 2> sosuo{"[查找]", "[筛选]"};
@@ -301,7 +298,7 @@ void Form_Main::buildSelectBar()
         setInk(Label_sosuo[i], 0x8000);
         Label_sosuo[i]->setToolTip(QStringLiteral("点击这里可以进行查找方式的切换"));
         Label_sosuo[i]->adjustSize();
-        Tw::setGeometry(Label_sosuo[i], 7950 - Twips::fromPx(Label_sosuo[i]->width()) - 60, 75 + 420 * i,
+        Twips::setGeometry(Label_sosuo[i], 7950 - Twips::fromPx(Label_sosuo[i]->width()) - 60, 75 + 420 * i,
                         Twips::fromPx(Label_sosuo[i]->width()), 270);
     }
     setInk(Lab_sousuo, 0x8000);
@@ -309,20 +306,20 @@ void Form_Main::buildSelectBar()
 
 void Form_Main::layoutFilterBar()
 {
-    auto after = [](QWidget *w, int gap) { return Tw::left(w) + Tw::width(w) + gap; };
-    Tw::setLeft(Label_sxbq[1], after(Combo_my_id, 30));
-    Tw::setTop(Label_sxbq[1], 495);
-    Tw::setHeight(Label_sxbq[1], 270);
-    Tw::setWidth(Label_sxbq[1], Twips::fromPx(Label_sxbq[1]->sizeHint().width()));
-    Tw::setLeft(Combo_kdgs, after(Label_sxbq[1], 0));
-    Tw::setLeft(Label_sxbq[2], after(Combo_kdgs, 30));
-    Tw::setTop(Label_sxbq[2], 495);
-    Tw::setHeight(Label_sxbq[2], 270);
-    Tw::setWidth(Label_sxbq[2], Twips::fromPx(Label_sxbq[2]->sizeHint().width()));
-    Tw::setLeft(Combo_dy_state, after(Label_sxbq[2], 0));
+    auto after = [](QWidget *w, int gap) { return Twips::left(w) + Twips::width(w) + gap; };
+    Twips::setLeft(Label_sxbq[1], after(Combo_my_id, 30));
+    Twips::setTop(Label_sxbq[1], 495);
+    Twips::setHeight(Label_sxbq[1], 270);
+    Twips::setWidth(Label_sxbq[1], Twips::fromPx(Label_sxbq[1]->sizeHint().width()));
+    Twips::setLeft(Combo_kdgs, after(Label_sxbq[1], 0));
+    Twips::setLeft(Label_sxbq[2], after(Combo_kdgs, 30));
+    Twips::setTop(Label_sxbq[2], 495);
+    Twips::setHeight(Label_sxbq[2], 270);
+    Twips::setWidth(Label_sxbq[2], Twips::fromPx(Label_sxbq[2]->sizeHint().width()));
+    Twips::setLeft(Combo_dy_state, after(Label_sxbq[2], 0));
     for (int i = 0; i < 2; ++i) {
         QWidget *prev = i == 0 ? static_cast<QWidget *>(Combo_dy_state) : Label_shaixuan[0];
-        Tw::setGeometry(Label_shaixuan[i], after(prev, 30), 495, Twips::fromPx(Label_shaixuan[i]->sizeHint().width()),
+        Twips::setGeometry(Label_shaixuan[i], after(prev, 30), 495, Twips::fromPx(Label_shaixuan[i]->sizeHint().width()),
                         270);
     }
 }
@@ -330,17 +327,17 @@ void Form_Main::layoutFilterBar()
 void Form_Main::buildList()
 {
     Picture_Mode_border = makePanel(this, QStringLiteral("Picture_Mode_border"));
-    Tw::setGeometry(Picture_Mode_border, 7488, 630, 3300, 405);
+    Twips::setGeometry(Picture_Mode_border, 7488, 630, 3300, 405);
     Picture_Mode = new StripButton(Picture_Mode_border);
     Picture_Mode->setObjectName(QStringLiteral("Picture_Mode"));
     Picture_Mode->setStrip(ButtonArt::modeStrip(3300, qApp->devicePixelRatio()));
     Picture_Mode->setCursor(Qt::ArrowCursor);
-    Tw::setGeometry(Picture_Mode, 0, 0, 3300, 1215);
+    Twips::setGeometry(Picture_Mode, 0, 0, 3300, 1215);
     connect(Picture_Mode, &StripButton::clicked, this, &Form_Main::Picture_Mode_Click);
     for (int i = 0; i < 3; ++i) {
         Label_mode[i] = makeLabel(Picture_Mode, arrayName("Label_mode", i), QString());
         Label_mode[i]->setCursor(Qt::PointingHandCursor);
-        Tw::setGeometry(Label_mode[i], 1100 * i, 0, 1100, 405);
+        Twips::setGeometry(Label_mode[i], 1100 * i, 0, 1100, 405);
         Label_mode[i]->installEventFilter(this);
     }
 
@@ -348,13 +345,13 @@ void Form_Main::buildList()
     Picture_Print_Progress->setStyleSheet(
         QStringLiteral("QWidget#Picture_Print_Progress { background: white; border: 1px solid #9ab0c8; }"));
     Picture_Print_Progress->setAttribute(Qt::WA_StyledBackground);
-    Tw::setGeometry(Picture_Print_Progress, 10980, 705, 3850, 270);
+    Twips::setGeometry(Picture_Print_Progress, 10980, 705, 3850, 270);
     Shape_BAR = new QFrame(Picture_Print_Progress);
     Shape_BAR->setObjectName(QStringLiteral("Shape_BAR"));
     Shape_BAR->setStyleSheet(QStringLiteral("background: #dbf6cc;"));
-    Tw::setGeometry(Shape_BAR, 0, 0, 0, 270);
+    Twips::setGeometry(Shape_BAR, 0, 0, 0, 270);
     Label_print_state = makeLabel(Picture_Print_Progress, QStringLiteral("Label_print_state"), QString());
-    Tw::setGeometry(Label_print_state, 60, 15, 3730, 240);
+    Twips::setGeometry(Label_print_state, 60, 15, 3730, 240);
     Picture_Print_Progress->hide();
 
     Picture_main = makePanel(this, QStringLiteral("Picture_main"));
@@ -363,17 +360,17 @@ void Form_Main::buildList()
     Picture_main->setStyleSheet(
         QStringLiteral("QWidget#Picture_main { background: white; border: 1px solid #b8c6d8; }"));
     Picture_main->installEventFilter(this);
-    Tw::setGeometry(Picture_main, 60, 1020, 15240, 8830);
+    Twips::setGeometry(Picture_main, 60, 1020, 15240, 8830);
 
     VScroll = new QScrollBar(Qt::Vertical, Picture_main);
     VScroll->setObjectName(QStringLiteral("VScroll"));
-    Tw::setGeometry(VScroll, 15240 - 255 - 30, 15, 255, 8800);
+    Twips::setGeometry(VScroll, 15240 - 255 - 30, 15, 255, 8800);
 
     // The row panels come with the order list (buildOrderList).
 
     Picture_set_print = makePanel(Picture_main, QStringLiteral("Picture_set_print"));
     Picture_set_print->setProperty("Tag", QString());
-    Tw::setGeometry(Picture_set_print, 10000, 150, 4500, 1350);
+    Twips::setGeometry(Picture_set_print, 10000, 150, 4500, 1350);
     Picture_set_print->hide();
 
     Text_scroll = new QLineEdit(QStringLiteral("scroll"), this);
@@ -385,52 +382,46 @@ void Form_Main::buildBottom()
 {
     Lblinfo = makeLabel(this, QStringLiteral("Lblinfo"), QString());
     setInk(Lblinfo, 0x804000);
-    Tw::setGeometry(Lblinfo, 120, 9900, 3000, 255);
+    Twips::setGeometry(Lblinfo, 120, 9900, 3000, 255);
 
     Picture_turnpage = makePanel(this, QStringLiteral("Picture_turnpage"));
-    Tw::setGeometry(Picture_turnpage, 3240, 9840, 1620, 375);
+    Twips::setGeometry(Picture_turnpage, 3240, 9840, 1620, 375);
     Lab_prepage = makeLabel(Picture_turnpage, QStringLiteral("Lab_prepage"), QStringLiteral("上一页"));
     Lab_nextpage = makeLabel(Picture_turnpage, QStringLiteral("Lab_nextpage"), QStringLiteral("下一页"));
     for (QLabel *l : {Lab_prepage, Lab_nextpage}) {
         setInk(l, 0x8000);
         l->setCursor(Qt::PointingHandCursor);
     }
-    Tw::setGeometry(Lab_prepage, 60, 60, 720, 255);
-    Tw::setGeometry(Lab_nextpage, 840, 60, 720, 255);
+    Twips::setGeometry(Lab_prepage, 60, 60, 720, 255);
+    Twips::setGeometry(Lab_nextpage, 840, 60, 720, 255);
     Picture_turnpage->hide();
 
     Label_tongzhi = makeLabel(this, QStringLiteral("Label_tongzhi"), QString());
     setInk(Label_tongzhi, 0xFF);
     Label_tongzhi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Tw::setGeometry(Label_tongzhi, 9000, 9900, 6000, 255);
+    Twips::setGeometry(Label_tongzhi, 9000, 9900, 6000, 255);
 
     Picture_ad = makePanel(this, QStringLiteral("Picture_ad"));
-    Tw::setGeometry(Picture_ad, -15, 10170, 15405, 1350);
+    Twips::setGeometry(Picture_ad, -15, 10170, 15405, 1350);
     Picture_ad_pre = makePanel(Picture_ad, QStringLiteral("Picture_ad_pre"));
-    Tw::setGeometry(Picture_ad_pre, 0, 0, 15405, 1350);
+    Twips::setGeometry(Picture_ad_pre, 0, 0, 15405, 1350);
     Picture_ad_pre->installEventFilter(this); // painted banner until the advert page shows
 
     Picture_prosess = makePanel(this, QStringLiteral("Picture_prosess"));
     Picture_prosess->setAttribute(Qt::WA_StyledBackground);
     Picture_prosess->setStyleSheet(
         QStringLiteral("QWidget#Picture_prosess { background: #fffbe8; border: 1px solid #d09a20; }"));
-    Tw::setGeometry(Picture_prosess, 4500, 3000, 6000, 1500);
+    Twips::setGeometry(Picture_prosess, 4500, 3000, 6000, 1500);
     Label_prosess_msg = makeLabel(Picture_prosess, QStringLiteral("Label_prosess_msg"), QStringLiteral("提示："));
     Label_prosess_msg->setWordWrap(true);
-    Tw::setGeometry(Label_prosess_msg, 120, 120, 5760, 1260);
+    Twips::setGeometry(Label_prosess_msg, 120, 120, 5760, 1260);
     Picture_prosess->hide();
 }
 
 void Form_Main::buildBrowsers()
 {
     auto makeBrowser = [this](QWidget *parent, const QString &name) -> QWidget * {
-        QWidget *w = nullptr;
-#ifdef VQPO_HAVE_WEBENGINE
-        if (m_options.browsers)
-            w = new QWebEngineView(parent);
-#endif
-        if (!w)
-            w = new QWidget(parent);
+        QWidget *w = m_options.browsers ? new QWebEngineView(parent) : new QWidget(parent);
         w->setObjectName(name);
         return w;
     };
@@ -450,16 +441,16 @@ void Form_Main::buildBrowsers()
     Picture_www[0]->setStyleSheet(QStringLiteral("QWidget#Picture_www\\(0\\) { background: white; }"));
     Picture_www[2]->setAttribute(Qt::WA_StyledBackground);
     Picture_www[2]->setStyleSheet(QStringLiteral("QWidget#Picture_www\\(2\\) { background: white; }"));
-    Tw::setGeometry(Picture_www[1], 0, 0, 1500, 600);
-    Tw::setGeometry(Picture_www[3], 2500, 520, 2400, 3000);
-    Tw::setGeometry(Picture_www[22], 0, 480, 730, 330);
+    Twips::setGeometry(Picture_www[1], 0, 0, 1500, 600);
+    Twips::setGeometry(Picture_www[3], 2500, 520, 2400, 3000);
+    Twips::setGeometry(Picture_www[22], 0, 480, 730, 330);
     for (int i = 1; i <= 9; ++i)
-        Tw::setGeometry(Picture_www[2 * i + 2], 30 + (i - 1) * 1500, 480, 1470, 330);
+        Twips::setGeometry(Picture_www[2 * i + 2], 30 + (i - 1) * 1500, 480, 1470, 330);
 
     scts[0] = makePanel(Picture_www[0], arrayName("scts", 0));
-    Tw::setGeometry(scts[0], 0, 0, 14000, 480);
+    Twips::setGeometry(scts[0], 0, 0, 14000, 480);
     WWW_Command_CLOSE = makePanel(Picture_www[0], QStringLiteral("WWW_Command_CLOSE"));
-    Tw::setGeometry(WWW_Command_CLOSE, 14000, 0, 1200, 480);
+    Twips::setGeometry(WWW_Command_CLOSE, 14000, 0, 1200, 480);
 
     for (int i = 0; i < 10; ++i) {
         WebBrowser_www[i] = makeBrowser(i == 0 ? Picture_www[0] : Picture_www[2], arrayName("WebBrowser_www", i));
@@ -468,7 +459,7 @@ void Form_Main::buildBrowsers()
     WebBrowser_www[0]->show();
 
     WebBrowser_AD = makeBrowser(Picture_ad, QStringLiteral("WebBrowser_AD"));
-    Tw::setGeometry(WebBrowser_AD, 0, 0, 15405 + 270, 1350);
+    Twips::setGeometry(WebBrowser_AD, 0, 0, 15405 + 270, 1350);
     WebBrowser_AD->hide();
     Picture_ad_pre->raise();
     WebBrowser_prosess = makeBrowser(Picture_prosess, QStringLiteral("WebBrowser_prosess"));
@@ -478,7 +469,7 @@ void Form_Main::buildBrowsers()
 
     for (int i = 0; i < 10; ++i) {
         Label_ie[i] = makeLabel(Picture_www[3], arrayName("Label_ie", i), QString());
-        Tw::setGeometry(Label_ie[i], 60, 60 + 285 * i, 2280, 255);
+        Twips::setGeometry(Label_ie[i], 60, 60 + 285 * i, 2280, 255);
     }
     // Element 9 measures texts: it sizes itself to its caption.
     Label_ie[9]->hide();
@@ -494,7 +485,7 @@ void Form_Main::buildPanels()
     Picture_set_printitem->setAttribute(Qt::WA_StyledBackground);
     Picture_set_printitem->setStyleSheet(
         QStringLiteral("QWidget#Picture_set_printitem { background: white; border: 1px solid #9ab0c8; }"));
-    Tw::setGeometry(Picture_set_printitem, 600, 1020, 11175, 6195);
+    Twips::setGeometry(Picture_set_printitem, 600, 1020, 11175, 6195);
     const std::array<const char *, 22> printCaptions{"发件日期",
                                                      "我的ID",
                                                      "我的公司名",
@@ -520,54 +511,54 @@ void Form_Main::buildPanels()
     for (int i = 0; i < 22; ++i) {
         auto *c = new QCheckBox(QString::fromUtf8(printCaptions[i]), Picture_set_printitem);
         c->setObjectName(arrayName("Check_Print_YN", i));
-        Tw::setGeometry(c, 240 + (i / 11) * 3600, 240 + (i % 11) * 330, 3450, 300);
+        Twips::setGeometry(c, 240 + (i / 11) * 3600, 240 + (i % 11) * 330, 3450, 300);
         Check_Print_YN[i] = c;
     }
     Text_SYS_Day = new QLineEdit(QStringLiteral("0"), Picture_set_printitem);
     Text_SYS_Day->setObjectName(QStringLiteral("Text_SYS_Day"));
-    Tw::setGeometry(Text_SYS_Day, 1800, 240, 600, 300);
+    Twips::setGeometry(Text_SYS_Day, 1800, 240, 600, 300);
     connect(Text_SYS_Day, &QLineEdit::textChanged, this, &Form_Main::Text_SYS_Day_Change);
     Combo_Font_Type = new QComboBox(Picture_set_printitem);
     Combo_Font_Type->setObjectName(QStringLiteral("Combo_Font_Type"));
     Combo_Font_Type->setEditable(true);
-    Tw::setGeometry(Combo_Font_Type, 7440, 240, 3000, 330);
+    Twips::setGeometry(Combo_Font_Type, 7440, 240, 3000, 330);
     Combo_Font_size = new QComboBox(Picture_set_printitem);
     Combo_Font_size->setObjectName(QStringLiteral("Combo_Font_size"));
     Combo_Font_size->setEditable(true);
-    Tw::setGeometry(Combo_Font_size, 7440, 660, 3000, 330);
+    Twips::setGeometry(Combo_Font_size, 7440, 660, 3000, 330);
     Combo_fh_font = new QComboBox(Picture_set_printitem);
     Combo_fh_font->setObjectName(QStringLiteral("Combo_fh_font"));
     Combo_fh_font->setEditable(true);
-    Tw::setGeometry(Combo_fh_font, 7440, 1080, 3000, 330);
+    Twips::setGeometry(Combo_fh_font, 7440, 1080, 3000, 330);
     Text_print_height_bs = new QLineEdit(QStringLiteral("1.00"), Picture_set_printitem);
     Text_print_height_bs->setObjectName(QStringLiteral("Text_print_height_bs"));
-    Tw::setGeometry(Text_print_height_bs, 7440, 1500, 1200, 300);
+    Twips::setGeometry(Text_print_height_bs, 7440, 1500, 1200, 300);
     const std::array<const char *, 12> menuCaptions{"录单", "快递", "粗线一", "细线一", "发货",   "合并",
                                                     "选择", "删除", "设置",   "粗线二", "细线二", "帮助"};
     for (int i = 0; i < 12; ++i) {
         auto *c = new QCheckBox(QString::fromUtf8(menuCaptions[i]), Picture_set_printitem);
         c->setObjectName(arrayName("Check_Menu_set", i));
-        Tw::setGeometry(c, 240 + i * 900, 4200, 870, 300);
+        Twips::setGeometry(c, 240 + i * 900, 4200, 870, 300);
         c->setChecked(true);
         Check_Menu_set[i] = c;
     }
     for (int i = 0; i < 2; ++i) {
         Text_jgf[i] = new QLineEdit(Picture_set_printitem);
         Text_jgf[i]->setObjectName(arrayName("Text_jgf", i));
-        Tw::setGeometry(Text_jgf[i], 7440 + i * 1500, 4800, 1200, 300);
+        Twips::setGeometry(Text_jgf[i], 7440 + i * 1500, 4800, 1200, 300);
     }
     Option_jgf[0] = new QRadioButton(QStringLiteral("换行"), Picture_set_printitem);
     Option_jgf[1] = new QRadioButton(QStringLiteral("不换行，使用下面字符连接"), Picture_set_printitem);
     for (int i = 0; i < 2; ++i) {
         Option_jgf[i]->setObjectName(arrayName("Option_jgf", i));
-        Tw::setGeometry(Option_jgf[i], 240 + i * 1500, 4800, 1500 + i * 2400, 300);
+        Twips::setGeometry(Option_jgf[i], 240 + i * 1500, 4800, 1500 + i * 2400, 300);
     }
-    Tw::setLeft(Option_jgf[1], 1800);
+    Twips::setLeft(Option_jgf[1], 1800);
     Option_jgf[1]->setChecked(true);
     Check_hb = new QCheckBox(QStringLiteral("自动合并收货人名址相同订单"), Picture_set_printitem);
     Check_hb->setObjectName(QStringLiteral("Check_hb"));
     Check_hb->setChecked(true);
-    Tw::setGeometry(Check_hb, 240, 5300, 4500, 300);
+    Twips::setGeometry(Check_hb, 240, 5300, 4500, 300);
     Picture_set_printitem->hide();
 
     // Courier-plan pane (seller setup).
@@ -581,24 +572,24 @@ void Form_Main::buildPanels()
 
     // Courier picker of one order.
     Kdgs_Picture = makePanel(this, QStringLiteral("Kdgs_Picture"));
-    Tw::setGeometry(Kdgs_Picture, 6000, 2000, 3000, 3600);
+    Twips::setGeometry(Kdgs_Picture, 6000, 2000, 3000, 3600);
     Kdgs_List = new QListWidget(Kdgs_Picture);
     Kdgs_List->setObjectName(QStringLiteral("Kdgs_List"));
-    Tw::setGeometry(Kdgs_List, 60, 60, 2880, 2900);
+    Twips::setGeometry(Kdgs_List, 60, 60, 2880, 2900);
     Check_mrdj = new QCheckBox(QStringLiteral("设为默认"), Kdgs_Picture);
     Check_mrdj->setObjectName(QStringLiteral("Check_mrdj"));
-    Tw::setGeometry(Check_mrdj, 60, 3060, 2880, 300);
+    Twips::setGeometry(Check_mrdj, 60, 3060, 2880, 300);
     Kdgs_Picture->hide();
 
     // Template-editor choices.
     Picture_Z_edit = makePanel(this, QStringLiteral("Picture_Z_edit"));
-    Tw::setGeometry(Picture_Z_edit, 600, 1020, 9000, 420);
+    Twips::setGeometry(Picture_Z_edit, 600, 1020, 9000, 420);
     int x = 0;
     auto combo = [&](const char *name, int width) {
         auto *c = new QComboBox(Picture_Z_edit);
         c->setObjectName(QString::fromLatin1(name));
         c->setEditable(true);
-        Tw::setGeometry(c, x, 45, width, 330);
+        Twips::setGeometry(c, x, 45, width, 330);
         x += width + 60;
         return c;
     };
@@ -648,7 +639,7 @@ int Form_Main::screenHeightTwips() const
 
 int Form_Main::currentView() const
 {
-    return static_cast<int>(viewOfTop(Tw::top(Picture_Mode)));
+    return static_cast<int>(viewOfTop(Twips::top(Picture_Mode)));
 }
 
 // ---- title-bar buttons, drag and closing ------------------------------------------------
@@ -750,13 +741,13 @@ void Form_Main::Form_Resize()
     quietTrap([&] {
         const int sw = screenWidthTwips();
         if (sw < FrameLayout::MinScreenWidth && !isMaximized())
-            Tw::setWidth(this, FrameLayout::windowWidth(sw, Tw::width(this)));
+            Twips::setWidth(this, FrameLayout::windowWidth(sw, Twips::width(this)));
     });
     quietTrap([&] {
         if (!isMaximized() && !isMinimized() && !isFullScreen()) {
-            const int h = FrameLayout::windowHeight(screenHeightTwips(), Tw::width(this));
-            if (h != Tw::height(this))
-                Tw::setHeight(this, h);
+            const int h = FrameLayout::windowHeight(screenHeightTwips(), Twips::width(this));
+            if (h != Twips::height(this))
+                Twips::setHeight(this, h);
         }
     });
 
@@ -764,60 +755,60 @@ void Form_Main::Form_Resize()
     in.width = Twips::fromPx(width());
     in.height = Twips::fromPx(height());
     if (!isMaximized()) {
-        in.width = Tw::width(this);
-        in.height = Tw::height(this);
+        in.width = Twips::width(this);
+        in.height = Twips::height(this);
     }
-    in.lblinfoLeft = Tw::left(Lblinfo);
-    in.lblinfoWidth = Tw::width(Lblinfo);
-    in.tongzhiWidth = Tw::width(Label_tongzhi);
-    in.vscrollWidth = Tw::width(VScroll);
+    in.lblinfoLeft = Twips::left(Lblinfo);
+    in.lblinfoWidth = Twips::width(Lblinfo);
+    in.tongzhiWidth = Twips::width(Label_tongzhi);
+    in.vscrollWidth = Twips::width(VScroll);
     for (int i = 0; i < FrameLayout::Rows; ++i) {
-        in.editTop[i] = Tw::top(Picture_edit[i]);
-        in.editHeight[i] = Tw::height(Picture_edit[i]);
+        in.editTop[i] = Twips::top(Picture_edit[i]);
+        in.editHeight[i] = Twips::height(Picture_edit[i]);
     }
-    in.setPrintWidth = Tw::width(Picture_set_print);
-    in.www1Width = Tw::width(Picture_www[1]);
-    in.www1Height = Tw::height(Picture_www[1]);
-    in.wwwCloseWidth = Tw::width(WWW_Command_CLOSE);
+    in.setPrintWidth = Twips::width(Picture_set_print);
+    in.www1Width = Twips::width(Picture_www[1]);
+    in.www1Height = Twips::height(Picture_www[1]);
+    in.wwwCloseWidth = Twips::width(WWW_Command_CLOSE);
     const FrameLayout::Result r = FrameLayout::layout(in);
 
-    Tw::setLeft(Picture_close_min_father, r.closeMinFatherLeft);
-    Tw::setGeometry(Picture_Mode_border, r.modeBorder.left, r.modeBorder.top, Tw::width(Picture_Mode_border),
+    Twips::setLeft(Picture_close_min_father, r.closeMinFatherLeft);
+    Twips::setGeometry(Picture_Mode_border, r.modeBorder.left, r.modeBorder.top, Twips::width(Picture_Mode_border),
                     r.modeBorder.height);
-    Tw::setGeometry(Picture_ad, Tw::left(Picture_ad), r.adTop, r.adWidth, Tw::height(Picture_ad));
-    Tw::setWidth(WebBrowser_AD, r.adBrowserWidth);
-    Tw::setWidth(Picture_ad_pre, r.adPreWidth);
-    Tw::setGeometry(Shape_frame, 0, 0, r.shapeWidth, r.shapeHeight);
-    Tw::setGeometry(Picture_main, r.main);
-    Tw::setGeometry(Picture_select_border, r.selectBorderLeft, r.selectBorderTop, Tw::width(Picture_select_border),
-                    Tw::height(Picture_select_border));
+    Twips::setGeometry(Picture_ad, Twips::left(Picture_ad), r.adTop, r.adWidth, Twips::height(Picture_ad));
+    Twips::setWidth(WebBrowser_AD, r.adBrowserWidth);
+    Twips::setWidth(Picture_ad_pre, r.adPreWidth);
+    Twips::setGeometry(Shape_frame, 0, 0, r.shapeWidth, r.shapeHeight);
+    Twips::setGeometry(Picture_main, r.main);
+    Twips::setGeometry(Picture_select_border, r.selectBorderLeft, r.selectBorderTop, Twips::width(Picture_select_border),
+                    Twips::height(Picture_select_border));
     VScroll->setMinimum(r.vscrollBase);
     VScroll->setPageStep(std::max(1, r.vscrollBase));
-    Tw::setGeometry(Picture_Print_Progress, r.printProgress.left, r.printProgress.top, r.printProgress.width,
-                    Tw::height(Picture_Print_Progress));
-    Tw::setTop(Lblinfo, r.lblinfoTop);
-    Tw::setGeometry(Picture_turnpage, r.turnpageLeft, r.turnpageTop, Tw::width(Picture_turnpage),
-                    Tw::height(Picture_turnpage));
-    Tw::setGeometry(Label_tongzhi, r.tongzhiLeft, r.tongzhiTop, Tw::width(Label_tongzhi), Tw::height(Label_tongzhi));
-    Tw::setGeometry(VScroll, r.vscrollLeft, Tw::top(VScroll), Tw::width(VScroll), r.vscrollHeight);
+    Twips::setGeometry(Picture_Print_Progress, r.printProgress.left, r.printProgress.top, r.printProgress.width,
+                    Twips::height(Picture_Print_Progress));
+    Twips::setTop(Lblinfo, r.lblinfoTop);
+    Twips::setGeometry(Picture_turnpage, r.turnpageLeft, r.turnpageTop, Twips::width(Picture_turnpage),
+                    Twips::height(Picture_turnpage));
+    Twips::setGeometry(Label_tongzhi, r.tongzhiLeft, r.tongzhiTop, Twips::width(Label_tongzhi), Twips::height(Label_tongzhi));
+    Twips::setGeometry(VScroll, r.vscrollLeft, Twips::top(VScroll), Twips::width(VScroll), r.vscrollHeight);
     for (int i = 0; i < FrameLayout::Rows; ++i) {
         const TwipsRect &e = r.edit[i];
-        Tw::setGeometry(Picture_edit[i], e.left, e.top, e.width, Tw::height(Picture_edit[i]));
+        Twips::setGeometry(Picture_edit[i], e.left, e.top, e.width, Twips::height(Picture_edit[i]));
         for (QWidget *inner : {Print_Picture[i], Picture_fahuo[i]})
-            Tw::setWidth(inner, e.width);
-        Tw::setLeft(Picture_item_menu_p[i], e.width - Tw::width(Picture_item_menu_p[i]));
+            Twips::setWidth(inner, e.width);
+        Twips::setLeft(Picture_item_menu_p[i], e.width - Twips::width(Picture_item_menu_p[i]));
     }
-    Tw::setLeft(Picture_set_print, r.setPrintLeft);
-    Tw::setGeometry(Picture_www[2], r.www2);
-    Tw::setLeft(Picture_www[22], r.www22Left);
+    Twips::setLeft(Picture_set_print, r.setPrintLeft);
+    Twips::setGeometry(Picture_www[2], r.www2);
+    Twips::setLeft(Picture_www[22], r.www22Left);
     for (int i = 1; i <= 9; ++i)
-        Tw::setGeometry(WebBrowser_www[i], r.userBrowser);
-    Tw::setGeometry(Picture_www[0], r.www0);
-    Tw::setGeometry(WWW_Command_CLOSE, r.wwwCloseLeft, Tw::top(WWW_Command_CLOSE), Tw::width(WWW_Command_CLOSE),
+        Twips::setGeometry(WebBrowser_www[i], r.userBrowser);
+    Twips::setGeometry(Picture_www[0], r.www0);
+    Twips::setGeometry(WWW_Command_CLOSE, r.wwwCloseLeft, Twips::top(WWW_Command_CLOSE), Twips::width(WWW_Command_CLOSE),
                     r.wwwCloseHeight);
-    Tw::setGeometry(scts[0], Tw::left(scts[0]), Tw::top(scts[0]), r.sctsWidth, r.sctsHeight);
-    Tw::setGeometry(WebBrowser_www[0], r.serviceBrowser);
-    Tw::setGeometry(Picture_www[1], r.www1Left, r.www1Top, Tw::width(Picture_www[1]), Tw::height(Picture_www[1]));
+    Twips::setGeometry(scts[0], Twips::left(scts[0]), Twips::top(scts[0]), r.sctsWidth, r.sctsHeight);
+    Twips::setGeometry(WebBrowser_www[0], r.serviceBrowser);
+    Twips::setGeometry(Picture_www[1], r.www1Left, r.www1Top, Twips::width(Picture_www[1]), Twips::height(Picture_www[1]));
     m_inResize = false;
     update();
 }
@@ -867,11 +858,11 @@ void Form_Main::Scroll_Notch(int direction, QWidget *over)
         return;
 
     WheelRules::Rows rows;
-    rows.mainHeight = Tw::height(Picture_main);
+    rows.mainHeight = Twips::height(Picture_main);
     rows.lastRow = Last_row;
     for (int i = 0; i < FrameLayout::Rows; ++i) {
-        rows.top[i] = Tw::top(Picture_edit[i]);
-        rows.height[i] = Tw::height(Picture_edit[i]);
+        rows.top[i] = Twips::top(Picture_edit[i]);
+        rows.height[i] = Twips::height(Picture_edit[i]);
     }
     int sign = 0;
     if (direction < 0 && WheelRules::canScrollDown(rows))
@@ -886,7 +877,7 @@ void Form_Main::Scroll_Notch(int direction, QWidget *over)
     bool tagOk = false;
     const int setPrintRow = Picture_set_print->property("Tag").toString().toInt(&tagOk);
     if (tagOk && setPrintRow >= 0 && setPrintRow <= Last_row && setPrintRow < FrameLayout::Rows)
-        Tw::setTop(Picture_set_print, Tw::top(Picture_set_print) + sign * ListPage::ScrollStepTwips);
+        Twips::setTop(Picture_set_print, Twips::top(Picture_set_print) + sign * ListPage::ScrollStepTwips);
 }
 
 bool Form_Main::eventFilter(QObject *watched, QEvent *event)

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "AreaTable.h"
-#include "FrameLayout.h"
-#include "ListState.h"
-#include "Shared.h"
-#include "StartupFiles.h"
-#include "StartupRules.h"
-#include "StripButton.h"
-#include "VbTimer.h"
-#include "WheelRules.h"
-#include "WindowDrag.h"
+#include "app/FrameLayout.h"
+#include "app/StartupRules.h"
+#include "app/WheelRules.h"
+#include "capture/AreaTable.h"
+#include "common/Shared.h"
+#include "common/StartupFiles.h"
+#include "common/VbTimer.h"
+#include "orders/ListState.h"
+#include "ui/FontResolver.h"
+#include "ui/StripButton.h"
+#include "ui/WindowDrag.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -73,7 +74,7 @@ public:
     QString g_url;
     QStringList UpdMsg;
     QString Msg_title;
-    StartupRules::FontNames Font_name;
+    FontResolver::FontNames Font_name;
     QStringList SoftSet_flags;
     // The parsed courier plan (SelectKD).
     QString Kd_plan_text;

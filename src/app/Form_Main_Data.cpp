@@ -1,19 +1,18 @@
 // Start-up steps on the database and the settings files.
-#include "Form_Main.h"
+#include "app/Form_Main.h"
 
-#include "OrderList.h"
+#include "orders/OrderList.h"
 
-#include "ErrLog.h"
-#include "Geometry.h"
-#include "MainSellerHost.h"
-#include "Picture_wlfa.h"
-#include "ProgramFolder.h"
-#include "Recordset.h"
-#include "SellerSetup.h"
-#include "SettingsRow.h"
-#include "StartupFiles.h"
-#include "TwipsGeometry.h"
-#include "Vb.h"
+#include "app/MainSellerHost.h"
+#include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/SettingsRow.h"
+#include "common/StartupFiles.h"
+#include "common/Vb.h"
+#include "sellers/Picture_wlfa.h"
+#include "sellers/SellerSetup.h"
+#include "ui/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,7 +162,7 @@ void Form_Main::openCouriers()
             const int w = Twips::fromPx(Label_ie[9]->sizeHint().width());
             if (w > widest) {
                 widest = w;
-                Tw::setWidth(Combo_kdgs, std::max(Tw::width(Combo_kdgs), w + 360));
+                Twips::setWidth(Combo_kdgs, std::max(Twips::width(Combo_kdgs), w + 360));
                 layoutFilterBar();
             }
         }
@@ -175,8 +174,8 @@ void Form_Main::openCouriers()
 
 void Form_Main::firstList()
 {
-    Tw::setTop(Picture_Mode, 0);
-    Tw::setTop(Picture_select, -420);
+    Twips::setTop(Picture_Mode, 0);
+    Twips::setTop(Picture_select, -420);
     List_where.clear();
     List_where.add(QStringLiteral("kd_sign = 0"));
     Combo_my_id->setEditText(QStringLiteral("所有"));

@@ -1,8 +1,8 @@
 // The least that the neighbouring subsystems offer the start-up and the frame until their own
 // modules take these operations over.
-#include "Form_Main.h"
+#include "app/Form_Main.h"
 
-#include "Vb.h"
+#include "common/Vb.h"
 
 void Form_Main::FHPAPER(const QString &paper)
 {

@@ -1,15 +1,14 @@
-#include "Form_Main.h"
+#include "app/Form_Main.h"
 
-#include "Delay.h"
-#include "ErrLog.h"
-#include "Geometry.h"
-#include "IdList.h"
-#include "MsgBox.h"
-#include "TwipsGeometry.h"
-#include "Vb.h"
+#include "common/Delay.h"
+#include "common/ErrLog.h"
+#include "common/Vb.h"
+#include "orders/IdList.h"
+#include "ui/MsgBox.h"
+#include "ui/Twips.h"
 
-#include "ProgramFolder.h"
-#include "VbError.h"
+#include "common/ProgramFolder.h"
+#include "common/VbError.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,7 +22,7 @@ void Form_Main::pressAnimation(QWidget *button)
 {
     static const std::array<int, 5> moves{-30, 60, -60, 60, -30};
     for (int i = 0; i < 5; ++i) {
-        Tw::setLeft(button, Tw::left(button) + moves[i]);
+        Twips::setLeft(button, Twips::left(button) + moves[i]);
         if (i < 4)
             Delay(0.03);
     }
@@ -91,7 +90,7 @@ void Form_Main::Picture_menu_MouseMove(int index)
         StripButton *b = Picture_menu[index];
         if (b->stripTop() == -480)
             b->setStripTop(0);
-        Tw::setTop(Pic_help, 1020);
+        Twips::setTop(Pic_help, 1020);
         showTip(b);
     });
 }
@@ -100,9 +99,9 @@ void Form_Main::showTip(StripButton *button)
 {
     Label_help->setText(button->tag());
     Label_help->adjustSize();
-    Tw::setWidth(Pic_help, Twips::fromPx(Label_help->width()) + 90);
-    Tw::setHeight(Pic_help, Twips::fromPx(Label_help->height()) + 60);
-    Tw::setLeft(Pic_help, Tw::left(button));
+    Twips::setWidth(Pic_help, Twips::fromPx(Label_help->width()) + 90);
+    Twips::setHeight(Pic_help, Twips::fromPx(Label_help->height()) + 60);
+    Twips::setLeft(Pic_help, Twips::left(button));
     Pic_help->show();
     Pic_help->raise();
 }
@@ -129,8 +128,8 @@ void Form_Main::Picture_select_lr_Click(int index)
             if (Picture_select_lr[0]->stripTop() == -960)
                 return;
             pressAnimation(Picture_select_lr[0]);
-            Tw::setLeft(Picture_select_lr[1], 360);
-            Tw::setTop(Picture_select_lr[1], 1020);
+            Twips::setLeft(Picture_select_lr[1], 360);
+            Twips::setTop(Picture_select_lr[1], 1020);
             Picture_select_lr[1]->show();
             Picture_select_lr[1]->raise();
             return;
@@ -170,7 +169,7 @@ void Form_Main::Picture_select_lr_MouseMove(int index, int x, int y)
         if (QString::number(row) != list->tag()) {
             list->setTag(QString::number(row));
             if (row >= 1 && row <= 3) {
-                Tw::setTop(Shape_select_lr, 375 * row - 270);
+                Twips::setTop(Shape_select_lr, 375 * row - 270);
                 Shape_select_lr->show();
             } else {
                 Shape_select_lr->hide();
@@ -178,8 +177,8 @@ void Form_Main::Picture_select_lr_MouseMove(int index, int x, int y)
         }
         if (row == 1) {
             if (!Picture_www[3]->isVisible()) {
-                Tw::setLeft(Picture_www[3], 2500);
-                Tw::setTop(Picture_www[3], Tw::top(list) - 500);
+                Twips::setLeft(Picture_www[3], 2500);
+                Twips::setTop(Picture_www[3], Twips::top(list) - 500);
                 Picture_www[3]->show();
                 Picture_www[3]->raise();
             }

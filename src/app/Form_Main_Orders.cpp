@@ -1,17 +1,17 @@
 // The order list and the command entry in the main window: the window's side of their hosts,
 // the row panels in the list area, and the command socket.
-#include "CommandEntry.h"
-#include "CommandServer.h"
-#include "Delay.h"
-#include "ErrLog.h"
-#include "Form_Main.h"
-#include "Form_wait.h"
-#include "Geometry.h"
-#include "MsgBox.h"
-#include "OrderList.h"
-#include "OrderListHost.h"
-#include "StripButton.h"
-#include "TwipsGeometry.h"
+#include "app/Form_Main.h"
+#include "command/CommandEntry.h"
+#include "command/CommandServer.h"
+#include "common/Delay.h"
+#include "common/ErrLog.h"
+#include "orders/OrderList.h"
+#include "orders/OrderListHost.h"
+#include "ui/BgrColor.h"
+#include "ui/Form_wait.h"
+#include "ui/MsgBox.h"
+#include "ui/StripButton.h"
+#include "ui/Twips.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -27,9 +27,9 @@ const QString Title = QStringLiteral("Velto打单");
 // The view strip and the three tab labels over it.
 void setView(Form_Main &f, int top)
 {
-    Tw::setTop(f.Picture_Mode, top);
+    Twips::setTop(f.Picture_Mode, top);
     for (QLabel *l : f.Label_mode)
-        Tw::setTop(l, -top);
+        Twips::setTop(l, -top);
 }
 
 void showPrintProgress(Form_Main &f, bool show, quint32 colour)
@@ -38,7 +38,7 @@ void showPrintProgress(Form_Main &f, bool show, quint32 colour)
     if (!show)
         return;
     f.Shape_BAR->setStyleSheet(QStringLiteral("background: %1;").arg(colorFromBgr(colour).name()));
-    Tw::setWidth(f.Shape_BAR, 0);
+    Twips::setWidth(f.Shape_BAR, 0);
     f.Label_print_state->clear();
 }
 
@@ -58,7 +58,7 @@ public:
         : m_f(f)
     {}
 
-    int viewTop() const override { return Tw::top(m_f.Picture_Mode); }
+    int viewTop() const override { return Twips::top(m_f.Picture_Mode); }
     void setViewTop(int top) override { setView(m_f, top); }
     void showWait(bool show) override
     {
@@ -74,7 +74,7 @@ public:
                                                            : MsgBoxStyle::OKOnly;
         MsgBox(&m_f, text, style, title);
     }
-    bool searchRowShowing() const override { return Tw::top(m_f.Picture_select) == 0; }
+    bool searchRowShowing() const override { return Twips::top(m_f.Picture_select) == 0; }
     QStringList filterTexts() const override
     {
         return {m_f.Combo_my_id->currentText(), m_f.Combo_kdgs->currentText(), m_f.Combo_dy_state->currentText()};
@@ -173,7 +173,7 @@ void Form_Main::buildOrderList()
     ListDisplay &list = Order_list->display();
     for (int i = 0; i < ListDisplay::Rows; ++i) {
         OrderRowPanel *row = list.row(i);
-        Tw::setGeometry(row, 0, 150 + i * 1500, 14655, 1350);
+        Twips::setGeometry(row, 0, 150 + i * 1500, 14655, 1350);
         Picture_edit[i] = row;
         Check_select[i] = row->Check_select;
         Print_Picture[i] = row->Print_Picture;
@@ -181,12 +181,12 @@ void Form_Main::buildOrderList()
         // The delivery-note page of the row, drawn by the delivery notes.
         Picture_fahuo[i] = new QWidget(row);
         Picture_fahuo[i]->setObjectName(arrayName("Picture_fahuo", i));
-        Tw::setGeometry(Picture_fahuo[i], 0, 0, 14655, 1350);
+        Twips::setGeometry(Picture_fahuo[i], 0, 0, 14655, 1350);
         Picture_fahuo[i]->hide();
     }
     Picture_edit[10] = list.editPanel();
-    Tw::setGeometry(Picture_edit[10], 0, 150 + 10 * 1500, 14655, 1350);
-    Tw::setLeft(Picture_edit[10], -19840); // parked off screen until an edit places it
+    Twips::setGeometry(Picture_edit[10], 0, 150 + 10 * 1500, 14655, 1350);
+    Twips::setLeft(Picture_edit[10], -19840); // parked off screen until an edit places it
     Picture_set_print->raise();
     VScroll->raise();
 

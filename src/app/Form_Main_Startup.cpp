@@ -1,12 +1,11 @@
-#include "Form_Main.h"
+#include "app/Form_Main.h"
 
-#include "Command.h"
-#include "ErrLog.h"
-#include "Geometry.h"
-#include "MsgBox.h"
-#include "Recordset.h"
-#include "TwipsGeometry.h"
-#include "Vb.h"
+#include "command/Command.h"
+#include "common/ErrLog.h"
+#include "common/Recordset.h"
+#include "common/Vb.h"
+#include "ui/MsgBox.h"
+#include "ui/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,19 +18,12 @@
 #include <QTime>
 #include <QUrl>
 
-#ifdef VQPO_HAVE_WEBENGINE
 #include <QWebEngineView>
-#endif
 
 void Form_Main::navigate(QWidget *browser, const QString &url)
 {
-#ifdef VQPO_HAVE_WEBENGINE
     if (auto *view = qobject_cast<QWebEngineView *>(browser))
         view->setUrl(QUrl(url));
-#else
-    Q_UNUSED(browser);
-    Q_UNUSED(url);
-#endif
 }
 
 void Form_Main::navigateServiceTab()
@@ -69,7 +61,7 @@ bool Form_Main::Form_Load()
         return false;
     }
 
-    step([&] { Tw::setLeft(Picture_edit[10], -19840); });
+    step([&] { Twips::setLeft(Picture_edit[10], -19840); });
 
     // 6. Update record and version label.
     step([&] { readUpdateRecord(); });
@@ -117,28 +109,28 @@ bool Form_Main::Form_Load()
     // 16. Layout.
     step([&] {
         Form_Resize();
-        const int W = Tw::width(this);
-        const int H = Tw::height(this);
-        Tw::setGeometry(Picture_SoftSet_tx[0], (W - 13530) / 2, (H - 6780) / 4, 13530, 6780);
+        const int W = Twips::width(this);
+        const int H = Twips::height(this);
+        Twips::setGeometry(Picture_SoftSet_tx[0], (W - 13530) / 2, (H - 6780) / 4, 13530, 6780);
     });
 
     stage("layout");
     // 17. Browser tabs.
     step([&] {
-        const int W = Tw::width(this);
-        const int H = Tw::height(this);
-        Tw::setGeometry(Picture_www[2], 30, 480, W - 60, H - 1800);
+        const int W = Twips::width(this);
+        const int H = Twips::height(this);
+        Twips::setGeometry(Picture_www[2], 30, 480, W - 60, H - 1800);
         Picture_www[2]->setProperty("Tag", QStringLiteral("1"));
         for (int i = 1; i <= 9; ++i) {
             navigate(WebBrowser_www[i], QStringLiteral("about:blank"));
-            Tw::setGeometry(WebBrowser_www[i], 30, 870, Tw::width(Picture_www[2]) - 105,
-                            Tw::height(Picture_www[2]) - 990);
+            Twips::setGeometry(WebBrowser_www[i], 30, 870, Twips::width(Picture_www[2]) - 105,
+                            Twips::height(Picture_www[2]) - 990);
             WebBrowser_www[i]->hide();
         }
         WebBrowser_www[1]->show();
         Picture_www[4]->show();
         for (int i = 1; i <= 9; ++i)
-            Tw::setTop(Picture_www[2 * i + 2], 840);
+            Twips::setTop(Picture_www[2 * i + 2], 840);
     });
 
     // 18-21. Senders, couriers, print-state filter, first list.
@@ -215,7 +207,7 @@ bool Form_Main::Form_Load()
 void Form_Main::fillFontLists()
 {
     Font_name = {};
-    Font_name = StartupRules::chooseFontNames(QFontDatabase::families());
+    Font_name = FontResolver::chooseFontNames(QFontDatabase::families());
     for (QComboBox *c : {Combo_Font_Type, Combo_Z_edit_fonttype, Combo_fontname}) {
         c->clear();
         for (const QString &n : Font_name)

@@ -1,4 +1,4 @@
-#include "FrameLayout.h"
+#include "app/FrameLayout.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "MainSellerHost.h"
+#include "app/MainSellerHost.h"
 
-#include "Form_Main.h"
-#include "MsgBox.h"
-#include "OrderList.h"
-#include "Recordset.h"
+#include "app/Form_Main.h"
+#include "common/Recordset.h"
+#include "orders/OrderList.h"
+#include "ui/MsgBox.h"
 
 #include <QListWidget>
 

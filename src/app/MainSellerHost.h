@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SellerHost.h"
+#include "sellers/SellerHost.h"
 
 class Form_Main;
 

@@ -7,20 +7,6 @@
 // Decisions of the start-up that need no window.
 namespace StartupRules {
 
-// The four font kinds, in the order of their entries: 楷, 黑, 宋, 隶.
-constexpr int FontKinds = 4;
-using FontNames = std::array<QString, FontKinds>;
-
-// Chooses one installed family per kind. A family whose name begins with the kind's character
-// wins (cut to 30 characters), as on a Chinese desktop; failing that, the first family whose
-// name matches one of the kind's Latin name patterns (fontconfig families mostly carry Latin
-// names). Kinds still empty take the first entry found in index order; with none found all
-// four stay "".
-FontNames chooseFontNames(const QStringList &families);
-
-// The entry index of the kind whose character begins the font name, or -1.
-int fontKindOf(const QString &fontName);
-
 // The entries of the delivery-note font step list and the one a stored step selects.
 QStringList fhFontSteps();
 int fhFontStepIndex(const QString &step);

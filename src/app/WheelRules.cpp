@@ -1,4 +1,4 @@
-#include "WheelRules.h"
+#include "app/WheelRules.h"
 
 namespace WheelRules {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameLayout.h"
+#include "app/FrameLayout.h"
 
 #include <array>
 

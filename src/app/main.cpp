@@ -1,7 +1,7 @@
-#include "AreaTable.h"
-#include "Form_Main.h"
-#include "Form_wait.h"
-#include "ProgramFolder.h"
+#include "app/Form_Main.h"
+#include "capture/AreaTable.h"
+#include "common/ProgramFolder.h"
+#include "ui/Form_wait.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
-#include "AreaTable.h"
+#include "capture/AreaTable.h"
 
-#include "ErrLog.h"
-#include "ProgramFolder.h"
-#include "TextFile.h"
-#include "Vb.h"
+#include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
+#include "common/Vb.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "CharClassPattern.h"
+#include "capture/CharClassPattern.h"
 
-#include "ErrLog.h"
-#include "ScriptBudget.h"
-#include "Vb.h"
+#include "capture/ScriptBudget.h"
+#include "common/ErrLog.h"
+#include "common/Vb.h"
 
 #include <vector>
 

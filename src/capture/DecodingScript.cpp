@@ -1,10 +1,10 @@
-#include "DecodingScript.h"
+#include "capture/DecodingScript.h"
 
-#include "ErrLog.h"
-#include "GoodsScript.h"
-#include "ScriptBudget.h"
-#include "ScriptText.h"
-#include "Vb.h"
+#include "capture/GoodsScript.h"
+#include "capture/ScriptBudget.h"
+#include "capture/ScriptText.h"
+#include "common/ErrLog.h"
+#include "common/Vb.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
-#include "GoodsScript.h"
+#include "capture/GoodsScript.h"
 
-#include "CharClassPattern.h"
-#include "ScriptBudget.h"
-#include "ScriptText.h"
-#include "Vb.h"
+#include "capture/CharClassPattern.h"
+#include "capture/ScriptBudget.h"
+#include "capture/ScriptText.h"
+#include "common/Vb.h"
 
 #include <QHash>
 

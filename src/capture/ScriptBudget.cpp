@@ -1,4 +1,4 @@
-#include "ScriptBudget.h"
+#include "capture/ScriptBudget.h"
 
 void ScriptBudget::fail(const QString &what)
 {

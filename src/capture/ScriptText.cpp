@@ -1,4 +1,4 @@
-#include "ScriptText.h"
+#include "capture/ScriptText.h"
 
 ScriptText::ScriptText(const QString &text)
     : m_base(text)

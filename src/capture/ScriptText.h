@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptBudget.h"
+#include "capture/ScriptBudget.h"
 
 #include <QString>
 #include <QStringView>

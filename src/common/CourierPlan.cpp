@@ -1,6 +1,6 @@
-#include "CourierPlan.h"
+#include "common/CourierPlan.h"
 
-#include "Vb.h"
+#include "common/Vb.h"
 
 const QString &CourierPlan::defaultList()
 {

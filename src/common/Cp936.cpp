@@ -1,4 +1,4 @@
-#include "Cp936.h"
+#include "common/Cp936.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

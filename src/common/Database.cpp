@@ -1,9 +1,9 @@
-#include "Recordset.h"
+#include "common/Recordset.h"
 
-#include "DbBinding.h"
-#include "DbError.h"
-#include "ProgramFolder.h"
-#include "Schema.h"
+#include "common/DbBinding.h"
+#include "common/DbError.h"
+#include "common/ProgramFolder.h"
+#include "common/Schema.h"
 
 #include <QDateTime>
 #include <QDir>

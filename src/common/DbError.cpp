@@ -1,4 +1,4 @@
-#include "DbError.h"
+#include "common/DbError.h"
 
 namespace DbError {
 

@@ -1,4 +1,4 @@
-#include "Delay.h"
+#include "common/Delay.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "ErrLog.h"
+#include "common/ErrLog.h"
 
-#include "ProgramFolder.h"
+#include "common/ProgramFolder.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VbError.h"
+#include "common/VbError.h"
 
 #include <QDateTime>
 #include <QString>

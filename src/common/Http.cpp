@@ -1,6 +1,6 @@
-#include "Http.h"
+#include "common/Http.h"
 
-#include "Cp936.h"
+#include "common/Cp936.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

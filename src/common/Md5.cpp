@@ -1,6 +1,6 @@
-#include "Md5.h"
+#include "common/Md5.h"
 
-#include "Cp936.h"
+#include "common/Cp936.h"
 
 #include <cstring>
 

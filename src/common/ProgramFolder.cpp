@@ -1,6 +1,6 @@
-#include "ProgramFolder.h"
+#include "common/ProgramFolder.h"
 
-#include "VbError.h"
+#include "common/VbError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "Recordset.h"
+#include "common/Recordset.h"
 
-#include "DbBinding.h"
-#include "DbError.h"
-#include "ErrLog.h"
-#include "Vb.h"
+#include "common/DbBinding.h"
+#include "common/DbError.h"
+#include "common/ErrLog.h"
+#include "common/Vb.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "Schema.h"
+#include "common/Schema.h"
 
 QString Schema::textColumn(const QString &name, int width)
 {

@@ -1,8 +1,8 @@
-#include "SettingsRow.h"
+#include "common/SettingsRow.h"
 
-#include "ErrLog.h"
-#include "Recordset.h"
-#include "Vb.h"
+#include "common/ErrLog.h"
+#include "common/Recordset.h"
+#include "common/Vb.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "Shared.h"
+#include "common/Shared.h"
 
-#include "ProgramFolder.h"
+#include "common/ProgramFolder.h"
 
 #include <QDir>
 #include <QStandardPaths>

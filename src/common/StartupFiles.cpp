@@ -1,8 +1,8 @@
-#include "StartupFiles.h"
+#include "common/StartupFiles.h"
 
-#include "ProgramFolder.h"
-#include "TextFile.h"
-#include "Vb.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
+#include "common/Vb.h"
 
 #include <QFile>
 #include <QFileInfo>

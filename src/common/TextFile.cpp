@@ -1,6 +1,6 @@
-#include "TextFile.h"
+#include "common/TextFile.h"
 
-#include "Cp936.h"
+#include "common/Cp936.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
-#include "Vb.h"
+#include "common/Vb.h"
 
-#include "Cp936.h"
-#include "VbError.h"
+#include "common/Cp936.h"
+#include "common/VbError.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "VbError.h"
+#include "common/VbError.h"
 
 VbError::VbError(int number, QString description)
     : m_number(number), m_description(std::move(description)), m_what(m_description.toUtf8())

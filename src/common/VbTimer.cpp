@@ -1,4 +1,4 @@
-#include "VbTimer.h"
+#include "common/VbTimer.h"
 
 VbTimer::VbTimer(QObject *parent) : QObject(parent)
 {

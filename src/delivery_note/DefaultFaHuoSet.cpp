@@ -1,4 +1,4 @@
-#include "DefaultFaHuoSet.h"
+#include "delivery_note/DefaultFaHuoSet.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "RmbDaxie.h"
+#include "delivery_note/RmbDaxie.h"
 
-#include "Vb.h"
-#include "VbError.h"
+#include "common/Vb.h"
+#include "common/VbError.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "GoodsLine.h"
+#include "orders/GoodsLine.h"
 
-#include "Vb.h"
+#include "common/Vb.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "IdList.h"
+#include "orders/IdList.h"
 
 #include <QStringList>
 

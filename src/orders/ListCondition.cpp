@@ -1,6 +1,6 @@
-#include "ListCondition.h"
+#include "orders/ListCondition.h"
 
-#include "IdList.h"
+#include "orders/IdList.h"
 
 ListCondition &ListCondition::add(const QString &sql, const QVariantList &values)
 {

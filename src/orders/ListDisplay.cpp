@@ -1,9 +1,8 @@
-#include "ListDisplay.h"
+#include "orders/ListDisplay.h"
 
-#include "Geometry.h"
-#include "ProgramFolder.h"
-#include "TwipsGeometry.h"
-#include "WaybillRecord.h"
+#include "common/ProgramFolder.h"
+#include "orders/WaybillRecord.h"
+#include "ui/Twips.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -67,7 +66,7 @@ QLabel *ListDisplay::customItem(int index) const
 
 int ListDisplay::listAreaHeight() const
 {
-    return Tw::height(m_frame.Picture_main);
+    return Twips::height(m_frame.Picture_main);
 }
 
 void ListDisplay::hideRows()
@@ -88,7 +87,7 @@ void ListDisplay::stackRow(int i)
     }
     const QString editing = m_editPanel->property("Tag").toString();
     if (!editing.isEmpty() && editing == r->tag()) {
-        Tw::setTop(m_editPanel, r->top() + 120);
+        Twips::setTop(m_editPanel, r->top() + 120);
         m_editPanel->show();
         m_editPanel->raise();
     }
@@ -122,11 +121,11 @@ void ListDisplay::showStatus(const QString &text)
 {
     QLabel *info = m_frame.Lblinfo;
     info->setText(text);
-    Tw::setWidth(info, Twips::fromPx(info->sizeHint().width()));
+    Twips::setWidth(info, Twips::fromPx(info->sizeHint().width()));
     info->show();
     if (QWidget *bar = m_frame.Picture_turnpage) {
-        Tw::setLeft(bar, Tw::left(info) + Tw::width(info) + 120);
-        Tw::setTop(bar, Tw::top(info) - 60);
+        Twips::setLeft(bar, Twips::left(info) + Twips::width(info) + 120);
+        Twips::setTop(bar, Twips::top(info) - 60);
         bar->show();
     }
     if (m_frame.Picture_fh_turnpage)
@@ -201,14 +200,14 @@ QString ListDisplay::drawFileRow(int i, const WaybillRecord &record, const ZdyLo
             }
         }
         l->adjustSize();
-        TwipsRect r = Tw::geometry(l);
+        TwipsRect r = Twips::geometry(l);
         r.width = Twips::fromPx(l->width());
         r.height = Twips::fromPx(l->height());
         if (item.left)
             r.left = *item.left;
         if (item.top)
             r.top = *item.top;
-        Tw::setGeometry(l, r);
+        Twips::setGeometry(l, r);
         l->show();
     }
     stackRow(i);
@@ -220,5 +219,5 @@ void ListDisplay::moveRows(int lastRow, int steps)
     const int dy = steps * ListPage::ScrollStepTwips;
     for (int k = 0; k <= lastRow && k < Rows; ++k)
         m_rows[k]->setTop(m_rows[k]->top() + dy);
-    Tw::setTop(m_editPanel, Tw::top(m_editPanel) + dy);
+    Twips::setTop(m_editPanel, Twips::top(m_editPanel) + dy);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ListPage.h"
-#include "OrderRowPanel.h"
+#include "orders/ListPage.h"
+#include "orders/OrderRowPanel.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "ListPage.h"
+#include "orders/ListPage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "ListState.h"
+#include "orders/ListState.h"
 
-#include "IdList.h"
+#include "orders/IdList.h"
 
 ListView viewOfTop(int top)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListCondition.h"
+#include "orders/ListCondition.h"
 
 #include <QString>
 #include <QStringList>

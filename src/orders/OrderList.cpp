@@ -1,10 +1,11 @@
-#include "OrderList.h"
+#include "orders/OrderList.h"
 
-#include "ErrLog.h"
-#include "Geometry.h"
-#include "OrderListHost.h"
-#include "Vb.h"
-#include "WaybillRecord.h"
+#include "common/ErrLog.h"
+#include "common/Vb.h"
+#include "orders/OrderListHost.h"
+#include "orders/WaybillRecord.h"
+#include "ui/BgrColor.h"
+#include "ui/Twips.h"
 
 #include <QEvent>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ListDisplay.h"
-#include "ListState.h"
-#include "Recordset.h"
+#include "common/Recordset.h"
+#include "orders/ListDisplay.h"
+#include "orders/ListState.h"
 
 #include <QObject>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "OrderListHost.h"
+#include "orders/OrderListHost.h"
 
-#include "Delay.h"
+#include "common/Delay.h"
 
 void OrderListHost::wait(double seconds)
 {

@@ -1,4 +1,4 @@
-#include "OrderRecord.h"
+#include "orders/OrderRecord.h"
 
 #include <QHash>
 #include <cmath>

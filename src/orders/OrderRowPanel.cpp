@@ -1,9 +1,9 @@
-#include "OrderRowPanel.h"
+#include "orders/OrderRowPanel.h"
 
-#include "Geometry.h"
-#include "OrderRecord.h"
-#include "TwipsGeometry.h"
-#include "Vb.h"
+#include "common/Vb.h"
+#include "orders/OrderRecord.h"
+#include "ui/BgrColor.h"
+#include "ui/Twips.h"
 
 #include <QPainter>
 
@@ -104,7 +104,7 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
 
     auto *hbFrame = new QWidget(this);
     hbFrame->setObjectName(indexed("Picture_hb", index));
-    Tw::setGeometry(hbFrame, 60, 480, 660, 300);
+    Twips::setGeometry(hbFrame, 60, 480, 660, 300);
     Picture_hb_pic = new QLabel(hbFrame);
     Picture_hb_pic->setObjectName(indexed("Picture_hb_pic", index));
     // One strip: blank on its left, the merge mark on its right; Left -570 shows the mark.
@@ -118,15 +118,15 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
                    QStringLiteral("合并"));
     }
     Picture_hb_pic->setPixmap(strip);
-    Tw::setGeometry(Picture_hb_pic, 90, 0, 1230, 300);
+    Twips::setGeometry(Picture_hb_pic, 90, 0, 1230, 300);
 
     Shape_kd = plainLabel(this, indexed("Shape_kd", index));
     Shape_kd->setAutoFillBackground(true);
     Shape_kd->setToolTip(OrderRecord::kdMarkTip());
-    Tw::setGeometry(Shape_kd, 120, 900, 300, 240);
+    Twips::setGeometry(Shape_kd, 120, 900, 300, 240);
     Shape_fh = plainLabel(this, indexed("Shape_fh", index));
     Shape_fh->setAutoFillBackground(true);
-    Tw::setGeometry(Shape_fh, 480, 900, 300, 240);
+    Twips::setGeometry(Shape_fh, 480, 900, 300, 240);
 
     for (int k = 0; k < OrderRowValues::CellCount; ++k)
         cells[k] = plainLabel(this, indexed(OrderRowValues::cellNames[k], index));
@@ -135,7 +135,7 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
     Label_buy_njpm = plainLabel(this, indexed("Label_buy_njpm", index));
     Label_buy_njpm->setText(QStringLiteral("内件品名[点此填]："));
     Label_buy_njpm->setStyleSheet(QStringLiteral("color: #008000"));
-    Tw::setGeometry(Label_buy_njpm, 1200, RowE, 2400, LineTwips);
+    Twips::setGeometry(Label_buy_njpm, 1200, RowE, 2400, LineTwips);
 
     Picture_item_menu_p = new QWidget(this);
     Picture_item_menu_p->setObjectName(indexed("Picture_item_menu_p", index));
@@ -153,7 +153,7 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
         Label_zdy[k]->hide();
     }
 
-    Tw::setGeometry(this, 0, 150, 15000, 2400);
+    Twips::setGeometry(this, 0, 150, 15000, 2400);
     placeChildren();
     hide();
 }
@@ -176,42 +176,42 @@ void OrderRowPanel::setTag(const QString &id)
 
 int OrderRowPanel::top() const
 {
-    return Tw::top(this);
+    return Twips::top(this);
 }
 
 int OrderRowPanel::left() const
 {
-    return Tw::left(this);
+    return Twips::left(this);
 }
 
 int OrderRowPanel::widthTwips() const
 {
-    return Tw::width(this);
+    return Twips::width(this);
 }
 
 int OrderRowPanel::heightTwips() const
 {
-    return Tw::height(this);
+    return Twips::height(this);
 }
 
 void OrderRowPanel::setTop(int twips)
 {
-    Tw::setTop(this, twips);
+    Twips::setTop(this, twips);
 }
 
 void OrderRowPanel::setLeft(int twips)
 {
-    Tw::setLeft(this, twips);
+    Twips::setLeft(this, twips);
 }
 
 void OrderRowPanel::setWidthTwips(int twips)
 {
-    Tw::setWidth(this, twips);
+    Twips::setWidth(this, twips);
 }
 
 void OrderRowPanel::setHeightTwips(int twips)
 {
-    Tw::setHeight(this, twips);
+    Twips::setHeight(this, twips);
 }
 
 void OrderRowPanel::resizeEvent(QResizeEvent *event)
@@ -222,17 +222,17 @@ void OrderRowPanel::resizeEvent(QResizeEvent *event)
 
 void OrderRowPanel::placeChildren()
 {
-    Tw::setGeometry(Check_select, 120, 120, 300, 300);
+    Twips::setGeometry(Check_select, 120, 120, 300, 300);
     for (const CellPlace &c : cellPlaces) {
         if (qstrcmp(c.name, "Text_buy_goods") == 0)
             continue; // its height follows its lines
-        Tw::setGeometry(cell(c.name), c.left, c.top, c.width, LineTwips);
+        Twips::setGeometry(cell(c.name), c.left, c.top, c.width, LineTwips);
     }
-    Tw::setGeometry(Picture_item_menu_p, std::max(0, widthTwips() - 2550), RowE, 2400, 240);
+    Twips::setGeometry(Picture_item_menu_p, std::max(0, widthTwips() - 2550), RowE, 2400, 240);
     QLabel *goods = cell("Text_buy_goods");
     const int lines = std::max<qsizetype>(1, goods->text().count(QLatin1Char('\n')) + 1);
     const int lineTwips = Twips::fromPx(goods->fontMetrics().lineSpacing());
-    Tw::setGeometry(goods, 1800, RowF, 13200, static_cast<int>(lines) * lineTwips);
+    Twips::setGeometry(goods, 1800, RowF, 13200, static_cast<int>(lines) * lineTwips);
 }
 
 void OrderRowPanel::fill(const OrderRowValues &v, bool chosen)
@@ -269,7 +269,7 @@ void OrderRowPanel::clearOrder()
 void OrderRowPanel::setMergeMarkLeft(int twips)
 {
     m_mergeLeft = twips;
-    Tw::setLeft(Picture_hb_pic, twips);
+    Twips::setLeft(Picture_hb_pic, twips);
 }
 
 void OrderRowPanel::showAsDataRow()
@@ -289,12 +289,12 @@ void OrderRowPanel::showAsWaybillRow(const QPixmap &form, bool pictureLoaded, co
     m_dataBackground = false;
     if (pictureLoaded) {
         Print_Picture->setPixmap(form);
-        Tw::setGeometry(Print_Picture, 0, 0, Twips::fromPx(form.width()), Twips::fromPx(form.height()));
+        Twips::setGeometry(Print_Picture, 0, 0, Twips::fromPx(form.width()), Twips::fromPx(form.height()));
     }
     // The form keeps its own size; the row takes its height and centres it.
-    const int pictureWidth = Tw::width(Print_Picture);
-    setHeightTwips(Tw::height(Print_Picture));
-    Tw::setLeft(Print_Picture, (widthTwips() - pictureWidth) / 2);
+    const int pictureWidth = Twips::width(Print_Picture);
+    setHeightTwips(Twips::height(Print_Picture));
+    Twips::setLeft(Print_Picture, (widthTwips() - pictureWidth) / 2);
     Print_Picture->show();
     Print_Picture->setProperty("Tag", courier);
     hideCells();
@@ -320,7 +320,7 @@ void OrderRowPanel::clearFileCaptions()
 int OrderRowPanel::goodsBottom() const
 {
     const QLabel *goods = cell("Text_buy_goods");
-    return Tw::top(goods) + Tw::height(goods);
+    return Twips::top(goods) + Twips::height(goods);
 }
 
 void OrderRowPanel::paintEvent(QPaintEvent *event)

@@ -1,6 +1,6 @@
-#include "WaybillRecord.h"
+#include "orders/WaybillRecord.h"
 
-#include "Vb.h"
+#include "common/Vb.h"
 
 namespace {
 

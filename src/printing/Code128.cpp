@@ -1,8 +1,8 @@
-#include "Code128.h"
+#include "printing/Code128.h"
 
-#include "BarcodeLabel.h"
-#include "Vb.h"
-#include "VbError.h"
+#include "common/Vb.h"
+#include "common/VbError.h"
+#include "printing/BarcodeLabel.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,8 +1,8 @@
-#include "CourierChoice.h"
+#include "sellers/CourierChoice.h"
 
-#include "Recordset.h"
-#include "Vb.h"
-#include "VbError.h"
+#include "common/Recordset.h"
+#include "common/Vb.h"
+#include "common/VbError.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "Form_Myinfo.h"
+#include "sellers/Form_Myinfo.h"
 
-#include "ClickLabel.h"
-#include "Geometry.h"
-#include "SenderChannel.h"
-#include "SenderKey.h"
-#include "TitleStrip.h"
-#include "TwipsGeometry.h"
-#include "Vb.h"
+#include "common/Vb.h"
+#include "sellers/SenderChannel.h"
+#include "sellers/SenderKey.h"
+#include "ui/ButtonArt.h"
+#include "ui/ClickLabel.h"
+#include "ui/StripButton.h"
+#include "ui/Twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,7 +33,7 @@ QLabel *caption(QWidget *parent, const QString &text, int left, int top, int wid
 {
     auto *l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Tw::setGeometry(l, left, top, width, height);
+    Twips::setGeometry(l, left, top, width, height);
     return l;
 }
 
@@ -41,7 +41,7 @@ QLabel *note(QWidget *parent, const QString &text, int left, int top, int width)
 {
     auto *l = new QLabel(text, parent);
     setTextColour(l, QColor(255, 0, 0));
-    Tw::setGeometry(l, left, top, width, 300);
+    Twips::setGeometry(l, left, top, width, 300);
     return l;
 }
 
@@ -70,34 +70,36 @@ Form_Myinfo::Form_Myinfo(SenderChannel &channel, QWidget *parent)
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    Tw::setGeometry(title, 150, 90, 4500, 300);
+    Twips::setGeometry(title, 150, 90, 4500, 300);
 
     Picture_close_min_father = new QWidget(this);
     Picture_close_min_father->setObjectName(QStringLiteral("Picture_close_min_father"));
     Picture_close_min_father->setMouseTracking(true);
     Picture_close_min_father->installEventFilter(this);
-    Tw::setGeometry(Picture_close_min_father, kWidth - kStripWidth - 150, 0, kStripWidth + 150, 420);
+    Twips::setGeometry(Picture_close_min_father, kWidth - kStripWidth - 150, 0, kStripWidth + 150, 420);
     for (int i = 0; i < 3; ++i) {
-        auto *strip = new TitleStrip(i, Picture_close_min_father);
+        auto *strip = new StripButton(Picture_close_min_father);
         strip->setObjectName(QStringLiteral("Picture_close_min(%1)").arg(i));
-        Tw::setGeometry(strip, 0, i == 0 ? 0 : -488, kStripWidth, 360);
-        connect(strip, &TitleStrip::clicked, this, [this, i] { Picture_close_min_Click(i); });
-        connect(strip, &TitleStrip::hovered, this, [this](int x) { showStripPicture(x <= 375 ? 1 : 2); });
+        strip->setStrip(ButtonArt::titlePair(i, kStripWidth, 360, devicePixelRatioF()));
+        strip->setCursor(Qt::ArrowCursor);
+        Twips::setGeometry(strip, 0, i == 0 ? 0 : -488, kStripWidth, 360);
+        connect(strip, &StripButton::clicked, this, [this, i] { Picture_close_min_Click(i); });
+        connect(strip, &StripButton::mouseMoved, this, [this](int x, int) { showStripPicture(x <= 375 ? 1 : 2); });
         Picture_close_min[static_cast<size_t>(i)] = strip;
     }
 
     Picture_edit_my = new QWidget(this);
     Picture_edit_my->setObjectName(QStringLiteral("Picture_edit_my"));
-    Tw::setGeometry(Picture_edit_my, 0, 480, kWidth, kHeight - 540);
+    Twips::setGeometry(Picture_edit_my, 0, 480, kWidth, kHeight - 540);
     QWidget *e = Picture_edit_my;
 
     Picture_lr_fjr_dplx = new QWidget(e);
     Picture_lr_fjr_dplx->setObjectName(QStringLiteral("Picture_lr_fjr_dplx"));
-    Tw::setGeometry(Picture_lr_fjr_dplx, 0, 120, kWidth, 360);
+    Twips::setGeometry(Picture_lr_fjr_dplx, 0, 120, kWidth, 360);
     caption(Picture_lr_fjr_dplx, QStringLiteral("店铺类型："), kCaptionLeft, 30, kCaptionWidth);
     Combo_shoptype = new QComboBox(Picture_lr_fjr_dplx);
     Combo_shoptype->setObjectName(QStringLiteral("Combo_shoptype"));
-    Tw::setGeometry(Combo_shoptype, kFieldLeft, 0, 1800, 330);
+    Twips::setGeometry(Combo_shoptype, kFieldLeft, 0, 1800, 330);
     Combo_shoptype->addItems(SenderKey::shopTypes());
     Combo_shoptype->setCurrentIndex(0);
     note(Picture_lr_fjr_dplx, QStringLiteral("* 请选择店铺类型！"), kFieldLeft + 1900, 30, 2700);
@@ -106,7 +108,7 @@ Form_Myinfo::Form_Myinfo(SenderChannel &channel, QWidget *parent)
         caption(e, text, kCaptionLeft, top, kCaptionWidth);
         edit = new QLineEdit(e);
         edit->setObjectName(QString::fromLatin1(name));
-        Tw::setGeometry(edit, kFieldLeft, top, 4200, 315);
+        Twips::setGeometry(edit, kFieldLeft, top, 4200, 315);
     };
     line(Text_my_idh, "Text_my_idh", QStringLiteral("发件人QQ/旺旺/ID："), 600);
     Text_my_idh->setEnabled(false);
@@ -125,7 +127,7 @@ Form_Myinfo::Form_Myinfo(SenderChannel &channel, QWidget *parent)
     Text_my_address->setObjectName(QStringLiteral("Text_my_address"));
     Text_my_address->setToolTip(QStringLiteral("例如：行政街78号"));
     Text_my_address->setTabChangesFocus(true);
-    Tw::setGeometry(Text_my_address, kFieldLeft, 3630, 4200, 960);
+    Twips::setGeometry(Text_my_address, kFieldLeft, 3630, 4200, 960);
     note(e, QStringLiteral("说明：上面信息填写中，可以换行。"), kFieldLeft, 4650, 4500);
     line(Text_my_start, "Text_my_start", QStringLiteral("始发地："), 5010);
 
@@ -136,7 +138,7 @@ Form_Myinfo::Form_Myinfo(SenderChannel &channel, QWidget *parent)
         QPalette bp = picture->palette();
         bp.setColor(QPalette::Window, QColor(233, 245, 236));
         picture->setPalette(bp);
-        Tw::setGeometry(picture, left, 5550, width, 420);
+        Twips::setGeometry(picture, left, 5550, width, 420);
         picture->setMouseTracking(true);
         picture->installEventFilter(this);
         label = new ClickLabel(text, picture);
@@ -146,7 +148,7 @@ Form_Myinfo::Form_Myinfo(SenderChannel &channel, QWidget *parent)
         setTextColour(label, kLabelColour);
         label->setMouseTracking(true);
         label->installEventFilter(this);
-        Tw::setGeometry(label, 60, 60, width - 120, 300);
+        Twips::setGeometry(label, 60, 60, width - 120, 300);
     };
     button(m_savePicture, Command_my_save_pre, "Command_my_save_pre", QStringLiteral("保存"), kFieldLeft, 1350);
     button(m_delPicture, Command_del, "Command_del", QStringLiteral("删除这个发件人"), kFieldLeft + 1650, 2400);
@@ -228,7 +230,7 @@ void Form_Myinfo::Picture_close_min_Click(int index)
 void Form_Myinfo::showStripPicture(int index)
 {
     for (int i = 0; i < 3; ++i)
-        Tw::setGeometry(Picture_close_min[static_cast<size_t>(i)], 0, i == index ? 0 : -488, kStripWidth, 360);
+        Twips::setGeometry(Picture_close_min[static_cast<size_t>(i)], 0, i == index ? 0 : -488, kStripWidth, 360);
 }
 
 void Form_Myinfo::closeEvent(QCloseEvent *e)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SenderFields.h"
+#include "sellers/SenderFields.h"
 
 #include <QWidget>
 #include <array>
@@ -10,7 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class SenderChannel;
-class TitleStrip;
+class StripButton;
 
 // The sender editor: the seller ID and the sender's company, name, handler, phones, postal
 // code, address and place of dispatch. It holds no data of its own: its openers fill it, and
@@ -36,7 +36,7 @@ public:
     ClickLabel *Command_my_save_pre = nullptr;
     ClickLabel *Command_del = nullptr;
     QWidget *Picture_close_min_father = nullptr;
-    std::array<TitleStrip *, 3> Picture_close_min{};
+    std::array<StripButton *, 3> Picture_close_min{};
 
     // The address as stored: lines joined by CR LF.
     QString address() const;

@@ -1,11 +1,11 @@
-#include "Picture_wlfa.h"
+#include "sellers/Picture_wlfa.h"
 
-#include "ClickLabel.h"
-#include "ErrLog.h"
-#include "Geometry.h"
-#include "PlanCaptions.h"
-#include "TwipsGeometry.h"
-#include "Vb.h"
+#include "common/ErrLog.h"
+#include "common/Vb.h"
+#include "sellers/PlanCaptions.h"
+#include "ui/BgrColor.h"
+#include "ui/ClickLabel.h"
+#include "ui/Twips.h"
 
 #include <QListWidget>
 #include <QMouseEvent>
@@ -41,13 +41,13 @@ Picture_wlfa::Picture_wlfa(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colorFromBgr(0xFFFFFF));
     setPalette(pal);
-    Tw::setGeometry(this, 0, 0, 10575, 4485);
+    Twips::setGeometry(this, 0, 0, 10575, 4485);
 
     Option_wl_ly[0] = new QRadioButton(QStringLiteral("在买家留言和卖家备注中提取"), this);
     Option_wl_ly[1] = new QRadioButton(QStringLiteral("不在买家留言和卖家备注中提取"), this);
     for (int i = 0; i < 2; ++i) {
         Option_wl_ly[i]->setObjectName(arrayName("Option_wl_ly", i));
-        Tw::setGeometry(Option_wl_ly[i], 510 + i * 4050, 300, 3900, 300);
+        Twips::setGeometry(Option_wl_ly[i], 510 + i * 4050, 300, 3900, 300);
     }
     Option_wl_ly[0]->setChecked(true);
 
@@ -62,7 +62,7 @@ Picture_wlfa::Picture_wlfa(QWidget *parent)
             label->setToolTip(PlanCaptions::unsetMark());
             label->setFont(small);
             label->setCursor(Qt::PointingHandCursor);
-            Tw::setGeometry(label, kColumnLeft[col], kFirstRowTop + row * kRowStep, i == 8 ? 1710 : 1530, 180);
+            Twips::setGeometry(label, kColumnLeft[col], kFirstRowTop + row * kRowStep, i == 8 ? 1710 : 1530, 180);
             connect(label, &ClickLabel::clicked, this, [this, i] { Label_wl_sheng_Click(i); });
             Label_wl_sheng[i] = label;
             ++row;
@@ -74,18 +74,18 @@ Picture_wlfa::Picture_wlfa(QWidget *parent)
     for (int i = 0; i < 4; ++i) {
         Command_wl_fa[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
         Command_wl_fa[i]->setObjectName(arrayName("Command_wl_fa", i));
-        Tw::setGeometry(Command_wl_fa[i], lefts[i], 3600, i == 0 ? 1500 : 2100, 390);
+        Twips::setGeometry(Command_wl_fa[i], lefts[i], 3600, i == 0 ? 1500 : 2100, 390);
         connect(Command_wl_fa[i], &QPushButton::clicked, this, [this, i] { Command_wl_fa_Click(i); });
     }
 
     Kdgs_close_Command = new QPushButton(QStringLiteral("X"), this);
     Kdgs_close_Command->setObjectName(arrayName("Kdgs_close_Command", 1));
-    Tw::setGeometry(Kdgs_close_Command, 10575 - 420, 60, 330, 300);
+    Twips::setGeometry(Kdgs_close_Command, 10575 - 420, 60, 330, 300);
     connect(Kdgs_close_Command, &QPushButton::clicked, this, [this] { Kdgs_close_Command_Click(1); });
 
     Combo_wl_kdgs = new QListWidget(this);
     Combo_wl_kdgs->setObjectName(QStringLiteral("Combo_wl_kdgs"));
-    Tw::setGeometry(Combo_wl_kdgs, 510, 1200, 1800, 1560);
+    Twips::setGeometry(Combo_wl_kdgs, 510, 1200, 1800, 1560);
     Combo_wl_kdgs->hide();
     // A list box reports a click only when its selection changes.
     connect(Combo_wl_kdgs, &QListWidget::itemSelectionChanged, this, [this] {
@@ -135,10 +135,10 @@ void Picture_wlfa::setCaptions(const QStringList &captions)
 
 void Picture_wlfa::showListAt(int leftTwips, int topTwips)
 {
-    TwipsRect g = Tw::geometry(Combo_wl_kdgs);
+    TwipsRect g = Twips::geometry(Combo_wl_kdgs);
     g.left = leftTwips;
     g.top = topTwips;
-    Tw::setGeometry(Combo_wl_kdgs, g);
+    Twips::setGeometry(Combo_wl_kdgs, g);
     Combo_wl_kdgs->show();
     Combo_wl_kdgs->raise();
 }
@@ -147,7 +147,7 @@ void Picture_wlfa::Label_wl_sheng_Click(int index)
 {
     trap("A14", [&] {
         const QWidget *label = Label_wl_sheng.at(static_cast<size_t>(index));
-        showListAt(Tw::left(label) + 400, Tw::top(label) - 60);
+        showListAt(Twips::left(label) + 400, Twips::top(label) - 60);
         Combo_wl_kdgs_Tag = QString::number(index);
     });
 }
@@ -182,7 +182,7 @@ void Picture_wlfa::Command_wl_fa_Click(int index)
         case 1:
         case 3: {
             const QWidget *button = Command_wl_fa[static_cast<size_t>(index)];
-            showListAt(Tw::left(button), Tw::top(button) + 260);
+            showListAt(Twips::left(button), Twips::top(button) + 260);
             Combo_wl_kdgs_Tag = index == 1 ? QStringLiteral("-1") : QStringLiteral("-3");
             break;
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CourierPlan.h"
+#include "common/CourierPlan.h"
 
 #include <QPoint>
 #include <QStringList>

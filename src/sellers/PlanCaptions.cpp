@@ -1,8 +1,8 @@
-#include "PlanCaptions.h"
+#include "sellers/PlanCaptions.h"
 
-#include "CourierPlan.h"
-#include "Vb.h"
-#include "VbError.h"
+#include "common/CourierPlan.h"
+#include "common/Vb.h"
+#include "common/VbError.h"
 
 QString PlanCaptions::unsetMark()
 {

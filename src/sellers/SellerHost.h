@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CourierPlan.h"
-#include "Shared.h"
+#include "common/CourierPlan.h"
+#include "common/Shared.h"
 
 #include <QString>
 #include <QStringList>

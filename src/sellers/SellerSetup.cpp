@@ -1,18 +1,17 @@
-#include "SellerSetup.h"
+#include "sellers/SellerSetup.h"
 
-#include "CourierChoice.h"
-#include "DbError.h"
-#include "ErrLog.h"
-#include "Form_Myinfo.h"
-#include "Geometry.h"
-#include "Picture_wlfa.h"
-#include "PlanCaptions.h"
-#include "Recordset.h"
-#include "SellerHost.h"
-#include "SenderStore.h"
-#include "SettingsRow.h"
-#include "TwipsGeometry.h"
-#include "Vb.h"
+#include "common/DbError.h"
+#include "common/ErrLog.h"
+#include "common/Recordset.h"
+#include "common/SettingsRow.h"
+#include "common/Vb.h"
+#include "sellers/CourierChoice.h"
+#include "sellers/Form_Myinfo.h"
+#include "sellers/Picture_wlfa.h"
+#include "sellers/PlanCaptions.h"
+#include "sellers/SellerHost.h"
+#include "sellers/SenderStore.h"
+#include "ui/Twips.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -188,10 +187,10 @@ void SellerSetup::openPlanPane()
     Picture_wlfa *pane = planPane();
     int width = 0, height = 0;
     if (QWidget *w = pane->parentWidget()) {
-        width = Tw::width(w);
-        height = Tw::height(w);
+        width = Twips::width(w);
+        height = Twips::height(w);
     }
-    Tw::setGeometry(pane, (width - 10575) / 2, (height - 4485) / 4, 10575, 4485);
+    Twips::setGeometry(pane, (width - 10575) / 2, (height - 4485) / 4, 10575, 4485);
     pane->setVisible(true);
     pane->raise();
 }

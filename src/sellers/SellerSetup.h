@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CourierPlan.h"
-#include "SenderChannel.h"
+#include "common/CourierPlan.h"
+#include "sellers/SenderChannel.h"
 
 #include <QObject>
 #include <QPointer>

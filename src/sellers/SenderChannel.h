@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SenderFields.h"
+#include "sellers/SenderFields.h"
 
 #include <QString>
 

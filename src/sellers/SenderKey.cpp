@@ -1,6 +1,6 @@
-#include "SenderKey.h"
+#include "sellers/SenderKey.h"
 
-#include "Vb.h"
+#include "common/Vb.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
-#include "SenderStore.h"
+#include "sellers/SenderStore.h"
 
-#include "DbError.h"
-#include "DefaultFaHuoSet.h"
-#include "ErrLog.h"
-#include "Recordset.h"
-#include "SenderKey.h"
-#include "Vb.h"
+#include "common/DbError.h"
+#include "common/ErrLog.h"
+#include "common/Recordset.h"
+#include "common/Vb.h"
+#include "delivery_note/DefaultFaHuoSet.h"
+#include "sellers/SenderKey.h"
 
 #include <utility>
 

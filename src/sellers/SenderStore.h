@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SenderFields.h"
-#include "Shared.h"
+#include "common/Shared.h"
+#include "sellers/SenderFields.h"
 
 #include <QString>
 #include <QStringList>

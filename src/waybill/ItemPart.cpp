@@ -1,6 +1,6 @@
-#include "ItemPart.h"
+#include "waybill/ItemPart.h"
 
-#include "Vb.h"
+#include "common/Vb.h"
 
 ItemPart::ItemPart(const QString &kind, const QString &value)
     : m_hasKind(true)

@@ -1,7 +1,7 @@
-#include "MobanItem.h"
+#include "waybill/MobanItem.h"
 
-#include "Vb.h"
-#include "VbError.h"
+#include "common/Vb.h"
+#include "common/VbError.h"
 
 MobanItem::MobanItem(const QString &record)
     : m_fields(Vb::Split(record, FieldSeparator))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ItemPart.h"
+#include "waybill/ItemPart.h"
 
 #include <QList>
 #include <QString>

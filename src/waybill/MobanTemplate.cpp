@@ -1,7 +1,7 @@
-#include "MobanTemplate.h"
+#include "waybill/MobanTemplate.h"
 
-#include "Vb.h"
-#include "VbError.h"
+#include "common/Vb.h"
+#include "common/VbError.h"
 
 MobanTemplate::MobanTemplate(const QString &decoded)
     : m_pieces(Vb::Split(decoded, RecordSeparator))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MobanItem.h"
+#include "waybill/MobanItem.h"
 
 #include <QString>
 #include <QStringList>

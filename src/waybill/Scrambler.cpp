@@ -1,6 +1,6 @@
-#include "Scrambler.h"
+#include "waybill/Scrambler.h"
 
-#include "Cp936.h"
+#include "common/Cp936.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "TemplateFiles.h"
+#include "waybill/TemplateFiles.h"
 
-#include "ErrLog.h"
-#include "ProgramFolder.h"
-#include "Scrambler.h"
-#include "TextFile.h"
-#include "Vb.h"
-#include "VbError.h"
+#include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
+#include "common/Vb.h"
+#include "common/VbError.h"
+#include "waybill/Scrambler.h"
 
 #include <QDir>
 #include <QFileInfo>

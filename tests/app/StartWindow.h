@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Form_Main.h"
-#include "Geometry.h"
+#include "app/Form_Main.h"
+#include "ui/Twips.h"
 
 #include <memory>
 

@@ -4,12 +4,12 @@
 //   bench_startup [ORDERS] [RUNS]   prepares a program folder (once per order count) and
 //                                   starts the measured process RUNS times; prints the median
 //                                   and the stages of the median run.
-#include "AreaTable.h"
-#include "Form_Main.h"
-#include "Form_wait.h"
-#include "MsgBox.h"
-#include "ProgramFolder.h"
-#include "Recordset.h"
+#include "app/Form_Main.h"
+#include "capture/AreaTable.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "ui/Form_wait.h"
+#include "ui/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Saves a picture of the started main window for each screen size given as WxH.
-#include "Form_Main.h"
-#include "Form_wait.h"
-#include "Geometry.h"
-#include "MsgBox.h"
-#include "ProgramFolder.h"
+#include "app/Form_Main.h"
+#include "common/ProgramFolder.h"
+#include "ui/Form_wait.h"
+#include "ui/MsgBox.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QDir>

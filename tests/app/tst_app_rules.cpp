@@ -1,8 +1,8 @@
-#include "Command.h"
-#include "FrameLayout.h"
-#include "ListPage.h"
-#include "StartupRules.h"
-#include "WheelRules.h"
+#include "app/FrameLayout.h"
+#include "app/StartupRules.h"
+#include "app/WheelRules.h"
+#include "command/Command.h"
+#include "orders/ListPage.h"
 
 #include <QTest>
 
@@ -12,10 +12,6 @@ class TestAppRules : public QObject
 private slots:
     void cutCommand_data();
     void cutCommand();
-    void fontNames_data();
-    void fontNames();
-    void fontKindOf_data();
-    void fontKindOf();
     void windowHeight_data();
     void windowHeight();
     void narrowScreenWidth();
@@ -56,56 +52,6 @@ void TestAppRules::cutCommand()
     QFETCH(QString, command);
     QFETCH(QString, cut);
     QCOMPARE(Command::cut(command), cut);
-}
-
-void TestAppRules::fontNames_data()
-{
-    QTest::addColumn<QStringList>("families");
-    QTest::addColumn<QStringList>("names");
-    QTest::newRow("none") << QStringList{"DejaVu Sans", "Liberation Serif"} << QStringList{"", "", "", ""};
-    QTest::newRow("only song") << QStringList{"Arial", "宋体"} << QStringList{"宋体", "宋体", "宋体", "宋体"};
-    QTest::newRow("chinese names first") << QStringList{"AR PL UKai CN", "楷体", "黑体", "宋体", "隶书"}
-                                         << QStringList{"楷体", "黑体", "宋体", "隶书"};
-    QTest::newRow("cut to 30") << QStringList{QStringLiteral("黑") + QString(40, u'x')}
-                               << QStringList(4, QStringLiteral("黑") + QString(29, u'x'));
-    QTest::newRow("latin families") << QStringList{"DejaVu Sans",           "AR PL UKai TW",     "AR PL UKai CN",
-                                                   "Noto Sans Mono CJK SC", "WenQuanYi Zen Hei", "AR PL UMing CN",
-                                                   "Noto Serif CJK SC"}
-                                    << QStringList{"AR PL UKai CN", "WenQuanYi Zen Hei", "AR PL UMing CN",
-                                                   "AR PL UKai CN"};
-    QTest::newRow("sans cjk for hei, serif cjk for song")
-        << QStringList{"Noto Sans CJK SC", "Noto Serif CJK SC"}
-        << QStringList{"Noto Sans CJK SC", "Noto Sans CJK SC", "Noto Serif CJK SC", "Noto Sans CJK SC"};
-    QTest::newRow("first found fills in index order")
-        << QStringList{"Noto Serif CJK SC", "LiSu"}
-        << QStringList{"Noto Serif CJK SC", "Noto Serif CJK SC", "Noto Serif CJK SC", "LiSu"};
-}
-
-void TestAppRules::fontNames()
-{
-    QFETCH(QStringList, families);
-    QFETCH(QStringList, names);
-    const auto got = StartupRules::chooseFontNames(families);
-    QCOMPARE(QStringList(got.begin(), got.end()), names);
-}
-
-void TestAppRules::fontKindOf_data()
-{
-    QTest::addColumn<QString>("font");
-    QTest::addColumn<int>("kind");
-    QTest::newRow("楷体") << "楷体" << 0;
-    QTest::newRow("隶书") << "隶书" << 3;
-    QTest::newRow("AR PL UKai CN") << "AR PL UKai CN" << 0;
-    QTest::newRow("WenQuanYi Zen Hei") << "WenQuanYi Zen Hei" << 1;
-    QTest::newRow("Noto Serif CJK SC") << "Noto Serif CJK SC" << 2;
-    QTest::newRow("Liberation Sans") << "Liberation Sans" << -1;
-}
-
-void TestAppRules::fontKindOf()
-{
-    QFETCH(QString, font);
-    QFETCH(int, kind);
-    QCOMPARE(StartupRules::fontKindOf(font), kind);
 }
 
 void TestAppRules::windowHeight_data()

@@ -1,14 +1,13 @@
-#include "AreaTable.h"
-#include "Form_Main.h"
-#include "Form_wait.h"
-#include "Geometry.h"
-#include "MsgBox.h"
-#include "ProgramFolder.h"
 #include "StartWindow.h"
-#include "Recordset.h"
-#include "SettingsRow.h"
-#include "TextFile.h"
-#include "TwipsGeometry.h"
+#include "app/Form_Main.h"
+#include "capture/AreaTable.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/SettingsRow.h"
+#include "common/TextFile.h"
+#include "ui/Form_wait.h"
+#include "ui/MsgBox.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +23,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "frm_MsgBox.h"
+#include "ui/frm_MsgBox.h"
 
 namespace {
 
@@ -149,7 +148,7 @@ void TestFormMain::startupWithoutCommand()
     QCOMPARE(f->List_where.sql(), QStringLiteral(" and kd_sign = 0"));
     QCOMPARE(f->List_caption, QStringLiteral("所有的快递单未打印的订单"));
     QCOMPARE(f->currentView(), 0);
-    QCOMPARE(Tw::top(f->Picture_select), -420);
+    QCOMPARE(Twips::top(f->Picture_select), -420);
     QCOMPARE(f->Page_now, 1);
     QCOMPARE(f->Kdgs_loaded, QStringLiteral("1"));
     QCOMPARE(f->findChild<QLineEdit *>("Text_scroll")->text(), QStringLiteral("0"));
@@ -278,9 +277,9 @@ void TestFormMain::courierTemplates()
     QCOMPARE(f->Kdgs_loaded, QStringLiteral("1"));
     QVERIFY(f->Kdgs_rs && f->Kdgs_rs->isOpen());
     // The filter bar stays in order left to right.
-    QVERIFY(Tw::left(f->Label_sxbq[1]) >= Tw::left(f->Combo_my_id) + Tw::width(f->Combo_my_id));
-    QCOMPARE(Tw::left(f->Combo_dy_state), Tw::left(f->Label_sxbq[2]) + Tw::width(f->Label_sxbq[2]));
-    QCOMPARE(Tw::left(f->Label_shaixuan[0]), Tw::left(f->Combo_dy_state) + Tw::width(f->Combo_dy_state) + 30);
+    QVERIFY(Twips::left(f->Label_sxbq[1]) >= Twips::left(f->Combo_my_id) + Twips::width(f->Combo_my_id));
+    QCOMPARE(Twips::left(f->Combo_dy_state), Twips::left(f->Label_sxbq[2]) + Twips::width(f->Label_sxbq[2]));
+    QCOMPARE(Twips::left(f->Label_shaixuan[0]), Twips::left(f->Combo_dy_state) + Twips::width(f->Combo_dy_state) + 30);
 }
 
 void TestFormMain::softSetFirstField_data()
@@ -462,26 +461,26 @@ void TestFormMain::layoutAtTwoWindowSizes()
     QFETCH(int, W);
     QFETCH(int, H);
     auto f = start({}, screenW, screenH);
-    Tw::setWidth(f.get(), W);
+    Twips::setWidth(f.get(), W);
     QApplication::processEvents();
     f->Form_Resize();
-    QCOMPARE(Tw::width(f.get()), W);
-    QCOMPARE(Tw::height(f.get()), H);
-    QCOMPARE(Tw::left(f->Picture_close_min_father), W - 1305);
-    QCOMPARE(Tw::geometry(f->Picture_main), (TwipsRect{60, 1020, W - 120, H - 1350 - 1020 - 320}));
-    QCOMPARE(Tw::top(f->findChild<QWidget *>("Picture_ad")), H - 1350);
-    QCOMPARE(Tw::width(f->findChild<QWidget *>("Picture_ad")), W + 45);
-    QCOMPARE(Tw::top(f->Lblinfo), H - 1605);
-    QCOMPARE(Tw::left(f->Picture_turnpage), Tw::left(f->Lblinfo) + Tw::width(f->Lblinfo) + 120);
-    QCOMPARE(Tw::left(f->Label_tongzhi), W - Tw::width(f->Label_tongzhi) - 120);
-    QCOMPARE(Tw::height(f->VScroll), Tw::height(f->Picture_main) - 30);
-    QCOMPARE(f->VScroll->minimum(), FrameLayout::roundHalfEven(Tw::height(f->Picture_main) / 10.0));
+    QCOMPARE(Twips::width(f.get()), W);
+    QCOMPARE(Twips::height(f.get()), H);
+    QCOMPARE(Twips::left(f->Picture_close_min_father), W - 1305);
+    QCOMPARE(Twips::geometry(f->Picture_main), (TwipsRect{60, 1020, W - 120, H - 1350 - 1020 - 320}));
+    QCOMPARE(Twips::top(f->findChild<QWidget *>("Picture_ad")), H - 1350);
+    QCOMPARE(Twips::width(f->findChild<QWidget *>("Picture_ad")), W + 45);
+    QCOMPARE(Twips::top(f->Lblinfo), H - 1605);
+    QCOMPARE(Twips::left(f->Picture_turnpage), Twips::left(f->Lblinfo) + Twips::width(f->Lblinfo) + 120);
+    QCOMPARE(Twips::left(f->Label_tongzhi), W - Twips::width(f->Label_tongzhi) - 120);
+    QCOMPARE(Twips::height(f->VScroll), Twips::height(f->Picture_main) - 30);
+    QCOMPARE(f->VScroll->minimum(), FrameLayout::roundHalfEven(Twips::height(f->Picture_main) / 10.0));
     for (int i = 0; i < 10; ++i) {
-        QCOMPARE(Tw::width(f->Picture_edit[i]), W - 120 - 585);
-        QCOMPARE(Tw::top(f->Picture_edit[i]), 150 + 1500 * i);
+        QCOMPARE(Twips::width(f->Picture_edit[i]), W - 120 - 585);
+        QCOMPARE(Twips::top(f->Picture_edit[i]), 150 + 1500 * i);
     }
-    QCOMPARE(Tw::geometry(f->Picture_www[0]), (TwipsRect{30, 1020, W - 60, H - 1800}));
-    QCOMPARE(Tw::geometry(f->WebBrowser_www[3]), (TwipsRect{30, 1170, W - 165, H - 3045}));
+    QCOMPARE(Twips::geometry(f->Picture_www[0]), (TwipsRect{30, 1020, W - 60, H - 1800}));
+    QCOMPARE(Twips::geometry(f->WebBrowser_www[3]), (TwipsRect{30, 1170, W - 165, H - 3045}));
 
     // Nothing of the frame is clipped or overlaps: the bands stack from top to bottom inside
     // the window, and the title buttons clear the search bar.
@@ -528,22 +527,22 @@ void TestFormMain::wheelThreeNotchesDown()
     scrollableRows(*f);
     std::array<int, 10> before{};
     for (int i = 0; i < 10; ++i)
-        before[i] = Tw::top(f->Picture_edit[i]);
-    const int editPanelBefore = Tw::top(f->Picture_edit[10]);
+        before[i] = Twips::top(f->Picture_edit[i]);
+    const int editPanelBefore = Twips::top(f->Picture_edit[10]);
     f->Picture_set_print->setProperty("Tag", QStringLiteral("2"));
-    const int setPrintBefore = Tw::top(f->Picture_set_print);
+    const int setPrintBefore = Twips::top(f->Picture_set_print);
     for (int n = 0; n < 3; ++n)
         wheel(*f, f->Picture_main, -120);
     QCOMPARE(f->Text_scroll->text(), QStringLiteral("-3"));
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(Tw::top(f->Picture_edit[i]), before[i] - 4500);
-    QCOMPARE(Tw::top(f->Picture_edit[10]), editPanelBefore - 4500);
-    QCOMPARE(Tw::top(f->Picture_set_print), setPrintBefore - 4500);
+        QCOMPARE(Twips::top(f->Picture_edit[i]), before[i] - 4500);
+    QCOMPARE(Twips::top(f->Picture_edit[10]), editPanelBefore - 4500);
+    QCOMPARE(Twips::top(f->Picture_set_print), setPrintBefore - 4500);
     // And back up to the top, where a further notch up moves nothing.
     for (int n = 0; n < 4; ++n)
         wheel(*f, f->Picture_main, 120);
     QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
-    QCOMPARE(Tw::top(f->Picture_edit[0]), 150);
+    QCOMPARE(Twips::top(f->Picture_edit[0]), 150);
 }
 
 void TestFormMain::wheelRules_data()
@@ -568,11 +567,11 @@ void TestFormMain::wheelRules()
     auto f = start();
     scrollableRows(*f);
     f->Last_row = lastRow;
-    const int top0 = Tw::top(f->Picture_edit[0]);
+    const int top0 = Twips::top(f->Picture_edit[0]);
     for (int d : deltas)
         wheel(*f, f->Picture_main, d, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(f->Text_scroll->text(), scroll);
-    QCOMPARE(Tw::top(f->Picture_edit[0]), top0 + 1500 * scroll.toInt());
+    QCOMPARE(Twips::top(f->Picture_edit[0]), top0 + 1500 * scroll.toInt());
 }
 
 void TestFormMain::wheelOverStatusLineMovesNothing()
@@ -584,7 +583,7 @@ void TestFormMain::wheelOverStatusLineMovesNothing()
         over->show();
         wheel(*f, over, -120);
         QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
-        QCOMPARE(Tw::top(f->Picture_edit[0]), 150);
+        QCOMPARE(Twips::top(f->Picture_edit[0]), 150);
     }
 }
 
@@ -620,16 +619,16 @@ void TestFormMain::titleButtonsAct()
     auto f = start();
     bool cleaned = false;
     f->Spreadsheet_cleanup = [&] { cleaned = true; };
-    const int normalHeight = Tw::height(f.get());
+    const int normalHeight = Twips::height(f.get());
     f->Picture_close_min_Click(0);
     QVERIFY(f->windowState() & Qt::WindowMaximized);
     QApplication::processEvents();
     // The layout follows the maximised size; the height rule does not apply.
-    QCOMPARE(Tw::width(f->Picture_main), Twips::fromPx(f->width()) - 120);
-    QCOMPARE(Tw::top(f->Lblinfo), Twips::fromPx(f->height()) - 1605);
+    QCOMPARE(Twips::width(f->Picture_main), Twips::fromPx(f->width()) - 120);
+    QCOMPARE(Twips::top(f->Lblinfo), Twips::fromPx(f->height()) - 1605);
     f->Picture_close_min_Click(0);
     QApplication::processEvents();
-    QTRY_COMPARE(Tw::height(f.get()), normalHeight);
+    QTRY_COMPARE(Twips::height(f.get()), normalHeight);
     QVERIFY(!(f->windowState() & Qt::WindowMaximized));
     f->Picture_close_min_Click(1);
     QVERIFY(f->windowState() & Qt::WindowMinimized);
@@ -672,9 +671,9 @@ void TestFormMain::viewIndicator()
     auto f = start();
     QTest::mouseClick(f->Label_mode[view], Qt::LeftButton);
     QCOMPARE(f->currentView(), view);
-    QCOMPARE(Tw::top(f->Picture_Mode), -405 * view);
+    QCOMPARE(Twips::top(f->Picture_Mode), -405 * view);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(Tw::top(f->Label_mode[i]), 405 * view);
+        QCOMPARE(Twips::top(f->Label_mode[i]), 405 * view);
     // The clicked tab is still under the pointer, in the visible band of the indicator.
     QVERIFY(f->Label_mode[view]->isVisible());
     QVERIFY(f->Picture_Mode_border->rect().contains(
@@ -709,13 +708,13 @@ void TestFormMain::menuPressReturnsAndRuns()
     f->Menu_commands[2] = [&] { ran = 2; };
     f->Picture_select_lr[1]->show();
     f->Pic_help->show();
-    const int left = Tw::left(f->Picture_menu[2]);
+    const int left = Twips::left(f->Picture_menu[2]);
     QList<int> seen;
     QTimer probe;
-    connect(&probe, &QTimer::timeout, [&] { seen << Tw::left(f->Picture_menu[2]); });
+    connect(&probe, &QTimer::timeout, [&] { seen << Twips::left(f->Picture_menu[2]); });
     probe.start(5);
     f->Picture_menu_Click(2);
-    QCOMPARE(Tw::left(f->Picture_menu[2]), left);
+    QCOMPARE(Twips::left(f->Picture_menu[2]), left);
     QCOMPARE(ran, 2);
     QVERIFY(!f->Picture_select_lr[1]->isVisible());
     QVERIFY(!f->Pic_help->isVisible());
@@ -775,9 +774,9 @@ void TestFormMain::menuHoverAndTips()
     QCOMPARE(f->Picture_menu[2]->stripTop(), 0);
     QVERIFY(f->Pic_help->isVisible());
     QCOMPARE(f->Label_help->text(), QStringLiteral("【打印快递单】"));
-    QCOMPARE(Tw::left(f->Pic_help), 1380);
-    QCOMPARE(Tw::top(f->Pic_help), 1020);
-    QCOMPARE(Tw::width(f->Pic_help), Twips::fromPx(f->Label_help->width()) + 90);
+    QCOMPARE(Twips::left(f->Pic_help), 1380);
+    QCOMPARE(Twips::top(f->Pic_help), 1020);
+    QCOMPARE(Twips::width(f->Pic_help), Twips::fromPx(f->Label_help->width()) + 90);
     f->Picture_menu_bar_MouseMove();
     QCOMPARE(f->Picture_menu[2]->stripTop(), -480);
     QVERIFY(!f->Pic_help->isVisible());
@@ -826,10 +825,10 @@ void TestFormMain::chooserRows()
     const int r = row.toInt();
     QCOMPARE(f->Shape_select_lr->isVisibleTo(f->Picture_select_lr[1]), r >= 1 && r <= 3);
     if (r >= 1 && r <= 3)
-        QCOMPARE(Tw::top(f->Shape_select_lr), 375 * r - 270);
+        QCOMPARE(Twips::top(f->Shape_select_lr), 375 * r - 270);
     QCOMPARE(f->Picture_www[3]->isVisible(), pageList);
     if (pageList)
-        QCOMPARE(Tw::top(f->Picture_www[3]), 1020 - 500);
+        QCOMPARE(Twips::top(f->Picture_www[3]), 1020 - 500);
 }
 
 void TestFormMain::chooserPicksEntry_data()

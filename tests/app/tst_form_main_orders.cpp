@@ -1,18 +1,17 @@
 // The order list and the command entry on the real main window: paging, the view switch and
 // commands handed over through the command socket.
-#include "CommandClient.h"
-#include "CommandServer.h"
-#include "Form_Main.h"
-#include "Geometry.h"
-#include "ListDisplay.h"
-#include "MsgBox.h"
-#include "OrderList.h"
-#include "ProgramFolder.h"
 #include "StartWindow.h"
-#include "Recordset.h"
-#include "Scrambler.h"
-#include "TextFile.h"
-#include "TwipsGeometry.h"
+#include "app/Form_Main.h"
+#include "command/CommandClient.h"
+#include "command/CommandServer.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/TextFile.h"
+#include "orders/ListDisplay.h"
+#include "orders/OrderList.h"
+#include "ui/MsgBox.h"
+#include "ui/Twips.h"
+#include "waybill/Scrambler.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -97,7 +96,7 @@ void TestFormMainOrders::pagingOnTheWindow()
     QVERIFY(!f->Picture_edit[5]->isVisible());
     QCOMPARE(f->Check_select[5]->property("Tag").toString(), QString());
     // The page-turn bar sits right of the status line.
-    QCOMPARE(Tw::left(f->Picture_turnpage), Tw::left(f->Lblinfo) + Tw::width(f->Lblinfo) + 120);
+    QCOMPARE(Twips::left(f->Picture_turnpage), Twips::left(f->Lblinfo) + Twips::width(f->Lblinfo) + 120);
     QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
     QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|已经是最后一页了！")});
     QCOMPARE(f->Page_now, 3);
@@ -132,19 +131,19 @@ void TestFormMainOrders::scrollBarMovesTheRows()
     QScrollBar *bar = f->VScroll;
     const int min = bar->minimum();
     QVERIFY(bar->maximum() > min);
-    const int top3 = Tw::top(f->Picture_edit[3]);
+    const int top3 = Twips::top(f->Picture_edit[3]);
     bar->setValue(min + 10);
     QCOMPARE(f->Text_scroll->text(), QStringLiteral("-1"));
     QCOMPARE(bar->value(), min + 150);
-    QCOMPARE(Tw::top(f->Picture_edit[0]), 150 - 1500);
-    QCOMPARE(Tw::top(f->Picture_edit[3]), top3 - 1500);
+    QCOMPARE(Twips::top(f->Picture_edit[0]), 150 - 1500);
+    QCOMPARE(Twips::top(f->Picture_edit[3]), top3 - 1500);
     bar->setValue(min);
-    QCOMPARE(Tw::top(f->Picture_edit[3]), top3);
+    QCOMPARE(Twips::top(f->Picture_edit[3]), top3);
     bar->setValue(min + 300);
     QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
     QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
     QCOMPARE(bar->value(), bar->minimum());
-    QCOMPARE(Tw::top(f->Picture_edit[0]), 150);
+    QCOMPARE(Twips::top(f->Picture_edit[0]), 150);
 }
 
 void TestFormMainOrders::waybillFileThroughTheSocket()

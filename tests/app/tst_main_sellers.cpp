@@ -1,16 +1,16 @@
 // The seller setup inside the main window: the sender editor saves, changes and deletes
 // senders and the main window's seller lists follow; the courier plan and courier choice work
 // on the main window's couriers.
-#include "ClickLabel.h"
-#include "Form_Main.h"
-#include "Form_Myinfo.h"
-#include "Geometry.h"
-#include "MsgBox.h"
-#include "Picture_wlfa.h"
-#include "ProgramFolder.h"
 #include "StartWindow.h"
-#include "Recordset.h"
-#include "SellerSetup.h"
+#include "app/Form_Main.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "sellers/Form_Myinfo.h"
+#include "sellers/Picture_wlfa.h"
+#include "sellers/SellerSetup.h"
+#include "ui/ClickLabel.h"
+#include "ui/MsgBox.h"
+#include "ui/Twips.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // Prints how long the capture's text work takes: a page of about 1 MB with 200 orders through
 // the page script and the goods script, and 10,000 address splits on real addresses.
-#include "AreaTable.h"
-#include "DecodingScript.h"
-#include "ProgramFolder.h"
-#include "TextFile.h"
+#include "capture/AreaTable.h"
+#include "capture/DecodingScript.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "AreaTable.h"
-#include "ProgramFolder.h"
-#include "TextFile.h"
+#include "capture/AreaTable.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
 
 #include <QtTest>
 

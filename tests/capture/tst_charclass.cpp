@@ -1,7 +1,7 @@
-#include "CharClassPattern.h"
-#include "ProgramFolder.h"
-#include "TextFile.h"
-#include "VbError.h"
+#include "capture/CharClassPattern.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
+#include "common/VbError.h"
 
 #include <QtTest>
 

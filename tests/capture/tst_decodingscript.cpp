@@ -1,8 +1,8 @@
-#include "DecodingScript.h"
-#include "ProgramFolder.h"
-#include "ScriptBudget.h"
-#include "TextFile.h"
-#include "VbError.h"
+#include "capture/DecodingScript.h"
+#include "capture/ScriptBudget.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
+#include "common/VbError.h"
 
 #include <QtTest>
 

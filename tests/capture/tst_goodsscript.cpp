@@ -1,5 +1,5 @@
-#include "GoodsScript.h"
-#include "ProgramFolder.h"
+#include "capture/GoodsScript.h"
+#include "common/ProgramFolder.h"
 
 #include <QtTest>
 

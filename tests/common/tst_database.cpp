@@ -1,10 +1,10 @@
 // The local database file, its schema and upgrade, and the keyset recordset.
-#include "DbError.h"
-#include "ErrLog.h"
-#include "ProgramFolder.h"
-#include "Recordset.h"
-#include "Schema.h"
-#include "TextFile.h"
+#include "common/DbError.h"
+#include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/Schema.h"
+#include "common/TextFile.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "ErrLog.h"
-#include "ProgramFolder.h"
-#include "TextFile.h"
-#include "Vb.h"
+#include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
+#include "common/Vb.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // Code page 936, text files, one-line settings files and the program folder.
-#include "Cp936.h"
-#include "ProgramFolder.h"
-#include "TextFile.h"
-#include "VbError.h"
+#include "common/Cp936.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
+#include "common/VbError.h"
 
 #include <QtTest>
 

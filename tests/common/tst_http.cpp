@@ -1,6 +1,6 @@
 // The HTTP client against the vendor stand-in server on 127.0.0.1.
-#include "Http.h"
 #include "VendorServer.h"
+#include "common/Http.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

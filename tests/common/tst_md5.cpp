@@ -1,4 +1,4 @@
-#include "Md5.h"
+#include "common/Md5.h"
 
 #include <QtTest>
 

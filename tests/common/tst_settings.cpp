@@ -1,10 +1,10 @@
 // The settings row with its codecs and courier plan, and the start-up settings files.
-#include "CourierPlan.h"
-#include "ProgramFolder.h"
-#include "Recordset.h"
-#include "SettingsRow.h"
-#include "StartupFiles.h"
-#include "TextFile.h"
+#include "common/CourierPlan.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/SettingsRow.h"
+#include "common/StartupFiles.h"
+#include "common/TextFile.h"
 
 #include <QtTest>
 

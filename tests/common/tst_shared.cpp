@@ -1,7 +1,6 @@
-// Twips and colours, the sender-table test and special folders.
-#include "Geometry.h"
-#include "ProgramFolder.h"
-#include "Shared.h"
+// The sender-table test and special folders.
+#include "common/ProgramFolder.h"
+#include "common/Shared.h"
 
 #include <QtTest>
 
@@ -9,21 +8,9 @@ class TstShared : public QObject
 {
     Q_OBJECT
 private slots:
-    void twipsAndColours();
     void hasRedim();
     void specialFolders();
 };
-
-void TstShared::twipsAndColours()
-{
-    QCOMPARE(Twips::toPx(1440), 96);
-    QCOMPARE(Twips::fromPx(96), 1440);
-    QCOMPARE(Twips::toPx(-405), -27);
-    QCOMPARE(Twips::rectToPx(150, 300, 1500, 15), QRect(10, 20, 100, 1));
-    QCOMPARE(colorFromBgr(0x0000FF), QColor(255, 0, 0));
-    QCOMPARE(colorFromBgr(0xC0E0FF), QColor(0xFF, 0xE0, 0xC0));
-    QCOMPARE(bgrFromColor(QColor(0x12, 0x34, 0x56)), 0x563412u);
-}
 
 void TstShared::hasRedim()
 {

@@ -1,6 +1,6 @@
 // Delay and the timer wrapper.
-#include "Delay.h"
-#include "VbTimer.h"
+#include "common/Delay.h"
+#include "common/VbTimer.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "Vb.h"
-#include "VbError.h"
+#include "common/Vb.h"
+#include "common/VbError.h"
 
 #include <QtTest>
 

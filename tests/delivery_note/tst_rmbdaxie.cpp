@@ -1,6 +1,6 @@
-#include "RmbDaxie.h"
+#include "delivery_note/RmbDaxie.h"
 
-#include "VbError.h"
+#include "common/VbError.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 
 // Order rows for the list tests and benchmarks, written straight into order_data of the open
 // database with bound values.
-#include "OrderRecord.h"
-#include "Recordset.h"
+#include "common/Recordset.h"
+#include "orders/OrderRecord.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>

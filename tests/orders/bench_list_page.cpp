@@ -1,12 +1,12 @@
 // Speed of the order list with 100,000 stored orders: the re-query with page 1 drawn into the
 // row panels, and the turn to the last page. Prints figures; not a test. The page display's
 // own 0.1 s wait for the wait window (a Delay by design) is left out of the figures.
-#include "Geometry.h"
-#include "OrderList.h"
-#include "OrderListHost.h"
 #include "OrderRows.h"
-#include "ProgramFolder.h"
-#include "Recordset.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "orders/OrderList.h"
+#include "orders/OrderListHost.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

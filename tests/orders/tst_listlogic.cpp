@@ -1,7 +1,7 @@
-#include "ListCondition.h"
-#include "ListPage.h"
-#include "ListState.h"
-#include "WaybillRecord.h"
+#include "orders/ListCondition.h"
+#include "orders/ListPage.h"
+#include "orders/ListState.h"
+#include "orders/WaybillRecord.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,9 +1,9 @@
 // The order record: states and marks, the sort key, goods lines, id lists and length rules.
-#include "GoodsLine.h"
-#include "IdList.h"
-#include "OrderRecord.h"
-#include "ProgramFolder.h"
-#include "Recordset.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "orders/GoodsLine.h"
+#include "orders/IdList.h"
+#include "orders/OrderRecord.h"
 
 #include <QtTest>
 

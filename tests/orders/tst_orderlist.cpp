@@ -1,11 +1,11 @@
-#include "ErrLog.h"
-#include "Geometry.h"
-#include "OrderList.h"
-#include "OrderListHost.h"
 #include "OrderRows.h"
-#include "ProgramFolder.h"
-#include "Recordset.h"
-#include "TextFile.h"
+#include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/TextFile.h"
+#include "orders/OrderList.h"
+#include "orders/OrderListHost.h"
+#include "ui/Twips.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

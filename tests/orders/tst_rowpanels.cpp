@@ -1,8 +1,7 @@
-#include "Geometry.h"
-#include "ListDisplay.h"
-#include "ProgramFolder.h"
-#include "TwipsGeometry.h"
-#include "WaybillRecord.h"
+#include "common/ProgramFolder.h"
+#include "orders/ListDisplay.h"
+#include "orders/WaybillRecord.h"
+#include "ui/Twips.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -169,7 +168,7 @@ void TestRowPanels::fileRowDrawsItems()
     OrderRowPanel *row = m_display->row(2);
     QCOMPARE(row->Print_Picture->property("Tag").toString(), QStringLiteral("圆通"));
     QCOMPARE(row->heightTwips(), Twips::fromPx(200));
-    QCOMPARE(Tw::left(row->Print_Picture), (row->widthTwips() - Twips::fromPx(400)) / 2);
+    QCOMPARE(Twips::left(row->Print_Picture), (row->widthTwips() - Twips::fromPx(400)) / 2);
     QLabel *first = m_window->findChild<QLabel *>(QStringLiteral("Print_Label(82)"));
     QCOMPARE(first, m_display->printLabel(82));
     QCOMPARE(first->text(), QStringLiteral("张三 '100%'"));

@@ -1,7 +1,7 @@
-#include "BarcodeLabel.h"
-#include "Code128.h"
+#include "printing/BarcodeLabel.h"
+#include "printing/Code128.h"
 
-#include "VbError.h"
+#include "common/VbError.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #pragma once
 
 // A fresh program folder with its database for each test function.
-#include "ProgramFolder.h"
-#include "Recordset.h"
-#include "TextFile.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/TextFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

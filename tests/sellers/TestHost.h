@@ -2,9 +2,9 @@
 
 // A main window stand-in for the seller setup: real seller lists, a real sender recordset, and
 // a record of what the seller setup asked of it.
-#include "Recordset.h"
-#include "SellerHost.h"
-#include "SenderStore.h"
+#include "common/Recordset.h"
+#include "sellers/SellerHost.h"
+#include "sellers/SenderStore.h"
 
 #include <QComboBox>
 #include <QListWidget>

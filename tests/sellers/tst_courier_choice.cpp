@@ -1,11 +1,11 @@
 // The courier plan's stored string and captions, the courier choice of one order and the run
 // that gives a courier to every order without one.
-#include "CourierChoice.h"
-#include "CourierPlan.h"
-#include "PlanCaptions.h"
-#include "SettingsRow.h"
 #include "TestDb.h"
-#include "VbError.h"
+#include "common/CourierPlan.h"
+#include "common/SettingsRow.h"
+#include "common/VbError.h"
+#include "sellers/CourierChoice.h"
+#include "sellers/PlanCaptions.h"
 
 #include <QtTest>
 

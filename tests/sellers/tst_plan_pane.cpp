@@ -1,15 +1,15 @@
 // The courier-plan pane on real widgets, its save, and the courier choice with its messages.
-#include "ClickLabel.h"
-#include "CourierChoice.h"
-#include "Geometry.h"
-#include "Picture_wlfa.h"
-#include "PlanCaptions.h"
-#include "SellerSetup.h"
-#include "SettingsRow.h"
 #include "TestDb.h"
 #include "TestHost.h"
 #include "TestUi.h"
-#include "VbError.h"
+#include "common/SettingsRow.h"
+#include "common/VbError.h"
+#include "sellers/CourierChoice.h"
+#include "sellers/Picture_wlfa.h"
+#include "sellers/PlanCaptions.h"
+#include "sellers/SellerSetup.h"
+#include "ui/ClickLabel.h"
+#include "ui/Twips.h"
 
 #include <QListWidget>
 #include <QPushButton>

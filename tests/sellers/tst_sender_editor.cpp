@@ -1,12 +1,12 @@
 // The sender editor on real widgets: saves, changes and deletes senders through the seller
 // setup, and the seller lists follow.
-#include "ClickLabel.h"
-#include "Form_Myinfo.h"
-#include "SellerSetup.h"
 #include "TestDb.h"
 #include "TestHost.h"
 #include "TestUi.h"
-#include "TitleStrip.h"
+#include "sellers/Form_Myinfo.h"
+#include "sellers/SellerSetup.h"
+#include "ui/ClickLabel.h"
+#include "ui/StripButton.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -191,13 +191,13 @@ void TstSenderEditor::titleButtons()
     h.guideStep = 4;
 
     // Minimise with an empty ID: the message, and the window stays open.
-    click(child<TitleStrip>(f, "Picture_close_min(1)"));
+    click(child<StripButton>(f, "Picture_close_min(1)"));
     QCOMPARE(h.messages, QStringList({kRefused}));
     QVERIFY(f->isVisible());
     QCOMPARE(h.guideStep, 0);
 
     // Close with an empty ID: the message, then the window closes with nothing saved.
-    click(child<TitleStrip>(f, "Picture_close_min(2)"));
+    click(child<StripButton>(f, "Picture_close_min(2)"));
     QCOMPARE(h.messages.size(), 2);
     QVERIFY(!f->isVisible());
     QVERIFY(h.main.isVisible());
@@ -207,7 +207,7 @@ void TstSenderEditor::titleButtons()
     m_setup->openSenderEditor(QString());
     type(f, "Text_my_idh", QStringLiteral("q"));
     child<QPlainTextEdit>(f, "Text_my_address")->setPlainText(QStringLiteral("街"));
-    click(child<TitleStrip>(f, "Picture_close_min(2)"));
+    click(child<StripButton>(f, "Picture_close_min(2)"));
     QVERIFY(!f->isVisible());
     QCOMPARE(h.listItems(), QStringList({"淘宝:q"}));
 

@@ -1,9 +1,9 @@
 // Sender profiles: seller keys, the sender table's load and accessor, save, delete and added rows.
-#include "DbError.h"
-#include "DefaultFaHuoSet.h"
-#include "SenderKey.h"
-#include "SenderStore.h"
 #include "TestDb.h"
+#include "common/DbError.h"
+#include "delivery_note/DefaultFaHuoSet.h"
+#include "sellers/SenderKey.h"
+#include "sellers/SenderStore.h"
 
 #include <QtTest>
 

@@ -5,11 +5,11 @@
 //   vqpo/board/<id>.dat.txt  custom items
 //   vqpo/board/down_board.html  the download list page
 // Usage: make_waybill_samples <samples folder> <content folder>
-#include "Geometry.h"
-#include "ItemPart.h"
-#include "MobanTemplate.h"
-#include "Scrambler.h"
-#include "TextFile.h"
+#include "common/TextFile.h"
+#include "ui/Twips.h"
+#include "waybill/ItemPart.h"
+#include "waybill/MobanTemplate.h"
+#include "waybill/Scrambler.h"
 
 #include <QBuffer>
 #include <QDir>

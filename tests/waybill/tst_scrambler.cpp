@@ -1,5 +1,5 @@
 // The text scrambler: round trips, the fixed coding, limits and damaged input.
-#include "Scrambler.h"
+#include "waybill/Scrambler.h"
 
 #include <QtTest>
 

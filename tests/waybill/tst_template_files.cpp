@@ -1,13 +1,13 @@
 // Template files: names and paths, reading and writing the item file, the editor's save, and
 // the sample set served by the vendor server.
-#include "ErrLog.h"
-#include "MobanTemplate.h"
-#include "ProgramFolder.h"
-#include "Scrambler.h"
-#include "TemplateFiles.h"
-#include "TextFile.h"
-#include "Vb.h"
-#include "VbError.h"
+#include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
+#include "common/Vb.h"
+#include "common/VbError.h"
+#include "waybill/MobanTemplate.h"
+#include "waybill/Scrambler.h"
+#include "waybill/TemplateFiles.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The template grammar: records at "{D}", fields at "{F}", parts at "+", kind and value at "|",
 // the box of field 7 and the wrap of field 8.
-#include "ItemPart.h"
-#include "MobanItem.h"
-#include "MobanTemplate.h"
+#include "waybill/ItemPart.h"
+#include "waybill/MobanItem.h"
+#include "waybill/MobanTemplate.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "frm_MsgBox.h"
+#include "ui/frm_MsgBox.h"
 
-#include "ButtonArt.h"
-#include "TwipsGeometry.h"
+#include "ui/ButtonArt.h"
+#include "ui/Twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -14,7 +14,7 @@ frm_MsgBox::frm_MsgBox(QWidget *mainWindow)
 {
     setObjectName(QStringLiteral("frm_MsgBox"));
     setWindowTitle(QStringLiteral("Velto打单-提醒"));
-    Tw::setGeometry(this, 0, 0, 5955, 2025);
+    Twips::setGeometry(this, 0, 0, 5955, 2025);
     setFixedSize(size());
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -23,7 +23,7 @@ frm_MsgBox::frm_MsgBox(QWidget *mainWindow)
     Picture1->installEventFilter(this);
     cmdOK = new QPushButton(QStringLiteral("确定"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    Tw::setGeometry(cmdOK, 2160, 1440, 1500, 345);
+    Twips::setGeometry(cmdOK, 2160, 1440, 1500, 345);
     connect(cmdOK, &QPushButton::clicked, this, &frm_MsgBox::cmdOK_Click);
 }
 

@@ -1,21 +1,19 @@
-#include "TwipsGeometry.h"
-
-#include "Geometry.h"
+#include "ui/Twips.h"
 
 #include <QVariant>
 #include <QWidget>
 
-namespace Tw {
+namespace Twips {
 
 namespace {
 const char *const Key = "vqpoTwips";
 
-QRect toPx(const TwipsRect &r)
+QRect pixelRect(const TwipsRect &r)
 {
     // Edges are converted, not sizes, so that panels placed edge to edge in twips stay so.
-    const int l = Twips::toPx(r.left);
-    const int t = Twips::toPx(r.top);
-    return QRect(l, t, std::max(0, Twips::toPx(r.left + r.width) - l), std::max(0, Twips::toPx(r.top + r.height) - t));
+    const int l = toPx(r.left);
+    const int t = toPx(r.top);
+    return QRect(l, t, std::max(0, toPx(r.left + r.width) - l), std::max(0, toPx(r.top + r.height) - t));
 }
 } // namespace
 
@@ -25,18 +23,18 @@ TwipsRect geometry(const QWidget *w)
     if (v.isValid()) {
         const QRect stored = v.toRect();
         const TwipsRect r{stored.x(), stored.y(), stored.width(), stored.height()};
-        if (toPx(r) == w->geometry())
+        if (pixelRect(r) == w->geometry())
             return r;
     }
     const QRect g = w->geometry();
-    return {Twips::fromPx(g.x()), Twips::fromPx(g.y()), Twips::fromPx(g.width()), Twips::fromPx(g.height())};
+    return {fromPx(g.x()), fromPx(g.y()), fromPx(g.width()), fromPx(g.height())};
 }
 
 void setGeometry(QWidget *w, const TwipsRect &r)
 {
     const TwipsRect c{r.left, r.top, std::max(0, r.width), std::max(0, r.height)};
     w->setProperty(Key, QRect(c.left, c.top, c.width, c.height));
-    w->setGeometry(toPx(c));
+    w->setGeometry(pixelRect(c));
 }
 
 void setGeometry(QWidget *w, int left, int top, int width, int height)
@@ -72,4 +70,4 @@ void setHeight(QWidget *w, int v)
     setGeometry(w, r);
 }
 
-} // namespace Tw
+} // namespace Twips

@@ -1,4 +1,4 @@
-#include "CommandMessage.h"
+#include "command/CommandMessage.h"
 
 #include <QStringDecoder>
 #include <QtEndian>

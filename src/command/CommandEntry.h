@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Command.h"
-#include "DataFiles.h"
+#include "command/Command.h"
+#include "command/DataFiles.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowDrag.h"
+#include "ui/WindowDrag.h"
 
 #include <QWidget>
 

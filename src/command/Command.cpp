@@ -1,7 +1,7 @@
-#include "Command.h"
+#include "command/Command.h"
 
-#include "Vb.h"
-#include "VbError.h"
+#include "common/Vb.h"
+#include "common/VbError.h"
 
 namespace Command {
 

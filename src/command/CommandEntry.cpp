@@ -1,10 +1,10 @@
-#include "CommandEntry.h"
+#include "command/CommandEntry.h"
 
-#include "ErrLog.h"
-#include "ListState.h"
-#include "Scrambler.h"
-#include "Vb.h"
-#include "VbError.h"
+#include "common/ErrLog.h"
+#include "common/Vb.h"
+#include "common/VbError.h"
+#include "orders/ListState.h"
+#include "waybill/Scrambler.h"
 
 namespace {
 constexpr quint32 WaybillBar = 0xCCF6DB;

@@ -18,6 +18,10 @@ QPixmap menuStrip(Glyph glyph, const QString &caption, int widthTwips, qreal dpr
 // Top -488. kind: 0 maximise/restore, 1 minimise, 2 close.
 QPixmap titleStrip(int kind, int sizeTwips, qreal dpr = 1.0);
 
+// A small window's title picture of two buttons, minimise left and close right: `lit` is the
+// button drawn lit, 0 none, 1 minimise, 2 close.
+QPixmap titlePair(int lit, int widthTwips, int heightTwips, qreal dpr = 1.0);
+
 // The three tab rows of the view indicator, 405 twips each, row i highlighting tab i.
 QPixmap modeStrip(int widthTwips, qreal dpr = 1.0);
 

@@ -1,6 +1,6 @@
-#include "CommandServer.h"
+#include "command/CommandServer.h"
 
-#include "ProgramFolder.h"
+#include "common/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

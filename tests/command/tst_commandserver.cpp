@@ -1,7 +1,7 @@
-#include "CommandClient.h"
-#include "CommandEntry.h"
-#include "CommandServer.h"
-#include "ListState.h"
+#include "command/CommandClient.h"
+#include "command/CommandEntry.h"
+#include "command/CommandServer.h"
+#include "orders/ListState.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>

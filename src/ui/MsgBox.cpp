@@ -1,4 +1,4 @@
-#include "MsgBox.h"
+#include "ui/MsgBox.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
-#include "CommandEntry.h"
-#include "Cp936.h"
-#include "ListState.h"
-#include "ProgramFolder.h"
-#include "Scrambler.h"
-#include "TextFile.h"
+#include "command/CommandEntry.h"
+#include "common/Cp936.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
+#include "orders/ListState.h"
+#include "waybill/Scrambler.h"
 
 #include <QFile>
 #include <QTemporaryDir>

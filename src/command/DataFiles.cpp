@@ -1,8 +1,8 @@
-#include "DataFiles.h"
+#include "command/DataFiles.h"
 
-#include "ListPage.h"
-#include "TextFile.h"
-#include "Vb.h"
+#include "common/TextFile.h"
+#include "common/Vb.h"
+#include "orders/ListPage.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "CommandClient.h"
+#include "command/CommandClient.h"
 
 #include <QLocalSocket>
 #include <QtEndian>

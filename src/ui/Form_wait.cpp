@@ -1,8 +1,7 @@
-#include "Form_wait.h"
+#include "ui/Form_wait.h"
 
-#include "Geometry.h"
-#include "ProgramFolder.h"
-#include "TwipsGeometry.h"
+#include "common/ProgramFolder.h"
+#include "ui/Twips.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,21 +18,21 @@ Form_wait::Form_wait(QWidget *owner)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setStyleSheet(QStringLiteral("QWidget#Form_wait { background: white; border: 2px solid #2d6cb5; }"));
     setAttribute(Qt::WA_StyledBackground);
-    Tw::setGeometry(this, 0, 0, 1395, 1515);
+    Twips::setGeometry(this, 0, 0, 1395, 1515);
     WebBrowser1 = new QLabel(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setAlignment(Qt::AlignCenter);
-    Tw::setGeometry(WebBrowser1, 240, 150, 915, 915);
+    Twips::setGeometry(WebBrowser1, 240, 150, 915, 915);
     Label1 = new QLabel(QStringLiteral("正在操作..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
-    Tw::setGeometry(Label1, 0, 1110, 1395, 300);
+    Twips::setGeometry(Label1, 0, 1110, 1395, 300);
     Form_wait_Load();
 }
 
 static void initAppResources()
 {
-    Q_INIT_RESOURCE(app);
+    Q_INIT_RESOURCE(ui);
 }
 
 void Form_wait::ensureAnimation()

@@ -1,6 +1,6 @@
-#include "ButtonArt.h"
+#include "ui/ButtonArt.h"
 
-#include "Geometry.h"
+#include "ui/Twips.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -238,6 +238,31 @@ QPixmap titleStrip(int kind, int sizeTwips, qreal dpr)
             p.drawLine(g.topLeft(), g.bottomRight());
             p.drawLine(g.topRight(), g.bottomLeft());
             break;
+        }
+    }
+    return pm;
+}
+
+QPixmap titlePair(int lit, int widthTwips, int heightTwips, qreal dpr)
+{
+    const int w = Twips::toPx(widthTwips);
+    const int h = Twips::toPx(heightTwips);
+    QPixmap pm = blank(w, h, dpr);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int half = w / 2;
+    for (int b = 0; b < 2; ++b) {
+        const QRect r(b * half, 0, half - 1, h - 1);
+        const bool on = lit == b + 1;
+        p.fillRect(r, on ? (b == 1 ? QColor(220, 60, 50) : QColor(70, 150, 90)) : QColor(18, 123, 42));
+        p.setPen(QPen(Qt::white, 2));
+        const QPoint c = r.center();
+        const int s = std::max(3, std::min(r.width(), r.height()) / 4);
+        if (b == 0) {
+            p.drawLine(c.x() - s, c.y() + s / 2, c.x() + s, c.y() + s / 2);
+        } else {
+            p.drawLine(c.x() - s, c.y() - s, c.x() + s, c.y() + s);
+            p.drawLine(c.x() - s, c.y() + s, c.x() + s, c.y() - s);
         }
     }
     return pm;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandMessage.h"
+#include "command/CommandMessage.h"
 
 #include <QByteArray>
 #include <QHash>

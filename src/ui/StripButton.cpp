@@ -1,6 +1,6 @@
-#include "StripButton.h"
+#include "ui/StripButton.h"
 
-#include "Geometry.h"
+#include "ui/Twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>
