@@ -1,27 +1,19 @@
-// The least that the neighbouring subsystems offer the start-up and the frame until their own
-// modules take these operations over.
+// The least that the subsystems not built yet offer the main window's operations, until their
+// own modules take these operations over.
 #include "app/Form_Main.h"
 
-#include "common/Vb.h"
-
-void Form_Main::FHPAPER(const QString &paper)
+void Form_Main::showinfo_fh(int)
 {
-    Fh_paper = Vb::Split(paper, QStringLiteral("|"));
-    if (currentView() == 2)
-        Label_mode_Click(2);
+    // The delivery-note view draws its notes here once the delivery notes are built.
 }
 
-void Form_Main::Area_Load()
+QString Form_Main::WriteDj(const QString &, const QString &, int)
 {
-    Area_table.Area_Load();
+    // The waybill rendering fills the row's preview slot here once it is built.
+    return {};
 }
 
 void Form_Main::IE_F_ZDY()
 {
     // The favourites bar belongs to the built-in browser, which fills it.
-}
-
-void Form_Main::Tj_Ad_Show()
-{
-    // The start-up request and the advert page belong to the online services.
 }

@@ -1,9 +1,14 @@
 #include "command/CommandEntry.h"
 
+#include "command/Command.h"
+#include "command/CommandHost.h"
+#include "command/DataFiles.h"
 #include "common/ErrLog.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
 #include "orders/ListState.h"
+#include "ui/MainShell.h"
+#include "ui/MsgBox.h"
 #include "waybill/Scrambler.h"
 
 namespace {
@@ -23,35 +28,36 @@ void CommandEntry::Form_LinkExecute(const QString &command)
 void CommandEntry::Open_Command(const QString &command)
 {
     trap("167", [&] {
-        m_host.showMainWindow();
+        m_shell.showMainWindow();
         ListState &state = m_host.listState();
         switch (Command::kindOf(command)) {
         case Command::Kind::None:
             return;
         case Command::Kind::WaybillFile:
-            m_host.showPrintProgress(WaybillBar);
-            m_host.setViewTop(viewTop(ListView::Waybill));
-            m_host.wait(0.1);
+            m_shell.showPrintProgress(true, WaybillBar);
+            m_shell.setViewTop(viewTop(ListView::Waybill));
+            m_shell.wait(0.1);
             state.Open_mode = OpenMode::KdFile;
             state.List_caption = command;
             KdFile_open(command);
             return;
         case Command::Kind::DeliveryNoteFile:
-            m_host.showPrintProgress(DeliveryNoteBar);
-            m_host.setViewTop(viewTop(ListView::DeliveryNote));
+            m_shell.showPrintProgress(true, DeliveryNoteBar);
+            m_shell.setViewTop(viewTop(ListView::DeliveryNote));
             m_host.hideRowPanels();
-            m_host.wait(0.1);
+            m_shell.wait(0.1);
             state.Open_mode = OpenMode::FhFile;
             state.List_caption = command;
             FhFile_open(command);
             return;
         case Command::Kind::PageAddress:
             m_host.setPageCommand(command);
-            m_host.setViewTop(viewTop(ListView::Data));
-            if (Command::takeHandOverAdvice(m_host.softSetFlags())) {
-                m_host.showAdvice(Command::AdviceText);
-                m_host.SoftSet_Save();
-                m_host.setGuideStep(0);
+            m_shell.setViewTop(viewTop(ListView::Data));
+            if (Command::takeHandOverAdvice(m_shell.softSetFlags())) {
+                m_shell.msgBox(Command::AdviceText, MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation,
+                               QStringLiteral("Velto打单"));
+                m_shell.SoftSet_Save();
+                m_shell.setGuideStep(0);
                 m_host.openServerPage(Command::AdvicePage);
             }
             m_host.setCaptureTimerInterval(10);
@@ -71,7 +77,7 @@ void CommandEntry::KdFile_open(const QString &path)
         state.File_count = c.count;
         state.Page_count = c.pageCount;
         state.Page_now = 1;
-        m_host.showinfo(1);
+        m_shell.showinfo(1);
     });
 }
 

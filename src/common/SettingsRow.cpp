@@ -185,24 +185,13 @@ void SettingsRow::savePrintItems(const PrintItems &items)
     rs.Close();
 }
 
-void SettingsRow::saveSoftSet(const QStringList &flags)
+void SettingsRow::saveColumn(const QString &column, const QVariant &value)
 {
     Recordset rs;
     rs.Open(kSelect);
     if (rs.isBOF() && rs.isEOF())
         rs.AddNew();
-    rs.setValue(QStringLiteral("SoftSet"), encodeSoftSet(flags));
-    rs.Update();
-    rs.Close();
-}
-
-void SettingsRow::saveSelectKD(const QString &selectKD)
-{
-    Recordset rs;
-    rs.Open(kSelect);
-    if (rs.isBOF() && rs.isEOF())
-        rs.AddNew();
-    rs.setValue(QStringLiteral("SelectKD"), selectKD);
+    rs.setValue(column, value);
     rs.Update();
     rs.Close();
 }

@@ -51,10 +51,9 @@ public:
         std::array<int, MenuCount> menu{};
     };
     static void savePrintItems(const PrintItems &items);
-    // The first-use flags joined by "|"; adds the row when the table is empty.
-    static void saveSoftSet(const QStringList &flags);
-    // The courier plan; adds the row when the table is empty.
-    static void saveSelectKD(const QString &selectKD);
+    // One column of the row (the first-use flags "SoftSet" as encodeSoftSet gives them, the
+    // courier plan "SelectKD"); adds the row when the table is empty.
+    static void saveColumn(const QString &column, const QVariant &value);
 
     // Values of a newly created row.
     static const QString &defaultSoftSet(); // "0|0|0|0|0|0|0"

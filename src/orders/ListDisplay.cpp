@@ -2,37 +2,42 @@
 
 #include "common/ProgramFolder.h"
 #include "orders/WaybillRecord.h"
+#include "ui/BgrColor.h"
+#include "ui/Controls.h"
 #include "ui/Twips.h"
 
 #include <QFileInfo>
-#include <QHBoxLayout>
 
 ListDisplay::Frame ListDisplay::Frame::create(QWidget *window)
 {
     Frame f;
-    f.Picture_main = new QWidget(window);
-    f.Picture_main->setObjectName(QStringLiteral("Picture_main"));
+    f.Picture_main = makePanel(window, QStringLiteral("Picture_main"));
+    f.Picture_main->setFocusPolicy(Qt::StrongFocus);
+    f.Picture_main->setAttribute(Qt::WA_StyledBackground);
+    f.Picture_main->setStyleSheet(
+        QStringLiteral("QWidget#Picture_main { background: white; border: 1px solid #b8c6d8; }"));
+    Twips::setGeometry(f.Picture_main, 60, 1020, 15240, 8830);
     f.VScroll = new QScrollBar(Qt::Vertical, f.Picture_main);
     f.VScroll->setObjectName(QStringLiteral("VScroll"));
-    f.Text_scroll = new QLineEdit(window);
+    Twips::setGeometry(f.VScroll, 15240 - 255 - 30, 15, 255, 8800);
+    f.Text_scroll = new QLineEdit(QStringLiteral("0"), window);
     f.Text_scroll->setObjectName(QStringLiteral("Text_scroll"));
-    f.Text_scroll->setText(QStringLiteral("0"));
     f.Text_scroll->hide();
-    f.Lblinfo = new QLabel(window);
-    f.Lblinfo->setObjectName(QStringLiteral("Lblinfo"));
+
+    f.Lblinfo = makeLabel(window, QStringLiteral("Lblinfo"), QString());
     f.Lblinfo->setTextFormat(Qt::PlainText);
-    f.Picture_turnpage = new QWidget(window);
-    f.Picture_turnpage->setObjectName(QStringLiteral("Picture_turnpage"));
-    auto *bar = new QHBoxLayout(f.Picture_turnpage);
-    bar->setContentsMargins(0, 0, 0, 0);
-    f.Lab_prepage = new QLabel(QStringLiteral("上一页"), f.Picture_turnpage);
-    f.Lab_prepage->setObjectName(QStringLiteral("Lab_prepage"));
-    f.Lab_nextpage = new QLabel(QStringLiteral("下一页"), f.Picture_turnpage);
-    f.Lab_nextpage->setObjectName(QStringLiteral("Lab_nextpage"));
-    bar->addWidget(f.Lab_prepage);
-    bar->addWidget(f.Lab_nextpage);
-    f.Picture_fh_turnpage = new QWidget(window);
-    f.Picture_fh_turnpage->setObjectName(QStringLiteral("Picture_fh_turnpage"));
+    setInk(f.Lblinfo, colorFromBgr(0x804000));
+    Twips::setGeometry(f.Lblinfo, 120, 9900, 3000, 255);
+    f.Picture_turnpage = makePanel(window, QStringLiteral("Picture_turnpage"));
+    Twips::setGeometry(f.Picture_turnpage, 3240, 9840, 1620, 375);
+    f.Lab_prepage = makeLabel(f.Picture_turnpage, QStringLiteral("Lab_prepage"), QStringLiteral("上一页"));
+    f.Lab_nextpage = makeLabel(f.Picture_turnpage, QStringLiteral("Lab_nextpage"), QStringLiteral("下一页"));
+    for (QLabel *l : {f.Lab_prepage, f.Lab_nextpage})
+        l->setCursor(Qt::PointingHandCursor);
+    Twips::setGeometry(f.Lab_prepage, 60, 60, 720, 255);
+    Twips::setGeometry(f.Lab_nextpage, 840, 60, 720, 255);
+    f.Picture_turnpage->hide();
+    f.Picture_fh_turnpage = makePanel(window, QStringLiteral("Picture_fh_turnpage"));
     f.Picture_fh_turnpage->hide();
     return f;
 }
@@ -40,11 +45,14 @@ ListDisplay::Frame ListDisplay::Frame::create(QWidget *window)
 ListDisplay::ListDisplay(const Frame &frame)
     : m_frame(frame)
 {
-    for (int i = 0; i < Rows; ++i)
+    for (int i = 0; i < Rows; ++i) {
         m_rows[i] = new OrderRowPanel(i, m_frame.Picture_main);
-    m_editPanel = new QWidget(m_frame.Picture_main);
-    m_editPanel->setObjectName(QStringLiteral("Picture_edit(10)"));
+        Twips::setGeometry(m_rows[i], 0, ListPage::RowGap + i * ListPage::ScrollStepTwips, 14655, 1350);
+    }
+    m_editPanel = makePanel(m_frame.Picture_main, QStringLiteral("Picture_edit(10)"));
     m_editPanel->setProperty("Tag", QString());
+    // Parked off the list until an edit places it.
+    Twips::setGeometry(m_editPanel, -19840, ListPage::RowGap + Rows * ListPage::ScrollStepTwips, 14655, 1350);
     m_editPanel->hide();
     if (m_frame.VScroll)
         m_frame.VScroll->raise();

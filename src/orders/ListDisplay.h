@@ -15,7 +15,7 @@ struct WaybillRecord;
 
 // The controls of the list area: the ten row panels and the edit panel inside `Picture_main`,
 // the row scroll bar `VScroll` with its step box `Text_scroll`, the status line `Lblinfo` and
-// the page-turn bars. The main window places them (its layout); this class fills them.
+// the page-turn bars. The main window places them (its layout); this class makes and fills them.
 class ListDisplay
 {
 public:
@@ -31,8 +31,6 @@ public:
         QLabel *Lab_prepage = nullptr;
         QLabel *Lab_nextpage = nullptr;
         QWidget *Picture_fh_turnpage = nullptr;
-        // Whether the list answers changes of Text_scroll itself (the window may do it).
-        bool handleStepBox = true;
 
         // The frame controls as children of a window, named as the system names them.
         static Frame create(QWidget *window);

@@ -2,12 +2,17 @@
 
 #include "common/ErrLog.h"
 #include "common/Vb.h"
+#include "orders/FilterBar.h"
+#include "orders/IdList.h"
 #include "orders/OrderListHost.h"
 #include "orders/WaybillRecord.h"
 #include "ui/BgrColor.h"
+#include "ui/MainShell.h"
+#include "ui/MsgBox.h"
 #include "ui/Twips.h"
 
 #include <QEvent>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -34,38 +39,29 @@ void setLabelColour(QLabel *label, quint32 bgr)
 
 } // namespace
 
-OrderList::OrderList(OrderListHost &host, const ListDisplay::Frame &frame, QObject *parent)
-    : OrderList(host, m_ownState, m_ownRs, frame, parent)
-{
-    m_state.List_where.add(QStringLiteral("kd_sign = 0"));
-}
-
-OrderList::OrderList(OrderListHost &host, ListState &state, std::unique_ptr<Recordset> &listRs,
-                     const ListDisplay::Frame &frame, QObject *parent)
+OrderList::OrderList(MainShell &shell, OrderListHost &host, QWidget *window, QObject *parent)
     : QObject(parent)
+    , m_shell(shell)
     , m_host(host)
-    , m_display(frame)
-    , m_state(state)
-    , m_rsPtr(listRs)
+    , m_display(ListDisplay::Frame::create(window))
 {
+    m_filterBar = new FilterBar(window);
     const ListDisplay::Frame &f = m_display.frame();
-    if (f.VScroll)
-        connect(f.VScroll, &QScrollBar::valueChanged, this, &OrderList::VScroll_Change);
-    if (f.Text_scroll && f.handleStepBox)
-        connect(f.Text_scroll, &QLineEdit::textChanged, this, &OrderList::Text_scroll_Change);
+    connect(f.VScroll, &QScrollBar::valueChanged, this, &OrderList::VScroll_Change);
+    connect(f.Text_scroll, &QLineEdit::textChanged, this, &OrderList::Text_scroll_Change);
     for (QLabel *l : {f.Lab_prepage, f.Lab_nextpage}) {
-        if (l) {
-            l->installEventFilter(this);
-            setLabelColour(l, 0x8000);
-        }
+        l->installEventFilter(this);
+        setLabelColour(l, 0x8000);
     }
 }
 
+OrderList::~OrderList() = default;
+
 Recordset &OrderList::List_rs()
 {
-    if (!m_rsPtr)
-        m_rsPtr = std::make_unique<Recordset>();
-    return *m_rsPtr;
+    if (!m_rs)
+        m_rs = std::make_unique<Recordset>();
+    return *m_rs;
 }
 
 bool OrderList::eventFilter(QObject *watched, QEvent *event)
@@ -94,7 +90,7 @@ void OrderList::Order_ReQuery()
     trap("60", [&] {
         m_state.Page_now = 1;
         reopenListQuery();
-        if (m_host.viewTop() == viewTop(ListView::DeliveryNote))
+        if (m_shell.viewTop() == viewTop(ListView::DeliveryNote))
             m_host.showinfo_fh(m_state.Page_now);
         else
             showinfo(m_state.Page_now);
@@ -116,16 +112,16 @@ void OrderList::reopenListQuery()
 void OrderList::showinfo(int page)
 {
     // The page display never reports a failure: a step that fails is skipped.
-    m_host.showWait(true);
-    m_host.wait(0.1);
+    m_shell.showWait(true);
+    m_shell.wait(0.1);
 
     quietTrap([&] {
         if (m_state.Open_mode == OpenMode::KdFile || !List_rs().isOpen() || List_rs().RecordCount() != 0)
             return;
-        const int hint = Vb::CInt(m_host.softSetFlag(6));
+        const int hint = Vb::CInt(m_shell.softSetFlags().value(6));
         if (hint != 1 && hint != 2)
             return;
-        const QStringList texts = m_host.filterTexts();
+        const QStringList texts = m_filterBar->filterTexts();
         for (const QString &t : texts) {
             if (t != All) {
                 m_host.showEmptyFilterHint();
@@ -170,7 +166,7 @@ void OrderList::showinfo(int page)
     } else {
         m_host.setPrintMenuDisabledLook(false);
     }
-    m_host.showWait(false);
+    m_shell.showWait(false);
 }
 
 void OrderList::drawDatabasePage(int page, QString &noCourier, int &filled)
@@ -180,7 +176,7 @@ void OrderList::drawDatabasePage(int page, QString &noCourier, int &filled)
         return;
     quietTrap([&] { List_rs().setPageSize(ListPage::PageSize); });
     quietTrap([&] { List_rs().setAbsolutePage(page); });
-    const bool waybillView = m_host.viewTop() == viewTop(ListView::Waybill);
+    const bool waybillView = m_shell.viewTop() == viewTop(ListView::Waybill);
     for (int i = 0; i < ListDisplay::Rows; ++i) {
         if (List_rs().isEOF() || List_rs().isBOF())
             break;
@@ -200,7 +196,7 @@ void OrderList::drawDatabasePage(int page, QString &noCourier, int &filled)
                 quietTrap([&] { m_host.Zdy_Load(courier, i * OrderRowPanel::CustomItems + k); });
             row->showAsWaybillRow(form, loaded, courier);
             if (i == 0)
-                m_host.setCourierFilterText(courier);
+                m_filterBar->setCourierFilterText(courier);
             quietTrap([&] { m_host.WriteDj(courier, sender, i); });
         } else {
             row->showAsDataRow();
@@ -224,7 +220,7 @@ void OrderList::drawFilePage(int page)
         const QString shown = m_display.drawFileRow(
             i, record, [this](const QString &t, int index) { quietTrap([&] { m_host.Zdy_Load(t, index); }); });
         if (i == 0 && !shown.isEmpty())
-            m_host.setCourierFilterText(shown);
+            m_filterBar->setCourierFilterText(shown);
     }
 }
 
@@ -232,37 +228,37 @@ void OrderList::Label_mode_Click(int index)
 {
     trap("32", [&] {
         m_state.Open_mode = OpenMode::List;
-        m_host.setViewTop(viewTop(static_cast<ListView>(index)));
+        m_shell.setViewTop(viewTop(static_cast<ListView>(index)));
         m_state.Page_now = 1;
-        if (QLineEdit *t = m_display.frame().Text_scroll)
-            t->setText(QStringLiteral("0"));
+        m_display.frame().Text_scroll->setText(QStringLiteral("0"));
         if (index == 0) {
             for (int i = 0; i < ListDisplay::Rows; ++i)
                 m_display.row(i)->Picture_item_menu_p->show();
             m_display.editPanel()->show();
-            m_host.showPrintProgress(false);
-            m_host.setViewTop(viewTop(ListView::Data));
-            m_host.wait(0.1);
-            const bool ran = m_host.searchRowShowing() ? m_host.Lab_sousuo_Click() : m_host.Label_shaixuan_Click(0);
+            m_shell.showPrintProgress(false);
+            m_shell.setViewTop(viewTop(ListView::Data));
+            m_shell.wait(0.1);
+            const bool ran =
+                m_filterBar->searchRowShowing() ? m_host.Lab_sousuo_Click() : m_host.Label_shaixuan_Click(0);
             if (!ran)
                 Order_ReQuery();
         } else if (index == 1 || index == 2) {
             const ListView view = index == 1 ? ListView::Waybill : ListView::DeliveryNote;
             for (int i = 0; i < ListDisplay::Rows; ++i)
                 m_display.row(i)->Picture_item_menu_p->hide();
-            m_host.showPrintProgress(true, 0xCCF6DB);
-            m_host.setViewTop(viewTop(view));
-            m_host.wait(0.1);
-            const PrintNarrowing n = narrowForPrintView(view, !m_host.searchRowShowing(), m_state);
+            m_shell.showPrintProgress(true, 0xCCF6DB);
+            m_shell.setViewTop(viewTop(view));
+            m_shell.wait(0.1);
+            const PrintNarrowing n = narrowForPrintView(view, !m_filterBar->searchRowShowing(), m_state);
             if (n.runFilter) {
-                m_host.setPrintStateText(n.stateText);
+                m_filterBar->setPrintStateText(n.stateText);
                 if (!m_host.Label_shaixuan_Click(0))
                     Order_ReQuery();
             } else {
                 Order_ReQuery();
             }
         }
-        m_host.focusList();
+        m_display.frame().Picture_main->setFocus();
     });
 }
 
@@ -271,7 +267,7 @@ void OrderList::Lab_nextpage_Click()
     trap("51", [&] {
         const int next = ListPage::nextPage(m_state.Page_now, m_state.Page_count);
         if (next == 0) {
-            m_host.message(ListPage::lastPageMessage(), QMessageBox::Information, Title);
+            m_shell.msgBox(ListPage::lastPageMessage(), MsgBoxStyle::Information, Title);
             return;
         }
         turnTo(next);
@@ -283,7 +279,7 @@ void OrderList::Lab_prepage_Click()
     trap("53", [&] {
         const int previous = ListPage::previousPage(m_state.Page_now);
         if (previous == 0) {
-            m_host.message(ListPage::firstPageMessage(), QMessageBox::Information, Title);
+            m_shell.msgBox(ListPage::firstPageMessage(), MsgBoxStyle::Information, Title);
             return;
         }
         turnTo(previous);
@@ -295,8 +291,7 @@ void OrderList::turnTo(int page)
 {
     m_state.Page_now = page;
     m_display.row(0)->setTop(ListPage::RowGap);
-    if (QLineEdit *t = m_display.frame().Text_scroll)
-        t->setText(QStringLiteral("0"));
+    m_display.frame().Text_scroll->setText(QStringLiteral("0"));
     showinfo(m_state.Page_now);
 }
 
@@ -304,8 +299,6 @@ void OrderList::VScroll_Change()
 {
     trap("161", [&] {
         const ListDisplay::Frame &f = m_display.frame();
-        if (!f.VScroll || !f.Text_scroll)
-            return;
         const int previous = Vb::CLng(f.Text_scroll->text());
         const int step = ListPage::scrollStepOf(f.VScroll->minimum(), f.VScroll->value());
         const int x = step - previous;
@@ -320,9 +313,25 @@ void OrderList::Text_scroll_Change()
 {
     trap("147", [&] {
         const ListDisplay::Frame &f = m_display.frame();
-        if (!f.VScroll || !f.Text_scroll)
-            return;
         const int step = Vb::CLng(f.Text_scroll->text());
         f.VScroll->setValue(ListPage::scrollValueOf({f.VScroll->minimum(), f.VScroll->maximum()}, step));
     });
+}
+
+void OrderList::Menu_select_all()
+{
+    QString &chosen = m_state.Select_ids;
+    const bool clear = !chosen.isEmpty();
+    chosen.clear();
+    for (int i = 0; i < ListDisplay::Rows; ++i) {
+        QCheckBox *c = m_display.row(i)->Check_select;
+        const QSignalBlocker quiet(c);
+        c->setChecked(!clear);
+        if (clear)
+            continue;
+        bool isId = false;
+        const qint64 id = c->property("Tag").toString().toLongLong(&isId);
+        if (isId)
+            chosen = IdList::append(chosen, id);
+    }
 }

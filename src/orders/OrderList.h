@@ -7,23 +7,24 @@
 #include <QObject>
 #include <memory>
 
+class FilterBar;
+class MainShell;
 class OrderListHost;
 
-// The order list: the list query, the page display, the view switch, paging and row
-// scrolling. It owns the list state and the list recordset `List_rs`.
+// The order list: the list query, the page display, the view switch, paging, row scrolling and
+// the chosen orders. It owns the list state and the list recordset `List_rs`, and makes its
+// panels in the main window: the list area, the filter bar, the status line and the page bar.
 class OrderList : public QObject
 {
 public:
-    // A list with state and recordset of its own; its condition starts as the waybills not
-    // printed yet.
-    OrderList(OrderListHost &host, const ListDisplay::Frame &frame, QObject *parent = nullptr);
-    // A list on the main window's state and list recordset (created when first needed).
-    OrderList(OrderListHost &host, ListState &state, std::unique_ptr<Recordset> &listRs,
-              const ListDisplay::Frame &frame, QObject *parent = nullptr);
+    OrderList(MainShell &shell, OrderListHost &host, QWidget *window, QObject *parent = nullptr);
+    ~OrderList() override;
 
     ListState &state() { return m_state; }
+    // The list recordset, made on first use.
     Recordset &List_rs();
     ListDisplay &display() { return m_display; }
+    FilterBar *filterBar() const { return m_filterBar; }
 
     // Runs the list query again with `List_where` and shows page 1.
     void Order_ReQuery();
@@ -40,6 +41,10 @@ public:
     void VScroll_Change();
     // The step box has changed: moves the scroll bar to the step.
     void Text_scroll_Change();
+    // The tick-all menu item: with orders chosen, clears every tick box and the chosen list;
+    // otherwise ticks every box and chooses the orders of the page. Setting a box does not run
+    // its row's tick handler.
+    void Menu_select_all();
 
 private:
     void drawDatabasePage(int page, QString &noCourier, int &filled);
@@ -47,10 +52,10 @@ private:
     void turnTo(int page);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    MainShell &m_shell;
     OrderListHost &m_host;
+    ListState m_state;
+    std::unique_ptr<Recordset> m_rs;
     ListDisplay m_display;
-    ListState m_ownState;
-    std::unique_ptr<Recordset> m_ownRs;
-    ListState &m_state;
-    std::unique_ptr<Recordset> &m_rsPtr;
+    FilterBar *m_filterBar = nullptr;
 };

@@ -1,10 +1,12 @@
 #include "sellers/Form_Myinfo.h"
 
 #include "common/Vb.h"
-#include "sellers/SenderChannel.h"
+#include "sellers/SellerSetup.h"
 #include "sellers/SenderKey.h"
 #include "ui/ButtonArt.h"
 #include "ui/ClickLabel.h"
+#include "ui/MainShell.h"
+#include "ui/MsgBox.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 
@@ -54,9 +56,10 @@ constexpr int kStripWidth = 750;
 
 } // namespace
 
-Form_Myinfo::Form_Myinfo(SenderChannel &channel, QWidget *parent)
+Form_Myinfo::Form_Myinfo(SellerSetup &setup, MainShell &shell, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , m_channel(channel)
+    , m_setup(setup)
+    , m_shell(shell)
 {
     setObjectName(QStringLiteral("Form_Myinfo"));
     setWindowTitle(QStringLiteral("Velto打单-我的信息录入窗口"));
@@ -190,7 +193,7 @@ QString Form_Myinfo::prefix() const
 bool Form_Myinfo::request(const QString &command)
 {
     SenderFields f = fields();
-    const bool done = m_channel.Text_my_save(command, prefix(), f);
+    const bool done = m_setup.Text_my_save(command, prefix(), f);
     if (f.my_idh != Text_my_idh->text())
         Text_my_idh->setText(f.my_idh);
     if (done)
@@ -201,14 +204,14 @@ bool Form_Myinfo::request(const QString &command)
 void Form_Myinfo::closeToMain()
 {
     hide();
-    m_channel.showMainWindow();
+    m_shell.showMainWindow();
 }
 
 bool Form_Myinfo::Command_my_save_pre_Click()
 {
     if (Vb::Trim(Text_my_idh->text()).isEmpty() || Vb::Trim(address()).isEmpty()) {
-        m_channel.msgBox(QStringLiteral("[发件人QQ/旺旺/ID]，[发件人地址或其他信息]，不能为空,请填完整再保存!"), 48,
-                         QStringLiteral("提示"));
+        m_shell.msgBox(QStringLiteral("[发件人QQ/旺旺/ID]，[发件人地址或其他信息]，不能为空,请填完整再保存!"),
+                       MsgBoxStyle::Exclamation, QStringLiteral("提示"));
         return false;
     }
     return request(QStringLiteral("SAVE"));
@@ -224,7 +227,7 @@ void Form_Myinfo::Picture_close_min_Click(int index)
     const bool saved = Command_my_save_pre_Click();
     if (index != 1 && !saved)
         closeToMain(); // a successful save has closed it already
-    m_channel.setGuideStep(0);
+    m_shell.setGuideStep(0);
 }
 
 void Form_Myinfo::showStripPicture(int index)
@@ -236,8 +239,8 @@ void Form_Myinfo::showStripPicture(int index)
 void Form_Myinfo::closeEvent(QCloseEvent *e)
 {
     // Closing by the system's command stores nothing.
-    m_channel.showMainWindow();
-    m_channel.setGuideStep(0);
+    m_shell.showMainWindow();
+    m_shell.setGuideStep(0);
     QWidget::closeEvent(e);
 }
 

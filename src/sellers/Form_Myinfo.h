@@ -8,8 +8,9 @@
 class ClickLabel;
 class QComboBox;
 class QLineEdit;
+class MainShell;
 class QPlainTextEdit;
-class SenderChannel;
+class SellerSetup;
 class StripButton;
 
 // The sender editor: the seller ID and the sender's company, name, handler, phones, postal
@@ -19,7 +20,7 @@ class Form_Myinfo : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form_Myinfo(SenderChannel &channel, QWidget *parent = nullptr);
+    Form_Myinfo(SellerSetup &setup, MainShell &shell, QWidget *parent = nullptr);
 
     QWidget *Picture_edit_my = nullptr;
     QWidget *Picture_lr_fjr_dplx = nullptr;
@@ -65,7 +66,8 @@ private:
     void showStripPicture(int index);
     void closeToMain();
 
-    SenderChannel &m_channel;
+    SellerSetup &m_setup;
+    MainShell &m_shell;
     QWidget *m_savePicture = nullptr;
     QWidget *m_delPicture = nullptr;
 };

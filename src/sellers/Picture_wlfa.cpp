@@ -5,6 +5,7 @@
 #include "sellers/PlanCaptions.h"
 #include "ui/BgrColor.h"
 #include "ui/ClickLabel.h"
+#include "ui/Controls.h"
 #include "ui/Twips.h"
 
 #include <QListWidget>
@@ -14,11 +15,6 @@
 #include <QRadioButton>
 
 namespace {
-
-QString arrayName(const char *base, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
-}
 
 // Regions by column, top to bottom.
 const std::array<std::vector<int>, 4> kColumns{{
@@ -193,8 +189,7 @@ void Picture_wlfa::Command_wl_fa_Click(int index)
             break;
         }
         case 0:
-            if (onSave)
-                onSave();
+            emit saveClicked();
             break;
         }
     });
@@ -206,8 +201,7 @@ void Picture_wlfa::Kdgs_close_Command_Click(int index)
         if (index != 1)
             return;
         hide();
-        if (onClose)
-            onClose();
+        emit closed();
     });
 }
 

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class ClickLabel;
 class QListWidget;
@@ -30,10 +29,6 @@ public:
     std::array<QRadioButton *, 2> Option_wl_ly{};
     QPushButton *Kdgs_close_Command = nullptr; // index 1 of the picker's buttons: "X"
 
-    // The save and the close, carried out by the seller setup.
-    std::function<void()> onSave;
-    std::function<void()> onClose;
-
     // The stored plan on the labels and options (nothing changes without a plan; regions the
     // plan lacks keep their captions).
     void showPlan(const CourierPlan &plan);
@@ -48,6 +43,11 @@ public:
     void Picture_wlfa_Click();
     void Command_wl_fa_Click(int index);
     void Kdgs_close_Command_Click(int index);
+
+signals:
+    // 保存 was pressed (the seller setup saves); the pane was closed by its "X".
+    void saveClicked();
+    void closed();
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;

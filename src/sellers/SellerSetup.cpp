@@ -6,11 +6,14 @@
 #include "common/SettingsRow.h"
 #include "common/Vb.h"
 #include "sellers/CourierChoice.h"
+#include "sellers/CourierPicker.h"
 #include "sellers/Form_Myinfo.h"
 #include "sellers/Picture_wlfa.h"
 #include "sellers/PlanCaptions.h"
 #include "sellers/SellerHost.h"
 #include "sellers/SenderStore.h"
+#include "ui/MainShell.h"
+#include "ui/MsgBox.h"
 #include "ui/Twips.h"
 
 #include <QComboBox>
@@ -33,8 +36,9 @@ void setFlag(QStringList &flags, int index)
 
 } // namespace
 
-SellerSetup::SellerSetup(SellerHost &host, QObject *parent)
+SellerSetup::SellerSetup(MainShell &shell, SellerHost &host, QObject *parent)
     : QObject(parent)
+    , m_shell(shell)
     , m_host(host)
 {}
 
@@ -78,7 +82,7 @@ void SellerSetup::Fjr_List_Load()
 
 QString SellerSetup::Delivery(QString &Key, int Col, const QString &Value)
 {
-    return SenderStore::Delivery(m_host.senderTable(), Key, Col, Value, m_host.firstCourier());
+    return SenderStore::Delivery(m_host.senderTable(), Key, Col, Value, firstCourier());
 }
 
 void SellerSetup::addSender(const QString &key)
@@ -106,34 +110,18 @@ bool SellerSetup::Text_my_save(const QString &command, const QString &prefix, Se
             done = true;
         }
         // The sender step of the first-use guide is done once a request went through.
-        setFlag(m_host.softSetFlags(), 2);
-        m_host.SoftSet_Save();
-        m_host.setGuideStep(0);
+        setFlag(m_shell.softSetFlags(), 2);
+        m_shell.SoftSet_Save();
+        m_shell.setGuideStep(0);
         Fjr_List_Load();
     });
     return done;
 }
 
-void SellerSetup::showMainWindow()
-{
-    if (QWidget *w = m_host.mainWindow())
-        w->show();
-}
-
-void SellerSetup::setGuideStep(int step)
-{
-    m_host.setGuideStep(step);
-}
-
-int SellerSetup::msgBox(const QString &prompt, int style, const QString &title)
-{
-    return m_host.msgBox(prompt, style, title);
-}
-
 Form_Myinfo *SellerSetup::myinfo()
 {
     if (!m_myinfo)
-        m_myinfo = new Form_Myinfo(*this);
+        m_myinfo = new Form_Myinfo(*this, m_shell);
     return m_myinfo;
 }
 
@@ -158,8 +146,46 @@ void SellerSetup::openSenderEditor(const QString &key)
     f->Text_my_start->setText(cell(11));
     f->Picture_edit_my->setVisible(true);
     f->show();
-    if (QWidget *w = m_host.mainWindow())
-        w->hide();
+    m_shell.hideMainWindow();
+}
+
+// ---- couriers --------------------------------------------------------------------------
+
+void SellerSetup::setCouriers(const QStringList &names)
+{
+    QListWidget *list = courierPicker()->Kdgs_List;
+    list->clear();
+    QString first;
+    for (const QString &name : names) {
+        if (name.isEmpty())
+            continue;
+        if (list->count() == 0)
+            first = name;
+        list->addItem(name);
+    }
+    list->setProperty("Tag", first);
+    planPane()->setCouriers(courierNames());
+}
+
+QStringList SellerSetup::courierNames()
+{
+    const QListWidget *list = courierPicker()->Kdgs_List;
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+QString SellerSetup::firstCourier()
+{
+    return courierPicker()->Kdgs_List->property("Tag").toString();
+}
+
+CourierPicker *SellerSetup::courierPicker()
+{
+    if (!m_picker)
+        m_picker = new CourierPicker(m_shell.mainWindow());
+    return m_picker;
 }
 
 // ---- courier plan ----------------------------------------------------------------------
@@ -173,11 +199,11 @@ void SellerSetup::setCourierPlan(const CourierPlan &plan)
 Picture_wlfa *SellerSetup::planPane()
 {
     if (!m_pane) {
-        m_pane = new Picture_wlfa(m_host.mainWindow());
+        m_pane = new Picture_wlfa(m_shell.mainWindow());
         m_pane->hide();
-        m_pane->onSave = [this] { savePlan(); };
-        m_pane->onClose = [this] { m_host.setGuideStep(0); };
-        m_pane->setCouriers(m_host.courierNames());
+        connect(m_pane, &Picture_wlfa::saveClicked, this, &SellerSetup::savePlan);
+        connect(m_pane, &Picture_wlfa::closed, this, [this] { m_shell.setGuideStep(0); });
+        m_pane->setCouriers(courierNames());
     }
     return m_pane;
 }
@@ -200,37 +226,36 @@ void SellerSetup::savePlan()
     Picture_wlfa *pane = planPane();
     const QStringList captions = pane->captions();
     if (PlanCaptions::hasUnset(captions)) {
-        m_host.msgBox(QStringLiteral("有的省份没有设置快递！"), 16, QStringLiteral("Velto打单"));
+        m_shell.msgBox(QStringLiteral("有的省份没有设置快递！"), MsgBoxStyle::Critical, QStringLiteral("Velto打单"));
         return;
     }
     QString keywordText = m_plan.keywords.join(u':');
     const QString planText = PlanCaptions::planText(pane->searchMessagesFirst(), captions);
     const QString selectKD = PlanCaptions::selectKD(keywordText, planText);
-    SettingsRow::saveSelectKD(selectKD);
+    SettingsRow::saveColumn(QStringLiteral("SelectKD"), selectKD);
     m_plan = CourierPlan::parse(selectKD);
-    m_host.courierPlanChanged(m_plan);
 
     pane->Kdgs_close_Command_Click(1);
-    m_host.setGuideStep(0);
+    m_shell.setGuideStep(0);
     KDFA_All();
-    setFlag(m_host.softSetFlags(), 4);
-    m_host.SoftSet_Save();
-    m_host.setGuideStep(0);
+    setFlag(m_shell.softSetFlags(), 4);
+    m_shell.SoftSet_Save();
+    m_shell.setGuideStep(0);
 }
 
 // ---- courier choice --------------------------------------------------------------------
 
 QString SellerSetup::KDFA(QString &message, const QString &address)
 {
-    const QStringList couriers = m_host.courierNames();
+    const QStringList couriers = courierNames();
     switch (CourierChoice::missing(couriers, m_plan)) {
     case CourierChoice::Missing::Couriers:
-        m_host.msgBox(QStringLiteral("您需要下载快递模版！"), 64, kKdfaTitle);
+        m_shell.msgBox(QStringLiteral("您需要下载快递模版！"), MsgBoxStyle::Information, kKdfaTitle);
         m_host.openTemplateDownload();
         return {};
     case CourierChoice::Missing::Plan:
         if (planPane()->isHidden()) {
-            m_host.msgBox(QStringLiteral("您需要设置快递方案！"), 64, kKdfaTitle);
+            m_shell.msgBox(QStringLiteral("您需要设置快递方案！"), MsgBoxStyle::Information, kKdfaTitle);
             openPlanPane();
         }
         return {};
@@ -247,8 +272,8 @@ void SellerSetup::KDFA_All()
     try {
         CourierChoice::fillMissing([this](QString &message, const QString &address) { return KDFA(message, address); });
     } catch (...) {
-        m_host.refreshList();
+        m_shell.refreshList();
         throw;
     }
-    m_host.refreshList();
+    m_shell.refreshList();
 }

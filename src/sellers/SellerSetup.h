@@ -1,23 +1,26 @@
 #pragma once
 
 #include "common/CourierPlan.h"
-#include "sellers/SenderChannel.h"
+#include "sellers/SenderFields.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+class CourierPicker;
 class Form_Myinfo;
+class MainShell;
 class Picture_wlfa;
 class SellerHost;
 
 // The seller setup of the main window: the sender table's load and accessor, the sender
-// editor and its save channel, the courier plan with its pane, and the courier choice.
-class SellerSetup : public QObject, public SenderChannel
+// editor and its save channel, the installed couriers with the courier picker, the courier plan
+// with its pane, and the courier choice.
+class SellerSetup : public QObject
 {
     Q_OBJECT
 public:
-    explicit SellerSetup(SellerHost &host, QObject *parent = nullptr);
+    SellerSetup(MainShell &shell, SellerHost &host, QObject *parent = nullptr);
     ~SellerSetup() override;
 
     // ---- senders -----------------------------------------------------------------------
@@ -30,17 +33,28 @@ public:
     // delivery-note format, "" elsewhere), then reloads. Throws VbError.
     void addSender(const QString &key);
 
-    // The save channel (SenderChannel); failures are logged with tag "146".
-    bool Text_my_save(const QString &command, const QString &prefix, SenderFields &fields) override;
-    void showMainWindow() override;
-    void setGuideStep(int step) override;
-    int msgBox(const QString &prompt, int style, const QString &title) override;
+    // The sender editor's save channel (the hidden text box `Text_my_save` of the system).
+    // command "SAVE" saves the fields under the seller key that prefix (shop type and ":", or "")
+    // and the ID give; "DEL" deletes the sender prefix & ID; any other word only marks the sender
+    // step of the first-use guide as done and reloads the senders. Returns true when the request
+    // was carried out and the editor may close. May change fields.my_idh (the default sender's
+    // ID). Failures are logged with tag "146".
+    bool Text_my_save(const QString &command, const QString &prefix, SenderFields &fields);
 
     // The sender editor, made on first use and kept (its shop-type choice stays).
     Form_Myinfo *myinfo();
     // Opens the editor as the seller-ID popup does: key "" for a new sender, its fields taken
     // from the last sender; else that sender, its key fixed. Hides the main window.
     void openSenderEditor(const QString &key);
+
+    // ---- couriers ----------------------------------------------------------------------
+    // The installed couriers, in the order of the courier list: the picker and the plan pane
+    // list them; the first one is every sender's default courier.
+    void setCouriers(const QStringList &names);
+    QStringList courierNames();
+    QString firstCourier();
+    // The courier picker of one order, made on first use as a child of the main window.
+    CourierPicker *courierPicker();
 
     // ---- courier plan ------------------------------------------------------------------
     // The plan as start-up parsed it: kept, and shown on the pane.
@@ -63,8 +77,10 @@ public:
     void KDFA_All();
 
 private:
+    MainShell &m_shell;
     SellerHost &m_host;
     CourierPlan m_plan;
     QPointer<Form_Myinfo> m_myinfo;
     QPointer<Picture_wlfa> m_pane;
+    QPointer<CourierPicker> m_picker;
 };

@@ -8,6 +8,7 @@
 #include "capture/AreaTable.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
+#include "orders/OrderList.h"
 #include "ui/Form_wait.h"
 #include "ui/MsgBox.h"
 
@@ -93,7 +94,7 @@ int measure(int argc, char *argv[], const QString &dir)
         return 1;
     QApplication::processEvents();
     mark("first page shown");
-    out << "rows " << form.File_count << '\n';
+    out << "rows " << form.orders()->state().File_count << '\n';
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Saves a picture of the started main window for each screen size given as WxH.
 #include "app/Form_Main.h"
 #include "common/ProgramFolder.h"
+#include "orders/OrderList.h"
 #include "ui/Form_wait.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
@@ -41,9 +42,10 @@ int main(int argc, char *argv[])
             form.grab(QRect(0, 60, 400, 60)).scaled(1200, 180).save(QDir(args[0]).filePath(QStringLiteral("crop.png")));
             if (QWidget *w = form.childAt(300, 72))
                 std::printf("at 300,72: %s\n", qPrintable(w->objectName()));
-            std::printf("VScroll %d..%d value %d\n", form.VScroll->minimum(), form.VScroll->maximum(),
-                        form.VScroll->value());
-            for (QWidget *w : form.Picture_main->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            const ListDisplay::Frame &list = form.orders()->display().frame();
+            std::printf("VScroll %d..%d value %d\n", list.VScroll->minimum(), list.VScroll->maximum(),
+                        list.VScroll->value());
+            for (QWidget *w : list.Picture_main->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
                 if (w->isVisible())
                     std::printf("  %s %d,%d %dx%d\n", qPrintable(w->objectName()), w->x(), w->y(), w->width(),
                                 w->height());

@@ -1,13 +1,33 @@
-#include "StartWindow.h"
 #include "app/Form_Main.h"
+#include "app/FrameLayout.h"
+#include "app/MainMenu.h"
+#include "app/ProgressLine.h"
+#include "app/TitleButtons.h"
+#include "app/ViewTabs.h"
 #include "capture/AreaTable.h"
+#include "capture/BrowserPanes.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/SettingsRow.h"
 #include "common/TextFile.h"
+#include "orders/FilterBar.h"
+#include "orders/OrderList.h"
+#include "printing/OffsetPanel.h"
+#include "printing/PrintItemPanel.h"
+#include "printing/PrintProgress.h"
+#include "sellers/CourierPicker.h"
+#include "sellers/Picture_wlfa.h"
+#include "sellers/SellerSetup.h"
+#include "services/ServicePanes.h"
+#include "support/StartWindow.h"
+#include "support/TestFolder.h"
+#include "support/TestUi.h"
+#include "ui/ClickLabel.h"
 #include "ui/Form_wait.h"
 #include "ui/MsgBox.h"
+#include "ui/StripButton.h"
 #include "ui/Twips.h"
+#include "ui/frm_MsgBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,8 +43,6 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "ui/frm_MsgBox.h"
-
 namespace {
 
 struct Shown
@@ -33,6 +51,21 @@ struct Shown
     int style;
     QString title;
 };
+
+// Row panel i of the list (the edit panel is element 10).
+QWidget *row(Form_Main &f, int i)
+{
+    return TestUi::element(&f, "Picture_edit", i);
+}
+
+// The tick boxes of the ten rows.
+QList<QCheckBox *> tickBoxes(Form_Main &f)
+{
+    QList<QCheckBox *> boxes;
+    for (int i = 0; i < 10; ++i)
+        boxes << TestUi::element<QCheckBox>(&f, "Check_select", i);
+    return boxes;
+}
 
 QStringList items(const QComboBox *c)
 {
@@ -145,11 +178,11 @@ void TestFormMain::startupWithoutCommand()
     QCOMPARE(f->Msg_title, QStringLiteral("Velto打单-提醒"));
     QCOMPARE(f->findChild<QLabel *>("Label_ver")->text(), QStringLiteral("V 4.18"));
     QCOMPARE(f->UpdMsg.value(0), QStringLiteral("4.18"));
-    QCOMPARE(f->List_where.sql(), QStringLiteral(" and kd_sign = 0"));
-    QCOMPARE(f->List_caption, QStringLiteral("所有的快递单未打印的订单"));
+    QCOMPARE(f->orders()->state().List_where.sql(), QStringLiteral(" and kd_sign = 0"));
+    QCOMPARE(f->orders()->state().List_caption, QStringLiteral("所有的快递单未打印的订单"));
     QCOMPARE(f->currentView(), 0);
-    QCOMPARE(Twips::top(f->Picture_select), -420);
-    QCOMPARE(f->Page_now, 1);
+    QCOMPARE(Twips::top(f->orders()->filterBar()->Picture_select), -420);
+    QCOMPARE(f->orders()->state().Page_now, 1);
     QCOMPARE(f->Kdgs_loaded, QStringLiteral("1"));
     QCOMPARE(f->findChild<QLineEdit *>("Text_scroll")->text(), QStringLiteral("0"));
     auto *state = f->findChild<QComboBox *>("Combo_dy_state");
@@ -189,9 +222,9 @@ void TestFormMain::startupWithCommand()
     auto f = start(args);
     QCOMPARE(f->g_cmd, cmd);
     // The first list is not opened: the command decides what shows.
-    QVERIFY(!f->List_rs);
-    QCOMPARE(f->List_caption, QString());
-    QCOMPARE(f->List_where.sql(), QString());
+    QVERIFY(!f->orders()->List_rs().isOpen());
+    QCOMPARE(f->orders()->state().List_caption, QString());
+    QCOMPARE(f->orders()->state().List_where.sql(), QString());
     QCOMPARE(f->Timer_tq->Interval(), captures ? 10 : 0);
     QVERIFY(f->isVisible());
 }
@@ -222,7 +255,7 @@ void TestFormMain::screenCheck()
         QCOMPARE(m_shown[0].prompt, QStringLiteral("显示器分辩率宽度低于1024，软件不能运行！"));
         QCOMPARE(m_shown[0].style, MsgBoxStyle::Exclamation);
         QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单"));
-        QVERIFY(f.List_caption.isEmpty()); // no later step ran
+        QVERIFY(f.orders()->state().List_caption.isEmpty()); // no later step ran
     }
 }
 
@@ -233,10 +266,10 @@ void TestFormMain::startupWithBrowsers()
     o.screenHeightTwips = Twips::fromPx(1024);
     Form_Main f(o);
     QVERIFY(f.Form_Load());
-    QVERIFY(f.WebBrowser_www[0]->inherits("QWebEngineView"));
-    QVERIFY(f.WebBrowser_www[1]->isVisibleTo(f.Picture_www[2]));
+    QVERIFY(f.browsers()->WebBrowser_www[0]->inherits("QWebEngineView"));
+    QVERIFY(f.browsers()->WebBrowser_www[1]->isVisibleTo(f.browsers()->Picture_www[2]));
     for (int i = 2; i <= 9; ++i)
-        QVERIFY(!f.WebBrowser_www[i]->isVisibleTo(f.Picture_www[2]));
+        QVERIFY(!f.browsers()->WebBrowser_www[i]->isVisibleTo(f.browsers()->Picture_www[2]));
 }
 
 void TestFormMain::prepare(const std::function<void()> &fill)
@@ -267,19 +300,19 @@ void TestFormMain::courierTemplates()
             Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"), {n});
     });
     auto f = start();
-    QCOMPARE(items(f->Combo_kdgs), kdgs);
-    QCOMPARE(f->Combo_kdgs->currentText(), QStringLiteral("所有"));
+    QCOMPARE(items(f->orders()->filterBar()->Combo_kdgs), kdgs);
+    QCOMPARE(f->orders()->filterBar()->Combo_kdgs->currentText(), QStringLiteral("所有"));
     QStringList got;
-    for (int i = 0; i < f->Kdgs_List->count(); ++i)
-        got << f->Kdgs_List->item(i)->text();
+    for (int i = 0; i < f->sellers()->courierPicker()->Kdgs_List->count(); ++i)
+        got << f->sellers()->courierPicker()->Kdgs_List->item(i)->text();
     QCOMPARE(got, picker);
-    QCOMPARE(f->Combo_wl_kdgs->count(), picker.size());
+    QCOMPARE(f->sellers()->planPane()->Combo_wl_kdgs->count(), picker.size());
     QCOMPARE(f->Kdgs_loaded, QStringLiteral("1"));
     QVERIFY(f->Kdgs_rs && f->Kdgs_rs->isOpen());
     // The filter bar stays in order left to right.
-    QVERIFY(Twips::left(f->Label_sxbq[1]) >= Twips::left(f->Combo_my_id) + Twips::width(f->Combo_my_id));
-    QCOMPARE(Twips::left(f->Combo_dy_state), Twips::left(f->Label_sxbq[2]) + Twips::width(f->Label_sxbq[2]));
-    QCOMPARE(Twips::left(f->Label_shaixuan[0]), Twips::left(f->Combo_dy_state) + Twips::width(f->Combo_dy_state) + 30);
+    QVERIFY(Twips::left(f->orders()->filterBar()->Label_sxbq[1]) >= Twips::left(f->orders()->filterBar()->Combo_my_id) + Twips::width(f->orders()->filterBar()->Combo_my_id));
+    QCOMPARE(Twips::left(f->orders()->filterBar()->Combo_dy_state), Twips::left(f->orders()->filterBar()->Label_sxbq[2]) + Twips::width(f->orders()->filterBar()->Label_sxbq[2]));
+    QCOMPARE(Twips::left(f->orders()->filterBar()->Label_shaixuan[0]), Twips::left(f->orders()->filterBar()->Combo_dy_state) + Twips::width(f->orders()->filterBar()->Combo_dy_state) + 30);
 }
 
 void TestFormMain::softSetFirstField_data()
@@ -314,7 +347,7 @@ void TestFormMain::softSetFirstField()
     auto f = start();
     QString got;
     for (int i = 0; i < 10; ++i)
-        got += f->Picture_menu[i]->isVisible() ? u'1' : u'0';
+        got += f->mainMenu()->Picture_menu[i]->isVisible() ? u'1' : u'0';
     QCOMPARE(got, shown);
     QCOMPARE(f->SoftSet_flags.value(0), softSet.left(1));
 }
@@ -331,7 +364,7 @@ void TestFormMain::settingsRowOnControls()
             {QStringLiteral("圆通:申通|T:北京:圆通")});
     });
     auto f = start();
-    auto box = [&](int i) { return f->Check_Print_YN[i]->checkState(); };
+    auto box = [&](int i) { return f->printItems()->Check_Print_YN[i]->checkState(); };
     QCOMPARE(box(14), Qt::Checked);
     QCOMPARE(box(15), Qt::Unchecked);
     QCOMPARE(box(21), Qt::Unchecked);
@@ -339,27 +372,27 @@ void TestFormMain::settingsRowOnControls()
     QCOMPARE(box(20), Qt::Checked);
     QCOMPARE(box(10), Qt::Unchecked);
     QCOMPARE(box(0), Qt::Unchecked);
-    QCOMPARE(f->Text_SYS_Day->text(), QStringLiteral("3"));
-    QCOMPARE(f->Combo_Font_Type->currentText(), f->Font_name[0]);
-    QCOMPARE(f->Combo_Font_size->currentText(), QStringLiteral("大一号"));
-    QCOMPARE(f->Kd_keywords_ubound, QStringLiteral("1"));
-    QCOMPARE(f->Kd_plan_ubound, qint16(2));
-    QVERIFY(f->Option_wl_ly[0]->isChecked());
-    QCOMPARE(f->Label_wl_sheng[0]->text(), QStringLiteral("北京:圆通"));
-    QCOMPARE(f->Label_wl_sheng[1]->text(), QStringLiteral("天津:点此配置快递"));
+    QCOMPARE(f->printItems()->Text_SYS_Day->text(), QStringLiteral("3"));
+    QCOMPARE(f->printItems()->Combo_Font_Type->currentText(), f->Font_name[0]);
+    QCOMPARE(f->printItems()->Combo_Font_size->currentText(), QStringLiteral("大一号"));
+    QCOMPARE(f->sellers()->courierPlan().keywordUBound, QStringLiteral("1"));
+    QCOMPARE(f->sellers()->courierPlan().planUBound, qint16(2));
+    QVERIFY(f->sellers()->planPane()->Option_wl_ly[0]->isChecked());
+    QCOMPARE(f->sellers()->planPane()->Label_wl_sheng[0]->text(), QStringLiteral("北京:圆通"));
+    QCOMPARE(f->sellers()->planPane()->Label_wl_sheng[1]->text(), QStringLiteral("天津:点此配置快递"));
 }
 
 void TestFormMain::newSettingsRowOnControls()
 {
     auto f = start();
     for (int i = 0; i < 22; ++i)
-        QCOMPARE(f->Check_Print_YN[i]->isChecked(), i != 19 && i != 20);
+        QCOMPARE(f->printItems()->Check_Print_YN[i]->isChecked(), i != 19 && i != 20);
     for (int i = 0; i < 12; ++i)
-        QVERIFY(f->Check_Menu_set[i]->isChecked());
+        QVERIFY(f->printItems()->Check_Menu_set[i]->isChecked());
     QCOMPARE(f->SoftSet_flags, QStringList(7, QStringLiteral("0")));
-    QCOMPARE(f->Kd_keywords_ubound, QStringLiteral("27"));
-    QCOMPARE(f->Kd_plan_ubound, qint16(-1));
-    QCOMPARE(f->Label_wl_sheng[0]->text(), QStringLiteral("北京:点此配置快递"));
+    QCOMPARE(f->sellers()->courierPlan().keywordUBound, QStringLiteral("27"));
+    QCOMPARE(f->sellers()->courierPlan().planUBound, qint16(-1));
+    QCOMPARE(f->sellers()->planPane()->Label_wl_sheng[0]->text(), QStringLiteral("北京:点此配置快递"));
     // The row now stands, with the default courier list.
     QVERIFY(Database::scalar(QStringLiteral("select SelectKD from PrintItem_data"))
                 .toString()
@@ -379,14 +412,14 @@ void TestFormMain::settingsFilesOnControls()
     auto f = start();
     QCOMPARE(f->g_url, QStringLiteral("http://127.0.0.1:9"));
     QCOMPARE(f->UpdMsg.value(3), QStringLiteral("http://127.0.0.1:9"));
-    QCOMPARE(f->Combo_fh_font->currentText(), QStringLiteral("大三号"));
-    QCOMPARE(f->Text_print_height_bs->text(), QStringLiteral("1.20"));
+    QCOMPARE(f->printItems()->Combo_fh_font->currentText(), QStringLiteral("大三号"));
+    QCOMPARE(f->printItems()->Text_print_height_bs->text(), QStringLiteral("1.20"));
     QCOMPARE(f->Fh_paper, QStringList({"00", "100", "150", "5669", "8504", "0", "0", "2"}));
-    QCOMPARE(f->Text_jgf[0]->text(), QStringLiteral(","));
-    QCOMPARE(f->Text_jgf[1]->text(), QStringLiteral(";"));
-    QVERIFY(!f->Option_jgf[0]->isChecked());
-    QVERIFY(f->Option_jgf[1]->isChecked());
-    QVERIFY(!f->Check_hb->isChecked());
+    QCOMPARE(f->printItems()->Text_jgf[0]->text(), QStringLiteral(","));
+    QCOMPARE(f->printItems()->Text_jgf[1]->text(), QStringLiteral(";"));
+    QVERIFY(!f->printItems()->Option_jgf[0]->isChecked());
+    QVERIFY(f->printItems()->Option_jgf[1]->isChecked());
+    QVERIFY(!f->printItems()->Check_hb->isChecked());
     QCOMPARE(f->Print_kd_Default_Text, QString()); // a printer was chosen before
 }
 
@@ -403,8 +436,8 @@ void TestFormMain::sendersFillSellerLists()
     QCOMPARE(f->Sender_table.rows[0][0], QStringLiteral("淘宝:小店"));
     QCOMPARE(f->Sender_table.rows[1][2], QStringLiteral("张三"));
     QCOMPARE(f->Sender_table.rows[1][10], QStringLiteral("李四"));
-    QCOMPARE(items(f->Combo_my_id), (QStringList{"所有", "淘宝:小店", "其他:默认发件人"}));
-    QCOMPARE(f->List_my_id->count(), 2);
+    QCOMPARE(items(f->orders()->filterBar()->Combo_my_id), (QStringList{"所有", "淘宝:小店", "其他:默认发件人"}));
+    QCOMPARE(f->orders()->filterBar()->List_my_id->count(), 2);
     QVERIFY(f->Fjr_rs && f->Fjr_rs->isOpen());
 }
 
@@ -415,15 +448,15 @@ void TestFormMain::damagedDatabaseStillOpens()
     QVERIFY(f->isVisible());
     QVERIFY(!Database::isOpen());
     QVERIFY(!HasRedim(f->Sender_table));
-    QCOMPARE(items(f->Combo_kdgs), (QStringList{"所有", "未填"}));
-    QCOMPARE(items(f->Combo_my_id), QStringList{"所有"});
-    QCOMPARE(f->File_count, 0);
-    QCOMPARE(f->Last_row, -1);
+    QCOMPARE(items(f->orders()->filterBar()->Combo_kdgs), (QStringList{"所有", "未填"}));
+    QCOMPARE(items(f->orders()->filterBar()->Combo_my_id), QStringList{"所有"});
+    QCOMPARE(f->orders()->state().File_count, 0);
+    QCOMPARE(f->orders()->state().Last_row, -1);
     // The settings controls take the values of a new row.
-    QVERIFY(f->Check_Print_YN[0]->isChecked());
-    QVERIFY(!f->Check_Print_YN[19]->isChecked());
-    QVERIFY(f->Picture_menu[0]->isVisible());
-    QCOMPARE(f->Combo_dy_state->count(), 11);
+    QVERIFY(f->printItems()->Check_Print_YN[0]->isChecked());
+    QVERIFY(!f->printItems()->Check_Print_YN[19]->isChecked());
+    QVERIFY(f->mainMenu()->Picture_menu[0]->isVisible());
+    QCOMPARE(f->orders()->filterBar()->Combo_dy_state->count(), 11);
 }
 
 void TestFormMain::firstListShowsPageOne()
@@ -435,13 +468,13 @@ void TestFormMain::firstListShowsPageOne()
                 {QStringLiteral("淘宝:%1").arg(i), i, QStringLiteral("买家%1").arg(i), i == 13 ? 1 : 0});
     });
     auto f = start();
-    QVERIFY(f->List_rs && f->List_rs->isOpen());
-    QCOMPARE(f->File_count, 12); // the printed one is not listed
-    QCOMPARE(f->Page_count, 2);
-    QCOMPARE(f->Last_row, 9);
-    QVERIFY(f->Picture_edit[9]->isVisible());
+    QVERIFY(f->orders()->List_rs().isOpen());
+    QCOMPARE(f->orders()->state().File_count, 12); // the printed one is not listed
+    QCOMPARE(f->orders()->state().Page_count, 2);
+    QCOMPARE(f->orders()->state().Last_row, 9);
+    QVERIFY(row(*f, 9)->isVisible());
     QCOMPARE(f->findChild<QLabel *>("Text_buy_name(0)")->text(), QStringLiteral("买家12"));
-    QVERIFY(f->Lblinfo->text().contains(QStringLiteral("12")));
+    QVERIFY(f->orders()->display().frame().Lblinfo->text().contains(QStringLiteral("12")));
 }
 
 void TestFormMain::layoutAtTwoWindowSizes_data()
@@ -466,21 +499,21 @@ void TestFormMain::layoutAtTwoWindowSizes()
     f->Form_Resize();
     QCOMPARE(Twips::width(f.get()), W);
     QCOMPARE(Twips::height(f.get()), H);
-    QCOMPARE(Twips::left(f->Picture_close_min_father), W - 1305);
-    QCOMPARE(Twips::geometry(f->Picture_main), (TwipsRect{60, 1020, W - 120, H - 1350 - 1020 - 320}));
+    QCOMPARE(Twips::left(f->titleButtons()), W - 1305);
+    QCOMPARE(Twips::geometry(f->orders()->display().frame().Picture_main), (TwipsRect{60, 1020, W - 120, H - 1350 - 1020 - 320}));
     QCOMPARE(Twips::top(f->findChild<QWidget *>("Picture_ad")), H - 1350);
     QCOMPARE(Twips::width(f->findChild<QWidget *>("Picture_ad")), W + 45);
-    QCOMPARE(Twips::top(f->Lblinfo), H - 1605);
-    QCOMPARE(Twips::left(f->Picture_turnpage), Twips::left(f->Lblinfo) + Twips::width(f->Lblinfo) + 120);
-    QCOMPARE(Twips::left(f->Label_tongzhi), W - Twips::width(f->Label_tongzhi) - 120);
-    QCOMPARE(Twips::height(f->VScroll), Twips::height(f->Picture_main) - 30);
-    QCOMPARE(f->VScroll->minimum(), FrameLayout::roundHalfEven(Twips::height(f->Picture_main) / 10.0));
+    QCOMPARE(Twips::top(f->orders()->display().frame().Lblinfo), H - 1605);
+    QCOMPARE(Twips::left(f->orders()->display().frame().Picture_turnpage), Twips::left(f->orders()->display().frame().Lblinfo) + Twips::width(f->orders()->display().frame().Lblinfo) + 120);
+    QCOMPARE(Twips::left(f->services()->Label_tongzhi), W - Twips::width(f->services()->Label_tongzhi) - 120);
+    QCOMPARE(Twips::height(f->orders()->display().frame().VScroll), Twips::height(f->orders()->display().frame().Picture_main) - 30);
+    QCOMPARE(f->orders()->display().frame().VScroll->minimum(), FrameLayout::roundHalfEven(Twips::height(f->orders()->display().frame().Picture_main) / 10.0));
     for (int i = 0; i < 10; ++i) {
-        QCOMPARE(Twips::width(f->Picture_edit[i]), W - 120 - 585);
-        QCOMPARE(Twips::top(f->Picture_edit[i]), 150 + 1500 * i);
+        QCOMPARE(Twips::width(row(*f, i)), W - 120 - 585);
+        QCOMPARE(Twips::top(row(*f, i)), 150 + 1500 * i);
     }
-    QCOMPARE(Twips::geometry(f->Picture_www[0]), (TwipsRect{30, 1020, W - 60, H - 1800}));
-    QCOMPARE(Twips::geometry(f->WebBrowser_www[3]), (TwipsRect{30, 1170, W - 165, H - 3045}));
+    QCOMPARE(Twips::geometry(f->browsers()->Picture_www[0]), (TwipsRect{30, 1020, W - 60, H - 1800}));
+    QCOMPARE(Twips::geometry(f->browsers()->WebBrowser_www[3]), (TwipsRect{30, 1170, W - 165, H - 3045}));
 
     // Nothing of the frame is clipped or overlaps: the bands stack from top to bottom inside
     // the window, and the title buttons clear the search bar.
@@ -495,18 +528,18 @@ void TestFormMain::layoutAtTwoWindowSizes()
             g.setRight(win.right()); // the strip runs past the frame on purpose
         QVERIFY2(win.contains(g.adjusted(1, 0, 0, 0)) || QByteArray(name) == "Picture_ad", name);
     }
-    QVERIFY(f->Picture_select_border->geometry().right() < f->Picture_close_min_father->geometry().left());
-    QVERIFY(f->Picture_menu_bar->geometry().right() < f->Picture_Mode_border->geometry().left());
-    QVERIFY(f->Picture_Mode_border->geometry().right() < f->Picture_Print_Progress->geometry().left());
-    QVERIFY(f->Picture_main->geometry().bottom() < f->Lblinfo->geometry().top());
-    QVERIFY(f->Lblinfo->geometry().bottom() < f->findChild<QWidget *>("Picture_ad")->geometry().top());
+    QVERIFY(f->orders()->filterBar()->geometry().right() < f->titleButtons()->geometry().left());
+    QVERIFY(f->mainMenu()->geometry().right() < f->viewTabs()->geometry().left());
+    QVERIFY(f->viewTabs()->geometry().right() < f->printProgress()->geometry().left());
+    QVERIFY(f->orders()->display().frame().Picture_main->geometry().bottom() < f->orders()->display().frame().Lblinfo->geometry().top());
+    QVERIFY(f->orders()->display().frame().Lblinfo->geometry().bottom() < f->findChild<QWidget *>("Picture_ad")->geometry().top());
 }
 
 void TestFormMain::scrollableRows(Form_Main &f)
 {
-    f.Last_row = 9;
+    f.orders()->state().Last_row = 9;
     for (int i = 0; i < 10; ++i)
-        f.Picture_edit[i]->show();
+        row(f, i)->show();
     f.Form_Resize();
 }
 
@@ -515,9 +548,9 @@ void TestFormMain::wheel(Form_Main &f, QWidget *over, int delta, Qt::KeyboardMod
     // Rows move under a pointer that stays put: aim at the middle of what is visible of it.
     const QRect visible = over->visibleRegion().boundingRect();
     const QPoint global = over->mapToGlobal(visible.isEmpty() ? over->rect().center() : visible.center());
-    const QPointF local = f.Picture_main->mapFromGlobal(global);
+    const QPointF local = f.orders()->display().frame().Picture_main->mapFromGlobal(global);
     QWheelEvent e(local, QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(f.Picture_main, &e);
+    QApplication::sendEvent(f.orders()->display().frame().Picture_main, &e);
     QVERIFY(e.isAccepted());
 }
 
@@ -527,22 +560,22 @@ void TestFormMain::wheelThreeNotchesDown()
     scrollableRows(*f);
     std::array<int, 10> before{};
     for (int i = 0; i < 10; ++i)
-        before[i] = Twips::top(f->Picture_edit[i]);
-    const int editPanelBefore = Twips::top(f->Picture_edit[10]);
-    f->Picture_set_print->setProperty("Tag", QStringLiteral("2"));
-    const int setPrintBefore = Twips::top(f->Picture_set_print);
+        before[i] = Twips::top(row(*f, i));
+    const int editPanelBefore = Twips::top(f->orders()->display().editPanel());
+    f->offsetPanel()->setProperty("Tag", QStringLiteral("2"));
+    const int setPrintBefore = Twips::top(f->offsetPanel());
     for (int n = 0; n < 3; ++n)
-        wheel(*f, f->Picture_main, -120);
-    QCOMPARE(f->Text_scroll->text(), QStringLiteral("-3"));
+        wheel(*f, f->orders()->display().frame().Picture_main, -120);
+    QCOMPARE(f->orders()->display().frame().Text_scroll->text(), QStringLiteral("-3"));
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(Twips::top(f->Picture_edit[i]), before[i] - 4500);
-    QCOMPARE(Twips::top(f->Picture_edit[10]), editPanelBefore - 4500);
-    QCOMPARE(Twips::top(f->Picture_set_print), setPrintBefore - 4500);
+        QCOMPARE(Twips::top(row(*f, i)), before[i] - 4500);
+    QCOMPARE(Twips::top(f->orders()->display().editPanel()), editPanelBefore - 4500);
+    QCOMPARE(Twips::top(f->offsetPanel()), setPrintBefore - 4500);
     // And back up to the top, where a further notch up moves nothing.
     for (int n = 0; n < 4; ++n)
-        wheel(*f, f->Picture_main, 120);
-    QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
-    QCOMPARE(Twips::top(f->Picture_edit[0]), 150);
+        wheel(*f, f->orders()->display().frame().Picture_main, 120);
+    QCOMPARE(f->orders()->display().frame().Text_scroll->text(), QStringLiteral("0"));
+    QCOMPARE(Twips::top(row(*f, 0)), 150);
 }
 
 void TestFormMain::wheelRules_data()
@@ -566,24 +599,24 @@ void TestFormMain::wheelRules()
     QFETCH(QString, scroll);
     auto f = start();
     scrollableRows(*f);
-    f->Last_row = lastRow;
-    const int top0 = Twips::top(f->Picture_edit[0]);
+    f->orders()->state().Last_row = lastRow;
+    const int top0 = Twips::top(row(*f, 0));
     for (int d : deltas)
-        wheel(*f, f->Picture_main, d, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(f->Text_scroll->text(), scroll);
-    QCOMPARE(Twips::top(f->Picture_edit[0]), top0 + 1500 * scroll.toInt());
+        wheel(*f, f->orders()->display().frame().Picture_main, d, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f->orders()->display().frame().Text_scroll->text(), scroll);
+    QCOMPARE(Twips::top(row(*f, 0)), top0 + 1500 * scroll.toInt());
 }
 
 void TestFormMain::wheelOverStatusLineMovesNothing()
 {
     auto f = start();
     scrollableRows(*f);
-    f->Lblinfo->setText(QStringLiteral("status"));
-    for (QWidget *over : {static_cast<QWidget *>(f->Lblinfo), f->Picture_turnpage}) {
+    f->orders()->display().frame().Lblinfo->setText(QStringLiteral("status"));
+    for (QWidget *over : {static_cast<QWidget *>(f->orders()->display().frame().Lblinfo), f->orders()->display().frame().Picture_turnpage}) {
         over->show();
         wheel(*f, over, -120);
-        QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
-        QCOMPARE(Twips::top(f->Picture_edit[0]), 150);
+        QCOMPARE(f->orders()->display().frame().Text_scroll->text(), QStringLiteral("0"));
+        QCOMPARE(Twips::top(row(*f, 0)), 150);
     }
 }
 
@@ -603,37 +636,37 @@ void TestFormMain::titleButtonHover()
     QFETCH(int, x);
     QFETCH(QList<int>, tops);
     auto f = start();
-    f->Picture_close_min_MouseMove(0, x);
+    f->titleButtons()->Picture_close_min_MouseMove(0, x);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(f->Picture_close_min[i]->stripTop(), tops[i]);
-    f->Picture_close_min_father_MouseMove();
-    QCOMPARE(f->Picture_close_min[0]->stripTop(), 0);
-    QCOMPARE(f->Picture_close_min[1]->stripTop(), -488);
-    QCOMPARE(f->Picture_close_min[2]->stripTop(), -488);
+        QCOMPARE(f->titleButtons()->Picture_close_min[i]->stripTop(), tops[i]);
+    f->titleButtons()->Picture_close_min_father_MouseMove();
+    QCOMPARE(f->titleButtons()->Picture_close_min[0]->stripTop(), 0);
+    QCOMPARE(f->titleButtons()->Picture_close_min[1]->stripTop(), -488);
+    QCOMPARE(f->titleButtons()->Picture_close_min[2]->stripTop(), -488);
     // The pointer over a button reports its place in the whole strip of three.
-    QTest::mouseMove(f->Picture_close_min[2], QPoint(5, 5));
+    QTest::mouseMove(f->titleButtons()->Picture_close_min[2], QPoint(5, 5));
 }
 
 void TestFormMain::titleButtonsAct()
 {
     auto f = start();
     bool cleaned = false;
-    f->Spreadsheet_cleanup = [&] { cleaned = true; };
+    connect(f.get(), &Form_Main::closing, [&] { cleaned = true; });
     const int normalHeight = Twips::height(f.get());
-    f->Picture_close_min_Click(0);
+    f->titleButtons()->Picture_close_min_Click(0);
     QVERIFY(f->windowState() & Qt::WindowMaximized);
     QApplication::processEvents();
     // The layout follows the maximised size; the height rule does not apply.
-    QCOMPARE(Twips::width(f->Picture_main), Twips::fromPx(f->width()) - 120);
-    QCOMPARE(Twips::top(f->Lblinfo), Twips::fromPx(f->height()) - 1605);
-    f->Picture_close_min_Click(0);
+    QCOMPARE(Twips::width(f->orders()->display().frame().Picture_main), Twips::fromPx(f->width()) - 120);
+    QCOMPARE(Twips::top(f->orders()->display().frame().Lblinfo), Twips::fromPx(f->height()) - 1605);
+    f->titleButtons()->Picture_close_min_Click(0);
     QApplication::processEvents();
     QTRY_COMPARE(Twips::height(f.get()), normalHeight);
     QVERIFY(!(f->windowState() & Qt::WindowMaximized));
-    f->Picture_close_min_Click(1);
+    f->titleButtons()->Picture_close_min_Click(1);
     QVERIFY(f->windowState() & Qt::WindowMinimized);
     f->showNormal();
-    f->Picture_close_min_Click(2);
+    f->titleButtons()->Picture_close_min_Click(2);
     QVERIFY(cleaned);
     QVERIFY(!f->isVisible());
 }
@@ -669,20 +702,20 @@ void TestFormMain::viewIndicator()
 {
     QFETCH(int, view);
     auto f = start();
-    QTest::mouseClick(f->Label_mode[view], Qt::LeftButton);
+    QTest::mouseClick(f->viewTabs()->Label_mode[view], Qt::LeftButton);
     QCOMPARE(f->currentView(), view);
-    QCOMPARE(Twips::top(f->Picture_Mode), -405 * view);
+    QCOMPARE(Twips::top(f->viewTabs()->Picture_Mode), -405 * view);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(Twips::top(f->Label_mode[i]), 405 * view);
+        QCOMPARE(Twips::top(f->viewTabs()->Label_mode[i]), 405 * view);
     // The clicked tab is still under the pointer, in the visible band of the indicator.
-    QVERIFY(f->Label_mode[view]->isVisible());
-    QVERIFY(f->Picture_Mode_border->rect().contains(
-        f->Label_mode[view]->geometry().translated(f->Picture_Mode->pos()).center()));
+    QVERIFY(f->viewTabs()->Label_mode[view]->isVisible());
+    QVERIFY(f->viewTabs()->rect().contains(
+        f->viewTabs()->Label_mode[view]->geometry().translated(f->viewTabs()->Picture_Mode->pos()).center()));
     // The row strips go with the data view; what a row shows in each view is the order list's.
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(f->Picture_item_menu_p[i]->isVisibleTo(f->Picture_edit[i]), view == 0);
-    QCOMPARE(f->Picture_Print_Progress->isVisible(), view != 0);
-    QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
+        QCOMPARE(TestUi::element(f.get(), "Picture_item_menu_p", i)->isVisibleTo(row(*f, i)), view == 0);
+    QCOMPARE(f->printProgress()->isVisible(), view != 0);
+    QCOMPARE(f->orders()->display().frame().Text_scroll->text(), QStringLiteral("0"));
 }
 
 void TestFormMain::areaTableLoaded()
@@ -705,38 +738,41 @@ void TestFormMain::menuPressReturnsAndRuns()
 {
     auto f = start();
     int ran = -1;
-    f->Menu_commands[2] = [&] { ran = 2; };
-    f->Picture_select_lr[1]->show();
-    f->Pic_help->show();
-    const int left = Twips::left(f->Picture_menu[2]);
+    connect(f->mainMenu(), &MainMenu::commandPressed, [&](int i) {
+        if (i == 2)
+            ran = 2;
+    });
+    f->mainMenu()->Picture_select_lr[1]->show();
+    f->mainMenu()->Pic_help->show();
+    const int left = Twips::left(f->mainMenu()->Picture_menu[2]);
     QList<int> seen;
     QTimer probe;
-    connect(&probe, &QTimer::timeout, [&] { seen << Twips::left(f->Picture_menu[2]); });
+    connect(&probe, &QTimer::timeout, [&] { seen << Twips::left(f->mainMenu()->Picture_menu[2]); });
     probe.start(5);
-    f->Picture_menu_Click(2);
-    QCOMPARE(Twips::left(f->Picture_menu[2]), left);
+    f->mainMenu()->Picture_menu_Click(2);
+    QCOMPARE(Twips::left(f->mainMenu()->Picture_menu[2]), left);
     QCOMPARE(ran, 2);
-    QVERIFY(!f->Picture_select_lr[1]->isVisible());
-    QVERIFY(!f->Pic_help->isVisible());
+    QVERIFY(!f->mainMenu()->Picture_select_lr[1]->isVisible());
+    QVERIFY(!f->mainMenu()->Pic_help->isVisible());
     QVERIFY(seen.contains(left - 30) || seen.contains(left + 30)); // it did shake
-    f->Picture_menu_Click(4);                                      // a button without a command only shakes
+    f->mainMenu()->Picture_menu_Click(4); // tick all: the order list's command
 }
 
 void TestFormMain::menuSelectAll()
 {
     auto f = start();
-    f->Check_select[0]->setProperty("Tag", QStringLiteral("12"));
-    f->Check_select[1]->setProperty("Tag", QStringLiteral("15"));
+    TestUi::element<QCheckBox>(f.get(), "Check_select", 0)->setProperty("Tag", QStringLiteral("12"));
+    TestUi::element<QCheckBox>(f.get(), "Check_select", 1)->setProperty("Tag", QStringLiteral("15"));
     int handlerRuns = 0;
-    for (QCheckBox *c : f->Check_select)
+    for (QCheckBox *c : tickBoxes(*f))
         connect(c, &QCheckBox::toggled, [&] { ++handlerRuns; });
-    f->Picture_menu_Click(4);
-    QCOMPARE(f->Select_ids, QStringLiteral("|12|15"));
-    for (QCheckBox *c : f->Check_select)
+    f->mainMenu()->Picture_menu_Click(4);
+    QCOMPARE(f->orders()->state().Select_ids, QStringLiteral("|12|15"));
+    for (QCheckBox *c : tickBoxes(*f))
         QVERIFY(c->isChecked()); // the boxes of empty rows too
-    f->Picture_menu_Click(4);
-    QCOMPARE(f->Select_ids, QString());
-    for (QCheckBox *c : f->Check_select)
+    f->mainMenu()->Picture_menu_Click(4);
+    QCOMPARE(f->orders()->state().Select_ids, QString());
+    for (QCheckBox *c : tickBoxes(*f))
         QVERIFY(!c->isChecked());
     QCOMPARE(handlerRuns, 0); // setting a box does not run the row's tick handler
 }
@@ -758,7 +794,7 @@ void TestFormMain::menuSpreadsheetOffer()
         m_shown << Shown{p, s, t};
         return answer;
     });
-    f->Picture_menu_Click(1);
+    f->mainMenu()->Picture_menu_Click(1);
     QCOMPARE(m_shown.size(), 1);
     QVERIFY(m_shown[0].prompt.startsWith(QStringLiteral("Excel导入打印功已整合到新的软件！\r\n")));
     QCOMPARE(m_shown[0].style, MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation);
@@ -770,33 +806,33 @@ void TestFormMain::menuSpreadsheetOffer()
 void TestFormMain::menuHoverAndTips()
 {
     auto f = start();
-    f->Picture_menu_MouseMove(2);
-    QCOMPARE(f->Picture_menu[2]->stripTop(), 0);
-    QVERIFY(f->Pic_help->isVisible());
-    QCOMPARE(f->Label_help->text(), QStringLiteral("【打印快递单】"));
-    QCOMPARE(Twips::left(f->Pic_help), 1380);
-    QCOMPARE(Twips::top(f->Pic_help), 1020);
-    QCOMPARE(Twips::width(f->Pic_help), Twips::fromPx(f->Label_help->width()) + 90);
-    f->Picture_menu_bar_MouseMove();
-    QCOMPARE(f->Picture_menu[2]->stripTop(), -480);
-    QVERIFY(!f->Pic_help->isVisible());
+    f->mainMenu()->Picture_menu_MouseMove(2);
+    QCOMPARE(f->mainMenu()->Picture_menu[2]->stripTop(), 0);
+    QVERIFY(f->mainMenu()->Pic_help->isVisible());
+    QCOMPARE(f->mainMenu()->Label_help->text(), QStringLiteral("【打印快递单】"));
+    QCOMPARE(Twips::left(f->mainMenu()->Pic_help), 1380);
+    QCOMPARE(Twips::top(f->mainMenu()->Pic_help), 1020);
+    QCOMPARE(Twips::width(f->mainMenu()->Pic_help), Twips::fromPx(f->mainMenu()->Label_help->width()) + 90);
+    f->mainMenu()->Picture_menu_bar_MouseMove();
+    QCOMPARE(f->mainMenu()->Picture_menu[2]->stripTop(), -480);
+    QVERIFY(!f->mainMenu()->Pic_help->isVisible());
 
     // The first place only opens the chooser list while it is hidden.
-    f->Picture_menu_MouseMove(0);
-    QVERIFY(f->Picture_select_lr[1]->isVisible());
-    QCOMPARE(f->Picture_menu[0]->stripTop(), -480);
-    QVERIFY(!f->Pic_help->isVisible());
-    f->Picture_menu_MouseMove(0);
-    QCOMPARE(f->Picture_menu[0]->stripTop(), 0);
-    f->Picture_menu_MouseMove(5);
-    QVERIFY(!f->Picture_select_lr[1]->isVisible());
+    f->mainMenu()->Picture_menu_MouseMove(0);
+    QVERIFY(f->mainMenu()->Picture_select_lr[1]->isVisible());
+    QCOMPARE(f->mainMenu()->Picture_menu[0]->stripTop(), -480);
+    QVERIFY(!f->mainMenu()->Pic_help->isVisible());
+    f->mainMenu()->Picture_menu_MouseMove(0);
+    QCOMPARE(f->mainMenu()->Picture_menu[0]->stripTop(), 0);
+    f->mainMenu()->Picture_menu_MouseMove(5);
+    QVERIFY(!f->mainMenu()->Picture_select_lr[1]->isVisible());
 
     // A disabled button stays disabled.
-    f->Picture_menu[3]->setStripTop(-960);
-    f->Picture_menu_MouseMove(3);
-    QCOMPARE(f->Picture_menu[3]->stripTop(), -960);
-    f->Picture_menu_bar_MouseMove();
-    QCOMPARE(f->Picture_menu[3]->stripTop(), -960);
+    f->mainMenu()->Picture_menu[3]->setStripTop(-960);
+    f->mainMenu()->Picture_menu_MouseMove(3);
+    QCOMPARE(f->mainMenu()->Picture_menu[3]->stripTop(), -960);
+    f->mainMenu()->Picture_menu_bar_MouseMove();
+    QCOMPARE(f->mainMenu()->Picture_menu[3]->stripTop(), -960);
 }
 
 void TestFormMain::chooserRows_data()
@@ -819,16 +855,16 @@ void TestFormMain::chooserRows()
     QFETCH(QString, row);
     QFETCH(bool, pageList);
     auto f = start();
-    f->Picture_select_lr[1]->show();
-    f->Picture_select_lr_MouseMove(1, x, y);
-    QCOMPARE(f->Picture_select_lr[1]->tag(), row);
+    f->mainMenu()->Picture_select_lr[1]->show();
+    f->mainMenu()->Picture_select_lr_MouseMove(1, x, y);
+    QCOMPARE(f->mainMenu()->Picture_select_lr[1]->tag(), row);
     const int r = row.toInt();
-    QCOMPARE(f->Shape_select_lr->isVisibleTo(f->Picture_select_lr[1]), r >= 1 && r <= 3);
+    QCOMPARE(f->mainMenu()->Shape_select_lr->isVisibleTo(f->mainMenu()->Picture_select_lr[1]), r >= 1 && r <= 3);
     if (r >= 1 && r <= 3)
-        QCOMPARE(Twips::top(f->Shape_select_lr), 375 * r - 270);
-    QCOMPARE(f->Picture_www[3]->isVisible(), pageList);
+        QCOMPARE(Twips::top(f->mainMenu()->Shape_select_lr), 375 * r - 270);
+    QCOMPARE(f->browsers()->Picture_www[3]->isVisible(), pageList);
     if (pageList)
-        QCOMPARE(Twips::top(f->Picture_www[3]), 1020 - 500);
+        QCOMPARE(Twips::top(f->browsers()->Picture_www[3]), 1020 - 500);
 }
 
 void TestFormMain::chooserPicksEntry_data()
@@ -849,21 +885,23 @@ void TestFormMain::chooserPicksEntry()
     auto f = start();
     f->SoftSet_flags = QStringList{QStringLiteral("keep"), QStringLiteral("0")};
     QList<int> ran;
-    for (int i : {0, 1, 9})
-        f->Menu_commands[i] = [&ran, i] { ran << i; };
-    const std::array<bool, 3> before{f->Picture_menu[0]->isVisibleTo(f.get()),
-                                     f->Picture_menu[1]->isVisibleTo(f.get()),
-                                     f->Picture_menu[9]->isVisibleTo(f.get())};
-    f->Picture_select_lr[1]->show();
-    f->Picture_select_lr[1]->setTag(row);
-    f->Picture_select_lr_Click(1);
-    QVERIFY(!f->Picture_select_lr[1]->isVisible());
+    connect(f->mainMenu(), &MainMenu::commandPressed, [&ran](int i) {
+        if (i == 0 || i == 1 || i == 9)
+            ran << i;
+    });
+    const std::array<bool, 3> before{f->mainMenu()->Picture_menu[0]->isVisibleTo(f.get()),
+                                     f->mainMenu()->Picture_menu[1]->isVisibleTo(f.get()),
+                                     f->mainMenu()->Picture_menu[9]->isVisibleTo(f.get())};
+    f->mainMenu()->Picture_select_lr[1]->show();
+    f->mainMenu()->Picture_select_lr[1]->setTag(row);
+    f->mainMenu()->Picture_select_lr_Click(1);
+    QVERIFY(!f->mainMenu()->Picture_select_lr[1]->isVisible());
     QCOMPARE(f->SoftSet_flags.value(0), flag);
     QCOMPARE(ran, pressed < 0 ? QList<int>{} : QList<int>{pressed});
     const std::array<int, 3> buttons{0, 1, 9};
     for (int k = 0; k < 3; ++k) {
         const int b = buttons[k];
-        QCOMPARE(f->Picture_menu[b]->isVisibleTo(f.get()), pressed < 0 ? before[k] : b == pressed);
+        QCOMPARE(f->mainMenu()->Picture_menu[b]->isVisibleTo(f.get()), pressed < 0 ? before[k] : b == pressed);
     }
     if (pressed >= 0)
         QCOMPARE(f->currentView(), 0);
@@ -883,12 +921,12 @@ void TestFormMain::timerYs()
     QFETCH(bool, hidden);
     auto f = start();
     f->Prosess_flag = flag;
-    f->Picture_prosess->show();
-    f->Label_prosess_msg->setText(QStringLiteral("成功提取 3 个订单"));
+    f->progressLine()->show();
+    f->progressLine()->Label_prosess_msg->setText(QStringLiteral("成功提取 3 个订单"));
     f->Timer_ys->setInterval(20);
     QTRY_COMPARE(f->Timer_ys->Interval(), 0);
-    QCOMPARE(f->Picture_prosess->isVisible(), !hidden);
-    QCOMPARE(f->Label_prosess_msg->text(), hidden ? QStringLiteral("提示：") : QStringLiteral("成功提取 3 个订单"));
+    QCOMPARE(f->progressLine()->isVisible(), !hidden);
+    QCOMPARE(f->progressLine()->Label_prosess_msg->text(), hidden ? QStringLiteral("提示：") : QStringLiteral("成功提取 3 个订单"));
     QVERIFY(!f->Timer_ys->isRunning());
 }
 
@@ -915,10 +953,10 @@ void TestFormMain::sysDayChecks()
     QFETCH(QString, text);
     QFETCH(int, messages);
     auto f = start();
-    f->Text_SYS_Day->setText(QStringLiteral("0"));
+    f->printItems()->Text_SYS_Day->setText(QStringLiteral("0"));
     m_shown.clear();
-    f->Text_SYS_Day->setText(typed);
-    QCOMPARE(f->Text_SYS_Day->text(), text);
+    f->printItems()->Text_SYS_Day->setText(typed);
+    QCOMPARE(f->printItems()->Text_SYS_Day->text(), text);
     QCOMPARE(m_shown.size(), messages);
     if (messages) {
         QCOMPARE(m_shown[0].prompt, QStringLiteral("只能输入数字。"));

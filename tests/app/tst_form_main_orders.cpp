@@ -1,7 +1,7 @@
 // The order list and the command entry on the real main window: paging, the view switch and
 // commands handed over through the command socket.
-#include "StartWindow.h"
 #include "app/Form_Main.h"
+#include "app/ViewTabs.h"
 #include "command/CommandClient.h"
 #include "command/CommandServer.h"
 #include "common/ProgramFolder.h"
@@ -9,6 +9,10 @@
 #include "common/TextFile.h"
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
+#include "printing/PrintProgress.h"
+#include "support/StartWindow.h"
+#include "support/TestFolder.h"
+#include "support/TestUi.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
 #include "waybill/Scrambler.h"
@@ -20,6 +24,16 @@
 #include <QtTest>
 
 #include <future>
+
+namespace {
+
+// Row panel i of the list.
+QWidget *row(Form_Main &f, int i)
+{
+    return TestUi::element(&f, "Picture_edit", i);
+}
+
+} // namespace
 
 class TestFormMainOrders : public QObject
 {
@@ -87,40 +101,40 @@ void TestFormMainOrders::pagingOnTheWindow()
              QStringLiteral("所有的快递单未打印的订单  总计25条 共3页 第1页"));
     QCOMPARE(label(*f, QStringLiteral("Text_buy_name(0)"))->text(), QStringLiteral("买家'25'"));
     for (int i = 0; i < 10; ++i)
-        QVERIFY(f->Picture_edit[i]->isVisible());
-    QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
-    QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
-    QCOMPARE(f->Page_now, 3);
-    QVERIFY(f->Lblinfo->text().endsWith(QStringLiteral("总计25条 共3页 第3页")));
-    QVERIFY(f->Picture_edit[4]->isVisible());
-    QVERIFY(!f->Picture_edit[5]->isVisible());
-    QCOMPARE(f->Check_select[5]->property("Tag").toString(), QString());
+        QVERIFY(row(*f, i)->isVisible());
+    QTest::mouseClick(f->orders()->display().frame().Lab_nextpage, Qt::LeftButton);
+    QTest::mouseClick(f->orders()->display().frame().Lab_nextpage, Qt::LeftButton);
+    QCOMPARE(f->orders()->state().Page_now, 3);
+    QVERIFY(f->orders()->display().frame().Lblinfo->text().endsWith(QStringLiteral("总计25条 共3页 第3页")));
+    QVERIFY(row(*f, 4)->isVisible());
+    QVERIFY(!row(*f, 5)->isVisible());
+    QCOMPARE(TestUi::element<QCheckBox>(f.get(), "Check_select", 5)->property("Tag").toString(), QString());
     // The page-turn bar sits right of the status line.
-    QCOMPARE(Twips::left(f->Picture_turnpage), Twips::left(f->Lblinfo) + Twips::width(f->Lblinfo) + 120);
-    QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
+    QCOMPARE(Twips::left(f->orders()->display().frame().Picture_turnpage), Twips::left(f->orders()->display().frame().Lblinfo) + Twips::width(f->orders()->display().frame().Lblinfo) + 120);
+    QTest::mouseClick(f->orders()->display().frame().Lab_nextpage, Qt::LeftButton);
     QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|已经是最后一页了！")});
-    QCOMPARE(f->Page_now, 3);
-    QTest::mouseClick(f->Lab_prepage, Qt::LeftButton);
-    QCOMPARE(f->Page_now, 2);
+    QCOMPARE(f->orders()->state().Page_now, 3);
+    QTest::mouseClick(f->orders()->display().frame().Lab_prepage, Qt::LeftButton);
+    QCOMPARE(f->orders()->state().Page_now, 2);
 }
 
 void TestFormMainOrders::viewTabsNarrowTheList()
 {
     auto f = start(4);
-    QCOMPARE(f->File_count, 4);
-    f->Select_ids = QStringLiteral("|2|3");
-    QTest::mouseClick(f->Label_mode[2], Qt::LeftButton);
+    QCOMPARE(f->orders()->state().File_count, 4);
+    f->orders()->state().Select_ids = QStringLiteral("|2|3");
+    QTest::mouseClick(f->viewTabs()->Label_mode[2], Qt::LeftButton);
     QCOMPARE(f->currentView(), 2);
-    QCOMPARE(f->List_caption, QStringLiteral("您选择订单的发货单"));
-    QCOMPARE(f->List_rs->RecordCount(), 2);
-    QVERIFY(f->Picture_Print_Progress->isVisible());
+    QCOMPARE(f->orders()->state().List_caption, QStringLiteral("您选择订单的发货单"));
+    QCOMPARE(f->orders()->List_rs().RecordCount(), 2);
+    QVERIFY(f->printProgress()->isVisible());
     // Back to the data view: the list is filtered again from the bar.
-    f->Select_ids.clear();
-    QTest::mouseClick(f->Label_mode[0], Qt::LeftButton);
+    f->orders()->state().Select_ids.clear();
+    QTest::mouseClick(f->viewTabs()->Label_mode[0], Qt::LeftButton);
     QCOMPARE(f->currentView(), 0);
-    QVERIFY(!f->Picture_Print_Progress->isVisible());
-    QCOMPARE(f->Page_now, 1);
-    QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
+    QVERIFY(!f->printProgress()->isVisible());
+    QCOMPARE(f->orders()->state().Page_now, 1);
+    QCOMPARE(f->orders()->display().frame().Text_scroll->text(), QStringLiteral("0"));
 }
 
 // The scroll bar (the list's handler) and the step box (the window's handler) meet: a part step
@@ -128,28 +142,28 @@ void TestFormMainOrders::viewTabsNarrowTheList()
 void TestFormMainOrders::scrollBarMovesTheRows()
 {
     auto f = start(13);
-    QScrollBar *bar = f->VScroll;
+    QScrollBar *bar = f->orders()->display().frame().VScroll;
     const int min = bar->minimum();
     QVERIFY(bar->maximum() > min);
-    const int top3 = Twips::top(f->Picture_edit[3]);
+    const int top3 = Twips::top(row(*f, 3));
     bar->setValue(min + 10);
-    QCOMPARE(f->Text_scroll->text(), QStringLiteral("-1"));
+    QCOMPARE(f->orders()->display().frame().Text_scroll->text(), QStringLiteral("-1"));
     QCOMPARE(bar->value(), min + 150);
-    QCOMPARE(Twips::top(f->Picture_edit[0]), 150 - 1500);
-    QCOMPARE(Twips::top(f->Picture_edit[3]), top3 - 1500);
+    QCOMPARE(Twips::top(row(*f, 0)), 150 - 1500);
+    QCOMPARE(Twips::top(row(*f, 3)), top3 - 1500);
     bar->setValue(min);
-    QCOMPARE(Twips::top(f->Picture_edit[3]), top3);
+    QCOMPARE(Twips::top(row(*f, 3)), top3);
     bar->setValue(min + 300);
-    QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
-    QCOMPARE(f->Text_scroll->text(), QStringLiteral("0"));
+    QTest::mouseClick(f->orders()->display().frame().Lab_nextpage, Qt::LeftButton);
+    QCOMPARE(f->orders()->display().frame().Text_scroll->text(), QStringLiteral("0"));
     QCOMPARE(bar->value(), bar->minimum());
-    QCOMPARE(Twips::top(f->Picture_edit[0]), 150);
+    QCOMPARE(Twips::top(row(*f, 0)), 150);
 }
 
 void TestFormMainOrders::waybillFileThroughTheSocket()
 {
     auto f = start(3);
-    QVERIFY(f->Command_server && f->Command_server->isListening());
+    QVERIFY(f->commandServer() && f->commandServer()->isListening());
     QStringList records;
     for (int i = 0; i < 21; ++i)
         records << Str_Encode(QStringLiteral("圆通[Item]宋体{|}9{|}0{|}150{|}300{|}收件人%1").arg(i));
@@ -162,17 +176,17 @@ void TestFormMainOrders::waybillFileThroughTheSocket()
     while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
         QTest::qWait(5);
     QCOMPARE(reply.get(), CommandClient::Result::Accepted);
-    QTRY_COMPARE(f->Open_mode, QStringLiteral("KDFILE"));
-    QTRY_COMPARE(f->Lblinfo->text(), path + QStringLiteral("  总计21条 共3页 第1页"));
+    QTRY_COMPARE(f->orders()->state().Open_mode, QStringLiteral("KDFILE"));
+    QTRY_COMPARE(f->orders()->display().frame().Lblinfo->text(), path + QStringLiteral("  总计21条 共3页 第1页"));
     QCOMPARE(f->currentView(), 1);
-    QCOMPARE(f->Order_list->display().printLabel(0)->text(), QStringLiteral("收件人0"));
-    QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
-    QTest::mouseClick(f->Lab_nextpage, Qt::LeftButton);
-    QCOMPARE(f->Order_list->display().printLabel(0)->text(), QStringLiteral("收件人20"));
+    QCOMPARE(f->orders()->display().printLabel(0)->text(), QStringLiteral("收件人0"));
+    QTest::mouseClick(f->orders()->display().frame().Lab_nextpage, Qt::LeftButton);
+    QTest::mouseClick(f->orders()->display().frame().Lab_nextpage, Qt::LeftButton);
+    QCOMPARE(f->orders()->display().printLabel(0)->text(), QStringLiteral("收件人20"));
     // A tab returns to the database list.
-    QTest::mouseClick(f->Label_mode[0], Qt::LeftButton);
-    QCOMPARE(f->Open_mode, QString());
-    QCOMPARE(f->File_count, 3);
+    QTest::mouseClick(f->viewTabs()->Label_mode[0], Qt::LeftButton);
+    QCOMPARE(f->orders()->state().Open_mode, QString());
+    QCOMPARE(f->orders()->state().File_count, 3);
 }
 
 void TestFormMainOrders::pageAddressThroughTheSocket()

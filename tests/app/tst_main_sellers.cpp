@@ -1,13 +1,16 @@
 // The seller setup inside the main window: the sender editor saves, changes and deletes
 // senders and the main window's seller lists follow; the courier plan and courier choice work
 // on the main window's couriers.
-#include "StartWindow.h"
 #include "app/Form_Main.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
+#include "orders/FilterBar.h"
+#include "orders/OrderList.h"
 #include "sellers/Form_Myinfo.h"
 #include "sellers/Picture_wlfa.h"
 #include "sellers/SellerSetup.h"
+#include "support/StartWindow.h"
+#include "support/TestFolder.h"
 #include "ui/ClickLabel.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
@@ -84,7 +87,7 @@ void TestMainSellers::editorKeepsSellerListsInStep()
 {
     auto f = start();
     // A row with only the key and company set loads.
-    QCOMPARE(items(f->Combo_my_id), QStringList({"所有", "淘宝:旧店"}));
+    QCOMPARE(items(f->orders()->filterBar()->Combo_my_id), QStringList({"所有", "淘宝:旧店"}));
 
     SellerSetup *s = f->sellers();
     s->openSenderEditor(QString());
@@ -96,8 +99,8 @@ void TestMainSellers::editorKeepsSellerListsInStep()
     click(e->findChild<ClickLabel *>(QStringLiteral("Command_my_save_pre")));
     QVERIFY(!e->isVisible());
     QVERIFY(f->isVisible());
-    QCOMPARE(items(f->Combo_my_id), QStringList({"所有", "淘宝:旧店", "淘宝:新店"}));
-    QCOMPARE(f->List_my_id->count(), 2);
+    QCOMPARE(items(f->orders()->filterBar()->Combo_my_id), QStringList({"所有", "淘宝:旧店", "淘宝:新店"}));
+    QCOMPARE(f->orders()->filterBar()->List_my_id->count(), 2);
     QCOMPARE(f->SoftSet_flags.value(2), QStringLiteral("1"));
     QCOMPARE(f->Guide_step, qint16(0));
 
@@ -109,8 +112,8 @@ void TestMainSellers::editorKeepsSellerListsInStep()
     QCOMPARE(f->Delivery(key, 2, QString()), QStringLiteral("张三"));
     s->openSenderEditor(QStringLiteral("淘宝:旧店"));
     click(e->findChild<ClickLabel *>(QStringLiteral("Command_del")));
-    QCOMPARE(items(f->Combo_my_id), QStringList({"所有", "淘宝:新店"}));
-    QCOMPARE(f->List_my_id->item(0)->text(), QStringLiteral("淘宝:新店"));
+    QCOMPARE(items(f->orders()->filterBar()->Combo_my_id), QStringList({"所有", "淘宝:新店"}));
+    QCOMPARE(f->orders()->filterBar()->List_my_id->item(0)->text(), QStringLiteral("淘宝:新店"));
     // A sender's default courier is the first courier listed at start-up.
     QCOMPARE(f->Delivery(key, 12, QString()), QStringLiteral("圆通"));
     QVERIFY(m_shown.isEmpty());
@@ -138,11 +141,11 @@ void TestMainSellers::courierPlanAndChoice()
                       pane->Combo_wl_kdgs->visualItemRect(found.first()).center());
     click(pane->findChild<QPushButton *>(QStringLiteral("Command_wl_fa(0)")));
     QVERIFY(pane->isHidden());
-    QCOMPARE(f->Kd_plan_ubound, qint16(68));
-    QCOMPARE(f->Kd_plan.value(2), QStringLiteral("EMS"));
+    QCOMPARE(f->sellers()->courierPlan().planUBound, qint16(68));
+    QCOMPARE(f->sellers()->courierPlan().plan.value(2), QStringLiteral("EMS"));
     QCOMPARE(Database::scalar(QStringLiteral("select delivery from order_data where order_sign = 'a'")).toString(),
              QStringLiteral("EMS"));
-    QVERIFY(f->List_rs && f->List_rs->isOpen());
+    QVERIFY(f->orders()->List_rs().isOpen());
     QCOMPARE(f->SoftSet_flags.value(4), QStringLiteral("1"));
     message = QStringLiteral("x");
     QCOMPARE(f->KDFA(message, QStringLiteral("上海")), QStringLiteral("EMS"));

@@ -1,8 +1,11 @@
+#include "command/Command.h"
 #include "command/CommandEntry.h"
+#include "command/CommandHost.h"
 #include "common/Cp936.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "orders/ListState.h"
+#include "support/FakeShell.h"
 #include "waybill/Scrambler.h"
 
 #include <QFile>
@@ -12,36 +15,20 @@
 namespace {
 
 // Records what the command entry asks of the main window.
-class FakeHost : public CommandHost
+class FakeHost : public FakeShell, public CommandHost
 {
 public:
+    FakeHost() { flags = QStringList{QStringLiteral("4.18"), QStringLiteral("0"), QStringLiteral("0")}; }
     ListState state;
-    QStringList flags{QStringLiteral("4.18"), QStringLiteral("0"), QStringLiteral("0")};
-    QStringList calls;
-    int viewTop = 0;
-    quint32 barColour = 0;
     QString pageCommand;
     int timerInterval = 0;
 
     ListState &listState() override { return state; }
-    void showMainWindow() override { calls << QStringLiteral("show"); }
-    void showPrintProgress(quint32 c) override
-    {
-        barColour = c;
-        calls << QStringLiteral("progress");
-    }
-    void setViewTop(int top) override { viewTop = top; }
     void hideRowPanels() override { calls << QStringLiteral("hideRows"); }
-    void showinfo(int page) override { calls << QStringLiteral("showinfo %1").arg(page); }
     void showinfo_fh(int page) override { calls << QStringLiteral("showinfo_fh %1").arg(page); }
     void setPageCommand(const QString &c) override { pageCommand = c; }
-    QStringList &softSetFlags() override { return flags; }
-    void SoftSet_Save() override { calls << QStringLiteral("save ") + flags.join(QLatin1Char('|')); }
-    void setGuideStep(int step) override { calls << QStringLiteral("guide %1").arg(step); }
-    void showAdvice(const QString &text) override { calls << QStringLiteral("advice ") + text; }
     void openServerPage(const QString &path) override { calls << QStringLiteral("open ") + path; }
     void setCaptureTimerInterval(int ms) override { timerInterval = ms; }
-    void wait(double) override {}
 };
 
 } // namespace
@@ -132,10 +119,10 @@ void TestCommandEntry::kind()
 void TestCommandEntry::shortCommandOnlyShowsTheWindow()
 {
     FakeHost host;
-    host.viewTop = -810;
-    CommandEntry(host).Open_Command(QStringLiteral("abc"));
+    host.view = -810;
+    CommandEntry(host, host).Open_Command(QStringLiteral("abc"));
     QCOMPARE(host.calls, QStringList{QStringLiteral("show")});
-    QCOMPARE(host.viewTop, -810);
+    QCOMPARE(host.view, -810);
     QCOMPARE(host.timerInterval, 0);
 }
 
@@ -159,7 +146,7 @@ void TestCommandEntry::waybillFilePages()
     text.insert(2, QStringLiteral("\r\n"));
     const QString path = writeFile(QStringLiteral("w.vqk"), text.toUtf8() + "\r\n");
     FakeHost host;
-    CommandEntry(host).Open_Command(path);
+    CommandEntry(host, host).Open_Command(path);
     QCOMPARE(host.state.File_count, records);
     QTEST(host.state.Page_count, "pages");
     QCOMPARE(host.state.Page_now, 1);
@@ -167,7 +154,7 @@ void TestCommandEntry::waybillFilePages()
     QCOMPARE(host.state.File_records.last(), QStringLiteral("圆通[Item]r%1").arg(records - 1));
     QCOMPARE(host.state.Open_mode, QStringLiteral("KDFILE"));
     QCOMPARE(host.state.List_caption, path);
-    QCOMPARE(host.viewTop, -405);
+    QCOMPARE(host.view, -405);
     QCOMPARE(host.barColour, 0xCCF6DBu);
     QCOMPARE(host.calls,
              (QStringList{QStringLiteral("show"), QStringLiteral("progress"), QStringLiteral("showinfo 1")}));
@@ -181,7 +168,7 @@ void TestCommandEntry::waybillFileRecords()
                             Str_Encode(QStringLiteral("韵达")).toLatin1();
     const QString path = writeFile(QStringLiteral("x.vqk"), text);
     FakeHost host;
-    CommandEntry(host).KdFile_open(path);
+    CommandEntry(host, host).KdFile_open(path);
     QCOMPARE(host.state.File_records,
              (QStringList{QString(), QStringLiteral("中通[Item]宋体{|}9{|}0{|}10{|}20{|}张三 '100%'"), QString(),
                           QStringLiteral("韵达")}));
@@ -196,7 +183,7 @@ void TestCommandEntry::missingDataFile()
         host.state.File_records = QStringList{QStringLiteral("old")};
         host.state.File_count = 1;
         const QString path = m_dir.filePath(name);
-        CommandEntry(host).Open_Command(path);
+        CommandEntry(host, host).Open_Command(path);
         QCOMPARE(host.state.Open_mode,
                  name.endsWith(QLatin1String("vqk")) ? QStringLiteral("KDFILE") : QStringLiteral("FHFILE"));
         QCOMPARE(host.state.List_caption, path);
@@ -227,10 +214,10 @@ void TestCommandEntry::deliveryNoteFile()
     QFETCH(int, count);
     const QString path = writeFile(QStringLiteral("n.vqf"), bytes);
     FakeHost host;
-    CommandEntry(host).Open_Command(path);
+    CommandEntry(host, host).Open_Command(path);
     QTEST(host.state.File_records, "records");
     QCOMPARE(host.state.File_count, count);
-    QCOMPARE(host.viewTop, -810);
+    QCOMPARE(host.view, -810);
     QCOMPARE(host.barColour, 0xC0E0FFu);
     QVERIFY(host.calls.contains(QStringLiteral("hideRows")));
     QCOMPARE(host.calls.contains(QStringLiteral("showinfo_fh 1")), count > 0);
@@ -240,19 +227,19 @@ void TestCommandEntry::deliveryNoteFile()
 void TestCommandEntry::handOvers()
 {
     FakeHost host;
-    host.viewTop = -405;
-    CommandEntry entry(host);
+    host.view = -405;
+    CommandEntry entry(host, host);
     for (int n = 1; n <= 4; ++n) {
         host.calls.clear();
         host.timerInterval = 0;
         entry.Open_Command(QStringLiteral("http://shop.example/order%1.htm").arg(n));
         QCOMPARE(host.pageCommand, QStringLiteral("http://shop.example/order%1.htm").arg(n));
-        QCOMPARE(host.viewTop, 0);
+        QCOMPARE(host.view, 0);
         QCOMPARE(host.timerInterval, 10);
         if (n <= 3) {
             QCOMPARE(host.calls, (QStringList{
                                      QStringLiteral("show"),
-                                     QStringLiteral("advice 软件内部提取比右键提取更好，更稳定。看看视频帮助。"),
+                                     QStringLiteral("message 软件内部提取比右键提取更好，更稳定。看看视频帮助。|48|Velto打单"),
                                      QStringLiteral("save 4.18|%1|0").arg(n),
                                      QStringLiteral("guide 0"),
                                      QStringLiteral("open /vqpo/help/Videohelp_soft_tq.html"),
@@ -271,7 +258,7 @@ void TestCommandEntry::handOverWithBadFlagsStops()
         QFile::remove(m_dir.filePath(QStringLiteral("ERR.TXT")));
         FakeHost host;
         host.flags = flags;
-        CommandEntry(host).Open_Command(QStringLiteral("http://shop.example/o.htm"));
+        CommandEntry(host, host).Open_Command(QStringLiteral("http://shop.example/o.htm"));
         QCOMPARE(host.timerInterval, 0);
         const QString log = TextFile::read(m_dir.filePath(QStringLiteral("ERR.TXT")));
         QVERIFY2(log.contains(QLatin1String("|167|")), qPrintable(log));
@@ -282,7 +269,7 @@ void TestCommandEntry::linkExecuteCutsAndClearsCaption()
 {
     FakeHost host;
     host.state.List_caption = QStringLiteral("筛选:所有订单");
-    CommandEntry(host).Form_LinkExecute(QStringLiteral("http://shop.example/o.htm?x=1!y"));
+    CommandEntry(host, host).Form_LinkExecute(QStringLiteral("http://shop.example/o.htm?x=1!y"));
     QCOMPARE(host.pageCommand, QStringLiteral("http://shop.example/o.htm"));
     QCOMPARE(host.state.List_caption, QString());
     QCOMPARE(host.timerInterval, 10);

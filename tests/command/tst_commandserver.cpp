@@ -1,7 +1,9 @@
 #include "command/CommandClient.h"
 #include "command/CommandEntry.h"
+#include "command/CommandHost.h"
 #include "command/CommandServer.h"
 #include "orders/ListState.h"
+#include "support/FakeShell.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -55,28 +57,19 @@ template <typename T> T waitFor(std::future<T> &f)
     return f.get();
 }
 
-// The host side of Form_LinkExecute: counts what reaches Open_Command's page branch.
-class CountingHost : public CommandHost
+// The main window side of Form_LinkExecute: counts what reaches Open_Command's page branch.
+class CountingHost : public FakeShell, public CommandHost
 {
 public:
+    CountingHost() { flags = QStringList{QStringLiteral("4.18"), QStringLiteral("3")}; }
     ListState state;
-    QStringList flags{QStringLiteral("4.18"), QStringLiteral("3")};
     QStringList pageCommands;
     ListState &listState() override { return state; }
-    void showMainWindow() override {}
-    void showPrintProgress(quint32) override {}
-    void setViewTop(int) override {}
     void hideRowPanels() override {}
-    void showinfo(int) override {}
     void showinfo_fh(int) override {}
     void setPageCommand(const QString &c) override { pageCommands << c; }
-    QStringList &softSetFlags() override { return flags; }
-    void SoftSet_Save() override {}
-    void setGuideStep(int) override {}
-    void showAdvice(const QString &) override {}
     void openServerPage(const QString &) override {}
     void setCaptureTimerInterval(int) override {}
-    void wait(double) override {}
 };
 
 } // namespace
@@ -174,7 +167,7 @@ void TestCommandServer::folderAndName()
 void TestCommandServer::commandReachesOpenCommandOnce()
 {
     CountingHost host;
-    CommandEntry entry(host);
+    CommandEntry entry(host, host);
     connect(m_server, &CommandServer::commandReceived, this, [&entry](const QString &c) { entry.Form_LinkExecute(c); });
     QSignalSpy spy(m_server, &CommandServer::commandReceived);
     const QString command = QStringLiteral("http://shop.example/订单.htm?id='1'&p=100%!x");

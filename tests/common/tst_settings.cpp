@@ -169,7 +169,8 @@ void TstSettings::writersRoundTrip()
 {
     QVERIFY(Database::open());
     // The first-use flags add the row when the table is empty.
-    SettingsRow::saveSoftSet({"1", "0", "1", "0", "0", "0", "1"});
+    SettingsRow::saveColumn(QStringLiteral("SoftSet"),
+                            SettingsRow::encodeSoftSet({"1", "0", "1", "0", "0", "0", "1"}));
     QCOMPARE(Database::scalar(QStringLiteral("SELECT SoftSet FROM PrintItem_data")).toString(),
              QStringLiteral("1|0|1|0|0|0|1"));
 
@@ -189,7 +190,7 @@ void TstSettings::writersRoundTrip()
     items.menu.fill(1);
     items.menu[7] = 0;
     SettingsRow::savePrintItems(items);
-    SettingsRow::saveSelectKD(QStringLiteral("EMS|F:北京:EMS"));
+    SettingsRow::saveColumn(QStringLiteral("SelectKD"), QStringLiteral("EMS|F:北京:EMS"));
 
     QCOMPARE(Database::scalar(QStringLiteral("SELECT ORDER_DATA_buy_njpm FROM PrintItem_data")).toInt(), 10);
     QCOMPARE(Database::scalar(QStringLiteral("SELECT SYS_Day FROM PrintItem_data")).toInt(), 10002);

@@ -1,11 +1,12 @@
 // Speed of the order list with 100,000 stored orders: the re-query with page 1 drawn into the
 // row panels, and the turn to the last page. Prints figures; not a test. The page display's
 // own 0.1 s wait for the wait window (a Delay by design) is left out of the figures.
-#include "OrderRows.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
+#include "support/FakeShell.h"
+#include "support/OrderRows.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -19,14 +20,13 @@ namespace {
 constexpr int Orders = 100000;
 constexpr int Runs = 7;
 
-class Host : public OrderListHost
+class Host : public FakeShell, public OrderListHost
 {
 public:
-    int top = 0;
-    int viewTop() const override { return top; }
-    void setViewTop(int t) override { top = t; }
-    void wait(double) override {}
-    void message(const QString &, QMessageBox::Icon, const QString &) override {}
+    void setPrintMenuDisabledLook(bool) override {}
+    void KDFA_All() override {}
+    void showinfo_fh(int) override {}
+    void hideDeliveryNotePages() override {}
 };
 
 double median(QList<double> v)
@@ -49,10 +49,10 @@ int main(int argc, char *argv[])
 
     QWidget window;
     window.resize(1280, 960);
-    ListDisplay::Frame frame = ListDisplay::Frame::create(&window);
-    frame.Picture_main->setGeometry(4, 68, 1272, 800);
     Host host;
-    OrderList list(host, frame);
+    OrderList list(host, host, &window);
+    list.display().frame().Picture_main->setGeometry(4, 68, 1272, 800);
+    list.state().List_where.add(QStringLiteral("kd_sign = 0"));
     for (int i = 0; i < ListDisplay::Rows; ++i)
         list.display().row(i)->setWidthTwips(Twips::fromPx(1272) - 585);
     list.state().List_caption = QStringLiteral("筛选:所有的快递单未打印的订单");

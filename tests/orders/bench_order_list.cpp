@@ -1,9 +1,9 @@
 // Speed of the local database with 100,000 orders: start-up (open, upgrade, settings row), the
 // first list query with its keyset and page 1, and a far page. Prints figures; not a test.
-#include "OrderRows.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/SettingsRow.h"
+#include "support/OrderRows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,48 +1,33 @@
-#include "OrderRows.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
+#include "orders/FilterBar.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
+#include "support/FakeShell.h"
+#include "support/OrderRows.h"
+#include "support/TestFolder.h"
 #include "ui/Twips.h"
 
-#include <QTemporaryDir>
+#include <QComboBox>
 #include <QtTest>
 
 namespace {
 
-// The main window as the list sees it: the view strip, the filter bar and the neighbours,
-// recording what the list asks of them.
-class FakeHost : public OrderListHost
+// The main window as the list sees it: the view strip and the neighbours, recording what the
+// list asks of them.
+class FakeMain : public FakeShell, public OrderListHost
 {
 public:
     OrderList *list = nullptr;
-    int top = 0;
-    bool searchRow = false;
-    QStringList filters{QStringLiteral("所有"), QStringLiteral("所有"), QStringLiteral("快递单未打")};
-    QString flag6 = QStringLiteral("0");
-    QStringList calls;
-    QStringList messages;
     bool menuDisabled = false;
-    QString courierFilter;
-    QString stateText;
 
-    int viewTop() const override { return top; }
-    void setViewTop(int t) override { top = t; }
-    void wait(double) override {}
-    void message(const QString &text, QMessageBox::Icon, const QString &title) override
-    {
-        messages << title + QLatin1Char('|') + text;
-    }
-    bool searchRowShowing() const override { return searchRow; }
-    QStringList filterTexts() const override { return filters; }
-    void setPrintStateText(const QString &t) override { stateText = t; }
-    void setCourierFilterText(const QString &t) override { courierFilter = t; }
-    // The filter as far as the list needs it: the print state box decides the condition.
+    // The filter as far as the list needs it: the print-state box decides the condition.
     bool Label_shaixuan_Click(int index) override
     {
         calls << QStringLiteral("filter %1").arg(index);
+        const QString stateText = list->filterBar()->Combo_dy_state->currentText();
         ListState &s = list->state();
         s.List_where.clear();
         if (stateText == QStringLiteral("快递单未打"))
@@ -53,14 +38,10 @@ public:
         list->Order_ReQuery();
         return true;
     }
-    QString softSetFlag(int i) const override { return i == 6 ? flag6 : QString(); }
     void showEmptyFilterHint() override { calls << QStringLiteral("hint"); }
     void setPrintMenuDisabledLook(bool d) override { menuDisabled = d; }
-    void showPrintProgress(bool show, quint32) override
-    {
-        calls << (show ? QStringLiteral("progress") : QStringLiteral("no progress"));
-    }
     void showinfo_fh(int page) override { calls << QStringLiteral("showinfo_fh %1").arg(page); }
+    void hideDeliveryNotePages() override {}
     void KDFA_All() override
     {
         calls << QStringLiteral("KDFA_All");
@@ -78,6 +59,12 @@ public:
     }
     void Zdy_Load(const QString &, int index) override { calls << QStringLiteral("zdy %1").arg(index); }
 };
+
+// What a page-turn message box reads as the fake shell records it.
+QString info(const QString &text)
+{
+    return text + QStringLiteral("|64|Velto打单");
+}
 
 } // namespace
 
@@ -110,28 +97,26 @@ private:
     int visibleRows() const;
     QString status() const;
 
-    QTemporaryDir m_home;
+    std::unique_ptr<TestFolder> m_home;
     QWidget *m_window = nullptr;
-    FakeHost *m_host = nullptr;
+    FakeMain *m_host = nullptr;
     OrderList *m_list = nullptr;
 };
 
 void TestOrderList::init()
 {
-    ProgramFolder::setRoot(m_home.path());
-    QVERIFY(ProgramFolder::ensureFolders());
-    QFile::remove(m_home.filePath(QStringLiteral("data/vqposj.db")));
-    QFile::remove(m_home.filePath(QStringLiteral("ERR.TXT")));
-    QVERIFY(Database::open(m_home.filePath(QStringLiteral("data/vqposj.db"))));
+    m_home = std::make_unique<TestFolder>();
+    QVERIFY(m_home->isOpen());
     m_window = new QWidget;
     m_window->resize(1200, 900);
-    ListDisplay::Frame frame = ListDisplay::Frame::create(m_window);
+    m_host = new FakeMain;
+    m_list = new OrderList(*m_host, *m_host, m_window);
+    m_host->list = m_list;
+    const ListDisplay::Frame &frame = m_list->display().frame();
     frame.Picture_main->setGeometry(4, 68, 1192, 600);
     frame.VScroll->setGeometry(1170, 0, 20, 598);
     frame.Lblinfo->move(4, 680);
-    m_host = new FakeHost;
-    m_list = new OrderList(*m_host, frame);
-    m_host->list = m_list;
+    m_list->state().List_where.add(QStringLiteral("kd_sign = 0"));
     for (int i = 0; i < ListDisplay::Rows; ++i)
         m_list->display().row(i)->setWidthTwips(Twips::fromPx(1192) - 585);
     m_list->state().List_caption = QStringLiteral("筛选:所有的快递单未打印的订单");
@@ -143,7 +128,7 @@ void TestOrderList::cleanup()
     delete m_list;
     delete m_host;
     delete m_window;
-    Database::close();
+    m_home.reset();
 }
 
 // Orders with NumSign count down from `count`, so the first inserted lists first.
@@ -190,13 +175,13 @@ void TestOrderList::pagesOf25()
         QCOMPARE(m_list->display().row(i)->tag(), QString());
     QVERIFY(m_host->messages.isEmpty());
     QTest::mouseClick(next, Qt::LeftButton);
-    QCOMPARE(m_host->messages, QStringList{QStringLiteral("Velto打单|已经是最后一页了！")});
+    QCOMPARE(m_host->messages, QStringList{info(QStringLiteral("已经是最后一页了！"))});
     QCOMPARE(m_list->state().Page_now, 3);
     m_list->Lab_prepage_Click();
     m_list->Lab_prepage_Click();
     QCOMPARE(m_list->state().Page_now, 1);
     m_list->Lab_prepage_Click();
-    QCOMPARE(m_host->messages.last(), QStringLiteral("Velto打单|已经是第一页了！"));
+    QCOMPARE(m_host->messages.last(), info(QStringLiteral("已经是第一页了！")));
     QCOMPARE(m_list->state().Page_now, 1);
 }
 
@@ -279,8 +264,11 @@ void TestOrderList::emptyListAndHint()
     insert(3);
     m_list->Order_ReQuery();
     QCOMPARE(visibleRows(), 3);
-    m_host->flag6 = flag6;
-    m_host->filters = QStringList{seller, QStringLiteral("所有"), QStringLiteral("所有")};
+    m_host->flags[6] = flag6;
+    FilterBar *bar = m_list->filterBar();
+    bar->Combo_my_id->setEditText(seller);
+    bar->Combo_kdgs->setEditText(QStringLiteral("所有"));
+    bar->Combo_dy_state->setEditText(QStringLiteral("所有"));
     m_list->state().List_where.clear();
     m_list->state().List_where.add(QStringLiteral("my_id = ?"), {QStringLiteral("淘宝:无单")});
     m_list->state().List_caption = QStringLiteral("筛选:ID为[淘宝:无单]的订单");
@@ -292,9 +280,9 @@ void TestOrderList::emptyListAndHint()
     QCOMPARE(m_list->state().Last_row, -1);
     QTEST(m_host->calls.contains(QStringLiteral("hint")), "hint");
     m_list->Lab_nextpage_Click();
-    QCOMPARE(m_host->messages.last(), QStringLiteral("Velto打单|已经是最后一页了！"));
+    QCOMPARE(m_host->messages.last(), info(QStringLiteral("已经是最后一页了！")));
     m_list->Lab_prepage_Click();
-    QCOMPARE(m_host->messages.last(), QStringLiteral("Velto打单|已经是第一页了！"));
+    QCOMPARE(m_host->messages.last(), info(QStringLiteral("已经是第一页了！")));
 }
 
 void TestOrderList::waybillViewNarrowsByFilter()
@@ -306,8 +294,8 @@ void TestOrderList::waybillViewNarrowsByFilter()
     QCOMPARE(m_list->state().File_count, 5);
     m_list->Lab_nextpage_Click(); // single page: stays
     m_list->Label_mode_Click(1);
-    QCOMPARE(m_host->top, -405);
-    QCOMPARE(m_host->stateText, QStringLiteral("快递单未打"));
+    QCOMPARE(m_host->view, -405);
+    QCOMPARE(m_list->filterBar()->Combo_dy_state->currentText(), QStringLiteral("快递单未打"));
     QVERIFY(m_host->calls.contains(QStringLiteral("filter 0")));
     QCOMPARE(m_list->state().File_count, 3);
     QVERIFY(status().startsWith(QStringLiteral("筛选:所有的快递单未打")));
@@ -321,7 +309,7 @@ void TestOrderList::deliveryNoteViewWithChosenOrders()
     Database::execute(QStringLiteral("update order_data set fh_sign = 1 where id = 12"));
     m_list->state().Select_ids = QStringLiteral("|12|15");
     m_list->Label_mode_Click(2);
-    QCOMPARE(m_host->top, -810);
+    QCOMPARE(m_host->view, -810);
     QCOMPARE(m_list->state().List_caption, QStringLiteral("您选择订单的发货单"));
     QVERIFY(m_host->calls.contains(QStringLiteral("showinfo_fh 1")));
     QCOMPARE(m_list->List_rs().RecordCount(), 2);
@@ -335,7 +323,7 @@ void TestOrderList::deliveryNoteViewWithChosenOrders()
 void TestOrderList::searchRowPrintTermOnce()
 {
     insert(2);
-    m_host->searchRow = true;
+    Twips::setTop(m_list->filterBar()->Picture_select, 0); // the search row shows
     m_list->state().List_where.clear();
     m_list->state().List_where.addContains(QStringLiteral("buy_id"), QString());
     m_list->state().List_caption = QStringLiteral("[买家ID]含[]");
@@ -350,16 +338,16 @@ void TestOrderList::waybillRowsRenderPreviews()
 {
     QImage form(300, 120, QImage::Format_RGB32);
     form.fill(Qt::white);
-    QVERIFY(form.save(m_home.filePath(QStringLiteral("data/delivery/圆通.vqm")), "PNG"));
+    QVERIFY(form.save(m_home->file(QStringLiteral("data/delivery/圆通.vqm")), "PNG"));
     insert(2, {{QStringLiteral("delivery"), QStringLiteral("圆通")}});
-    m_host->top = -405;
+    m_host->view = -405;
     m_list->Order_ReQuery();
     OrderRowPanel *row = m_list->display().row(1);
     QCOMPARE(row->Print_Picture->property("Tag").toString(), QStringLiteral("圆通"));
     QVERIFY(row->Print_Picture->isVisible());
     QCOMPARE(row->heightTwips(), Twips::fromPx(120));
     QVERIFY(!row->cell("Text_buy_name")->isVisible());
-    QCOMPARE(m_host->courierFilter, QStringLiteral("圆通"));
+    QCOMPARE(m_list->filterBar()->Combo_kdgs->currentText(), QStringLiteral("圆通"));
     QVERIFY(m_host->calls.contains(QStringLiteral("WriteDj 圆通 淘宝:店 0 1")));
     QVERIFY(m_host->calls.contains(QStringLiteral("WriteDj 圆通 淘宝:店 1 2")));
     QVERIFY(m_host->calls.contains(QStringLiteral("zdy 19")));
@@ -370,9 +358,9 @@ void TestOrderList::rowsWithoutCourierGoBackToData()
 {
     insert(2, {{QStringLiteral("delivery"), QStringLiteral("圆通")}});
     insert(1, {{QStringLiteral("delivery"), QStringLiteral("  ")}});
-    m_host->top = -405;
+    m_host->view = -405;
     m_list->Order_ReQuery();
-    QCOMPARE(m_host->top, 0);
+    QCOMPARE(m_host->view, 0);
     QVERIFY(m_host->calls.contains(QStringLiteral("KDFA_All")));
     QVERIFY(!m_host->menuDisabled); // normal look after the final redraw
     QCOMPARE(visibleRows(), 3);
@@ -414,7 +402,7 @@ void TestOrderList::filePages()
     QCOMPARE(m_list->display().printLabel(41)->text(), QString());
     QCOMPARE(visibleRows(), 1);
     m_list->Lab_nextpage_Click();
-    QCOMPARE(m_host->messages.last(), QStringLiteral("Velto打单|已经是最后一页了！"));
+    QCOMPARE(m_host->messages.last(), info(QStringLiteral("已经是最后一页了！")));
     // Page 2 of a 13-record file: records 10 to 12 in slots 0 to 2.
     s.File_records = s.File_records.mid(0, 13);
     s.File_count = 13;
@@ -465,7 +453,7 @@ void TestOrderList::scrolling()
     v->setMaximum(min + 1000);
     v->setValue(min + 500);
     QCOMPARE(m_list->display().row(0)->top(), 150);
-    QVERIFY(TextFile::read(m_home.filePath(QStringLiteral("ERR.TXT"))).contains(QLatin1String("|161|")));
+    QVERIFY(TestFolder::errLog().contains(QLatin1String("|161|")));
 }
 
 void TestOrderList::failedQueryKeepsTheList()
@@ -477,7 +465,7 @@ void TestOrderList::failedQueryKeepsTheList()
     m_list->Order_ReQuery();
     QCOMPARE(visibleRows(), 4);
     QCOMPARE(m_list->display().row(0)->cell("Text_order_sign")->text(), QStringLiteral("淘宝:0"));
-    QVERIFY(TextFile::read(m_home.filePath(QStringLiteral("ERR.TXT"))).contains(QLatin1String("|60|")));
+    QVERIFY(TestFolder::errLog().contains(QLatin1String("|60|")));
 }
 
 QTEST_MAIN(TestOrderList)

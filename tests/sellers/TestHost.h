@@ -5,19 +5,22 @@
 #include "common/Recordset.h"
 #include "sellers/SellerHost.h"
 #include "sellers/SenderStore.h"
+#include "support/FakeShell.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QWidget>
 #include <memory>
 
-class TestHost : public SellerHost
+class TestHost : public FakeShell, public SellerHost
 {
 public:
     TestHost()
     {
         main.setObjectName(QStringLiteral("Form_Main"));
         main.resize(1000, 600); // 15000 x 9000 twips
+        window = &main;
+        guideStep = 5;
         senders = std::make_unique<Recordset>();
         senders->Open(SenderStore::selectText());
     }
@@ -27,15 +30,8 @@ public:
     std::unique_ptr<Recordset> senders;
     QComboBox combo;
     QListWidget list;
-    QStringList flags = QStringList(7, QStringLiteral("0"));
-    QStringList couriers;
-    QStringList messages; // "prompt|style|title"
-    int softSetSaves = 0;
-    int guideStep = 5;
     int widened = 0;
     int templateDownloads = 0;
-    int refreshes = 0;
-    CourierPlan savedPlan;
 
     QStringList comboItems() const
     {
@@ -52,23 +48,10 @@ public:
         return out;
     }
 
-    QWidget *mainWindow() override { return &main; }
     SenderTable &senderTable() override { return table; }
     Recordset *senderRecordset() override { return senders.get(); }
     QComboBox *sellerFilter() override { return &combo; }
     QListWidget *sellerList() override { return &list; }
     void sellerFilterWidened(int) override { ++widened; }
-    QStringList &softSetFlags() override { return flags; }
-    void SoftSet_Save() override { ++softSetSaves; }
-    void setGuideStep(int step) override { guideStep = step; }
-    int msgBox(const QString &prompt, int style, const QString &title) override
-    {
-        messages << QStringLiteral("%1|%2|%3").arg(prompt).arg(style).arg(title);
-        return 1;
-    }
-    QStringList courierNames() override { return couriers; }
-    QString firstCourier() override { return couriers.value(0); }
     void openTemplateDownload() override { ++templateDownloads; }
-    void courierPlanChanged(const CourierPlan &plan) override { savedPlan = plan; }
-    void refreshList() override { ++refreshes; }
 };

@@ -1,11 +1,11 @@
 // The courier plan's stored string and captions, the courier choice of one order and the run
 // that gives a courier to every order without one.
-#include "TestDb.h"
 #include "common/CourierPlan.h"
 #include "common/SettingsRow.h"
 #include "common/VbError.h"
 #include "sellers/CourierChoice.h"
 #include "sellers/PlanCaptions.h"
+#include "support/TestFolder.h"
 
 #include <QtTest>
 
@@ -29,7 +29,7 @@ CourierPlan plan(const QString &flag, const QString &keywords = QStringLiteral("
 
 void addOrder(const QVariantMap &columns)
 {
-    TestDb::addRow(QStringLiteral("order_data"), columns);
+    TestFolder::insertRow(QStringLiteral("order_data"), columns);
 }
 
 QStringList couriersByOrder()
@@ -64,7 +64,7 @@ private slots:
 
 void TstCourierChoice::storedPlanRoundTrip()
 {
-    TestDb db;
+    TestFolder db;
     QVERIFY(db.isOpen());
     SettingsRow first;
     first.load();
@@ -76,7 +76,7 @@ void TstCourierChoice::storedPlanRoundTrip()
     PlanCaptions::apply(captions, QStringLiteral("-1"), QStringLiteral("圆通"));
     QString keywords = first.plan.keywords.join(u':');
     const QString text = PlanCaptions::selectKD(keywords, PlanCaptions::planText(false, captions));
-    SettingsRow::saveSelectKD(text);
+    SettingsRow::saveColumn(QStringLiteral("SelectKD"), text);
 
     SettingsRow again;
     again.load();
@@ -94,7 +94,7 @@ void TstCourierChoice::storedPlanRoundTrip()
 
 void TstCourierChoice::defaultListAndEmptyKeywords()
 {
-    TestDb db;
+    TestFolder db;
     const CourierPlan p = CourierPlan::parse(CourierPlan::defaultList());
     QCOMPARE(p.keywords.size(), 28);
     QCOMPARE(p.keywords.count(QStringLiteral("鑫飞鸿")), 2);
@@ -108,7 +108,7 @@ void TstCourierChoice::defaultListAndEmptyKeywords()
     const QString text = PlanCaptions::selectKD(keywords, QStringLiteral("T"));
     QCOMPARE(text, CourierPlan::defaultList() + u'T');
     QCOMPARE(keywords + u'|', CourierPlan::defaultList());
-    SettingsRow::saveSelectKD(text);
+    SettingsRow::saveColumn(QStringLiteral("SelectKD"), text);
     QCOMPARE(Database::scalar(QStringLiteral("SELECT SelectKD FROM PrintItem_data")).toString(), text);
 }
 
@@ -232,7 +232,7 @@ void TstCourierChoice::planTooShortFails()
 
 void TstCourierChoice::fillMissing()
 {
-    TestDb db;
+    TestFolder db;
     addOrder({{"order_sign", "null courier"}, {"buy_address_sheng", "广东"}, {"buy_address", "广州"}});
     addOrder({{"order_sign", "blank courier"}, {"delivery", "   "}, {"buy_ly", "发ems"}, {"buy_address", "北京"}});
     addOrder({{"order_sign", "memo"}, {"delivery", ""}, {"Seller_mem", "EMS"}, {"buy_address_xian", "四川"}});
@@ -256,7 +256,7 @@ void TstCourierChoice::fillMissing()
 
 void TstCourierChoice::fillMissingStopsOnFailure()
 {
-    TestDb db;
+    TestFolder db;
     addOrder({{"order_sign", "a"}, {"buy_address", "广东"}});
     addOrder({{"order_sign", "b"}, {"buy_address", "北京"}});
     int calls = 0;

@@ -1,13 +1,13 @@
 // The courier-plan pane on real widgets, its save, and the courier choice with its messages.
-#include "TestDb.h"
 #include "TestHost.h"
-#include "TestUi.h"
 #include "common/SettingsRow.h"
 #include "common/VbError.h"
 #include "sellers/CourierChoice.h"
 #include "sellers/Picture_wlfa.h"
 #include "sellers/PlanCaptions.h"
 #include "sellers/SellerSetup.h"
+#include "support/TestFolder.h"
+#include "support/TestUi.h"
 #include "ui/ClickLabel.h"
 #include "ui/Twips.h"
 
@@ -64,18 +64,18 @@ private slots:
     void kdfaAllRestoresListOnFailure();
 
 private:
-    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TestFolder> m_db;
     std::unique_ptr<TestHost> m_host;
     std::unique_ptr<SellerSetup> m_setup;
 };
 
 void TstPlanPane::init()
 {
-    m_db = std::make_unique<TestDb>();
+    m_db = std::make_unique<TestFolder>();
     QVERIFY(m_db->isOpen());
     m_host = std::make_unique<TestHost>();
-    m_host->couriers = QStringList({"圆通", "EMS", "申通"});
-    m_setup = std::make_unique<SellerSetup>(*m_host);
+    m_setup = std::make_unique<SellerSetup>(*m_host, *m_host);
+    m_setup->setCouriers({"圆通", "EMS", "申通"});
     SettingsRow row;
     row.load();
     m_setup->setCourierPlan(row.plan);
@@ -151,15 +151,15 @@ void TstPlanPane::editAndSave()
     const QString stored = Database::scalar(QStringLiteral("SELECT SelectKD FROM PrintItem_data")).toString();
     QCOMPARE(stored, CourierPlan::defaultList() + all(QStringLiteral("圆通"), false));
     QCOMPARE(m_setup->courierPlan().planUBound, qint16(68));
-    QCOMPARE(h.savedPlan.planText, all(QStringLiteral("圆通"), false));
+    QCOMPARE(m_setup->courierPlan().planText, all(QStringLiteral("圆通"), false));
     QVERIFY(pane->isHidden());
     QCOMPARE(h.guideStep, 0);
     QCOMPARE(h.flags[4], QStringLiteral("1"));
-    QCOMPARE(h.softSetSaves, 1);
+    QCOMPARE(h.saves, 1);
     QCOMPARE(h.refreshes, 1);
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE delivery = '圆通'")).toInt(), 2);
     QVERIFY(h.messages.isEmpty());
-    QVERIFY(TestDb::errLines().isEmpty());
+    QVERIFY(TestFolder::errLines().isEmpty());
 }
 
 void TstPlanPane::unsetRegionRefusesSave()
@@ -236,14 +236,14 @@ void TstPlanPane::kdfaMessages()
 {
     TestHost &h = *m_host;
     // No courier installed: the template message and the download page.
-    h.couriers.clear();
+    m_setup->setCouriers({});
     QString message = QStringLiteral("ems");
     QCOMPARE(m_setup->KDFA(message, QStringLiteral("北京")), QString());
     QCOMPARE(h.messages, QStringList({"您需要下载快递模版！|64|" + kTitle}));
     QCOMPARE(h.templateDownloads, 1);
 
     // No plan: the plan message and the pane opens; while it is open, no message.
-    h.couriers = QStringList({"圆通", "EMS特快", "EMS经济"});
+    m_setup->setCouriers({"圆通", "EMS特快", "EMS经济"});
     QCOMPARE(m_setup->KDFA(message, QStringLiteral("北京")), QString());
     QCOMPARE(h.messages.last(), "您需要设置快递方案！|64|" + kTitle);
     QVERIFY(m_setup->planPane()->isVisible());
@@ -260,7 +260,7 @@ void TstPlanPane::kdfaMessages()
     // A plan too short to answer: logged with its tag, no courier.
     m_setup->setCourierPlan(CourierPlan::parse(QStringLiteral("a|F:北京")));
     QCOMPARE(m_setup->KDFA(message, QStringLiteral("x")), QString());
-    const QStringList lines = TestDb::errLines();
+    const QStringList lines = TestFolder::errLines();
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines[0].split(u'|').value(1), QStringLiteral("1528"));
     QCOMPARE(h.messages.size(), 2);

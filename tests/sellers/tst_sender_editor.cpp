@@ -1,10 +1,10 @@
 // The sender editor on real widgets: saves, changes and deletes senders through the seller
 // setup, and the seller lists follow.
-#include "TestDb.h"
 #include "TestHost.h"
-#include "TestUi.h"
 #include "sellers/Form_Myinfo.h"
 #include "sellers/SellerSetup.h"
+#include "support/TestFolder.h"
+#include "support/TestUi.h"
 #include "ui/ClickLabel.h"
 #include "ui/StripButton.h"
 
@@ -53,17 +53,17 @@ private slots:
     void loadOfEmptyAndPartRows();
 
 private:
-    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TestFolder> m_db;
     std::unique_ptr<TestHost> m_host;
     std::unique_ptr<SellerSetup> m_setup;
 };
 
 void TstSenderEditor::init()
 {
-    m_db = std::make_unique<TestDb>();
+    m_db = std::make_unique<TestFolder>();
     QVERIFY(m_db->isOpen());
     m_host = std::make_unique<TestHost>();
-    m_setup = std::make_unique<SellerSetup>(*m_host);
+    m_setup = std::make_unique<SellerSetup>(*m_host, *m_host);
     m_setup->Fjr_List_Load();
     m_host->main.show();
 }
@@ -105,10 +105,10 @@ void TstSenderEditor::saveChangeDelete()
     QCOMPARE(h.comboItems(), QStringList({"所有", "淘宝:abc"}));
     QCOMPARE(h.combo.currentText(), QStringLiteral("所有"));
     QCOMPARE(h.listItems(), QStringList({"淘宝:abc"}));
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address")),
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address")),
              QStringLiteral("行政街78号\r\n二楼"));
     QCOMPARE(h.flags[2], QStringLiteral("1"));
-    QCOMPARE(h.softSetSaves, 1);
+    QCOMPARE(h.saves, 1);
     QCOMPARE(h.guideStep, 0);
     QVERIFY(h.messages.isEmpty());
 
@@ -121,7 +121,7 @@ void TstSenderEditor::saveChangeDelete()
     QCOMPARE(address->toPlainText(), QStringLiteral("行政街78号\n二楼"));
     type(f, "Text_my_fjr", QStringLiteral("李四"));
     click(child<ClickLabel>(f, "Command_my_save_pre"));
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_fjr")), QStringLiteral("李四"));
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_fjr")), QStringLiteral("李四"));
     QCOMPARE(h.listItems(), QStringList({"淘宝:abc"}));
 
     // A new sender starts from the last sender's fields; the shop type chosen stays.
@@ -166,7 +166,7 @@ void TstSenderEditor::refusedSaveMarksNothing()
     QVERIFY(f->isVisible());
     // A refused save does not mark the guide's sender step as done.
     QCOMPARE(h.flags[2], QStringLiteral("0"));
-    QCOMPARE(h.softSetSaves, 0);
+    QCOMPARE(h.saves, 0);
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM my_data")).toInt(), 0);
 
     type(f, "Text_my_idh", QStringLiteral("abc"));
@@ -179,7 +179,7 @@ void TstSenderEditor::refusedSaveMarksNothing()
     type(f, "Text_my_idh", QStringLiteral("  "));
     click(child<ClickLabel>(f, "Command_del"));
     QVERIFY(f->isVisible());
-    QCOMPARE(h.softSetSaves, 0);
+    QCOMPARE(h.saves, 0);
     QCOMPARE(h.messages.size(), 2);
 }
 
@@ -218,7 +218,7 @@ void TstSenderEditor::titleButtons()
     f->close();
     QVERIFY(h.main.isVisible());
     QCOMPARE(h.guideStep, 0);
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:q"), QStringLiteral("my_fjr")), QString());
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:q"), QStringLiteral("my_fjr")), QString());
 }
 
 void TstSenderEditor::defaultSenderAndDeleteOfUnknownKey()
@@ -237,11 +237,11 @@ void TstSenderEditor::defaultSenderAndDeleteOfUnknownKey()
     // A delete of a key no sender has: one log line, nothing deleted, the editor stays open.
     m_setup->openSenderEditor(QString());
     type(f, "Text_my_idh", QStringLiteral("nobody"));
-    const int saves = h.softSetSaves;
+    const int saves = h.saves;
     click(child<ClickLabel>(f, "Command_del"));
     QVERIFY(f->isVisible());
-    QCOMPARE(h.softSetSaves, saves);
-    const QStringList lines = TestDb::errLines();
+    QCOMPARE(h.saves, saves);
+    const QStringList lines = TestFolder::errLines();
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines[0].split(u'|').value(1), QStringLiteral("146"));
     QCOMPARE(h.listItems(), QStringList({"其他:默认发件人"}));
@@ -251,14 +251,14 @@ void TstSenderEditor::loadOfEmptyAndPartRows()
 {
     TestHost &h = *m_host;
     // Rows added by other writers with only a few columns set load and are listed.
-    TestDb::addSender({{QStringLiteral("my_idh"), QStringLiteral("淘宝:a")}});
-    TestDb::addSender({{QStringLiteral("my_idh"), QStringLiteral("淘宝:a much wider key than the first")},
+    TestFolder::insertRow(QStringLiteral("my_data"), {{QStringLiteral("my_idh"), QStringLiteral("淘宝:a")}});
+    TestFolder::insertRow(QStringLiteral("my_data"), {{QStringLiteral("my_idh"), QStringLiteral("淘宝:a much wider key than the first")},
                        {QStringLiteral("my_Co"), QStringLiteral("x")}});
     h.senders->Requery();
     m_setup->Fjr_List_Load();
     QCOMPARE(h.listItems(), QStringList({"淘宝:a", "淘宝:a much wider key than the first"}));
     QCOMPARE(h.widened, 2);
-    QVERIFY(TestDb::errLines().isEmpty());
+    QVERIFY(TestFolder::errLines().isEmpty());
 
     // The sender added for a key met elsewhere appears at the end.
     m_setup->addSender(QStringLiteral("拍拍:new"));

@@ -1,9 +1,9 @@
 // Sender profiles: seller keys, the sender table's load and accessor, save, delete and added rows.
-#include "TestDb.h"
 #include "common/DbError.h"
 #include "delivery_note/DefaultFaHuoSet.h"
 #include "sellers/SenderKey.h"
 #include "sellers/SenderStore.h"
+#include "support/TestFolder.h"
 
 #include <QtTest>
 
@@ -118,7 +118,7 @@ void TstSenders::keyRules()
 
 void TstSenders::deliveryReadsAndWrites()
 {
-    TestDb db;
+    TestFolder db;
     SenderTable t;
     t.rows = {row(QStringLiteral("淘宝:a"), QStringLiteral("甲")), row(QStringLiteral("淘宝:b"), QStringLiteral("乙")),
               row(QStringLiteral("淘宝:a"), QStringLiteral("丙")), row(QStringLiteral("拍拍:c"), QStringLiteral("丁"))};
@@ -154,7 +154,7 @@ void TstSenders::deliveryReadsAndWrites()
     key = QStringLiteral("淘宝:b");
     QCOMPARE(SenderStore::Delivery(t, key, 12, QString(), QStringLiteral("圆通")), QStringLiteral("圆通"));
     QCOMPARE(SenderStore::Delivery(t, key, 12, QString()), QString());
-    QVERIFY(TestDb::errLines().isEmpty());
+    QVERIFY(TestFolder::errLines().isEmpty());
 }
 
 void TstSenders::deliveryOnEmptyTable()
@@ -170,22 +170,22 @@ void TstSenders::deliveryOnEmptyTable()
 
 void TstSenders::deliveryBadColumnIsLogged()
 {
-    TestDb db;
+    TestFolder db;
     SenderTable t;
     t.rows = {row(QStringLiteral("a:1")), row(QStringLiteral("a:2"))};
     QString key = QStringLiteral("a:2");
     QCOMPARE(SenderStore::Delivery(t, key, 15, QString()), QString());
     QCOMPARE(SenderStore::Delivery(t, key, 15, QStringLiteral("[.INDEX]")), QStringLiteral("1"));
-    const QStringList lines = TestDb::errLines();
+    const QStringList lines = TestFolder::errLines();
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines[0].split(u'|').value(1), QStringLiteral("180"));
 }
 
 void TstSenders::loadFillsTableInOrder()
 {
-    TestDb db;
+    TestFolder db;
     QVERIFY(db.isOpen());
-    TestDb::addSender({{QStringLiteral("my_idh"), QStringLiteral("淘宝:a")},
+    TestFolder::insertRow(QStringLiteral("my_data"), {{QStringLiteral("my_idh"), QStringLiteral("淘宝:a")},
                        {QStringLiteral("my_Co"), QStringLiteral("甲公司")},
                        {QStringLiteral("my_fjr"), QStringLiteral("甲")},
                        {QStringLiteral("my_phone1"), QStringLiteral("1")},
@@ -197,7 +197,7 @@ void TstSenders::loadFillsTableInOrder()
                        {QStringLiteral("my_start"), QStringLiteral("始发")},
                        {QStringLiteral("my_Delivery"), QStringLiteral("顺丰")},
                        {QStringLiteral("FaHuoSet"), QStringLiteral("格式")}});
-    TestDb::addSender(
+    TestFolder::insertRow(QStringLiteral("my_data"), 
         {{QStringLiteral("my_idh"), QStringLiteral("拍拍:b")}, {QStringLiteral("FaHuoSet"), QString("")}});
 
     // A larger table from before is cut back to the rows loaded; the renderer's cache is emptied.
@@ -226,13 +226,13 @@ void TstSenders::loadFillsTableInOrder()
 
 void TstSenders::loadPartlyFilledRows()
 {
-    TestDb db;
+    TestFolder db;
     // Rows added elsewhere may set only the key, company and format: such a row never stops the load.
-    TestDb::addSender(
+    TestFolder::insertRow(QStringLiteral("my_data"), 
         {{QStringLiteral("my_idh"), QStringLiteral("淘宝:a")}, {QStringLiteral("my_Co"), QStringLiteral("淘宝:a")}});
-    TestDb::addSender(
+    TestFolder::insertRow(QStringLiteral("my_data"), 
         {{QStringLiteral("my_idh"), QStringLiteral("淘宝:b")}, {QStringLiteral("my_fjr"), QStringLiteral("乙")}});
-    TestDb::addSender({{QStringLiteral("my_fjr"), QStringLiteral("无键")}});
+    TestFolder::insertRow(QStringLiteral("my_data"), {{QStringLiteral("my_fjr"), QStringLiteral("无键")}});
     SenderTable t;
     Recordset rs;
     rs.Open(SenderStore::selectText());
@@ -254,12 +254,12 @@ void TstSenders::loadPartlyFilledRows()
         QStringLiteral("标题[FAHUO]某某某店铺发货单[FAHUO]1[FAHUO]宋体[FAHUO]18[FAHUO]居中[FAHUO]0[FAHUO]0[FAHUO]0"));
     QCOMPARE(records[20],
              QStringLiteral("卖家备注[FAHUO][FAHUO]1[FAHUO]宋体[FAHUO]10.5[FAHUO]居左[FAHUO]0[FAHUO]0[FAHUO]0"));
-    QVERIFY(TestDb::errLines().isEmpty());
+    QVERIFY(TestFolder::errLines().isEmpty());
 }
 
 void TstSenders::loadOfEmptyTableKeepsTable()
 {
-    TestDb db;
+    TestFolder db;
     SenderTable t;
     t.rows = {row(QStringLiteral("gone"))};
     Recordset rs;
@@ -273,7 +273,7 @@ void TstSenders::loadOfEmptyTableKeepsTable()
 
 void TstSenders::saveNewAndExisting()
 {
-    TestDb db;
+    TestFolder db;
     SenderTable t;
     Recordset rs;
     rs.Open(SenderStore::selectText());
@@ -286,10 +286,10 @@ void TstSenders::saveNewAndExisting()
     QCOMPARE(t.rows[0][0], QStringLiteral("淘宝:abc"));
     QCOMPARE(t.rows[0][6], QStringLiteral("甲街1号\r\n二楼"));
     QCOMPARE(t.rows[0][14], QString());
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("FaHuoSet")), defaultFaHuoSet());
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address")),
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:abc"), QStringLiteral("FaHuoSet")), defaultFaHuoSet());
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address")),
              QStringLiteral("甲街1号\r\n二楼"));
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address_sheng")), QString());
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address_sheng")), QString());
 
     // A second key grows the table at its end.
     SenderFields g = fields(QStringLiteral("拍拍:x"), QStringLiteral("乙"));
@@ -310,10 +310,10 @@ void TstSenders::saveNewAndExisting()
     QCOMPARE(t.rows[0][2], QStringLiteral("丙人"));
     for (int c : {7, 12, 13, 14})
         QCOMPARE(t.rows[0][c], QStringLiteral("keep%1").arg(c));
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_fjr")), QStringLiteral("丙人"));
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_Delivery")), QString());
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address_shi")), QString());
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("FaHuoSet")), QStringLiteral("F"));
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_fjr")), QStringLiteral("丙人"));
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_Delivery")), QString());
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address_shi")), QString());
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:abc"), QStringLiteral("FaHuoSet")), QStringLiteral("F"));
 
     // The default sender: the ID is set back for the editor.
     SenderFields d = fields(QStringLiteral("oops:"), QStringLiteral("丁"));
@@ -324,12 +324,12 @@ void TstSenders::saveNewAndExisting()
     SenderFields e = fields(QStringLiteral("ABC"), QStringLiteral("戊"));
     store.save(QStringLiteral("淘宝:"), e);
     QCOMPARE(storedCount(), 4);
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_fjr")), QStringLiteral("丙人"));
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_fjr")), QStringLiteral("丙人"));
 }
 
 void TstSenders::saveKeyMissingFromStore()
 {
-    TestDb db;
+    TestFolder db;
     // The table holds a key that my_data lacks: the save stores it rather than failing after
     // the table was changed.
     SenderTable t;
@@ -340,12 +340,12 @@ void TstSenders::saveKeyMissingFromStore()
     SenderStore(t, rs).save(QStringLiteral("淘宝:"), f);
     QCOMPARE(t.lastRow(), 0);
     QCOMPARE(t.rows[0][2], QStringLiteral("新人"));
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:a"), QStringLiteral("my_fjr")), QStringLiteral("新人"));
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:a"), QStringLiteral("my_fjr")), QStringLiteral("新人"));
 }
 
 void TstSenders::saveKeyWithQuotes()
 {
-    TestDb db;
+    TestFolder db;
     SenderTable t;
     Recordset rs;
     rs.Open(SenderStore::selectText());
@@ -356,14 +356,14 @@ void TstSenders::saveKeyWithQuotes()
     SenderFields g = fields(id, QStringLiteral("乙"));
     store.save(QStringLiteral("淘宝:"), g);
     QCOMPARE(storedCount(), 1);
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:") + id, QStringLiteral("my_fjr")), QStringLiteral("乙人"));
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:") + id, QStringLiteral("my_fjr")), QStringLiteral("乙人"));
     QVERIFY(store.remove(QString(), QStringLiteral("淘宝:") + id));
     QCOMPARE(storedCount(), 0);
 }
 
 void TstSenders::failedSaveLeavesNothingPending()
 {
-    TestDb db;
+    TestFolder db;
     SenderTable t;
     Recordset rs;
     rs.Open(SenderStore::selectText());
@@ -382,7 +382,7 @@ void TstSenders::failedSaveLeavesNothingPending()
 
 void TstSenders::deleteShiftsRows()
 {
-    TestDb db;
+    TestFolder db;
     SenderTable t;
     Recordset rs;
     rs.Open(SenderStore::selectText());
@@ -396,7 +396,7 @@ void TstSenders::deleteShiftsRows()
     // The editor shows an existing sender's whole key with no prefix.
     QVERIFY(store.remove(QString(), QStringLiteral("淘宝:a")));
     QCOMPARE(storedCount(), 2);
-    QCOMPARE(TestDb::stored(QStringLiteral("淘宝:a"), QStringLiteral("my_fjr")), QStringLiteral("<null>"));
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:a"), QStringLiteral("my_fjr")), QStringLiteral("<null>"));
     QCOMPARE(t.lastRow(), 2);
     QCOMPARE(t.rows[0][0], QStringLiteral("淘宝:b"));
     QCOMPARE(t.rows[1][0], QStringLiteral("淘宝:c"));
@@ -411,7 +411,7 @@ void TstSenders::deleteShiftsRows()
 
 void TstSenders::deleteRefusals()
 {
-    TestDb db;
+    TestFolder db;
     SenderTable t;
     Recordset rs;
     rs.Open(SenderStore::selectText());
@@ -434,16 +434,16 @@ void TstSenders::deleteRefusals()
 
 void TstSenders::addedRowHasEmptyDefaults()
 {
-    TestDb db;
+    TestFolder db;
     SenderTable t;
     Recordset rs;
     rs.Open(SenderStore::selectText());
     SenderStore store(t, rs);
     QVERIFY(store.addRow(QStringLiteral("拍拍:new")) > 0);
-    QCOMPARE(TestDb::stored(QStringLiteral("拍拍:new"), QStringLiteral("my_Co")), QStringLiteral("拍拍:new"));
-    QCOMPARE(TestDb::stored(QStringLiteral("拍拍:new"), QStringLiteral("my_fjr")), QString());
-    QCOMPARE(TestDb::stored(QStringLiteral("拍拍:new"), QStringLiteral("my_Delivery")), QString());
-    QCOMPARE(TestDb::stored(QStringLiteral("拍拍:new"), QStringLiteral("FaHuoSet")), defaultFaHuoSet());
+    QCOMPARE(TestFolder::stored(QStringLiteral("拍拍:new"), QStringLiteral("my_Co")), QStringLiteral("拍拍:new"));
+    QCOMPARE(TestFolder::stored(QStringLiteral("拍拍:new"), QStringLiteral("my_fjr")), QString());
+    QCOMPARE(TestFolder::stored(QStringLiteral("拍拍:new"), QStringLiteral("my_Delivery")), QString());
+    QCOMPARE(TestFolder::stored(QStringLiteral("拍拍:new"), QStringLiteral("FaHuoSet")), defaultFaHuoSet());
     const SenderStore::Load l = store.load();
     QCOMPARE(l.keys, QStringList({QStringLiteral("拍拍:new")}));
     QVERIFY(SenderStore::contains(t, QStringLiteral("拍拍:new")));

@@ -4,6 +4,7 @@
 // database with bound values.
 #include "common/Recordset.h"
 #include "orders/OrderRecord.h"
+#include "support/TestFolder.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -12,13 +13,10 @@
 
 namespace OrderRows {
 
-// Adds one row with the given columns set; the others stay Null (or take their defaults).
+// Adds one order with the given columns set; the others stay Null (or take their defaults).
 inline void insert(const QVariantMap &columns)
 {
-    const QStringList marks(columns.size(), QStringLiteral("?"));
-    Database::execute(QStringLiteral("insert into order_data (%1) values (%2)")
-                          .arg(columns.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                      columns.values());
+    TestFolder::insertRow(QStringLiteral("order_data"), columns);
 }
 
 // Fills the table with `count` orders of a busy shop, in one transaction, the same rows for

@@ -1,5 +1,6 @@
 #pragma once
 
+// Starting the main window (the tests that include this link vqpo_app).
 #include "app/Form_Main.h"
 #include "ui/Twips.h"
 

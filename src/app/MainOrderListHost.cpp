@@ -1,0 +1,32 @@
+#include "app/MainOrderListHost.h"
+
+#include "app/Form_Main.h"
+#include "app/MainMenu.h"
+#include "delivery_note/NotePages.h"
+#include "sellers/SellerSetup.h"
+#include "ui/StripButton.h"
+
+void MainOrderListHost::setPrintMenuDisabledLook(bool disabled)
+{
+    m.mainMenu()->Picture_menu[2]->setStripTop(disabled ? -960 : -480);
+}
+
+void MainOrderListHost::KDFA_All()
+{
+    m.sellers()->KDFA_All();
+}
+
+void MainOrderListHost::showinfo_fh(int page)
+{
+    m.showinfo_fh(page);
+}
+
+void MainOrderListHost::hideDeliveryNotePages()
+{
+    m.notePages()->hideAll();
+}
+
+void MainOrderListHost::WriteDj(const QString &templateName, const QString &senderKey, int slot)
+{
+    m.WriteDj(templateName, senderKey, slot);
+}

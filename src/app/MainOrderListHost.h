@@ -1,0 +1,24 @@
+#pragma once
+
+#include "orders/OrderListHost.h"
+
+class Form_Main;
+
+// The main window as the order list sees it beyond MainShell: the print menu button, the
+// seller setup's courier run, the delivery-note pages and the waybill rendering.
+class MainOrderListHost : public OrderListHost
+{
+public:
+    explicit MainOrderListHost(Form_Main &main)
+        : m(main)
+    {}
+
+    void setPrintMenuDisabledLook(bool disabled) override;
+    void KDFA_All() override;
+    void showinfo_fh(int page) override;
+    void hideDeliveryNotePages() override;
+    void WriteDj(const QString &templateName, const QString &senderKey, int slot) override;
+
+private:
+    Form_Main &m;
+};

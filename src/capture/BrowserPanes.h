@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+class QLabel;
+class QWidget;
+
+// The panes of the built-in browser in the main window: the service panel with its tab, the
+// user browser panel with its nine tabs and their headers, and the page list. The main window
+// places them (its layout).
+class BrowserPanes
+{
+public:
+    // Made hidden in `window`; `webViews` false gives stand-ins for the web views.
+    BrowserPanes(QWidget *window, bool webViews);
+
+    // 0 the service panel, 1 its picture, 2 the user browser panel, 3 the page list, 4..20 the
+    // tab headers (2i + 2 for tab i), 22 the tab bar's right end.
+    std::array<QWidget *, 23> Picture_www{};
+    // 0 the service tab, 1..9 the user tabs.
+    std::array<QWidget *, 10> WebBrowser_www{};
+    QWidget *WWW_Command_CLOSE = nullptr;
+    std::array<QWidget *, 1> scts{};
+    // The page list's entries; element 9 measures texts (it sizes itself to its caption).
+    std::array<QLabel *, 10> Label_ie{};
+
+    // The user tabs as the start-up leaves them: the panel over the window's free area, every
+    // tab blank and placed, tab 1 and its header showing.
+    void openUserTabs(int windowWidth, int windowHeight);
+};

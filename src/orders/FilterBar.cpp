@@ -1,0 +1,143 @@
+#include "orders/FilterBar.h"
+
+#include "ui/BgrColor.h"
+#include "ui/Controls.h"
+#include "ui/Twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+void setComboText(QComboBox *box, const QString &text)
+{
+    const int i = box->findText(text);
+    if (i >= 0)
+        box->setCurrentIndex(i);
+    if (box->isEditable())
+        box->setEditText(text);
+}
+
+QComboBox *makeCombo(QWidget *parent, const QString &name)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    return c;
+}
+
+} // namespace
+
+FilterBar::FilterBar(QWidget *window)
+    : QWidget(window)
+{
+    setObjectName(QStringLiteral("Picture_select_border"));
+    Twips::setGeometry(this, 5950, 105, 7950, 420);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral(
+        "QWidget#Picture_select_border { background: #eef3f9; border: 1px solid #1f528f; border-radius: 4px; }"));
+    Picture_select = makePanel(this, QStringLiteral("Picture_select"));
+    Twips::setGeometry(Picture_select, 0, -420, 7950, 840);
+    const QString style = QStringLiteral("color: #233d5c;");
+    const QColor green = colorFromBgr(0x8000);
+
+    // Row 1 (Top 0): the search.
+    auto *typeLabel = makeLabel(Picture_select, QStringLiteral("Label_tj"), QStringLiteral("条件:"));
+    typeLabel->setStyleSheet(style);
+    Twips::setGeometry(typeLabel, 60, 75, 510, 270);
+    Combo_type = makeCombo(Picture_select, QStringLiteral("Combo_type"));
+    Combo_type->setEditText(QStringLiteral("买家ID"));
+    Twips::setGeometry(Combo_type, 570, 45, 1500, 330);
+    auto *keyLabel = makeLabel(Picture_select, QStringLiteral("Label_key"), QStringLiteral("中含关键字:"));
+    keyLabel->setStyleSheet(style);
+    Twips::setGeometry(keyLabel, 2130, 75, 1110, 270);
+    Text_key = new QLineEdit(Picture_select);
+    Text_key->setObjectName(QStringLiteral("Text_key"));
+    Twips::setGeometry(Text_key, 3240, 45, 2100, 330);
+    Lab_sousuo = makeLabel(Picture_select, QStringLiteral("Lab_sousuo"), QStringLiteral("【查】"));
+    Twips::setGeometry(Lab_sousuo, 5400, 75, 600, 270);
+    setInk(Lab_sousuo, green);
+
+    // Row 2 (Top 420): the filter.
+    const std::array<const char *, 3> sxbq{"ID:", "快递单据:", "状态:"};
+    for (int i = 0; i < 3; ++i) {
+        Label_sxbq[i] = makeLabel(Picture_select, arrayName("Label_sxbq", i), QString::fromUtf8(sxbq[i]));
+        Label_sxbq[i]->setStyleSheet(style);
+        Label_sxbq[i]->adjustSize();
+    }
+    Twips::setGeometry(Label_sxbq[0], 60, 495, Twips::fromPx(Label_sxbq[0]->width()), 270);
+    Combo_my_id = makeCombo(Picture_select, QStringLiteral("Combo_my_id"));
+    Twips::setGeometry(Combo_my_id, Twips::left(Label_sxbq[0]) + Twips::width(Label_sxbq[0]), 465, 1650, 330);
+    List_my_id = new QListWidget(Picture_select);
+    List_my_id->setObjectName(QStringLiteral("List_my_id"));
+    List_my_id->hide();
+    Combo_kdgs = makeCombo(Picture_select, QStringLiteral("Combo_kdgs"));
+    Combo_dy_state = makeCombo(Picture_select, QStringLiteral("Combo_dy_state"));
+    Combo_dy_state->setEditText(QStringLiteral("快递单未打"));
+    const std::array<const char *, 2> sx{"【筛】", "【所有】"};
+    for (int i = 0; i < 2; ++i) {
+        Label_shaixuan[i] = makeLabel(Picture_select, arrayName("Label_shaixuan", i), QString::fromUtf8(sx[i]));
+        setInk(Label_shaixuan[i], green);
+        Label_shaixuan[i]->adjustSize();
+    }
+    Twips::setGeometry(Combo_kdgs, 0, 465, 1350, 330);
+    Twips::setGeometry(Combo_dy_state, 0, 465, 1350, 330);
+    layoutFilterBar();
+
+    const std::array<const char *, 2> sosuo{"[查找]", "[筛选]"};
+    for (int i = 0; i < 2; ++i) {
+        Label_sosuo[i] = makeLabel(Picture_select, arrayName("Label_sosuo", i), QString::fromUtf8(sosuo[i]));
+        setInk(Label_sosuo[i], green);
+        Label_sosuo[i]->setToolTip(QStringLiteral("点击这里可以进行查找方式的切换"));
+        Label_sosuo[i]->adjustSize();
+        Twips::setGeometry(Label_sosuo[i], 7950 - Twips::fromPx(Label_sosuo[i]->width()) - 60, 75 + 420 * i,
+                           Twips::fromPx(Label_sosuo[i]->width()), 270);
+    }
+}
+
+void FilterBar::layoutFilterBar()
+{
+    auto after = [](QWidget *w, int gap) { return Twips::left(w) + Twips::width(w) + gap; };
+    Twips::setLeft(Label_sxbq[1], after(Combo_my_id, 30));
+    Twips::setTop(Label_sxbq[1], 495);
+    Twips::setHeight(Label_sxbq[1], 270);
+    Twips::setWidth(Label_sxbq[1], Twips::fromPx(Label_sxbq[1]->sizeHint().width()));
+    Twips::setLeft(Combo_kdgs, after(Label_sxbq[1], 0));
+    Twips::setLeft(Label_sxbq[2], after(Combo_kdgs, 30));
+    Twips::setTop(Label_sxbq[2], 495);
+    Twips::setHeight(Label_sxbq[2], 270);
+    Twips::setWidth(Label_sxbq[2], Twips::fromPx(Label_sxbq[2]->sizeHint().width()));
+    Twips::setLeft(Combo_dy_state, after(Label_sxbq[2], 0));
+    for (int i = 0; i < 2; ++i) {
+        QWidget *prev = i == 0 ? static_cast<QWidget *>(Combo_dy_state) : Label_shaixuan[0];
+        Twips::setGeometry(Label_shaixuan[i], after(prev, 30), 495,
+                           Twips::fromPx(Label_shaixuan[i]->sizeHint().width()), 270);
+    }
+}
+
+bool FilterBar::searchRowShowing() const
+{
+    return Twips::top(Picture_select) == 0;
+}
+
+void FilterBar::showFilterRow()
+{
+    Twips::setTop(Picture_select, -420);
+}
+
+QStringList FilterBar::filterTexts() const
+{
+    return {Combo_my_id->currentText(), Combo_kdgs->currentText(), Combo_dy_state->currentText()};
+}
+
+void FilterBar::setPrintStateText(const QString &text)
+{
+    setComboText(Combo_dy_state, text);
+}
+
+void FilterBar::setCourierFilterText(const QString &text)
+{
+    setComboText(Combo_kdgs, text);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+// The search and filter bar of the list (`Picture_select_border`): two rows in the strip
+// `Picture_select`, the search at Top 0 and the filter at Top -420, one of them showing at a
+// time. The filter row holds the seller, courier and print-state boxes.
+class FilterBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FilterBar(QWidget *window);
+
+    QWidget *Picture_select = nullptr;
+    // Search row.
+    QComboBox *Combo_type = nullptr;
+    QLineEdit *Text_key = nullptr;
+    QLabel *Lab_sousuo = nullptr;
+    // Filter row.
+    std::array<QLabel *, 3> Label_sxbq{};
+    QComboBox *Combo_my_id = nullptr;
+    QListWidget *List_my_id = nullptr; // the seller keys, hidden
+    QComboBox *Combo_kdgs = nullptr;
+    QComboBox *Combo_dy_state = nullptr;
+    std::array<QLabel *, 2> Label_shaixuan{};
+    // The switch between the rows.
+    std::array<QLabel *, 2> Label_sosuo{};
+
+    // Places the filter row's boxes and labels one after the other (after a box got wider).
+    void layoutFilterBar();
+
+    // Whether the search row shows (`Picture_select`.Top = 0).
+    bool searchRowShowing() const;
+    // The filter row showing.
+    void showFilterRow();
+    // The texts of the seller, courier and print-state boxes.
+    QStringList filterTexts() const;
+    // Sets the print-state or the courier box to a text (its entry when it has one).
+    void setPrintStateText(const QString &text);
+    void setCourierFilterText(const QString &text);
+};

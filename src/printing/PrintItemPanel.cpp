@@ -1,0 +1,165 @@
+#include "printing/PrintItemPanel.h"
+
+#include "common/ErrLog.h"
+#include "common/SettingsRow.h"
+#include "common/StartupFiles.h"
+#include "common/Vb.h"
+#include "ui/Controls.h"
+#include "ui/MainShell.h"
+#include "ui/MsgBox.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+void setBox(QCheckBox *box, const std::optional<int> &v)
+{
+    if (!v)
+        return; // a value that does not fit leaves the box as it was
+    box->setTristate(*v == 2);
+    box->setCheckState(*v == 0 ? Qt::Unchecked : *v == 1 ? Qt::Checked : Qt::PartiallyChecked);
+}
+
+QComboBox *makeCombo(QWidget *parent, const QString &name, int top)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    Twips::setGeometry(c, 7440, top, 3000, 330);
+    return c;
+}
+
+} // namespace
+
+PrintItemPanel::PrintItemPanel(MainShell &shell, QWidget *window)
+    : QWidget(window)
+    , m_shell(shell)
+{
+    setObjectName(QStringLiteral("Picture_set_printitem"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#Picture_set_printitem { background: white; border: 1px solid #9ab0c8; }"));
+    Twips::setGeometry(this, 600, 1020, 11175, 6195);
+    const std::array<const char *, 22> printCaptions{"发件日期",
+                                                     "我的ID",
+                                                     "我的公司名",
+                                                     "发件人姓名",
+                                                     "我的电话1",
+                                                     "我的电话2",
+                                                     "我的邮编",
+                                                     "我的地址或其他信息",
+                                                     "经办人",
+                                                     "始发地",
+                                                     "买家ID[收件人公司]",
+                                                     "买家电话1",
+                                                     "买家电话2",
+                                                     "买家邮编",
+                                                     "内件品名[商品名]",
+                                                     "[商品内容打印时简化]",
+                                                     "买家留言",
+                                                     "卖家备注",
+                                                     "终到地",
+                                                     "终到地使用省市县全称",
+                                                     "终到地使用市县",
+                                                     "[打印发货单]"};
+    for (int i = 0; i < 22; ++i) {
+        auto *c = new QCheckBox(QString::fromUtf8(printCaptions[i]), this);
+        c->setObjectName(arrayName("Check_Print_YN", i));
+        Twips::setGeometry(c, 240 + (i / 11) * 3600, 240 + (i % 11) * 330, 3450, 300);
+        Check_Print_YN[i] = c;
+    }
+    Text_SYS_Day = new QLineEdit(QStringLiteral("0"), this);
+    Text_SYS_Day->setObjectName(QStringLiteral("Text_SYS_Day"));
+    Twips::setGeometry(Text_SYS_Day, 1800, 240, 600, 300);
+    connect(Text_SYS_Day, &QLineEdit::textChanged, this, &PrintItemPanel::Text_SYS_Day_Change);
+    Combo_Font_Type = makeCombo(this, QStringLiteral("Combo_Font_Type"), 240);
+    Combo_Font_size = makeCombo(this, QStringLiteral("Combo_Font_size"), 660);
+    Combo_fh_font = makeCombo(this, QStringLiteral("Combo_fh_font"), 1080);
+    Text_print_height_bs = new QLineEdit(QStringLiteral("1.00"), this);
+    Text_print_height_bs->setObjectName(QStringLiteral("Text_print_height_bs"));
+    Twips::setGeometry(Text_print_height_bs, 7440, 1500, 1200, 300);
+    const std::array<const char *, 12> menuCaptions{"录单", "快递", "粗线一", "细线一", "发货",   "合并",
+                                                    "选择", "删除", "设置",   "粗线二", "细线二", "帮助"};
+    for (int i = 0; i < 12; ++i) {
+        auto *c = new QCheckBox(QString::fromUtf8(menuCaptions[i]), this);
+        c->setObjectName(arrayName("Check_Menu_set", i));
+        Twips::setGeometry(c, 240 + i * 900, 4200, 870, 300);
+        c->setChecked(true);
+        Check_Menu_set[i] = c;
+    }
+    for (int i = 0; i < 2; ++i) {
+        Text_jgf[i] = new QLineEdit(this);
+        Text_jgf[i]->setObjectName(arrayName("Text_jgf", i));
+        Twips::setGeometry(Text_jgf[i], 7440 + i * 1500, 4800, 1200, 300);
+    }
+    Option_jgf[0] = new QRadioButton(QStringLiteral("换行"), this);
+    Option_jgf[1] = new QRadioButton(QStringLiteral("不换行，使用下面字符连接"), this);
+    for (int i = 0; i < 2; ++i) {
+        Option_jgf[i]->setObjectName(arrayName("Option_jgf", i));
+        Twips::setGeometry(Option_jgf[i], 240 + i * 1500, 4800, 1500 + i * 2400, 300);
+    }
+    Twips::setLeft(Option_jgf[1], 1800);
+    Option_jgf[1]->setChecked(true);
+    Check_hb = new QCheckBox(QStringLiteral("自动合并收货人名址相同订单"), this);
+    Check_hb->setObjectName(QStringLiteral("Check_hb"));
+    Check_hb->setChecked(true);
+    Twips::setGeometry(Check_hb, 240, 5300, 4500, 300);
+    hide();
+}
+
+void PrintItemPanel::setFontNames(const FontResolver::FontNames &names)
+{
+    Combo_Font_Type->clear();
+    for (const QString &n : names)
+        Combo_Font_Type->addItem(n);
+}
+
+void PrintItemPanel::showSettingsRow(const SettingsRow &row, const FontResolver::FontNames &fontNames)
+{
+    for (int i = 0; i < SettingsRow::BoxCount; ++i)
+        setBox(Check_Print_YN[i], row.Check_Print_YN[i]);
+    if (row.Text_SYS_Day)
+        Text_SYS_Day->setText(*row.Text_SYS_Day);
+    for (int i = 0; i < SettingsRow::MenuCount; ++i)
+        setBox(Check_Menu_set[i], row.Check_Menu_set[i]);
+    Combo_Font_Type->setEditText(fontNames[std::clamp(row.fontTypeEntry, 0, 3)]);
+    Combo_Font_size->clear();
+    Combo_Font_size->addItems(SettingsRow::fontSizeNames());
+    Combo_Font_size->setEditText(row.fontSizeName);
+}
+
+void PrintItemPanel::showSeparators(const StartupFiles &f)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (f.Text_jgf[i])
+            Text_jgf[i]->setText(*f.Text_jgf[i]);
+    }
+    if (f.Option_jgf0) {
+        if (*f.Option_jgf0) {
+            Option_jgf[0]->setChecked(true);
+        } else {
+            // Clearing element 0 leaves element 1 as it was (selected when the window opens).
+            Option_jgf[0]->setAutoExclusive(false);
+            Option_jgf[0]->setChecked(false);
+            Option_jgf[0]->setAutoExclusive(true);
+        }
+    }
+    if (f.Check_hb)
+        setBox(Check_hb, f.Check_hb);
+}
+
+void PrintItemPanel::Text_SYS_Day_Change()
+{
+    trap("148", [&] {
+        const QString trimmed = Vb::Trim(Text_SYS_Day->text());
+        if (trimmed != Text_SYS_Day->text())
+            Text_SYS_Day->setText(trimmed); // raises this handler once more
+        const QString t = Text_SYS_Day->text();
+        if (!t.isEmpty() && !Vb::IsNumeric(t))
+            m_shell.msgBox(QStringLiteral("只能输入数字。"), MsgBoxStyle::OKOnly | MsgBoxStyle::Critical,
+                           QStringLiteral("Velto打单"));
+    });
+}
