@@ -19,6 +19,7 @@
 #include "common/Vb.h"
 #include "delivery_note/NotePages.h"
 #include "orders/FilterBar.h"
+#include "orders/ListPage.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
 #include "printing/PrintItemPanel.h"

@@ -1,8 +1,6 @@
 #include "app/StartupRules.h"
 
-#include "common/Vb.h"
 
-#include <QRegularExpression>
 
 namespace StartupRules {
 

@@ -4,8 +4,6 @@
 #include "command/CommandHost.h"
 #include "command/DataFiles.h"
 #include "common/ErrLog.h"
-#include "common/Vb.h"
-#include "common/VbError.h"
 #include "orders/ListState.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"

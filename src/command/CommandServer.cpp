@@ -1,5 +1,6 @@
 #include "command/CommandServer.h"
 
+#include "command/CommandMessage.h"
 #include "common/ProgramFolder.h"
 
 #include <QDir>

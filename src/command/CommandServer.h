@@ -1,6 +1,5 @@
 #pragma once
 
-#include "command/CommandMessage.h"
 
 #include <QByteArray>
 #include <QHash>

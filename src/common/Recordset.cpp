@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -176,6 +175,19 @@ struct Recordset::Private
         if (it == index.constEnd())
             throw DbError::itemNotFound(name);
         return it.value();
+    }
+
+    // The field a read or a write of the current row names: the recordset open, the field
+    // known, a current row that nobody else deleted.
+    int currentField(const QString &name) const
+    {
+        requireOpen();
+        const int i = fieldIndex(name);
+        if (!onRow())
+            throw DbError::noCurrentRecord();
+        if (gone && mode == Mode::None)
+            throw DbError::deletedRow();
+        return i;
     }
 
     void setNames(const QSqlRecord &rec)
@@ -429,12 +441,7 @@ QStringList Recordset::fieldNames() const
 
 QVariant Recordset::value(const QString &field) const
 {
-    d->requireOpen();
-    const int i = d->fieldIndex(field);
-    if (!d->onRow())
-        throw DbError::noCurrentRecord();
-    if (d->gone && d->mode == Mode::None)
-        throw DbError::deletedRow();
+    const int i = d->currentField(field);
     return i < d->row.size() ? d->row[i] : QVariant();
 }
 
@@ -463,12 +470,7 @@ bool Recordset::isNull(const QString &field) const
 
 void Recordset::setValue(const QString &field, const QVariant &value)
 {
-    d->requireOpen();
-    const int i = d->fieldIndex(field);
-    if (!d->onRow())
-        throw DbError::noCurrentRecord();
-    if (d->gone && d->mode == Mode::None)
-        throw DbError::deletedRow();
+    const int i = d->currentField(field);
     if (d->mode == Mode::None)
         d->mode = Mode::Editing;
     d->row.resize(d->names.size());

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <QVector>
 
 // The one database connection of the program, `conn`: the SQLite file data/vqposj.db in the
 // program folder. Statements always carry their values as bound parameters; no SQL text is

@@ -1,6 +1,7 @@
 #include "orders/ListDisplay.h"
 
 #include "common/ProgramFolder.h"
+#include "orders/ListPage.h"
 #include "orders/WaybillRecord.h"
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"

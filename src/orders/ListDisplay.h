@@ -1,12 +1,10 @@
 #pragma once
 
-#include "orders/ListPage.h"
 #include "orders/OrderRowPanel.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <functional>

@@ -4,6 +4,7 @@
 #include "common/Vb.h"
 #include "orders/FilterBar.h"
 #include "orders/IdList.h"
+#include "orders/ListPage.h"
 #include "orders/OrderListHost.h"
 #include "orders/WaybillRecord.h"
 #include "ui/BgrColor.h"

@@ -3,6 +3,7 @@
 #include "common/Vb.h"
 #include "orders/OrderRecord.h"
 #include "ui/BgrColor.h"
+#include "ui/Controls.h"
 #include "ui/Twips.h"
 
 #include <QPainter>
@@ -62,11 +63,6 @@ QLabel *plainLabel(QWidget *parent, const QString &name)
     return l;
 }
 
-QString indexed(const char *name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
 } // namespace
 
 const QString &OrderRowValues::cell(const char *name) const
@@ -92,21 +88,18 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
     : QWidget(parent)
     , m_index(index)
 {
-    setObjectName(indexed("Picture_edit", index));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setObjectName(arrayName("Picture_edit", index));
+    setBack(this, Qt::white);
 
     Check_select = new QCheckBox(this);
-    Check_select->setObjectName(indexed("Check_select", index));
+    Check_select->setObjectName(arrayName("Check_select", index));
     Check_select->setProperty("Tag", QString());
 
     auto *hbFrame = new QWidget(this);
-    hbFrame->setObjectName(indexed("Picture_hb", index));
+    hbFrame->setObjectName(arrayName("Picture_hb", index));
     Twips::setGeometry(hbFrame, 60, 480, 660, 300);
     Picture_hb_pic = new QLabel(hbFrame);
-    Picture_hb_pic->setObjectName(indexed("Picture_hb_pic", index));
+    Picture_hb_pic->setObjectName(arrayName("Picture_hb_pic", index));
     // One strip: blank on its left, the merge mark on its right; Left -570 shows the mark.
     QPixmap strip(Twips::toPx(1230), Twips::toPx(300));
     strip.fill(Qt::transparent);
@@ -120,36 +113,36 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
     Picture_hb_pic->setPixmap(strip);
     Twips::setGeometry(Picture_hb_pic, 90, 0, 1230, 300);
 
-    Shape_kd = plainLabel(this, indexed("Shape_kd", index));
+    Shape_kd = plainLabel(this, arrayName("Shape_kd", index));
     Shape_kd->setAutoFillBackground(true);
     Shape_kd->setToolTip(OrderRecord::kdMarkTip());
     Twips::setGeometry(Shape_kd, 120, 900, 300, 240);
-    Shape_fh = plainLabel(this, indexed("Shape_fh", index));
+    Shape_fh = plainLabel(this, arrayName("Shape_fh", index));
     Shape_fh->setAutoFillBackground(true);
     Twips::setGeometry(Shape_fh, 480, 900, 300, 240);
 
     for (int k = 0; k < OrderRowValues::CellCount; ++k)
-        cells[k] = plainLabel(this, indexed(OrderRowValues::cellNames[k], index));
+        cells[k] = plainLabel(this, arrayName(OrderRowValues::cellNames[k], index));
     cell("Text_buy_goods")->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Label_buy_njpm = plainLabel(this, indexed("Label_buy_njpm", index));
+    Label_buy_njpm = plainLabel(this, arrayName("Label_buy_njpm", index));
     Label_buy_njpm->setText(QStringLiteral("内件品名[点此填]："));
     Label_buy_njpm->setStyleSheet(QStringLiteral("color: #008000"));
     Twips::setGeometry(Label_buy_njpm, 1200, RowE, 2400, LineTwips);
 
     Picture_item_menu_p = new QWidget(this);
-    Picture_item_menu_p->setObjectName(indexed("Picture_item_menu_p", index));
+    Picture_item_menu_p->setObjectName(arrayName("Picture_item_menu_p", index));
 
     Print_Picture = new QLabel(this);
-    Print_Picture->setObjectName(indexed("Print_Picture", index));
+    Print_Picture->setObjectName(arrayName("Print_Picture", index));
     Print_Picture->setProperty("Tag", QString());
     Print_Picture->hide();
     for (int k = 0; k < PrintLabels; ++k) {
-        Print_Label[k] = plainLabel(Print_Picture, indexed("Print_Label", index * PrintLabels + k));
+        Print_Label[k] = plainLabel(Print_Picture, arrayName("Print_Label", index * PrintLabels + k));
         Print_Label[k]->hide();
     }
     for (int k = 0; k < CustomItems; ++k) {
-        Label_zdy[k] = plainLabel(Print_Picture, indexed("Label_zdy", index * CustomItems + k));
+        Label_zdy[k] = plainLabel(Print_Picture, arrayName("Label_zdy", index * CustomItems + k));
         Label_zdy[k]->hide();
     }
 

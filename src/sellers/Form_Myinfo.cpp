@@ -5,6 +5,7 @@
 #include "sellers/SenderKey.h"
 #include "ui/ButtonArt.h"
 #include "ui/ClickLabel.h"
+#include "ui/Controls.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
 #include "ui/StripButton.h"
@@ -24,13 +25,6 @@ namespace {
 const QColor kLabelColour(18, 123, 42);
 const QColor kHoverColour(0, 192, 0);
 
-void setTextColour(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
 QLabel *caption(QWidget *parent, const QString &text, int left, int top, int width, int height = 300)
 {
     auto *l = new QLabel(text, parent);
@@ -42,7 +36,7 @@ QLabel *caption(QWidget *parent, const QString &text, int left, int top, int wid
 QLabel *note(QWidget *parent, const QString &text, int left, int top, int width)
 {
     auto *l = new QLabel(text, parent);
-    setTextColour(l, QColor(255, 0, 0));
+    setInk(l, QColor(255, 0, 0));
     Twips::setGeometry(l, left, top, width, 300);
     return l;
 }
@@ -64,10 +58,7 @@ Form_Myinfo::Form_Myinfo(SellerSetup &setup, MainShell &shell, QWidget *parent)
     setObjectName(QStringLiteral("Form_Myinfo"));
     setWindowTitle(QStringLiteral("Velto打单-我的信息录入窗口"));
     resize(Twips::toPx(kWidth), Twips::toPx(kHeight));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 255));
-    setPalette(pal);
+    setBack(this, Qt::white);
 
     auto *title = new QLabel(windowTitle(), this);
     QFont bold = title->font();
@@ -137,10 +128,7 @@ Form_Myinfo::Form_Myinfo(SellerSetup &setup, MainShell &shell, QWidget *parent)
     auto button = [&](QWidget *&picture, ClickLabel *&label, const char *name, const QString &text, int left,
                       int width) {
         picture = new QWidget(e);
-        picture->setAutoFillBackground(true);
-        QPalette bp = picture->palette();
-        bp.setColor(QPalette::Window, QColor(233, 245, 236));
-        picture->setPalette(bp);
+        setBack(picture, QColor(233, 245, 236));
         Twips::setGeometry(picture, left, 5550, width, 420);
         picture->setMouseTracking(true);
         picture->installEventFilter(this);
@@ -148,7 +136,7 @@ Form_Myinfo::Form_Myinfo(SellerSetup &setup, MainShell &shell, QWidget *parent)
         label->setObjectName(QString::fromLatin1(name));
         label->setAlignment(Qt::AlignCenter);
         label->setCursor(Qt::PointingHandCursor);
-        setTextColour(label, kLabelColour);
+        setInk(label, kLabelColour);
         label->setMouseTracking(true);
         label->installEventFilter(this);
         Twips::setGeometry(label, 60, 60, width - 120, 300);
@@ -255,11 +243,11 @@ bool Form_Myinfo::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         if (watched == Command_my_save_pre || watched == Command_del)
-            setTextColour(static_cast<QWidget *>(watched), kHoverColour);
+            setInk(static_cast<QWidget *>(watched), kHoverColour);
         else if (watched == m_savePicture)
-            setTextColour(Command_my_save_pre, kLabelColour);
+            setInk(Command_my_save_pre, kLabelColour);
         else if (watched == m_delPicture)
-            setTextColour(Command_del, kLabelColour);
+            setInk(Command_del, kLabelColour);
         else if (watched == Picture_close_min_father)
             showStripPicture(0);
     }

@@ -1,7 +1,6 @@
 #include "sellers/Picture_wlfa.h"
 
 #include "common/ErrLog.h"
-#include "common/Vb.h"
 #include "sellers/PlanCaptions.h"
 #include "ui/BgrColor.h"
 #include "ui/ClickLabel.h"
@@ -33,10 +32,7 @@ Picture_wlfa::Picture_wlfa(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Picture_wlfa"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colorFromBgr(0xFFFFFF));
-    setPalette(pal);
+    setBack(this, colorFromBgr(0xFFFFFF));
     Twips::setGeometry(this, 0, 0, 10575, 4485);
 
     Option_wl_ly[0] = new QRadioButton(QStringLiteral("在买家留言和卖家备注中提取"), this);

@@ -5,11 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMovie>
 #include <QSaveFile>
-#include <QScreen>
 
 Form_wait::Form_wait(QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)

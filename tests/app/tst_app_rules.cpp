@@ -1,7 +1,6 @@
 #include "app/FrameLayout.h"
 #include "app/StartupRules.h"
 #include "app/WheelRules.h"
-#include "command/Command.h"
 #include "orders/ListPage.h"
 
 #include <QTest>
@@ -10,8 +9,6 @@ class TestAppRules : public QObject
 {
     Q_OBJECT
 private slots:
-    void cutCommand_data();
-    void cutCommand();
     void windowHeight_data();
     void windowHeight();
     void narrowScreenWidth();
@@ -28,31 +25,6 @@ private slots:
     void fhFontStep_data();
     void fhFontStep();
 };
-
-void TestAppRules::cutCommand_data()
-{
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("cut");
-    QTest::newRow("bang then query") << "a!b?c"
-                                     << "a";
-    QTest::newRow("query then bang") << "x?y!z"
-                                     << "x";
-    QTest::newRow("page address") << "http://trade.example.com/order.htm?id=1"
-                                  << "http://trade.example.com/order.htm";
-    QTest::newRow("file path") << "/home/u/单据.vqk"
-                               << "/home/u/单据.vqk";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("leading bang") << "!abc"
-                                  << "";
-}
-
-void TestAppRules::cutCommand()
-{
-    QFETCH(QString, command);
-    QFETCH(QString, cut);
-    QCOMPARE(Command::cut(command), cut);
-}
 
 void TestAppRules::windowHeight_data()
 {

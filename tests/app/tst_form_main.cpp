@@ -39,7 +39,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -144,15 +143,13 @@ private:
     void scrollableRows(Form_Main &f);
     void wheel(Form_Main &f, QWidget *over, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestFolder> m_home;
     QList<Shown> m_shown;
 };
 
 void TestFormMain::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    ProgramFolder::setRoot(m_home->path());
-    ProgramFolder::ensureFolders();
+    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
     m_shown.clear();
     setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
         m_shown << Shown{p, s, t};
@@ -799,7 +796,7 @@ void TestFormMain::menuSpreadsheetOffer()
     QVERIFY(m_shown[0].prompt.startsWith(QStringLiteral("Excel导入打印功已整合到新的软件！\r\n")));
     QCOMPARE(m_shown[0].style, MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation);
     QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单-提醒"));
-    const QString log = TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT")));
+    const QString log = TestFolder::errLog();
     QCOMPARE(log.contains(QStringLiteral("||53|")), logged);
 }
 

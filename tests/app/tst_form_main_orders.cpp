@@ -4,7 +4,6 @@
 #include "app/ViewTabs.h"
 #include "command/CommandClient.h"
 #include "command/CommandServer.h"
-#include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
 #include "orders/ListDisplay.h"
@@ -17,7 +16,6 @@
 #include "ui/Twips.h"
 #include "waybill/Scrambler.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -54,7 +52,7 @@ private:
     QLabel *label(Form_Main &f, const QString &name) { return f.findChild<QLabel *>(name); }
 
     QTemporaryDir m_runtime;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestFolder> m_home;
     QStringList m_shown;
 };
 
@@ -66,9 +64,7 @@ void TestFormMainOrders::initTestCase()
 
 void TestFormMainOrders::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    ProgramFolder::setRoot(m_home->path());
-    ProgramFolder::ensureFolders();
+    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
     m_shown.clear();
     setMsgBoxHandler([this](const QString &prompt, int, const QString &title) {
         m_shown << title + QLatin1Char('|') + prompt;
@@ -167,7 +163,7 @@ void TestFormMainOrders::waybillFileThroughTheSocket()
     QStringList records;
     for (int i = 0; i < 21; ++i)
         records << Str_Encode(QStringLiteral("圆通[Item]宋体{|}9{|}0{|}150{|}300{|}收件人%1").arg(i));
-    const QString path = m_home->filePath(QStringLiteral("单据.VQK"));
+    const QString path = m_home->file(QStringLiteral("单据.VQK"));
     QVERIFY(TextFile::write(path, records.join(QStringLiteral("[P]\r\n"))));
     auto reply = std::async(std::launch::async, [path] {
         return CommandClient::send(path + QStringLiteral("?x=1"), CommandServer::socketPath());

@@ -2,7 +2,6 @@
 // senders and the main window's seller lists follow; the courier plan and courier choice work
 // on the main window's couriers.
 #include "app/Form_Main.h"
-#include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
@@ -20,7 +19,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -51,15 +49,13 @@ private slots:
 
 private:
     std::unique_ptr<Form_Main> start();
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestFolder> m_home;
     QStringList m_shown;
 };
 
 void TestMainSellers::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    ProgramFolder::setRoot(m_home->path());
-    ProgramFolder::ensureFolders();
+    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
     m_shown.clear();
     setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
         m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);

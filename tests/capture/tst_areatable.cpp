@@ -1,6 +1,7 @@
 #include "capture/AreaTable.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
+#include "support/TestFolder.h"
 
 #include <QtTest>
 
@@ -20,14 +21,13 @@ private slots:
     void malformedTable();
 
 private:
-    QStringList errLog() const { return TextFile::readLines(ProgramFolder::file(QStringLiteral("ERR.TXT"))); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList errLog() const { return TestFolder::errLines(); }
+    std::unique_ptr<TestFolder> m_dir;
 };
 
 void TstAreaTable::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    ProgramFolder::setRoot(m_dir->path());
+    m_dir = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
 }
 
 void TstAreaTable::installsShippedTableOnce()

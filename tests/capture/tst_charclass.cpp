@@ -1,7 +1,7 @@
 #include "capture/CharClassPattern.h"
 #include "common/ProgramFolder.h"
-#include "common/TextFile.h"
 #include "common/VbError.h"
+#include "support/TestFolder.h"
 
 #include <QtTest>
 
@@ -22,13 +22,12 @@ private slots:
     void compareSingle();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
 };
 
 void TstCharClass::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    ProgramFolder::setRoot(m_dir->path());
+    m_dir = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
 }
 
 void TstCharClass::findLocation_data()
@@ -156,7 +155,7 @@ void TstCharClass::compareLogsMalformedPatterns()
 {
     QFETCH(QString, pattern);
     QVERIFY(!CharClassPattern::Compare(QStringLiteral("1.5"), pattern));
-    const QStringList log = TextFile::readLines(ProgramFolder::file(QStringLiteral("ERR.TXT")));
+    const QStringList log = TestFolder::errLines();
     QCOMPARE(log.size(), 1);
     QCOMPARE(log.at(0).section(u'|', 1, 1), QStringLiteral("wmb36"));
 }

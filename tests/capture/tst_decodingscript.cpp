@@ -1,8 +1,8 @@
 #include "capture/DecodingScript.h"
 #include "capture/ScriptBudget.h"
-#include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "common/VbError.h"
+#include "support/TestFolder.h"
 
 #include <QtTest>
 
@@ -45,13 +45,12 @@ private slots:
     void decodePageLogsAndGivesNothing();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
 };
 
 void TstDecodingScript::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    ProgramFolder::setRoot(m_dir->path());
+    m_dir = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
 }
 
 void TstDecodingScript::run_data()
@@ -284,7 +283,7 @@ void TstDecodingScript::decodePageLogsAndGivesNothing()
         DecodingScript::decodePage(QStringLiteral("p"), QStringLiteral("JUMP^0"), true, QStringLiteral("A19"), &ok),
         QString());
     QVERIFY(!ok);
-    const QStringList log = TextFile::readLines(ProgramFolder::file(QStringLiteral("ERR.TXT")));
+    const QStringList log = TestFolder::errLines();
     QCOMPARE(log.size(), 1);
     QCOMPARE(log.at(0).section(u'|', 1, 2), QStringLiteral("A19|%1").arg(ScriptBudget::LimitError));
 

@@ -1,5 +1,5 @@
 #include "capture/GoodsScript.h"
-#include "common/ProgramFolder.h"
+#include "support/TestFolder.h"
 
 #include <QtTest>
 
@@ -22,13 +22,12 @@ private slots:
     void endlessJumpCycleEnds();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
 };
 
 void TstGoodsScript::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    ProgramFolder::setRoot(m_dir->path());
+    m_dir = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
 }
 
 void TstGoodsScript::untickedReturnsInput()

@@ -89,6 +89,14 @@ void TestCommandEntry::cut_data()
                            << "";
     QTest::newRow("only a query") << "?x"
                                   << "";
+    QTest::newRow("bang then query") << "a!b?c"
+                                     << "a";
+    QTest::newRow("query then bang") << "x?y!z"
+                                     << "x";
+    QTest::newRow("page address") << "http://trade.example.com/order.htm?id=1"
+                                  << "http://trade.example.com/order.htm";
+    QTest::newRow("leading bang") << "!abc"
+                                  << "";
 }
 
 void TestCommandEntry::cut()

@@ -1,6 +1,7 @@
 #include "command/CommandClient.h"
 #include "command/CommandEntry.h"
 #include "command/CommandHost.h"
+#include "command/CommandMessage.h"
 #include "command/CommandServer.h"
 #include "orders/ListState.h"
 #include "support/FakeShell.h"

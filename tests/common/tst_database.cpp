@@ -3,7 +3,6 @@
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
-#include "common/Schema.h"
 #include "common/TextFile.h"
 
 #include <QtTest>

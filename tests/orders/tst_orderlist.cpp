@@ -1,7 +1,5 @@
-#include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
-#include "common/TextFile.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"

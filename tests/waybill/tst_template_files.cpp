@@ -1,6 +1,5 @@
 // Template files: names and paths, reading and writing the item file, the editor's save, and
 // the sample set served by the vendor server.
-#include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
