@@ -99,7 +99,6 @@ public:
     // ---- subsystems and panels -----------------------------------------------------------
     OrderList *orders() const { return m_orders.get(); }
     SellerSetup *sellers() const { return m_sellers.get(); }
-    CommandEntry *commandEntry() const { return m_commandEntry.get(); }
     CommandServer *commandServer() const { return m_commandServer.get(); }
     BrowserPanes *browsers() const { return m_browsers.get(); }
     ServicePanes *services() const { return m_services.get(); }
@@ -112,8 +111,6 @@ public:
     PrintItemPanel *printItems() const { return m_printItems; }
     OffsetPanel *offsetPanel() const { return m_offsetPanel; }
     TemplateEditorBar *templateEditorBar() const { return m_editorBar; }
-    QLabel *Label_ver = nullptr;
-    QFrame *Shape_frame = nullptr;
     // The frame's own windows, made on first use.
     Form_wait *waitWindow();
     frm_MsgBox *noticeWindow();
@@ -149,9 +146,6 @@ public:
     void Form_Resize();
     // The current view: 0 data, 1 waybill, 2 delivery note (from the view strip's Top).
     int currentView() const;
-    int screenWidthTwips() const;
-    int screenHeightTwips() const;
-    void Timer_ys_Timer();
 
 signals:
     // The window is closing (the spreadsheet clean-up attaches here).
@@ -169,6 +163,9 @@ protected:
 
 private:
     void buildFrame();
+    int screenWidthTwips() const;
+    int screenHeightTwips() const;
+    void Timer_ys_Timer();
     void connectMenu();
     // One wheel notch over the list (+1 away from the user, -1 towards), as the list area's
     // wheel rule reads it; `over` is the widget under the pointer.
@@ -201,6 +198,9 @@ private:
     std::unique_ptr<BrowserPanes> m_browsers;
     std::unique_ptr<ServicePanes> m_services;
     std::unique_ptr<NotePages> m_notePages;
+    // The frame's own controls and the panels of its menu, views and progress line.
+    QFrame *Shape_frame = nullptr;
+    QLabel *Label_ver = nullptr;
     TitleButtons *m_titleButtons = nullptr;
     MainMenu *m_menu = nullptr;
     ViewTabs *m_viewTabs = nullptr;

@@ -671,7 +671,7 @@ void TestFormMain::titleButtonsAct()
 void TestFormMain::dragByEmptyAreaAndVersion()
 {
     auto f = start();
-    for (QWidget *handle : {static_cast<QWidget *>(f.get()), static_cast<QWidget *>(f->Label_ver)}) {
+    for (QWidget *handle : {static_cast<QWidget *>(f.get()), TestUi::child(f.get(), QStringLiteral("Label_ver"))}) {
         const QPoint before = f->pos();
         const QPoint at = handle == f.get() ? QPoint(30, Twips::toPx(300)) : QPoint(5, 5);
         QTest::mousePress(handle, Qt::LeftButton, {}, at);
