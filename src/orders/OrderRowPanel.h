@@ -39,7 +39,7 @@ public:
 
     int index() const { return m_index; }
 
-    // Position and size in twips (kept with the widget, see TwipsGeometry).
+    // Position and size in twips (kept with the widget, see ui/Twips.h).
     int top() const;
     int left() const;
     int widthTwips() const;
