@@ -109,7 +109,11 @@ Form_Main::Form_Main()
     : Form_Main(Options{})
 {}
 
-Form_Main::~Form_Main() = default;
+Form_Main::~Form_Main()
+{
+    // The subsystems go before the window's children: nothing may reach them from here on.
+    m_built = false;
+}
 
 // ---- construction ------------------------------------------------------------------------
 
@@ -472,6 +476,8 @@ void Form_Main::Scroll_Notch(int direction, QWidget *over)
 
 bool Form_Main::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_built)
+        return QWidget::eventFilter(watched, event);
     QWidget *listArea = m_orders->display().frame().Picture_main;
     if (watched == listArea && event->type() == QEvent::Wheel) {
         auto *we = static_cast<QWheelEvent *>(event);
