@@ -2,8 +2,8 @@
 
 #include "delivery_note/NoteMeasure.h"
 #include "delivery_note/NoteSlot.h"
+#include "ui/TextMeasurer.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 namespace NotePainter {
@@ -27,12 +27,12 @@ void paint(QPainter &painter, const NoteSlot &slot, const Options &options)
         if (!l.visible || l.caption.isEmpty())
             continue;
         const QFont font = noteQFont(l.font);
-        painter.setFont(font);
-        const QFontMetricsF fm(font);
-        qreal y = l.top + fm.ascent();
+        const TextMeasurer m = TextMeasurer::of(font);
+        painter.setFont(TextMeasurer::fontForTwipsPainter(font, painter));
+        qreal y = l.top + m.ascent();
         for (const QString &line : noteCaptionLines(l.caption)) {
             painter.drawText(QPointF(l.left, y), line);
-            y += fm.height();
+            y += m.lineHeight();
         }
     }
     painter.restore();
