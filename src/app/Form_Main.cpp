@@ -5,6 +5,7 @@
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
 #include "app/MainSellerHost.h"
+#include "app/MainWaybillHost.h"
 #include "app/ProgressLine.h"
 #include "app/TitleButtons.h"
 #include "app/ViewTabs.h"
@@ -36,6 +37,7 @@
 #include "ui/Twips.h"
 #include "ui/frm_MsgBox.h"
 #include "waybill/TemplateEditorBar.h"
+#include "waybill/WaybillTemplates.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -92,6 +94,8 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_sellers->planPane();
     m_sellers->courierPicker();
     m_editorBar = new TemplateEditorBar(this);
+    m_waybillHost = std::make_unique<MainWaybillHost>(*this);
+    m_waybills = std::make_unique<WaybillTemplates>(*this, *m_waybillHost);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
     connectMenu();

@@ -7,6 +7,7 @@
 #include "ui/FontResolver.h"
 #include "ui/MainShell.h"
 #include "ui/WindowDrag.h"
+#include "waybill/WaybillRenderer.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -22,6 +23,7 @@ class MainCommandHost;
 class MainMenu;
 class MainOrderListHost;
 class MainSellerHost;
+class MainWaybillHost;
 class NotePages;
 class OffsetPanel;
 class OrderList;
@@ -36,6 +38,8 @@ class ServicePanes;
 class StartupFiles;
 class TemplateEditorBar;
 class TitleButtons;
+class WaybillOrder;
+class WaybillTemplates;
 class ViewTabs;
 class frm_MsgBox;
 
@@ -103,6 +107,7 @@ public:
     BrowserPanes *browsers() const { return m_browsers.get(); }
     ServicePanes *services() const { return m_services.get(); }
     NotePages *notePages() const { return m_notePages.get(); }
+    WaybillTemplates *waybills() const { return m_waybills.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
     ViewTabs *viewTabs() const { return m_viewTabs; }
@@ -118,7 +123,12 @@ public:
     // ---- operations the system names as the main window's --------------------------------
     void showinfo(int page) override;
     void showinfo_fh(int page);
-    QString WriteDj(const QString &templateName, const QString &senderKey, int slot);
+    // Renders list row `slot`'s waybill for the order (a snapshot of the row); an empty
+    // senderKey takes the last sender's.
+    WaybillRenderer::Result WriteDj(const QString &templateName, const QString &senderKey, int slot,
+                                    const WaybillOrder &order);
+    // Custom item N of the preview (slot N div 10) from the courier's custom-item file.
+    void Zdy_Load(const QString &courier, int N);
     // Seller setup: one cell of the sender table by seller key, and the courier of an order.
     QString Delivery(QString &Key, int Col, const QString &Value);
     QString KDFA(QString &message, const QString &address);
@@ -190,6 +200,7 @@ private:
     std::unique_ptr<StartupFiles> m_startupFiles; // the settings files as the start-up read them
     std::unique_ptr<MainOrderListHost> m_orderListHost;
     std::unique_ptr<MainSellerHost> m_sellerHost;
+    std::unique_ptr<MainWaybillHost> m_waybillHost;
     std::unique_ptr<MainCommandHost> m_commandHost;
     std::unique_ptr<OrderList> m_orders;
     std::unique_ptr<SellerSetup> m_sellers;
@@ -198,6 +209,7 @@ private:
     std::unique_ptr<BrowserPanes> m_browsers;
     std::unique_ptr<ServicePanes> m_services;
     std::unique_ptr<NotePages> m_notePages;
+    std::unique_ptr<WaybillTemplates> m_waybills;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
     QLabel *Label_ver = nullptr;

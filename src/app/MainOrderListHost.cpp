@@ -5,6 +5,7 @@
 #include "delivery_note/NotePages.h"
 #include "sellers/SellerSetup.h"
 #include "ui/StripButton.h"
+#include "waybill/WaybillTemplates.h"
 
 void MainOrderListHost::setPrintMenuDisabledLook(bool disabled)
 {
@@ -26,7 +27,18 @@ void MainOrderListHost::hideDeliveryNotePages()
     m.notePages()->hideAll();
 }
 
-void MainOrderListHost::WriteDj(const QString &templateName, const QString &senderKey, int slot)
+WaybillRenderer::Result MainOrderListHost::WriteDj(const QString &templateName, const QString &senderKey, int slot,
+                                                   const WaybillOrder &order)
 {
-    m.WriteDj(templateName, senderKey, slot);
+    return m.WriteDj(templateName, senderKey, slot, order);
+}
+
+void MainOrderListHost::Zdy_Load(const QString &courier, int N)
+{
+    m.Zdy_Load(courier, N);
+}
+
+void MainOrderListHost::templateMissing(const QString &name)
+{
+    m.waybills()->templateMissing(name);
 }

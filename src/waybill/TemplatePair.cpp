@@ -1,6 +1,7 @@
 #include "waybill/TemplatePair.h"
 
 #include "common/Cp936.h"
+#include "common/DbTransaction.h"
 #include "common/Http.h"
 #include "common/Recordset.h"
 #include "common/Vb.h"
@@ -39,15 +40,6 @@ bool picture(const QByteArray &bytes)
     return !reader.read().isNull();
 }
 
-bool save(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
-        return true;
-    *error = f.errorString();
-    return false;
-}
-
 } // namespace
 
 bool DownloadFile(const QUrl &url, const QString &localFile)
@@ -83,14 +75,24 @@ QString download(Http &http, const QString &base, const TemplateListing &t)
     if (!picture(form.body))
         return QStringLiteral("picture does not read");
 
-    QString error;
+    // The row and the two files go together: the row is written in a transaction that is kept
+    // only once both files are in place.
     QDir().mkpath(TemplateFiles::folderPath());
-    // The picture first: a template counts as present only once its item file is there too.
-    if (!save(TemplateFiles::pictureFile(t.name), form.body, &error) ||
-        !save(TemplateFiles::itemFile(t.name), items.body, &error))
-        return error;
     try {
+        DbTransaction tx;
         writeDeliveryRow(t);
+        QSaveFile pictureFile(TemplateFiles::pictureFile(t.name));
+        QSaveFile itemFile(TemplateFiles::itemFile(t.name));
+        for (auto [file, bytes] : {std::pair{&pictureFile, &form.body}, std::pair{&itemFile, &items.body}}) {
+            if (!file->open(QIODevice::WriteOnly) || file->write(*bytes) != bytes->size())
+                return file->errorString();
+        }
+        // The picture first: a template counts as present only once its item file is there too.
+        if (!pictureFile.commit())
+            return pictureFile.errorString();
+        if (!itemFile.commit())
+            return itemFile.errorString();
+        tx.commit();
     } catch (const VbError &e) {
         return e.description();
     }

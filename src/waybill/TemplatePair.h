@@ -30,7 +30,8 @@ QUrl pictureFileUrl(const QString &base, const QString &id);
 // Fetches both files of a listed template. Only when both came with status 200, the item file
 // decodes to a non-empty text and the picture reads as a picture are the template's ".vqg" and
 // ".vqm" replaced and its `Delivery_list` row written (the first row of that name, or a new one).
-// Returns "" on success, otherwise what went wrong; then nothing of the template was changed.
+// The row is written in a transaction kept only once both files are in place. Returns "" on
+// success, otherwise what went wrong; then neither the files nor the row were changed.
 QString download(Http &http, const QString &base, const TemplateListing &t);
 
 // The `Delivery_list` row of a template, found by its exact name or added: the name, an empty
