@@ -246,6 +246,7 @@ void OrderRowPanel::clearOrder()
 {
     setTag(QString());
     Check_select->setChecked(false);
+    slot().clearOrder();
 }
 
 void OrderRowPanel::setMergeMarkLeft(int twips)

@@ -68,7 +68,7 @@ public:
 
     // Steps of the page display on this row.
     void fill(const OrderRowValues &v, bool chosen);
-    void clearOrder(); // a slot without an order: empty Tag, unticked
+    void clearOrder(); // a slot without an order: empty Tag, unticked, no waybill rendered for one
     // Data row: cells shown, form picture hidden, height from the goods cell.
     void showAsDataRow();
     // Waybill row: the slot's form picture at its own size, centred, the row as high as it; the

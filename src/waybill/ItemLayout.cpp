@@ -119,7 +119,12 @@ QString wrapByWidth(const QString &s, const SlotLabel &label, int n)
         }
         const qsizetype moved = std::min<qsizetype>(digits + 1, k - start + 1);
         const QString line = s.mid(start, k - start + 1 - moved);
-        finished = finished.isEmpty() ? line : finished + CrLf + line;
+        if (finished.isEmpty()) {
+            finished = line;
+        } else {
+            finished += CrLf;
+            finished += line;
+        }
         anyFinished = true;
         start = k + 1 - moved;
         // The moved characters are digits and the overflowing one: no line break among them.
@@ -139,15 +144,16 @@ QString wrapByWidth(const QString &s, const SlotLabel &label, int n)
 
 QString wrapByCount(const QString &text, int n)
 {
-    QString s = text;
-    QString t;
-    while (s.size() > n) {
-        t = t.isEmpty() ? s.left(n) : t + CrLf + s.left(n);
-        s.remove(0, n);
+    if (text.size() <= n)
+        return text;
+    QString out;
+    out.reserve(text.size() + 2 * (text.size() / n + 1));
+    for (qsizetype at = 0; at < text.size(); at += n) {
+        if (at > 0)
+            out += CrLf;
+        out += QStringView(text).mid(at, n);
     }
-    if (t.isEmpty())
-        return s;
-    return s.isEmpty() ? t : t + CrLf + s;
+    return out;
 }
 
 void layout(SlotLabel &label, const MobanItem &item, const QString &userFont, const QString &sizeName)

@@ -20,7 +20,7 @@ WaybillOrder WaybillOrder::read(const Recordset &rs)
     WaybillOrder o;
     for (const QString &c : columnNames()) {
         QVariant v;
-        quietTrap([&] { v = rs.value(c); });
+        quietTrap([&] { v = rs.isNull(c) ? QVariant() : rs.value(c); });
         o.set(c, v);
     }
     return o;
@@ -28,13 +28,14 @@ WaybillOrder WaybillOrder::read(const Recordset &rs)
 
 bool WaybillOrder::isNull(const QString &column) const
 {
-    return m_columns.value(column.toLower()).isNull();
+    const QVariant v = m_columns.value(column.toLower());
+    return !v.isValid() || v.isNull();
 }
 
 QString WaybillOrder::text(const QString &column) const
 {
     const QVariant v = m_columns.value(column.toLower());
-    return v.isNull() ? QString() : v.toString();
+    return !v.isValid() || v.isNull() ? QString() : v.toString();
 }
 
 void WaybillOrder::set(const QString &column, const QVariant &value)
