@@ -5,6 +5,7 @@
 #include "orders/FilterBar.h"
 #include "orders/IdList.h"
 #include "orders/ListPage.h"
+#include "orders/OrderEditor.h"
 #include "orders/OrderListHost.h"
 #include "orders/WaybillRecord.h"
 #include "ui/BgrColor.h"
@@ -54,6 +55,7 @@ OrderList::OrderList(MainShell &shell, OrderListHost &host, QWidget *window, QOb
         l->installEventFilter(this);
         setLabelColour(l, 0x8000);
     }
+    m_editor = std::make_unique<OrderEditor>(shell, host, *this);
 }
 
 OrderList::~OrderList() = default;
@@ -158,6 +160,7 @@ void OrderList::showinfo(int page)
     m_display.setScrollRange(m_state.Last_row);
     m_display.showStatus(
         ListPage::statusText(m_state.List_caption, m_state.File_count, m_state.Page_count, m_state.Page_now));
+    quietTrap([&] { m_editor->pageDrawn(); });
 
     if (!noCourier.isEmpty()) {
         m_host.setPrintMenuDisabledLook(true);

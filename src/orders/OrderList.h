@@ -9,6 +9,7 @@
 
 class FilterBar;
 class MainShell;
+class OrderEditor;
 class OrderListHost;
 
 // The order list: the list query, the page display, the view switch, paging, row scrolling and
@@ -25,6 +26,8 @@ public:
     Recordset &List_rs();
     ListDisplay &display() { return m_display; }
     FilterBar *filterBar() const { return m_filterBar; }
+    // In-place editing of the rows, their buttons and the contents-name picker.
+    OrderEditor *editor() const { return m_editor.get(); }
 
     // Runs the list query again with `List_where` and shows page 1.
     void Order_ReQuery();
@@ -58,4 +61,5 @@ private:
     std::unique_ptr<Recordset> m_rs;
     ListDisplay m_display;
     FilterBar *m_filterBar = nullptr;
+    std::unique_ptr<OrderEditor> m_editor;
 };
