@@ -20,6 +20,7 @@
 #include "delivery_note/NotePages.h"
 #include "orders/FilterBar.h"
 #include "orders/ListPage.h"
+#include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
 #include "printing/PrintItemPanel.h"
@@ -90,6 +91,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     // The seller setup's panels are made now so that they lie above the list (they start hidden).
     m_sellers->planPane();
     m_sellers->courierPicker();
+    connect(m_sellers.get(), &SellerSetup::courierPickerClosed, m_orders->editor(), &OrderEditor::courierPickerClosed);
     m_editorBar = new TemplateEditorBar(this);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);

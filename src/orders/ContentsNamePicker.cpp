@@ -78,7 +78,7 @@ ContentsNamePicker::ContentsNamePicker(QWidget *window)
     Text_buy_njpm_edit->setStyleSheet(QStringLiteral("color: #c00000"));
     Label_njpm_set_mr = pickerLabel(panel, QStringLiteral("Label_njpm_set_mr"), QStringLiteral("[设为默认]"), 6420, 60,
                                     1020, 225);
-    Label_nj_help = pickerLabel(panel, QStringLiteral("Label_nj_help"), QStringLiteral("看看帮助"), 60, 360, 195, 735);
+    Label_nj_help = pickerLabel(panel, QStringLiteral("Label_nj_help"), QStringLiteral("看看帮助"), 60, 330, 195, 1020);
     Label_nj_help->setWordWrap(true);
     Label29 = pickerLabel(panel, QStringLiteral("Label29"), QString(), 300, 360, 0, 180);
     Label_njpm_edit = pickerLabel(panel, QStringLiteral("Label_njpm_edit"), QStringLiteral("[编辑]"), 2400, 360, 540, 180);
