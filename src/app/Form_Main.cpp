@@ -198,9 +198,8 @@ void Form_Main::wait(double seconds)
 
 void Form_Main::SoftSet_Save()
 {
-    trap("1701", [&] {
-        SettingsRow::saveColumn(QStringLiteral("SoftSet"), SettingsRow::encodeSoftSet(SoftSet_flags));
-    });
+    trap("1701",
+         [&] { SettingsRow::saveColumn(QStringLiteral("SoftSet"), SettingsRow::encodeSoftSet(SoftSet_flags)); });
 }
 
 int Form_Main::viewTop() const

@@ -81,7 +81,8 @@ Form_sglr::Form_sglr(QWidget *parent)
     caption(this, "终到地：", RightLabel, rowTop(5));
     Text_end = field(this, "Text_end", RightField, rowTop(5), FieldWidth);
     caption(this, "收货详址：", LeftLabel, rowTop(6));
-    Text_buy_address_NEW = field(this, "Text_buy_address_NEW", LeftField, rowTop(6), RightField + FieldWidth - LeftField);
+    Text_buy_address_NEW =
+        field(this, "Text_buy_address_NEW", LeftField, rowTop(6), RightField + FieldWidth - LeftField);
     caption(this, "商品内容：", LeftLabel, rowTop(7));
     Text_buy_goods_NEW = new QPlainTextEdit(this);
     Text_buy_goods_NEW->setObjectName(QStringLiteral("Text_buy_goods_NEW"));

@@ -169,9 +169,10 @@ void ManualEntry::addinfo()
             const int limit = OrderRecord::width(QString::fromLatin1(v.column));
             if (limit > 0 && Vb::Len(v.value) > limit) {
                 showFormAgain();
-                m_shell.msgBox(QString::fromUtf8(v.field) + QStringLiteral("最多只能填%1个字，现在是%2个字，请修改后再保存!")
-                                                               .arg(limit)
-                                                               .arg(Vb::Len(v.value)),
+                m_shell.msgBox(QString::fromUtf8(v.field) +
+                                   QStringLiteral("最多只能填%1个字，现在是%2个字，请修改后再保存!")
+                                       .arg(limit)
+                                       .arg(Vb::Len(v.value)),
                                MsgBoxStyle::Exclamation, Hint);
                 return;
             }

@@ -30,14 +30,14 @@ QString ConfirmationText::text() const
         phones = QStringLiteral("您的电话:") + phone2 + br;
 
     const QString endMark = QStringLiteral("〓〓需确认的信息结束〓〓");
-    QString t = QStringLiteral("【以下信息由『Velto打单』软件自动生成】") + br +
-                QStringLiteral("【官方网站：") + vendorSite() + QStringLiteral("】") + br + br +
-                QStringLiteral("〓〓需确认的交易信息〓〓") + br + QStringLiteral("您的ID:") + buyerId + br +
-                QStringLiteral("您的真实姓名:") + name + br + phones + QStringLiteral("您的邮编:") + zipcode + br +
-                QStringLiteral("您的收货省:") + province + br + QStringLiteral("您的收货市:") + city + br +
-                QStringLiteral("您的收货县:") + county + br + QStringLiteral("您的收货地址:") + address + br +
-                QStringLiteral("物流公司:") + courier + br + QStringLiteral("您购买的商品:") + br + goods + br +
-                endMark + br + br + QStringLiteral("请您确认上面的信息是否正确，尤其注意姓名、电话、地址和物流公司。");
+    QString t = QStringLiteral("【以下信息由『Velto打单』软件自动生成】") + br + QStringLiteral("【官方网站：") +
+                vendorSite() + QStringLiteral("】") + br + br + QStringLiteral("〓〓需确认的交易信息〓〓") + br +
+                QStringLiteral("您的ID:") + buyerId + br + QStringLiteral("您的真实姓名:") + name + br + phones +
+                QStringLiteral("您的邮编:") + zipcode + br + QStringLiteral("您的收货省:") + province + br +
+                QStringLiteral("您的收货市:") + city + br + QStringLiteral("您的收货县:") + county + br +
+                QStringLiteral("您的收货地址:") + address + br + QStringLiteral("物流公司:") + courier + br +
+                QStringLiteral("您购买的商品:") + br + goods + br + endMark + br + br +
+                QStringLiteral("请您确认上面的信息是否正确，尤其注意姓名、电话、地址和物流公司。");
     // An empty line before the end mark (empty goods, or goods ending in a break) goes: one pass.
     return t.replace(br + br + endMark, br + endMark);
 }

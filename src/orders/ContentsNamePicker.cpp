@@ -22,8 +22,7 @@ const char *const Tag = "njpm";
 constexpr int FrameLeft = 6900, FrameWidth = 7605, FrameHeight = 1665;
 constexpr int PanelLeft = 90;
 
-QLabel *pickerLabel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width,
-                    int height)
+QLabel *pickerLabel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width, int height)
 {
     QLabel *l = makeLabel(parent, name, text);
     l->setTextFormat(Qt::PlainText);
@@ -63,12 +62,13 @@ ContentsNamePicker::ContentsNamePicker(QWidget *window)
     QWidget *help = Picture_njpm[1];
     setBack(help, QColor(255, 255, 240));
     Twips::setGeometry(help, 870, 90, 6705, 1455);
-    Label_help_text = pickerLabel(help, QStringLiteral("Label_help_text"),
-                                  QStringLiteral("1. 第一次使用请点击[编辑]添加备选件名，以后也在这里修改。\n"
-                                                 "2. 点击备选件名即加入内件名；点击内件名中的件名即删除它。\n"
-                                                 "3. 下面两项自动填写内件名：自动填——从商品名称中找出包含的备选件名；"
-                                                 "使用默认——填入默认值，[设为默认]把当前订单的内件名设为此用户的默认值。"),
-                                  90, 60, 6525, 1335);
+    Label_help_text =
+        pickerLabel(help, QStringLiteral("Label_help_text"),
+                    QStringLiteral("1. 第一次使用请点击[编辑]添加备选件名，以后也在这里修改。\n"
+                                   "2. 点击备选件名即加入内件名；点击内件名中的件名即删除它。\n"
+                                   "3. 下面两项自动填写内件名：自动填——从商品名称中找出包含的备选件名；"
+                                   "使用默认——填入默认值，[设为默认]把当前订单的内件名设为此用户的默认值。"),
+                    90, 60, 6525, 1335);
     Label_help_text->setWordWrap(true);
     Label_help_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     help->hide();
@@ -76,12 +76,13 @@ ContentsNamePicker::ContentsNamePicker(QWidget *window)
     pickerLabel(panel, QStringLiteral("Label_njpm_caption"), QStringLiteral("内件名[点击删除]："), 300, 90, 1620, 180);
     Text_buy_njpm_edit = pickerLabel(panel, QStringLiteral("Text_buy_njpm_edit"), QString(), 1920, 90, 0, 180);
     Text_buy_njpm_edit->setStyleSheet(QStringLiteral("color: #c00000"));
-    Label_njpm_set_mr = pickerLabel(panel, QStringLiteral("Label_njpm_set_mr"), QStringLiteral("[设为默认]"), 6420, 60,
-                                    1020, 225);
+    Label_njpm_set_mr =
+        pickerLabel(panel, QStringLiteral("Label_njpm_set_mr"), QStringLiteral("[设为默认]"), 6420, 60, 1020, 225);
     Label_nj_help = pickerLabel(panel, QStringLiteral("Label_nj_help"), QStringLiteral("看看帮助"), 60, 330, 195, 1020);
     Label_nj_help->setWordWrap(true);
     Label29 = pickerLabel(panel, QStringLiteral("Label29"), QString(), 300, 360, 0, 180);
-    Label_njpm_edit = pickerLabel(panel, QStringLiteral("Label_njpm_edit"), QStringLiteral("[编辑]"), 2400, 360, 540, 180);
+    Label_njpm_edit =
+        pickerLabel(panel, QStringLiteral("Label_njpm_edit"), QStringLiteral("[编辑]"), 2400, 360, 540, 180);
     Label_njpm_edit->setToolTip(QStringLiteral("点击此处添加或编辑备选件名"));
     for (int k = 0; k < 2; ++k) {
         Text_buy_njpm_bx1[k] =
@@ -108,8 +109,8 @@ ContentsNamePicker::ContentsNamePicker(QWidget *window)
     Twips::setGeometry(Option_njpm[0], 300, 1200, 915, 180);
     Twips::setGeometry(Option_njpm[1], 1200, 1200, 1185, 180);
     Option_njpm[0]->setChecked(true);
-    Label_njpm_mr = pickerLabel(panel, QStringLiteral("Label_njpm_mr"), ContentsNames::defaultPrompt(), 2400, 1200,
-                                4965, 165);
+    Label_njpm_mr =
+        pickerLabel(panel, QStringLiteral("Label_njpm_mr"), ContentsNames::defaultPrompt(), 2400, 1200, 4965, 165);
     Label_njpm_mr->hide();
     Label_njpm_set_mr->hide();
 
@@ -213,7 +214,8 @@ void ContentsNamePicker::Text_buy_njpm_bx1_Click(int line)
         const int k = ContentsNames::nameAt(caption, m_pointerX, [this](const QString &s) { return measure(s); });
         if (k < 0)
             return;
-        setWorking(ContentsNames::appendName(Text_buy_njpm_edit->text(), Vb::Split(caption, QStringLiteral(" ")).at(k)));
+        setWorking(
+            ContentsNames::appendName(Text_buy_njpm_edit->text(), Vb::Split(caption, QStringLiteral(" ")).at(k)));
     });
 }
 

@@ -48,9 +48,9 @@ void store(qint64 id, const Values &values)
         bound << values[k];
     }
     bound << id;
-    const int changed = Database::execute(
-        QStringLiteral("UPDATE order_data SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"),
-        bound);
+    const int changed = Database::execute(QStringLiteral("UPDATE order_data SET ") + sets.join(QStringLiteral(", ")) +
+                                              QStringLiteral(" WHERE id = ?"),
+                                          bound);
     if (changed == 0)
         throw DbError::rowNotFoundForUpdate();
 }
@@ -60,9 +60,9 @@ Values load(qint64 id)
     QStringList columns;
     for (const Field &f : fields())
         columns << QString::fromLatin1(f.column);
-    QSqlQuery q = Database::query(
-        QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM order_data WHERE id = ?"),
-        {id});
+    QSqlQuery q = Database::query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" FROM order_data WHERE id = ?"),
+                                  {id});
     if (!q.next())
         throw DbError::noCurrentRecord();
     Values v;

@@ -61,8 +61,8 @@ struct ButtonPlace
     int left, width;
 };
 constexpr ButtonPlace buttonPlaces[] = {
-    {"Picture_menu_C", "复制", 0, 480},          {"Picture_menu_W", "选择物流", 540, 840},
-    {"Picture_menu_E", "编辑", 1440, 480},        {"Picture_menu_SB", "识别淘宝地址串", 1980, 1380},
+    {"Picture_menu_C", "复制", 0, 480},    {"Picture_menu_W", "选择物流", 540, 840},
+    {"Picture_menu_E", "编辑", 1440, 480}, {"Picture_menu_SB", "识别淘宝地址串", 1980, 1380},
     {"Picture_menu_S", "保存", 1440, 480},
 };
 
@@ -527,10 +527,9 @@ bool OrderEditor::eventFilter(QObject *watched, QEvent *event)
     const auto role = static_cast<Role>(roleValue.toInt());
     const int row = watched->property(WatchRow).toInt();
     const QEvent::Type type = event->type();
-    const bool leftRelease = type == QEvent::MouseButtonRelease &&
-                             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
-                             static_cast<QWidget *>(watched)->rect().contains(
-                                 static_cast<QMouseEvent *>(event)->position().toPoint());
+    const bool leftRelease =
+        type == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+        static_cast<QWidget *>(watched)->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
     switch (role) {
     case Role::EditLabel:
         if (type == QEvent::MouseButtonDblClick) {

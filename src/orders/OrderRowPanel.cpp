@@ -46,15 +46,15 @@ constexpr int LineTwips = 300;
 constexpr int RowA = 90, RowB = 450, RowC = 780, RowD = 1110, RowE = 1440, RowF = 1770;
 
 const CellPlace cellPlaces[] = {
-    {"Text_Me_id", 1950, RowA, 2400, "我的ID:", 1200},      {"Text_order_sign", 5550, RowA, 2700, "订单标志:", 4500},
-    {"Text_delivery", 9000, RowA, 1500, "快递:", 8400},     {"Text_buy_name", 1800, RowB, 1500, "姓名:", 1200},
-    {"Text_buy_phone1", 4050, RowB, 1800, "电话1:", 3450},  {"Text_buy_phone2", 6600, RowB, 1800, "电话2:", 6000},
-    {"Text_buy_zipcode", 9150, RowB, 1050, "邮编:", 8550},  {"Text_kd_code", 10950, RowB, 2700, "单号:", 10350},
-    {"Text_buy_sheng", 1800, RowC, 1200, "地址:", 1200},    {"Text_buy_shi", 3060, RowC, 1200, nullptr, 0},
-    {"Text_buy_xian", 4320, RowC, 1200, nullptr, 0},        {"Text_buy_address", 5580, RowC, 5400, nullptr, 0},
-    {"Text_end", 11850, RowC, 2400, "终到地:", 11100},      {"Text_buy_id", 1950, RowD, 2250, "买家ID:", 1200},
-    {"Text_buy_ly", 4950, RowD, 4500, "留言:", 4350},       {"Text_seller_mem", 10200, RowD, 4200, "备注:", 9600},
-    {"Text_buy_njpm", 3600, RowE, 10800, nullptr, 0},       {"Text_buy_goods", 1800, RowF, 12600, "商品:", 1200},
+    {"Text_Me_id", 1950, RowA, 2400, "我的ID:", 1200},     {"Text_order_sign", 5550, RowA, 2700, "订单标志:", 4500},
+    {"Text_delivery", 9000, RowA, 1500, "快递:", 8400},    {"Text_buy_name", 1800, RowB, 1500, "姓名:", 1200},
+    {"Text_buy_phone1", 4050, RowB, 1800, "电话1:", 3450}, {"Text_buy_phone2", 6600, RowB, 1800, "电话2:", 6000},
+    {"Text_buy_zipcode", 9150, RowB, 1050, "邮编:", 8550}, {"Text_kd_code", 10950, RowB, 2700, "单号:", 10350},
+    {"Text_buy_sheng", 1800, RowC, 1200, "地址:", 1200},   {"Text_buy_shi", 3060, RowC, 1200, nullptr, 0},
+    {"Text_buy_xian", 4320, RowC, 1200, nullptr, 0},       {"Text_buy_address", 5580, RowC, 5400, nullptr, 0},
+    {"Text_end", 11850, RowC, 2400, "终到地:", 11100},     {"Text_buy_id", 1950, RowD, 2250, "买家ID:", 1200},
+    {"Text_buy_ly", 4950, RowD, 4500, "留言:", 4350},      {"Text_seller_mem", 10200, RowD, 4200, "备注:", 9600},
+    {"Text_buy_njpm", 3600, RowE, 10800, nullptr, 0},      {"Text_buy_goods", 1800, RowF, 12600, "商品:", 1200},
 };
 
 QLabel *plainLabel(QWidget *parent, const QString &name)

@@ -124,7 +124,8 @@ void TstManualEntry::split_data()
                              << QStringList{"李四", "139", "", "北京 朝阳区", "100020"};
     QTest::newRow("no comma: the whole line is the name")
         << "  张三 " << QStringList{"张三", "旧电话1", "旧电话2", "", "旧邮编"};
-    QTest::newRow("empty clipboard: only the address goes") << "" << QStringList{"旧名", "旧电话1", "旧电话2", "", "旧邮编"};
+    QTest::newRow("empty clipboard: only the address goes")
+        << "" << QStringList{"旧名", "旧电话1", "旧电话2", "", "旧邮编"};
     QTest::newRow("post code text taken out of the address")
         << "张三，1，2，邮编200120 某路，200120" << QStringList{"张三", "1", "2", "邮编 某路", "200120"};
 }
@@ -179,8 +180,9 @@ void TstManualEntry::menuWithoutSenders()
     m_host->senders.clear();
     m_host->answer = MsgBoxAnswer::Yes;
     m_entry->Menu_manual_entry();
-    QCOMPARE(m_host->messages, QStringList{QStringLiteral("初次使用，您需要设置发件人信息！\r\n如果您现在设置，请点“是”，"
-                                                          "否则点“否”。|52|Velto打单-提醒")});
+    QCOMPARE(m_host->messages,
+             QStringList{QStringLiteral("初次使用，您需要设置发件人信息！\r\n如果您现在设置，请点“是”，"
+                                        "否则点“否”。|52|Velto打单-提醒")});
     QCOMPARE(m_host->senderEditors, 1);
     QVERIFY(!m_host->calls.contains(QStringLiteral("hide")));
 }
@@ -190,8 +192,7 @@ void TstManualEntry::menuWithoutTemplates()
     m_host->couriers.clear();
     m_host->answer = MsgBoxAnswer::No;
     m_entry->Menu_manual_entry();
-    QCOMPARE(m_host->messages,
-             QStringList{QStringLiteral("您还没有下载快递单据模版！现在下载吗？|52|Velto打单-提醒")});
+    QCOMPARE(m_host->messages, QStringList{QStringLiteral("您还没有下载快递单据模版！现在下载吗？|52|Velto打单-提醒")});
     QCOMPARE(m_host->downloads, 0);
     Form_sglr *f = m_entry->form();
     QVERIFY(f->isVisible());
@@ -256,9 +257,18 @@ void TstManualEntry::refusals_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no sender") << "" << "王五" << "某路" << "请选择发件人ID，再保存!|48|提示";
-    QTest::newRow("name of blanks") << "淘宝:小店" << "   " << "某路" << "买家地址和姓名都不能为空,请填完整再保存!|48|提示";
-    QTest::newRow("no address") << "淘宝:小店" << "王五" << "" << "买家地址和姓名都不能为空,请填完整再保存!|48|提示";
+    QTest::newRow("no sender") << ""
+                               << "王五"
+                               << "某路"
+                               << "请选择发件人ID，再保存!|48|提示";
+    QTest::newRow("name of blanks") << "淘宝:小店"
+                                    << "   "
+                                    << "某路"
+                                    << "买家地址和姓名都不能为空,请填完整再保存!|48|提示";
+    QTest::newRow("no address") << "淘宝:小店"
+                                << "王五"
+                                << ""
+                                << "买家地址和姓名都不能为空,请填完整再保存!|48|提示";
 }
 
 void TstManualEntry::refusals()
@@ -288,8 +298,10 @@ void TstManualEntry::overLongValue_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("message");
-    QTest::newRow("51-character seller key") << 0 << "发件人ID号最多只能填50个字，现在是51个字，请修改后再保存!|48|提示";
-    QTest::newRow("21-character tracking number") << 1 << "快递单号最多只能填20个字，现在是21个字，请修改后再保存!|48|提示";
+    QTest::newRow("51-character seller key")
+        << 0 << "发件人ID号最多只能填50个字，现在是51个字，请修改后再保存!|48|提示";
+    QTest::newRow("21-character tracking number")
+        << 1 << "快递单号最多只能填20个字，现在是21个字，请修改后再保存!|48|提示";
 }
 
 void TstManualEntry::overLongValue()

@@ -267,8 +267,7 @@ void TstEditCycle::requeryMovesTheEdit()
     QVERIFY(editor()->buttons(3).S->isHidden());
     QVERIFY(!editor()->buttons(3).E->isHidden());
     QCOMPARE(editor()->editedRowMarker(), QStringLiteral("4"));
-    QCOMPARE(Twips::top(m_list->display().editPanel()),
-             m_list->display().row(4)->top() + ListDisplay::EditPanelOffset);
+    QCOMPARE(Twips::top(m_list->display().editPanel()), m_list->display().row(4)->top() + ListDisplay::EditPanelOffset);
 
     m_host->answer = MsgBoxAnswer::Yes;
     editor()->editorDoubleClicked();
@@ -320,7 +319,8 @@ void TstEditCycle::addressButtonFillsFromTheClipboard()
     const qint64 id = idOfRow(1);
     line(0)->setText(QStringLiteral("上次的留言"));
     line(1)->setText(QStringLiteral("上次的备注"));
-    QGuiApplication::clipboard()->setText(QStringLiteral("收货信息\n收货地址：王五，13700137000，，北京 朝阳区 某路1号，100020\n"));
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("收货信息\n收货地址：王五，13700137000，，北京 朝阳区 某路1号，100020\n"));
     editor()->Picture_menu_SB_Click(1);
     QCOMPARE(editor()->editorText(0), QStringLiteral("上次的留言"));
     QCOMPARE(editor()->editorText(1), QStringLiteral("上次的备注"));
@@ -475,7 +475,8 @@ void TstEditCycle::contentsPickerAfterPageChange()
 void TstEditCycle::contentsFileFromTheOptions()
 {
     insert(1, {{QStringLiteral("my_id"), QStringLiteral("京东:旗舰")}, {QStringLiteral("buy_njpm"), QString()}});
-    insert(1, {{QStringLiteral("my_id"), QStringLiteral("拍拍:铺")}, {QStringLiteral("buy_njpm"), QStringLiteral("打印机")}});
+    insert(1, {{QStringLiteral("my_id"), QStringLiteral("拍拍:铺")},
+               {QStringLiteral("buy_njpm"), QStringLiteral("打印机")}});
     m_list->Order_ReQuery();
     // Another seller's file, read first by the picker.
     ContentsNameFile::writeLine(QStringLiteral("京东:旗舰"), QStringLiteral("0别人的[NJF]手机"));

@@ -27,13 +27,20 @@ void TstOrderEdit::tidyGoods_data()
 {
     QTest::addColumn<QString>("goods");
     QTest::addColumn<QString>("tidy");
-    QTest::newRow("three blank lines") << "毛衣 1\r\n\r\n\r\n\r\n裤子 2" << "毛衣 1\r\n裤子 2";
-    QTest::newRow("two lines, two blank lines") << "a\r\n\r\n\r\nb" << "a\r\nb";
-    QTest::newRow("one break stays") << "a\r\nb" << "a\r\nb";
-    QTest::newRow("break at the start and end stays") << "\r\na\r\n" << "\r\na\r\n";
-    QTest::newRow("runs at the ends become one") << "\r\n\r\na\r\n\r\n" << "\r\na\r\n";
-    QTest::newRow("lone LF counts") << "a\n\n\nb" << "a\r\nb";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("three blank lines") << "毛衣 1\r\n\r\n\r\n\r\n裤子 2"
+                                       << "毛衣 1\r\n裤子 2";
+    QTest::newRow("two lines, two blank lines") << "a\r\n\r\n\r\nb"
+                                                << "a\r\nb";
+    QTest::newRow("one break stays") << "a\r\nb"
+                                     << "a\r\nb";
+    QTest::newRow("break at the start and end stays") << "\r\na\r\n"
+                                                      << "\r\na\r\n";
+    QTest::newRow("runs at the ends become one") << "\r\n\r\na\r\n\r\n"
+                                                 << "\r\na\r\n";
+    QTest::newRow("lone LF counts") << "a\n\n\nb"
+                                    << "a\r\nb";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TstOrderEdit::tidyGoods()
@@ -51,26 +58,67 @@ void TstOrderEdit::pastedAddress_data()
     QTest::addColumn<QString>("phone2");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("zipcode");
-    QTest::newRow("no text") << "" << "-" << "-" << "-" << "" << "-";
-    QTest::newRow("no comma") << "收货地址： 张三 " << "张三" << "-" << "-" << "" << "-";
-    QTest::newRow("five parts, third empty")
-        << "张三，13800138000，，上海 上海市 浦东新区 世纪大道1号，200120"
-        << "张三" << "13800138000" << "" << "上海 上海市 浦东新区 世纪大道1号" << "200120";
+    QTest::newRow("no text") << ""
+                             << "-"
+                             << "-"
+                             << "-"
+                             << ""
+                             << "-";
+    QTest::newRow("no comma") << "收货地址： 张三 "
+                              << "张三"
+                              << "-"
+                              << "-"
+                              << ""
+                              << "-";
+    QTest::newRow("five parts, third empty") << "张三，13800138000，，上海 上海市 浦东新区 世纪大道1号，200120"
+                                             << "张三"
+                                             << "13800138000"
+                                             << ""
+                                             << "上海 上海市 浦东新区 世纪大道1号"
+                                             << "200120";
     QTest::newRow("six parts") << "张三 ，138 ，021-1 ， 上海市 ， 世纪大道1号 ，200120"
-                               << "张三" << "138" << "021-1" << "上海市 世纪大道1号" << "200120";
-    QTest::newRow("four parts: the fourth is used nowhere") << "张三，138，021，上海" << "张三" << "138" << "021" << ""
+                               << "张三"
+                               << "138"
+                               << "021-1"
+                               << "上海市 世纪大道1号"
+                               << "200120";
+    QTest::newRow("four parts: the fourth is used nowhere") << "张三，138，021，上海"
+                                                            << "张三"
+                                                            << "138"
+                                                            << "021"
+                                                            << ""
                                                             << "-";
     QTest::newRow("short heading skipped, later lines ignored")
         << "收货信息\r\n李四，139，，北京 朝阳区，100020\r\n第三行，x，y，z，w"
-        << "李四" << "139" << "" << "北京 朝阳区" << "100020";
-    QTest::newRow("first line of nine characters is read")
-        << "123456789，a，b，c，d\r\n李四，139" << "123456789" << "a" << "b" << "c" << "d";
-    QTest::newRow("heading of eight characters skipped") << "12345678\r\n李四，139" << "李四" << "139" << "-" << ""
+        << "李四"
+        << "139"
+        << ""
+        << "北京 朝阳区"
+        << "100020";
+    QTest::newRow("first line of nine characters is read") << "123456789，a，b，c，d\r\n李四，139"
+                                                           << "123456789"
+                                                           << "a"
+                                                           << "b"
+                                                           << "c"
+                                                           << "d";
+    QTest::newRow("heading of eight characters skipped") << "12345678\r\n李四，139"
+                                                         << "李四"
+                                                         << "139"
+                                                         << "-"
+                                                         << ""
                                                          << "-";
-    QTest::newRow("label: only the first colon counts")
-        << "收货地址：王五，137，，地址：某路1号，300000" << "王五" << "137" << "" << "地址：某路1号" << "300000";
-    QTest::newRow("LF only, from the X11 clipboard")
-        << "收货信息\n李四，139，，北京 朝阳区，100020\n" << "李四" << "139" << "" << "北京 朝阳区" << "100020";
+    QTest::newRow("label: only the first colon counts") << "收货地址：王五，137，，地址：某路1号，300000"
+                                                        << "王五"
+                                                        << "137"
+                                                        << ""
+                                                        << "地址：某路1号"
+                                                        << "300000";
+    QTest::newRow("LF only, from the X11 clipboard") << "收货信息\n李四，139，，北京 朝阳区，100020\n"
+                                                     << "李四"
+                                                     << "139"
+                                                     << ""
+                                                     << "北京 朝阳区"
+                                                     << "100020";
 }
 
 void TstOrderEdit::pastedAddress()
@@ -92,14 +140,40 @@ void TstOrderEdit::confirmation_data()
     QTest::addColumn<QString>("goods");
     QTest::addColumn<QString>("phoneLines");
     QTest::addColumn<QString>("goodsPart");
-    QTest::newRow("both phones") << "138" << "021" << "毛衣 1"
-                                 << "您的电话1:138\r\n您的电话2:021\r\n" << "毛衣 1\r\n";
-    QTest::newRow("phone 1 only") << "138" << "" << "毛衣 1" << "您的电话:138\r\n" << "毛衣 1\r\n";
-    QTest::newRow("phone 2 only") << "" << "021" << "毛衣 1" << "您的电话:021\r\n" << "毛衣 1\r\n";
-    QTest::newRow("no phone") << "" << "" << "毛衣 1" << "您的电话:\r\n" << "毛衣 1\r\n";
-    QTest::newRow("empty goods") << "138" << "" << "" << "您的电话:138\r\n" << "";
-    QTest::newRow("goods ending in a break") << "138" << "" << "毛衣 1\r\n" << "您的电话:138\r\n" << "毛衣 1\r\n";
-    QTest::newRow("two goods lines") << "138" << "" << "毛衣 1\r\n裤子 2" << "您的电话:138\r\n"
+    QTest::newRow("both phones") << "138"
+                                 << "021"
+                                 << "毛衣 1"
+                                 << "您的电话1:138\r\n您的电话2:021\r\n"
+                                 << "毛衣 1\r\n";
+    QTest::newRow("phone 1 only") << "138"
+                                  << ""
+                                  << "毛衣 1"
+                                  << "您的电话:138\r\n"
+                                  << "毛衣 1\r\n";
+    QTest::newRow("phone 2 only") << ""
+                                  << "021"
+                                  << "毛衣 1"
+                                  << "您的电话:021\r\n"
+                                  << "毛衣 1\r\n";
+    QTest::newRow("no phone") << ""
+                              << ""
+                              << "毛衣 1"
+                              << "您的电话:\r\n"
+                              << "毛衣 1\r\n";
+    QTest::newRow("empty goods") << "138"
+                                 << ""
+                                 << ""
+                                 << "您的电话:138\r\n"
+                                 << "";
+    QTest::newRow("goods ending in a break") << "138"
+                                             << ""
+                                             << "毛衣 1\r\n"
+                                             << "您的电话:138\r\n"
+                                             << "毛衣 1\r\n";
+    QTest::newRow("two goods lines") << "138"
+                                     << ""
+                                     << "毛衣 1\r\n裤子 2"
+                                     << "您的电话:138\r\n"
                                      << "毛衣 1\r\n裤子 2\r\n";
 }
 
@@ -128,7 +202,8 @@ void TstOrderEdit::confirmation()
         QStringLiteral("您的邮编:200120\r\n您的收货省:上海\r\n您的收货市:上海市\r\n您的收货县:浦东新区\r\n"
                        "您的收货地址:世纪大道1号\r\n物流公司:木棉速递\r\n您购买的商品:\r\n") +
         goodsPart +
-        QStringLiteral("〓〓需确认的信息结束〓〓\r\n\r\n请您确认上面的信息是否正确，尤其注意姓名、电话、地址和物流公司。");
+        QStringLiteral(
+            "〓〓需确认的信息结束〓〓\r\n\r\n请您确认上面的信息是否正确，尤其注意姓名、电话、地址和物流公司。");
     QCOMPARE(t.text(), expected);
     QVERIFY(!t.lacksCourier());
     t.courier = QStringLiteral("   ");
