@@ -128,6 +128,10 @@ public:
     void FHPAPER(const QString &paper);
     // Stores the order typed into the manual entry window.
     void addinfo();
+    // Fills the courier lists (the filter's Combo_kdgs and the courier picker) from
+    // Delivery_list: at start-up without "未填"; after a template download (Kdgs_loaded "0")
+    // with "未填" before the names, or the message that none is installed.
+    void fillCourierLists(bool afterDownload);
     void IE_F_ZDY();
 
     // ---- MainShell -----------------------------------------------------------------------

@@ -23,6 +23,5 @@ public:
     int courierPickerRow() const override;
 
 private:
-    void refillCourierLists();
     Form_Main &m;
 };

@@ -1,32 +1,23 @@
 #include "import/ConsigneeSplit.h"
 
-#include "common/TextFile.h"
 #include "common/Vb.h"
+#include "orders/PastedAddress.h"
 
 namespace {
 
 const QString Comma = QStringLiteral("，");
-const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
 
 Consignee Consignee::split(const QString &clipboardText) const
 {
     Consignee f = *this;
-    QString s = Vb::Replace(TextFile::toCrLf(clipboardText), QStringLiteral(","), Comma);
+    QString s = Vb::Replace(clipboardText, QStringLiteral(","), Comma);
     for (int pass = 0; pass < 2; ++pass) {
         s = Vb::Replace(s, Comma + u' ', Comma);
         s = Vb::Replace(s, u' ' + Comma, Comma);
     }
-    // A first line of at most 8 characters is a heading; of the rest only the first line counts.
-    for (qsizetype at = Vb::InStr(s, CrLf); at >= 1 && at <= 9; at = Vb::InStr(s, CrLf))
-        s = Vb::Mid(s, at + 2);
-    for (qsizetype at = Vb::InStrRev(s, CrLf); at > 0; at = Vb::InStrRev(s, CrLf))
-        s = Vb::Left(s, at - 1);
-    const qsizetype colon = Vb::InStr(s, QStringLiteral("："));
-    if (colon > 0)
-        s = Vb::Mid(s, colon + 1);
-
+    s = PastedAddress::consigneeLine(s);
     const QStringList p = Vb::Split(s, Comma);
     const qsizetype n = p.size() - 1;
     auto part = [&](qsizetype k, QString &field) {

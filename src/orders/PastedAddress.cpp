@@ -3,10 +3,10 @@
 #include "common/TextFile.h"
 #include "common/Vb.h"
 
-PastedAddress PastedAddress::parse(const QString &clipboardText)
+QString PastedAddress::consigneeLine(const QString &text)
 {
     const QString crlf = QStringLiteral("\r\n");
-    QString s = TextFile::toCrLf(clipboardText);
+    QString s = TextFile::toCrLf(text);
     // A first line of at most 8 characters is a heading.
     for (qsizetype at = Vb::InStr(s, crlf); at >= 1 && at <= 9; at = Vb::InStr(s, crlf))
         s = Vb::Mid(s, at + 2);
@@ -16,8 +16,12 @@ PastedAddress PastedAddress::parse(const QString &clipboardText)
     const qsizetype colon = Vb::InStr(s, QStringLiteral("："));
     if (colon > 0)
         s = Vb::Mid(s, colon + 1);
+    return s;
+}
 
-    const QStringList p = Vb::Split(s, QStringLiteral("，"));
+PastedAddress PastedAddress::parse(const QString &clipboardText)
+{
+    const QStringList p = Vb::Split(consigneeLine(clipboardText), QStringLiteral("，"));
     const qsizetype n = p.size() - 1;
     PastedAddress r;
     if (n >= 0)

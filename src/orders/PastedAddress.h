@@ -19,4 +19,9 @@ struct PastedAddress
     // Line ends may be CR LF or a lone LF (text from the X11 clipboard); short heading lines of
     // at most 8 characters are skipped and only the next line is read.
     static PastedAddress parse(const QString &clipboardText);
+
+    // The line of a copied text that holds the consignee: short heading lines skipped, the
+    // first line left, its label up to the first full-width colon dropped. Line ends may be
+    // CR LF or a lone LF.
+    static QString consigneeLine(const QString &text);
 };
