@@ -22,6 +22,7 @@
 #include "import/ManualEntry.h"
 #include "orders/FilterBar.h"
 #include "orders/ListPage.h"
+#include "orders/ListTools.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
@@ -146,6 +147,8 @@ void Form_Main::connectMenu()
     connect(m_menu, &MainMenu::commandPressed, this, [this](int index) {
         if (index == 0 && m_menu->Picture_menu[0]->stripTop() != -960)
             m_manualEntry->Menu_manual_entry();
+        if (index == 3)
+            m_orders->tools()->Dd_Merge();
         if (index == 4)
             m_orders->Menu_select_all();
     });

@@ -5,10 +5,10 @@
 #include "orders/ContentsNames.h"
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
+#include "ui/TextMeasurer.h"
 #include "ui/Twips.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -46,7 +46,7 @@ ContentsNamePicker::ContentsNamePicker(QWidget *window)
     setBack(this, QColor(203, 230, 188));
     setMouseTracking(true);
     QFont f = font();
-    f.setPixelSize(12);
+    f.setPointSizeF(9);
     setFont(f);
     Twips::setGeometry(this, 6960, 5340, FrameWidth, FrameHeight);
 
@@ -124,7 +124,7 @@ ContentsNamePicker::ContentsNamePicker(QWidget *window)
 
 double ContentsNamePicker::measure(const QString &text) const
 {
-    return Twips::fromPx(QFontMetricsF(Text_buy_njpm_bx1[0]->font()).horizontalAdvance(text));
+    return TextMeasurer::of(Text_buy_njpm_bx1[0]->font()).width(text);
 }
 
 void ContentsNamePicker::fitLabel(QLabel *label)

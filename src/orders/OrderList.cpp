@@ -5,6 +5,7 @@
 #include "orders/FilterBar.h"
 #include "orders/IdList.h"
 #include "orders/ListPage.h"
+#include "orders/ListTools.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderListHost.h"
 #include "orders/WaybillRecord.h"
@@ -55,6 +56,7 @@ OrderList::OrderList(MainShell &shell, OrderListHost &host, QWidget *window, QOb
         l->installEventFilter(this);
         setLabelColour(l, 0x8000);
     }
+    m_tools = new ListTools(shell, *this);
     m_editor = std::make_unique<OrderEditor>(shell, host, *this);
 }
 

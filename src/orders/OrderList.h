@@ -8,6 +8,7 @@
 #include <memory>
 
 class FilterBar;
+class ListTools;
 class MainShell;
 class OrderEditor;
 class OrderListHost;
@@ -26,6 +27,9 @@ public:
     Recordset &List_rs();
     ListDisplay &display() { return m_display; }
     FilterBar *filterBar() const { return m_filterBar; }
+    OrderListHost &host() { return m_host; }
+    // Filters and search, ticking, deleting, marks, seller change, merging and splitting.
+    ListTools *tools() const { return m_tools; }
     // In-place editing of the rows, their buttons and the contents-name picker.
     OrderEditor *editor() const { return m_editor.get(); }
 
@@ -61,5 +65,6 @@ private:
     std::unique_ptr<Recordset> m_rs;
     ListDisplay m_display;
     FilterBar *m_filterBar = nullptr;
+    ListTools *m_tools = nullptr;
     std::unique_ptr<OrderEditor> m_editor;
 };
