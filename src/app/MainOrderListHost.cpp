@@ -2,6 +2,7 @@
 
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
+#include "common/Vb.h"
 #include "delivery_note/NotePages.h"
 #include "sellers/SellerSetup.h"
 #include "ui/StripButton.h"
@@ -41,4 +42,17 @@ void MainOrderListHost::Zdy_Load(const QString &courier, int N)
 void MainOrderListHost::templateMissing(const QString &name)
 {
     m.waybills()->templateMissing(name);
+}
+
+void MainOrderListHost::openCourierPicker(int row, const QString &orderId, const QString &sellerKey,
+                                          const QPoint &atTwips)
+{
+    m.sellers()->openCourierPicker(row, orderId, sellerKey, atTwips);
+    if (Vb::Val(m.Kdgs_loaded) == 0)
+        m.fillCourierLists(true);
+}
+
+int MainOrderListHost::courierPickerRow() const
+{
+    return m.sellers()->courierPickerRow();
 }

@@ -21,6 +21,9 @@ public:
                                     const WaybillOrder &order) override;
     void Zdy_Load(const QString &courier, int N) override;
     void templateMissing(const QString &name) override;
+    // Fills the courier lists again first when a template download marked them (Kdgs_loaded).
+    void openCourierPicker(int row, const QString &orderId, const QString &sellerKey, const QPoint &atTwips) override;
+    int courierPickerRow() const override;
 
 private:
     Form_Main &m;

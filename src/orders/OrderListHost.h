@@ -2,6 +2,7 @@
 
 #include "waybill/WaybillRenderer.h"
 
+#include <QPoint>
 #include <QString>
 
 class WaybillOrder;
@@ -40,4 +41,17 @@ public:
     }
     virtual void Zdy_Load(const QString &, int) {}
     virtual void templateMissing(const QString &) {}
+
+    // Seller setup: the courier picker of one order, opened for list row `row` showing order
+    // `orderId` of seller `sellerKey`, its top left at `atTwips` in the main window. The picker
+    // keeps the order's id: a choice made after the list changed still goes to that order.
+    virtual void openCourierPicker(int row, const QString &orderId, const QString &sellerKey, const QPoint &atTwips)
+    {
+        Q_UNUSED(row)
+        Q_UNUSED(orderId)
+        Q_UNUSED(sellerKey)
+        Q_UNUSED(atTwips)
+    }
+    // The row whose courier picker is showing, -1 when the picker is hidden.
+    virtual int courierPickerRow() const { return -1; }
 };

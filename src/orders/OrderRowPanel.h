@@ -36,6 +36,8 @@ class OrderRowPanel : public QWidget
 public:
     static constexpr int PrintLabels = WaybillSlot::Labels;
     static constexpr int CustomItems = WaybillSlot::CustomItems;
+    // The width of the row's button strip `Picture_item_menu_p`, at the top right of the row.
+    static constexpr int MenuStripWidth = 3480;
 
     OrderRowPanel(int index, QWidget *parent);
 

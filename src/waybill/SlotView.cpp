@@ -4,13 +4,16 @@
 #include "ui/Twips.h"
 #include "waybill/WaybillPainter.h"
 
+#include <QLabel>
 #include <QPainter>
 
 namespace {
 
-QWidget *itemArea(QWidget *parent, const char *base, int index)
+// An item's area is a label without text: like the item it stands for, it has no window of
+// its own (the wheel over it counts as over the slot).
+QLabel *itemArea(QWidget *parent, const char *base, int index)
 {
-    auto *w = new QWidget(parent);
+    auto *w = new QLabel(parent);
     w->setObjectName(arrayName(base, index));
     w->hide();
     return w;

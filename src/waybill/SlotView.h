@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <array>
 
+class QLabel;
+
 // The form picture of one row of the waybill view (`Print_Picture(s)`): it paints its slot through
 // the waybill painter at 1/15 px per twip. The items themselves are no widgets; only where the
 // user acts on an item (double-click, drag, hover, right-click) a transparent area lies over it,
@@ -20,8 +22,8 @@ public:
     const WaybillSlot &slot() const { return m_slot; }
 
     // The areas over the items, placed and shown as their labels are.
-    std::array<QWidget *, WaybillSlot::Labels> Print_Label{};
-    std::array<QWidget *, WaybillSlot::CustomItems> Label_zdy{};
+    std::array<QLabel *, WaybillSlot::Labels> Print_Label{};
+    std::array<QLabel *, WaybillSlot::CustomItems> Label_zdy{};
 
     // After the slot changed: the view takes the picture's size, the areas follow the items, and
     // the slot is painted again.
