@@ -13,7 +13,8 @@ RenderSettings MainWaybillHost::renderSettings()
     RenderSettings s;
     const PrintItemPanel *panel = m.printItems();
     for (int k = 0; k < RenderSettings::Switches; ++k)
-        s.printSwitches[static_cast<size_t>(k)] = panel->Check_Print_YN[static_cast<size_t>(k)]->checkState() == Qt::Checked;
+        s.printSwitches[static_cast<size_t>(k)] =
+            panel->Check_Print_YN[static_cast<size_t>(k)]->checkState() == Qt::Checked;
     s.dayOffset = panel->Text_SYS_Day->text();
     s.userFont = panel->Combo_Font_Type->currentText();
     s.sizeStep = panel->Combo_Font_size->currentText();

@@ -7,7 +7,6 @@
 #include "ui/Twips.h"
 #include "waybill/FormPictures.h"
 
-
 ListDisplay::Frame ListDisplay::Frame::create(QWidget *window)
 {
     Frame f;

@@ -9,12 +9,12 @@
 #include "orders/OrderEditor.h"
 #include "orders/OrderListHost.h"
 #include "orders/WaybillRecord.h"
-#include "waybill/FormPictures.h"
-#include "waybill/WaybillOrder.h"
 #include "ui/BgrColor.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
+#include "waybill/FormPictures.h"
+#include "waybill/WaybillOrder.h"
 
 #include <QEvent>
 #include <QSignalBlocker>

@@ -3,12 +3,10 @@
 #include "common/TextFile.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "waybill/FileCache.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-#include <QHash>
 #include <optional>
 
 namespace CustomItems {
@@ -45,14 +43,6 @@ std::optional<bool> truth(const QString &text)
     return std::nullopt;
 }
 
-// Files read before, kept while they stay as they were.
-struct Cached
-{
-    QDateTime modified;
-    qint64 size = -1;
-    QStringList records;
-};
-
 } // namespace
 
 QString defaultRecord(int j)
@@ -72,24 +62,14 @@ QString defaultLine()
 
 QStringList records(const QString &templateName)
 {
-    static QHash<QString, Cached> cache;
-    const QStringList defaults = Vb::Split(defaultLine(), RecordSeparator);
+    static FileCache<QStringList> lines;
     if (!TemplateFiles::isValidName(templateName))
-        return defaults;
-    const QString path = TemplateFiles::customFile(templateName);
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return defaults;
-    const auto it = cache.constFind(path);
-    if (it != cache.constEnd() && it->modified == info.lastModified() && it->size == info.size())
-        return it->records;
-    bool ok = false;
-    const QString line = TextFile::readFirstLine(path, &ok);
-    Cached c{info.lastModified(), info.size(), ok && !line.isEmpty() ? Vb::Split(line, RecordSeparator) : defaults};
-    if (cache.size() > 256)
-        cache.clear();
-    cache.insert(path, c);
-    return c.records;
+        return Vb::Split(defaultLine(), RecordSeparator);
+    return lines.get(TemplateFiles::customFile(templateName), [](const QString &path) {
+        bool ok = false;
+        const QString line = TextFile::readFirstLine(path, &ok);
+        return Vb::Split(ok && !line.isEmpty() ? line : defaultLine(), RecordSeparator);
+    });
 }
 
 void apply(SlotLabel &label, const QString &record, int j)

@@ -77,7 +77,8 @@ std::optional<int> FontSize_ByName(const QString &itemSize, const QString &sizeN
     else
         result = MobanItem::wholeNumber(itemSize);
     if (!result)
-        Err_Log(QStringLiteral("188"), int(VbErr::TypeMismatch), QStringLiteral("Type mismatch: font size ") + itemSize);
+        Err_Log(QStringLiteral("188"), int(VbErr::TypeMismatch),
+                QStringLiteral("Type mismatch: font size ") + itemSize);
     return result;
 }
 

@@ -66,7 +66,8 @@ QString download(Http &http, const QString &base, const TemplateListing &t)
         return QStringLiteral("no server id for %1").arg(t.name);
     const Http::Reply items = http.get(itemFileUrl(base, t.id));
     if (!items.ok || items.status != 200)
-        return QStringLiteral("item file: %1").arg(items.ok ? QStringLiteral("HTTP %1").arg(items.status) : items.error);
+        return QStringLiteral("item file: %1")
+            .arg(items.ok ? QStringLiteral("HTTP %1").arg(items.status) : items.error);
     if (Str_Decode(TemplateFiles::joinLines(Cp936::decodeFile(items.body))).isEmpty())
         return QStringLiteral("item file does not decode");
     const Http::Reply form = http.get(pictureFileUrl(base, t.id));

@@ -107,10 +107,12 @@ void TemplateRefetch::answer(const QString &name, const QByteArray &page, bool a
     m_running.remove(name);
     if (stored) {
         emit templateStored(name);
-        m_shell.msgBox(QStringLiteral("快递模版：") + name + QStringLiteral("已经成功下载，点[确定]后，继续刚才的工作！"),
+        m_shell.msgBox(QStringLiteral("快递模版：") + name +
+                           QStringLiteral("已经成功下载，点[确定]后，继续刚才的工作！"),
                        MsgBoxStyle::Exclamation, Title);
     } else {
-        m_shell.msgBox(QStringLiteral("刚才尝试下载快递模版：") + name + QStringLiteral("未能成功，请在[设置][下载快递模版]下载！"),
+        m_shell.msgBox(QStringLiteral("刚才尝试下载快递模版：") + name +
+                           QStringLiteral("未能成功，请在[设置][下载快递模版]下载！"),
                        MsgBoxStyle::Exclamation, Title);
     }
     emit finished(name, stored);

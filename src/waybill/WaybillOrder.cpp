@@ -5,13 +5,24 @@
 
 const QStringList &WaybillOrder::columnNames()
 {
-    static const QStringList names{
-        QStringLiteral("id"),           QStringLiteral("my_id"),          QStringLiteral("buy_id"),
-        QStringLiteral("buy_name"),     QStringLiteral("buy_phone1"),     QStringLiteral("buy_phone2"),
-        QStringLiteral("buy_zipcode"),  QStringLiteral("buy_address"),    QStringLiteral("buy_address_sheng"),
-        QStringLiteral("buy_address_shi"), QStringLiteral("buy_address_xian"), QStringLiteral("buy_goods"),
-        QStringLiteral("buy_njpm"),     QStringLiteral("buy_end"),        QStringLiteral("buy_ly"),
-        QStringLiteral("seller_mem"),   QStringLiteral("delivery"),       QStringLiteral("order_sign")};
+    static const QStringList names{QStringLiteral("id"),
+                                   QStringLiteral("my_id"),
+                                   QStringLiteral("buy_id"),
+                                   QStringLiteral("buy_name"),
+                                   QStringLiteral("buy_phone1"),
+                                   QStringLiteral("buy_phone2"),
+                                   QStringLiteral("buy_zipcode"),
+                                   QStringLiteral("buy_address"),
+                                   QStringLiteral("buy_address_sheng"),
+                                   QStringLiteral("buy_address_shi"),
+                                   QStringLiteral("buy_address_xian"),
+                                   QStringLiteral("buy_goods"),
+                                   QStringLiteral("buy_njpm"),
+                                   QStringLiteral("buy_end"),
+                                   QStringLiteral("buy_ly"),
+                                   QStringLiteral("seller_mem"),
+                                   QStringLiteral("delivery"),
+                                   QStringLiteral("order_sign")};
     return names;
 }
 

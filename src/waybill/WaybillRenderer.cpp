@@ -1,6 +1,7 @@
 #include "waybill/WaybillRenderer.h"
 
 #include "common/ErrLog.h"
+#include "waybill/FileCache.h"
 #include "waybill/ItemLayout.h"
 #include "waybill/ItemPart.h"
 #include "waybill/ItemValues.h"
@@ -8,20 +9,9 @@
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-#include <QHash>
-
 namespace WaybillRenderer {
 
 namespace {
-
-struct Cached
-{
-    QDateTime modified;
-    qint64 size = -1;
-    QString text;
-};
 
 // The counters of the slot's frames and lines: the element taken last, -1 for none. Elements
 // past the fifth are not in the slot: a part that would take one takes nothing.
@@ -93,21 +83,14 @@ int senderRowOf(SenderLookup &senders, QString &senderKey)
 
 QString templateText(const QString &templateName)
 {
-    static QHash<QString, Cached> cache;
+    static FileCache<QString> texts;
     if (!TemplateFiles::isValidName(templateName))
         return {};
-    const QString path = TemplateFiles::itemFile(templateName);
-    const QFileInfo info(path);
-    const auto it = cache.constFind(path);
-    if (it != cache.constEnd() && it->modified == info.lastModified() && it->size == info.size())
-        return it->text;
-    QString text;
-    if (!quietTrap([&] { text = TemplateFiles::readItemText(templateName); }))
-        return {};
-    if (cache.size() > 64)
-        cache.clear();
-    cache.insert(path, Cached{info.lastModified(), info.size(), text});
-    return text;
+    return texts.get(TemplateFiles::itemFile(templateName), [&](const QString &) {
+        QString text;
+        quietTrap([&] { text = TemplateFiles::readItemText(templateName); });
+        return text;
+    });
 }
 
 Result WriteDj(WaybillSlot &slot, const QString &templateName, QString &senderKey, const WaybillOrder &order,

@@ -11,9 +11,11 @@ WaybillTemplates::WaybillTemplates(MainShell &shell, WaybillHost &host, QObject 
     : QObject(parent)
     , m_shell(shell)
     , m_host(host)
-    , m_refetch(new TemplateRefetch(shell, [&host] { return host.serverUrl(); }, this))
+    , m_refetch(new TemplateRefetch(
+          shell, [&host] { return host.serverUrl(); }, this))
 {
-    connect(m_refetch, &TemplateRefetch::templateStored, this, [this](const QString &name) { m_host.templateStored(name); });
+    connect(m_refetch, &TemplateRefetch::templateStored, this,
+            [this](const QString &name) { m_host.templateStored(name); });
 }
 
 WaybillTemplates::~WaybillTemplates() = default;
@@ -30,7 +32,8 @@ void WaybillTemplates::Zdy_Load(const QString &courier, int N)
 {
     if (N < 0 || N >= 10 * WaybillSlot::CustomItems)
         return;
-    CustomItems::Zdy_Load(m_host.slot(N / WaybillSlot::CustomItems).Label_zdy[N % WaybillSlot::CustomItems], courier, N);
+    CustomItems::Zdy_Load(m_host.slot(N / WaybillSlot::CustomItems).Label_zdy[N % WaybillSlot::CustomItems], courier,
+                          N);
 }
 
 void WaybillTemplates::templateMissing(const QString &name)

@@ -51,21 +51,22 @@ void installSamples()
 
 void addSender()
 {
-    TestFolder::insertRow(QStringLiteral("my_data"), {{QStringLiteral("my_idh"), Sender},
-                                                     {QStringLiteral("my_Co"), QStringLiteral("山竹商行")},
-                                                     {QStringLiteral("my_fjr"), QStringLiteral("李四")},
-                                                     {QStringLiteral("my_phone1"), QStringLiteral("021-55550000")},
-                                                     {QStringLiteral("my_phone2"), QStringLiteral("13900139000")},
-                                                     {QStringLiteral("my_zipcode"), QStringLiteral("200120")},
-                                                     {QStringLiteral("my_address"), QStringLiteral("上海市浦东新区张江路1号")},
-                                                     {QStringLiteral("my_jbr"), QStringLiteral("王五")},
-                                                     {QStringLiteral("my_start"), QStringLiteral("上海")}});
+    TestFolder::insertRow(QStringLiteral("my_data"),
+                          {{QStringLiteral("my_idh"), Sender},
+                           {QStringLiteral("my_Co"), QStringLiteral("山竹商行")},
+                           {QStringLiteral("my_fjr"), QStringLiteral("李四")},
+                           {QStringLiteral("my_phone1"), QStringLiteral("021-55550000")},
+                           {QStringLiteral("my_phone2"), QStringLiteral("13900139000")},
+                           {QStringLiteral("my_zipcode"), QStringLiteral("200120")},
+                           {QStringLiteral("my_address"), QStringLiteral("上海市浦东新区张江路1号")},
+                           {QStringLiteral("my_jbr"), QStringLiteral("王五")},
+                           {QStringLiteral("my_start"), QStringLiteral("上海")}});
 }
 
-const QStringList Names{QStringLiteral("王小明"), QStringLiteral("赵敏"), QStringLiteral("钱多多"),
+const QStringList Names{QStringLiteral("王小明"), QStringLiteral("赵敏"),   QStringLiteral("钱多多"),
                         QStringLiteral("孙悟空"), QStringLiteral("周芷若"), QStringLiteral("吴用"),
-                        QStringLiteral("郑成功"), QStringLiteral("冯唐"), QStringLiteral("陈圆圆"),
-                        QStringLiteral("褚遂良"), QStringLiteral("卫青"), QStringLiteral("蒋干")};
+                        QStringLiteral("郑成功"), QStringLiteral("冯唐"),   QStringLiteral("陈圆圆"),
+                        QStringLiteral("褚遂良"), QStringLiteral("卫青"),   QStringLiteral("蒋干")};
 
 // Order n (1 ...) of the list, its courier the n-th of the given ones in turn. The list shows the
 // highest NumSign first, so order n is on row (count - n).
@@ -234,7 +235,8 @@ void TstWaybillView::missingPictureFetchedOnce()
     auto f = start();
     showWaybills(*f);
     // Rows: orders 9, 8, ...; order 7 (row 2) is the first of 木棉速递.
-    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单-提醒|快递单据模版-木棉速递 文件丢失，点[确定]后,软件将尝试下载！")});
+    QCOMPARE(m_shown,
+             QStringList{QStringLiteral("Velto打单-提醒|快递单据模版-木棉速递 文件丢失，点[确定]后,软件将尝试下载！")});
     QCOMPARE(f->currentView(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 2, 20000);
     QCOMPARE(m_shown.last(), QStringLiteral("Velto打单|快递模版：木棉速递已经成功下载，点[确定]后，继续刚才的工作！"));
@@ -261,7 +263,8 @@ void TstWaybillView::slotLimitsAndBadNames()
                       .arg(300 + (i % 4) * 3000)
                       .arg(900 + (i / 4) * 450);
     for (int k = 0; k < 6; ++k)
-        pieces[size_t(30 + k)] = QStringLiteral("Y{F}N{F}F|{F}框{F}{F}{F}{F}LT^%1^6000^1500^600{F}N^").arg(300 + 1800 * k);
+        pieces[size_t(30 + k)] =
+            QStringLiteral("Y{F}N{F}F|{F}框{F}{F}{F}{F}LT^%1^6000^1500^600{F}N^").arg(300 + 1800 * k);
     QVERIFY(TemplateFiles::writeItemText(QStringLiteral("大模版"), pieces.join(MobanTemplate::RecordSeparator),
                                          QStringLiteral("t")));
     QVERIFY(QFile::copy(board(QStringLiteral("103.vqm.txt")), TemplateFiles::pictureFile(QStringLiteral("大模版"))));

@@ -3,6 +3,7 @@
 // post-code digits, wraps, two barcodes, frames, lines) with its ten custom items. Also the
 // rendering alone and the painting of all ten slots. Prints figures; not a test. The page
 // display's own 0.1 s wait for the wait window is left out, as in the list's benchmark.
+#include "WaybillFixture.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "orders/OrderList.h"
@@ -15,7 +16,6 @@
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillPainter.h"
 #include "waybill/WaybillRenderer.h"
-#include "WaybillFixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -141,8 +141,7 @@ int main(int argc, char *argv[])
     out << "page turn to painted (10 slots rendered, the rows in view painted): median "
         << QString::number(median(turn), 'f', 1) << " ms\n";
     out << "of which WriteDj for 10 slots: median " << QString::number(median(render), 'f', 1) << " ms\n";
-    out << "painting all 10 slots at 1/15 px per twip: median " << QString::number(median(paintAll), 'f', 1)
-        << " ms\n";
+    out << "painting all 10 slots at 1/15 px per twip: median " << QString::number(median(paintAll), 'f', 1) << " ms\n";
     Database::close();
     return 0;
 }

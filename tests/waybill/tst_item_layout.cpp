@@ -1,11 +1,11 @@
 // The layout of a shown item on its label: line breaks at the ends, weight, font, the size ladder,
 // alignment, the two wraps and the anchors (halves of a twip included).
+#include "WaybillFixture.h"
 #include "support/TestFolder.h"
 #include "ui/TextMeasurer.h"
 #include "waybill/ItemLayout.h"
 #include "waybill/MobanItem.h"
 #include "waybill/WaybillSlot.h"
-#include "WaybillFixture.h"
 
 #include <QtTest>
 
@@ -51,11 +51,16 @@ void TstItemLayout::lineBreaksAtTheEnds_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("trimmed");
-    QTest::newRow("both ends") << "\r\n收件人\r\n" << "收件人";
-    QTest::newRow("two breaks: empty") << "\r\n\r\n" << "";
-    QTest::newRow("two breaks before a text keep one") << "\r\n\r\nab" << "\r\nab";
-    QTest::newRow("inside stays") << "a\r\nb" << "a\r\nb";
-    QTest::newRow("LF alone is no break") << "\nab\n" << "\nab\n";
+    QTest::newRow("both ends") << "\r\n收件人\r\n"
+                               << "收件人";
+    QTest::newRow("two breaks: empty") << "\r\n\r\n"
+                                       << "";
+    QTest::newRow("two breaks before a text keep one") << "\r\n\r\nab"
+                                                       << "\r\nab";
+    QTest::newRow("inside stays") << "a\r\nb"
+                                  << "a\r\nb";
+    QTest::newRow("LF alone is no break") << "\nab\n"
+                                          << "\nab\n";
 }
 
 void TstItemLayout::lineBreaksAtTheEnds()
@@ -90,7 +95,8 @@ void TstItemLayout::weightAndFont()
     QCOMPARE(l.Alignment, 2);
     ItemLayout::layout(l, MobanItem(record("Y", "", "", "", "", "1", "", "")), {}, {});
     QCOMPARE(l.Alignment, 1);
-    QCOMPARE(ItemLayout::Font_Pick(QStringLiteral("楷体_gb2312"), QStringLiteral("黑体")), QStringLiteral("楷体_gb2312"));
+    QCOMPARE(ItemLayout::Font_Pick(QStringLiteral("楷体_gb2312"), QStringLiteral("黑体")),
+             QStringLiteral("楷体_gb2312"));
 }
 
 void TstItemLayout::sizeLadder_data()
@@ -126,7 +132,8 @@ void TstItemLayout::sizeLadder()
         QCOMPARE(l.FontSize, float(points[k]));
     }
     // A name that is none of the five steps is the normal size.
-    QCOMPARE(ItemLayout::FontSize_ByName(size, QStringLiteral("特大"), QStringLiteral("ab")), std::optional<int>(points[0]));
+    QCOMPARE(ItemLayout::FontSize_ByName(size, QStringLiteral("特大"), QStringLiteral("ab")),
+             std::optional<int>(points[0]));
 }
 
 void TstItemLayout::postDigitKeepsItsSize()
@@ -195,12 +202,24 @@ void TstItemLayout::wrapByCount_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("wrap");
     QTest::addColumn<QString>("wrapped");
-    QTest::newRow("7 by 3") << "abcdefg" << "M^3" << "abc\r\ndef\r\ng";
-    QTest::newRow("6 by 3: no empty line") << "abcdef" << "M^3" << "abc\r\ndef";
-    QTest::newRow("2 by 3") << "ab" << "M^3" << "ab";
-    QTest::newRow("Chinese counts one") << "北京市海淀区" << "M^2" << "北京\r\n市海\r\n淀区";
-    QTest::newRow("a line break counts two") << "ab\r\ncd" << "M^3" << "ab\r\r\n\ncd";
-    QTest::newRow("count rounds half to even") << "abcdef" << "M^2.5" << "ab\r\ncd\r\nef";
+    QTest::newRow("7 by 3") << "abcdefg"
+                            << "M^3"
+                            << "abc\r\ndef\r\ng";
+    QTest::newRow("6 by 3: no empty line") << "abcdef"
+                                           << "M^3"
+                                           << "abc\r\ndef";
+    QTest::newRow("2 by 3") << "ab"
+                            << "M^3"
+                            << "ab";
+    QTest::newRow("Chinese counts one") << "北京市海淀区"
+                                        << "M^2"
+                                        << "北京\r\n市海\r\n淀区";
+    QTest::newRow("a line break counts two") << "ab\r\ncd"
+                                             << "M^3"
+                                             << "ab\r\r\n\ncd";
+    QTest::newRow("count rounds half to even") << "abcdef"
+                                               << "M^2.5"
+                                               << "ab\r\ncd\r\nef";
 }
 
 void TstItemLayout::wrapByCount()
@@ -225,8 +244,8 @@ void TstItemLayout::wrapByWidth_data()
     QTest::newRow("a phone number moves whole") << "收件人13800138000" << 1500 << "收件人\r\n13800138000";
     QTest::newRow("digits, then a letter") << "AAAA1234BC" << 600 << "AAAA\r\n1234B\r\nC";
     QTest::newRow("letters") << "ABCDEFGH" << 480 << "ABCD\r\nEFGH";
-    QTest::newRow("digits wider than the box: empty lines before them") << "A123456" << 240
-                                                                       << "A\r\n\r\n\r\n\r\n\r\n123456";
+    QTest::newRow("digits wider than the box: empty lines before them")
+        << "A123456" << 240 << "A\r\n\r\n\r\n\r\n\r\n123456";
     // The first character overflows alone: its empty line is not kept.
     QTest::newRow("every character too wide") << "收收" << 200 << "收\r\n收";
 }

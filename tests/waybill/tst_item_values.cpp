@@ -1,8 +1,8 @@
 // The values of data parts: the token table under the print switches and the sender, the
 // contents name with the goods simplification, destination, message and memo, the send date with
 // its day offset, and the post-code digits.
-#include "waybill/ItemValues.h"
 #include "WaybillFixture.h"
+#include "waybill/ItemValues.h"
 
 #include <QtTest>
 
@@ -71,18 +71,19 @@ void TstItemValues::tokens_data()
     QTest::newRow("address parts") << QStringList{"B|ORDER_DATA:buy_address_sheng", "B|ORDER_DATA:buy_address_shi",
                                                   "B|ORDER_DATA:buy_address_xian", "B|ORDER_DATA:buy_address"}
                                    << "北京北京市海淀区中关村大街27号";
-    QTest::newRow("goods, never simplified") << QStringList{"B|ORDER_DATA:buy_goods"} << "T恤 2 35.00 0 10\r\n袜子 3 5 0 0";
+    QTest::newRow("goods, never simplified")
+        << QStringList{"B|ORDER_DATA:buy_goods"} << "T恤 2 35.00 0 10\r\n袜子 3 5 0 0";
     QTest::newRow("memo") << QStringList{"B|ORDER_DATA:seller_mem"} << "易碎";
-    QTest::newRow("sender fields")
-        << QStringList{"B|MY_DATA:my_Co", "B|MY_DATA:my_fjr", "B|MY_DATA:my_phone1", "B|MY_DATA:my_phone2",
-                       "B|MY_DATA:my_zipcode", "B|MY_DATA:my_address", "B|MY_DATA:my_jbr", "B|MY_DATA:my_start"}
-        << "山竹商行李四021-5555000013900139000200120上海市浦东新区张江路1号王五上海";
+    QTest::newRow("sender fields") << QStringList{"B|MY_DATA:my_Co",     "B|MY_DATA:my_fjr",     "B|MY_DATA:my_phone1",
+                                                  "B|MY_DATA:my_phone2", "B|MY_DATA:my_zipcode", "B|MY_DATA:my_address",
+                                                  "B|MY_DATA:my_jbr",    "B|MY_DATA:my_start"}
+                                   << "山竹商行李四021-5555000013900139000200120上海市浦东新区张江路1号王五上海";
     QTest::newRow("sender address parts are never filled")
         << QStringList{"B|MY_DATA:my_address_sheng", "B|MY_DATA:my_address_shi", "B|MY_DATA:my_address_xian"} << "";
     QTest::newRow("my_idh adds nothing") << QStringList{"B|MY_DATA:my_idh"} << "";
     QTest::newRow("line break") << QStringList{"B|MY_DATA:my_fjr", "B|SYS:VbCrlf", "C|经办"} << "李四\r\n经办";
-    QTest::newRow("barcode kinds take tokens too") << QStringList{"T|ORDER_DATA:buy_phone1", "TN|ORDER_DATA:buy_zipcode"}
-                                                   << "13800138000100080";
+    QTest::newRow("barcode kinds take tokens too")
+        << QStringList{"T|ORDER_DATA:buy_phone1", "TN|ORDER_DATA:buy_zipcode"} << "13800138000100080";
     QTest::newRow("other letter case") << QStringList{"B|ORDER_DATA:Buy_ID"} << "";
     QTest::newRow("trailing blank") << QStringList{"B|ORDER_DATA:buy_id "} << "";
     QTest::newRow("unknown kind") << QStringList{"X|ORDER_DATA:buy_id", "b|ORDER_DATA:buy_id"} << "";
@@ -152,10 +153,13 @@ void TstItemValues::goods_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("caption");
     const QString two = QStringLiteral("T恤 2 35.00 0 10\r\n袜子 3 5 0 0");
-    QTest::newRow("simplified") << QVariant(QString("")) << two << true << "" << "T恤 35.00×2\r\n袜子 5×3";
+    QTest::newRow("simplified") << QVariant(QString("")) << two << true << ""
+                                << "T恤 35.00×2\r\n袜子 5×3";
     QTest::newRow("not simplified") << QVariant(QString("")) << two << false << "" << two;
-    QTest::newRow("contents name wins") << QVariant(QString("服装")) << two << true << "" << "服装";
-    QTest::newRow("null contents name: nothing") << QVariant() << two << true << "" << "";
+    QTest::newRow("contents name wins") << QVariant(QString("服装")) << two << true << ""
+                                        << "服装";
+    QTest::newRow("null contents name: nothing") << QVariant() << two << true << ""
+                                                 << "";
     QTest::newRow("space inside a name cancels")
         << QVariant(QString("")) << "Blue T恤 2 35 0 10\r\n袜子 3 5 0 0" << true << ""
         << "Blue T恤 2 35 0 10\r\n袜子 3 5 0 0";
@@ -163,12 +167,14 @@ void TstItemValues::goods_data()
                                        << "T恤  2 35 0 10";
     QTest::newRow("quantity past 16 bits cancels") << QVariant(QString("")) << "T恤 40000 35 0 10" << true << ""
                                                    << "T恤 40000 35 0 10";
-    QTest::newRow("one break at the end is trimmed") << QVariant(QString("")) << "T恤 2 35 0 10\r\n" << true << ""
+    QTest::newRow("one break at the end is trimmed") << QVariant(QString("")) << "T恤 2 35 0 10\r\n"
+                                                     << true << ""
                                                      << "T恤 35×2";
-    QTest::newRow("two breaks at the end cancel") << QVariant(QString("")) << "T恤 2 35 0 10\r\n\r\n" << true << ""
+    QTest::newRow("two breaks at the end cancel") << QVariant(QString("")) << "T恤 2 35 0 10\r\n\r\n"
+                                                  << true << ""
                                                   << "T恤 2 35 0 10\r\n";
-    QTest::newRow("constant glued to the first name")
-        << QVariant(QString("")) << two << true << "品名：" << "品名：T恤 35.00×2\r\n袜子 5×3";
+    QTest::newRow("constant glued to the first name") << QVariant(QString("")) << two << true << "品名："
+                                                      << "品名：T恤 35.00×2\r\n袜子 5×3";
 }
 
 void TstItemValues::goods()
@@ -206,11 +212,16 @@ void TstItemValues::messageAndMemo_data()
     QTest::addColumn<bool>("sw16");
     QTest::addColumn<bool>("sw17");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("both") << "快点" << "易碎" << true << true << "快点|易碎";
-    QTest::newRow("memo empty") << "快点" << "" << true << true << "快点|";
-    QTest::newRow("both empty") << "" << "" << true << true << "";
-    QTest::newRow("message only") << "快点" << "易碎" << true << false << "快点";
-    QTest::newRow("memo only") << "快点" << "易碎" << false << true << "|易碎";
+    QTest::newRow("both") << "快点"
+                          << "易碎" << true << true << "快点|易碎";
+    QTest::newRow("memo empty") << "快点"
+                                << "" << true << true << "快点|";
+    QTest::newRow("both empty") << ""
+                                << "" << true << true << "";
+    QTest::newRow("message only") << "快点"
+                                  << "易碎" << true << false << "快点";
+    QTest::newRow("memo only") << "快点"
+                               << "易碎" << false << true << "|易碎";
 }
 
 void TstItemValues::messageAndMemo()
@@ -232,15 +243,23 @@ void TstItemValues::sendDate_data()
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("offset");
     QTest::addColumn<QString>("date");
-    QTest::newRow("today") << QDate(2026, 3, 5) << "0" << "2026-03-05";
+    QTest::newRow("today") << QDate(2026, 3, 5) << "0"
+                           << "2026-03-05";
     // Year and month come from the same date as the day.
-    QTest::newRow("into the next month and year") << QDate(2025, 12, 31) << "1" << "2026-01-01";
-    QTest::newRow("last of January plus one") << QDate(2026, 1, 31) << "1" << "2026-02-01";
-    QTest::newRow("back a day") << QDate(2026, 1, 1) << "-1" << "2025-12-31";
-    QTest::newRow("a fraction rounds to even") << QDate(2026, 1, 1) << "2.5" << "2026-01-03";
-    QTest::newRow("blanks around") << QDate(2026, 1, 1) << " 3 " << "2026-01-04";
-    QTest::newRow("empty: no day") << QDate(2026, 1, 31) << "" << "2026-01-";
-    QTest::newRow("not a number: no day") << QDate(2026, 1, 31) << "明天" << "2026-01-";
+    QTest::newRow("into the next month and year") << QDate(2025, 12, 31) << "1"
+                                                  << "2026-01-01";
+    QTest::newRow("last of January plus one") << QDate(2026, 1, 31) << "1"
+                                              << "2026-02-01";
+    QTest::newRow("back a day") << QDate(2026, 1, 1) << "-1"
+                                << "2025-12-31";
+    QTest::newRow("a fraction rounds to even") << QDate(2026, 1, 1) << "2.5"
+                                               << "2026-01-03";
+    QTest::newRow("blanks around") << QDate(2026, 1, 1) << " 3 "
+                                   << "2026-01-04";
+    QTest::newRow("empty: no day") << QDate(2026, 1, 31) << ""
+                                   << "2026-01-";
+    QTest::newRow("not a number: no day") << QDate(2026, 1, 31) << "明天"
+                                          << "2026-01-";
 }
 
 void TstItemValues::sendDate()
@@ -257,17 +276,28 @@ void TstItemValues::postDigits_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("digit");
-    QTest::newRow("sender 1") << "1" << "2";
-    QTest::newRow("sender 3") << "3" << "1";
-    QTest::newRow("sender 6") << "6" << "3";
-    QTest::newRow("buyer 7") << "7" << "1";
-    QTest::newRow("buyer 9") << "9" << "0";
-    QTest::newRow("buyer 12") << "12" << "0";
-    QTest::newRow("past the end") << "13" << "";
-    QTest::newRow("0") << "0" << "";
-    QTest::newRow("negative") << "-2" << "";
-    QTest::newRow("not a number") << "x" << "";
-    QTest::newRow("a half rounds to even") << "3.5" << "2";
+    QTest::newRow("sender 1") << "1"
+                              << "2";
+    QTest::newRow("sender 3") << "3"
+                              << "1";
+    QTest::newRow("sender 6") << "6"
+                              << "3";
+    QTest::newRow("buyer 7") << "7"
+                             << "1";
+    QTest::newRow("buyer 9") << "9"
+                             << "0";
+    QTest::newRow("buyer 12") << "12"
+                              << "0";
+    QTest::newRow("past the end") << "13"
+                                  << "";
+    QTest::newRow("0") << "0"
+                       << "";
+    QTest::newRow("negative") << "-2"
+                              << "";
+    QTest::newRow("not a number") << "x"
+                                  << "";
+    QTest::newRow("a half rounds to even") << "3.5"
+                                           << "2";
 }
 
 void TstItemValues::postDigits()

@@ -107,13 +107,16 @@ void TstTemplateRefetch::refetch(const QString &name)
 
 void TstTemplateRefetch::requestUrl()
 {
-    const QUrl url = TemplateRefetch::requestUrl(QStringLiteral("http://127.0.0.1:8080/"), QStringLiteral("木棉 速递&t=1"), 45296.5);
-    QCOMPARE(url.toString(QUrl::FullyEncoded),
-             QStringLiteral("http://127.0.0.1:8080/vqpo/board/qu_id.asp?nm=%E6%9C%A8%E6%A3%89%20%E9%80%9F%E9%80%92%26t%3D1"
-                            "&t=45296.50"));
+    const QUrl url =
+        TemplateRefetch::requestUrl(QStringLiteral("http://127.0.0.1:8080/"), QStringLiteral("木棉 速递&t=1"), 45296.5);
+    QCOMPARE(
+        url.toString(QUrl::FullyEncoded),
+        QStringLiteral("http://127.0.0.1:8080/vqpo/board/qu_id.asp?nm=%E6%9C%A8%E6%A3%89%20%E9%80%9F%E9%80%92%26t%3D1"
+                       "&t=45296.50"));
     QCOMPARE(TemplatePair::itemFileUrl(QStringLiteral("http://h"), QStringLiteral("101")).toString(),
              QStringLiteral("http://h/vqpo/board/101.vqg.txt"));
-    QCOMPARE(TemplatePair::pictureFileUrl(QStringLiteral("http://h/base"), QStringLiteral("../a b")).toString(QUrl::FullyEncoded),
+    QCOMPARE(TemplatePair::pictureFileUrl(QStringLiteral("http://h/base"), QStringLiteral("../a b"))
+                 .toString(QUrl::FullyEncoded),
              QStringLiteral("http://h/base/vqpo/board/..%2Fa%20b.vqm.txt"));
 }
 
@@ -147,7 +150,8 @@ void TstTemplateRefetch::serverAnswersByName()
     QVERIFY(page.contains(QStringLiteral("<body>青禾快运/102/yQINGHE^9102^青禾快运^标准件</body>")));
     q.clear();
     q.addQueryItem(QStringLiteral("nm"), QStringLiteral("没有的"));
-    QVERIFY(!TemplateRefetch::parseReply(QString::fromUtf8(m_server->answer(QStringLiteral("/vqpo/board/qu_id.asp"), q).body)));
+    QVERIFY(!TemplateRefetch::parseReply(
+        QString::fromUtf8(m_server->answer(QStringLiteral("/vqpo/board/qu_id.asp"), q).body)));
 }
 
 void TstTemplateRefetch::refetchStoresThePair()
@@ -157,7 +161,8 @@ void TstTemplateRefetch::refetchStoresThePair()
     QCOMPARE(stored.count(), 1);
     QCOMPARE(m_shell->messages, QStringList{Stored});
     QCOMPARE(bytesOf(TemplateFiles::itemFile(Mumian)), bytesOf(content() + QStringLiteral("/vqpo/board/101.vqg.txt")));
-    QCOMPARE(bytesOf(TemplateFiles::pictureFile(Mumian)), bytesOf(content() + QStringLiteral("/vqpo/board/101.vqm.txt")));
+    QCOMPARE(bytesOf(TemplateFiles::pictureFile(Mumian)),
+             bytesOf(content() + QStringLiteral("/vqpo/board/101.vqm.txt")));
     QVERIFY(TemplateFiles::isPresent(Mumian));
     QCOMPARE(deliveryRow(Mumian), (QStringList{Mumian, "", "MUMIAN", "9101", Mumian, "", "", ""}));
     // The alt text's rest after the second "^" is the name, "^" included; a second fetch finds
@@ -226,7 +231,8 @@ void TstTemplateRefetch::serverIdStaysOneName()
     QVERIFY(m_shell->messages.first().contains(QStringLiteral("未能成功")));
     QCOMPARE(count(m_server->requests(), QStringLiteral(".vqg.txt")), 0);
 
-    m_server->setFixedReply(QStringLiteral("/vqpo/board/qu_id.asp"), QStringLiteral("<body>木棉速递/../101/x</body>").toUtf8());
+    m_server->setFixedReply(QStringLiteral("/vqpo/board/qu_id.asp"),
+                            QStringLiteral("<body>木棉速递/../101/x</body>").toUtf8());
     refetch(Mumian);
     QCOMPARE(count(m_server->requests(), QStringLiteral("/vqpo/board/...vqg.txt")), 1);
     QVERIFY(!QFile::exists(TemplateFiles::itemFile(Mumian)));
@@ -236,11 +242,11 @@ void TstTemplateRefetch::serverIdStaysOneName()
 void TstTemplateRefetch::downloadFile()
 {
     const QString target = m_home->file(QStringLiteral("data/delivery/x.vqm"));
-    QVERIFY(TemplatePair::DownloadFile(TemplatePair::pictureFileUrl(m_server->baseUrl().toString(), QStringLiteral("102")),
-                                       target));
+    QVERIFY(TemplatePair::DownloadFile(
+        TemplatePair::pictureFileUrl(m_server->baseUrl().toString(), QStringLiteral("102")), target));
     QCOMPARE(bytesOf(target), bytesOf(content() + QStringLiteral("/vqpo/board/102.vqm.txt")));
-    QVERIFY(!TemplatePair::DownloadFile(TemplatePair::pictureFileUrl(m_server->baseUrl().toString(), QStringLiteral("999")),
-                                        target));
+    QVERIFY(!TemplatePair::DownloadFile(
+        TemplatePair::pictureFileUrl(m_server->baseUrl().toString(), QStringLiteral("999")), target));
     QCOMPARE(bytesOf(target), bytesOf(content() + QStringLiteral("/vqpo/board/102.vqm.txt")));
 }
 

@@ -1,12 +1,12 @@
 // WriteDj on real template files: pieces to label positions, states, frames and lines, the
 // barcode look, the sender's cache, what a rendering clears (nothing of an earlier order or
 // template stays), the limits of a slot, the missing template, and the custom items.
+#include "WaybillFixture.h"
 #include "support/TestFolder.h"
 #include "waybill/CustomItems.h"
 #include "waybill/MobanTemplate.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillRenderer.h"
-#include "WaybillFixture.h"
 
 #include <QImage>
 #include <QtTest>
@@ -203,7 +203,8 @@ void TstWaybillRender::senderCache()
     writeTemplate(Name, {QString(), item("B|ORDER_DATA:buy_name")});
     Render r;
     r.run();
-    QCOMPARE(r.senders.table.rows[0][13], QString(QString() + MobanTemplate::RecordSeparator + item("B|ORDER_DATA:buy_name")));
+    QCOMPARE(r.senders.table.rows[0][13],
+             QString(QString() + MobanTemplate::RecordSeparator + item("B|ORDER_DATA:buy_name")));
     // An empty template name renders the sender's cached text.
     WaybillSlot other;
     QString key = QStringLiteral("淘宝:山竹");
@@ -327,7 +328,8 @@ void TstWaybillRender::sampleTemplate()
     QCOMPARE(caption(4) + caption(5) + caption(6) + caption(7) + caption(8) + caption(9), QStringLiteral("200120"));
     QCOMPARE(caption(12), QStringLiteral("王小明"));
     QCOMPARE(caption(13), QStringLiteral("13800138000  010-66668888"));
-    QCOMPARE(caption(15) + caption(16) + caption(17) + caption(18) + caption(19) + caption(20), QStringLiteral("100080"));
+    QCOMPARE(caption(15) + caption(16) + caption(17) + caption(18) + caption(19) + caption(20),
+             QStringLiteral("100080"));
     QCOMPARE(caption(22), QStringLiteral("北京"));
     QCOMPARE(caption(24), QStringLiteral("品名：T恤 35.00×2\r\n袜子 5×3"));
     QCOMPARE(caption(26), QStringLiteral("2026年02月01日"));
@@ -378,8 +380,9 @@ void TstWaybillRender::customItems()
 // missing or does not convert keeps the default: nothing of another template stays.
 void TstWaybillRender::customItemsMissingRecords()
 {
-    QVERIFY(TextFile::writeOneLine(TemplateFiles::customFile(Name),
-                                   QStringLiteral("ZDYDYX`一`0`黑体`x`9`True`False`False`-5`10`-20`30[ZDYF]ZDYDYX`二")));
+    QVERIFY(
+        TextFile::writeOneLine(TemplateFiles::customFile(Name),
+                               QStringLiteral("ZDYDYX`一`0`黑体`x`9`True`False`False`-5`10`-20`30[ZDYF]ZDYDYX`二")));
     SlotLabel l;
     l.Caption = QStringLiteral("上一个模版的文字");
     CustomItems::Zdy_Load(l, Name, 5);
@@ -389,10 +392,10 @@ void TstWaybillRender::customItemsMissingRecords()
     QCOMPARE(l.FontName, QStringLiteral("宋体"));
     QCOMPARE(l.BackStyle, 1);
     CustomItems::Zdy_Load(l, Name, 0);
-    QCOMPARE(l.FontSize, 9.0f);  // "x"
-    QCOMPARE(l.Alignment, 2);    // 9 is no alignment
-    QCOMPARE(l.Left, -5.0f);     // a place may lie outside the form
-    QCOMPARE(l.Width, 4965.0f);  // a width may not be negative
+    QCOMPARE(l.FontSize, 9.0f); // "x"
+    QCOMPARE(l.Alignment, 2);   // 9 is no alignment
+    QCOMPARE(l.Left, -5.0f);    // a place may lie outside the form
+    QCOMPARE(l.Width, 4965.0f); // a width may not be negative
     // A changed file is read again.
     QVERIFY(TextFile::writeOneLine(TemplateFiles::customFile(Name), QStringLiteral("ZDYDYX`改过了`0")));
     CustomItems::Zdy_Load(l, Name, 0);
