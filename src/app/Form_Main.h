@@ -19,6 +19,8 @@ class CommandEntry;
 class CommandServer;
 class Form_wait;
 class MainCommandHost;
+class MainManualEntryHost;
+class ManualEntry;
 class MainMenu;
 class MainOrderListHost;
 class MainSellerHost;
@@ -103,6 +105,7 @@ public:
     BrowserPanes *browsers() const { return m_browsers.get(); }
     ServicePanes *services() const { return m_services.get(); }
     NotePages *notePages() const { return m_notePages.get(); }
+    ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
     ViewTabs *viewTabs() const { return m_viewTabs; }
@@ -126,6 +129,12 @@ public:
     // Rebuilds the browser's right-click menu files (settings item 3, the first-use guide's
     // step 1); no trap of its own: a failure goes to the caller as VbError.
     void IE_Menu_Create();
+    // Stores the order typed into the manual entry window.
+    void addinfo();
+    // Fills the courier lists (the filter's Combo_kdgs and the courier picker) from
+    // Delivery_list: at start-up without "未填"; after a template download (Kdgs_loaded "0")
+    // with "未填" before the names, or the message that none is installed.
+    void fillCourierLists(bool afterDownload);
     void IE_F_ZDY();
 
     // ---- MainShell -----------------------------------------------------------------------
@@ -201,6 +210,8 @@ private:
     std::unique_ptr<BrowserPanes> m_browsers;
     std::unique_ptr<ServicePanes> m_services;
     std::unique_ptr<NotePages> m_notePages;
+    std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
+    std::unique_ptr<ManualEntry> m_manualEntry;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
     QLabel *Label_ver = nullptr;
