@@ -155,7 +155,7 @@ std::unique_ptr<Form_Main> TstWaybillView::start()
     Database::close();
     auto f = startMainWindow();
     f->show();
-    QTest::qWaitForWindowExposed(f.get());
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
     return f;
 }
 
