@@ -193,9 +193,8 @@ void Form_Main::wait(double seconds)
 
 void Form_Main::SoftSet_Save()
 {
-    trap("1701", [&] {
-        SettingsRow::saveColumn(QStringLiteral("SoftSet"), SettingsRow::encodeSoftSet(SoftSet_flags));
-    });
+    trap("1701",
+         [&] { SettingsRow::saveColumn(QStringLiteral("SoftSet"), SettingsRow::encodeSoftSet(SoftSet_flags)); });
 }
 
 int Form_Main::viewTop() const
@@ -399,7 +398,7 @@ void Form_Main::Form_Resize()
         Twips::setWidth(row->Print_Picture, e.width);
         Twips::setLeft(row->Picture_item_menu_p, e.width - Twips::width(row->Picture_item_menu_p));
     }
-    if (currentView() == 2)
+    if (m_notes && currentView() == 2)
         m_notes->placePages();
     Twips::setLeft(m_offsetPanel, r.setPrintLeft);
     Twips::setGeometry(www.Picture_www[2], r.www2);

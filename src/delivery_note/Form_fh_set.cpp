@@ -133,7 +133,7 @@ void Form_fh_set::buildSample()
         Check_bottom_item[k] = sample(11 + k, arrayName("Check_bottom_item", k), {}, sellerLefts[k], 4830);
         Text_Check_bottom_item[k] = new QLineEdit(Picture_fh);
         Text_Check_bottom_item[k]->setObjectName(arrayName("Text_Check_bottom_item", k));
-        Twips::setGeometry(Text_Check_bottom_item[k], sellerLefts[k], 5070, 2460, 315);
+        Twips::setGeometry(Text_Check_bottom_item[k], sellerLefts[k], 5070, k == 2 ? 2700 : 2460, 315);
     }
     Check_mjjy = sample(14, QStringLiteral("Check_mjjy"), {}, 270, 5520);
     Text_Check_mjjy = new QPlainTextEdit(Picture_fh);
@@ -272,7 +272,12 @@ void Form_fh_set::markPrinted(int position, bool printed)
 
 void Form_fh_set::chooseByLabel(int position)
 {
-    Combo_item->setEditText(FaHuoSet::itemNames().at(position));
+    chooseItem(FaHuoSet::itemNames().at(position));
+}
+
+void Form_fh_set::chooseItem(const QString &name)
+{
+    Combo_item->setEditText(name);
     Combo_item_Click();
 }
 

@@ -66,6 +66,8 @@ public:
     ClickLabel *sampleLabel(int position) const { return m_samples.at(position); }
 
     void Combo_item_Click();
+    // Chooses an item as a click on its sample label does.
+    void chooseItem(const QString &name);
     void Command_save_Click();
 
 protected:

@@ -1,5 +1,7 @@
 // The delivery-note view on the real main window: pages of notes, sub-pages, the paper, the
 // format editor and the print's view of a note (a PDF of one note).
+#include "NotePdf.h"
+
 #include "app/Form_Main.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
@@ -26,12 +28,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 
@@ -297,8 +296,7 @@ void TestNoteView::wideSheetScrollsSideways()
 // The note as the print draws it: a 1440-dpi PDF read back with pdftotext.
 void TestNoteView::noteToPdf()
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
+    if (!NotePdf::available())
         QSKIP("pdftotext is not installed");
     auto f = start([] {
         addSender(Seller, QString());
@@ -306,37 +304,10 @@ void TestNoteView::noteToPdf()
     });
     const NoteSlot &s = f->notes()->slot(0);
     QVERIFY(s.finished);
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("note.pdf"));
-    {
-        QPdfWriter pdf(file);
-        pdf.setResolution(1440);
-        pdf.setPageSize(QPageSize(QSizeF(210, 297), QPageSize::Millimeter));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter p(&pdf);
-        NotePainter::paint(p, s);
-    }
-    QProcess proc;
-    proc.start(pdftotext, {QStringLiteral("-bbox"), file, QStringLiteral("-")});
-    QVERIFY(proc.waitForFinished(20000));
-    const QString out = QString::fromUtf8(proc.readAllStandardOutput());
-    struct Box
-    {
-        double xMin = -1, yMin = -1, xMax = -1, yMax = -1;
-    };
-    auto word = [&](const QString &text) {
-        const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
-                                                   "yMax=\"([0-9.]+)\">%1</word>")
-                                        .arg(QRegularExpression::escape(text)));
-        const auto m = re.match(out);
-        Box b;
-        if (m.hasMatch())
-            b = {m.captured(1).toDouble() * 20, m.captured(2).toDouble() * 20, m.captured(3).toDouble() * 20,
-                 m.captured(4).toDouble() * 20};
-        return b;
-    };
+    const QString out = NotePdf::bboxText(s);
+    auto word = [&](const QString &text) { return NotePdf::word(out, text); };
     // The title centred on the content width (1190 + 9520 / 2 = 5950 twips).
-    const Box title = word(QStringLiteral("某某某店铺发货单"));
+    const NotePdf::Box title = word(QStringLiteral("某某某店铺发货单"));
     QVERIFY2(title.xMin > 0, qPrintable(out));
     QVERIFY2(std::abs((title.xMin + title.xMax) / 2 - 5950) < 40, qPrintable(QString::number(title.xMin)));
     QVERIFY(std::abs(title.yMin - 1684) < 120);
@@ -348,7 +319,7 @@ void TestNoteView::noteToPdf()
     const QStringList info = Vb::Split(s.pageInfo, "|");
     const double lower = info.at(7).toDouble();
     const double totalLeft = info.at(18).toDouble();
-    const Box total = word(QStringLiteral("39.8"));
+    const NotePdf::Box total = word(QStringLiteral("39.8"));
     QVERIFY2(total.xMin > 0, qPrintable(out));
     const NoteLabel *label = nullptr;
     for (const NoteLabel &l : s.labels) {
