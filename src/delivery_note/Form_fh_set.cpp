@@ -243,7 +243,6 @@ void Form_fh_set::fillLists()
 
 void Form_fh_set::SET_fahuo(const QString &key, const QString &format)
 {
-    m_loading = true;
     fillLists();
     m_model.open(key, format);
     Label_fahuo_m->setText(QStringLiteral("【") + key + QStringLiteral("】发货单样单编辑"));
@@ -256,7 +255,6 @@ void Form_fh_set::SET_fahuo(const QString &key, const QString &format)
     for (int k = 0; k < 3; ++k)
         Text_Check_bottom_item[k]->setText(m_model.text(11 + k));
     Text_Check_mjjy->setPlainText(QString(m_model.text(14)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    m_loading = false;
 }
 
 // Printed items show in the button-text colour, the others in the grey-text colour.

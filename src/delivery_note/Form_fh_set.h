@@ -90,5 +90,4 @@ private:
     MainShell &m_shell;
     FhSetModel m_model;
     std::array<ClickLabel *, FhSetModel::Items> m_samples{};
-    bool m_loading = false;
 };
