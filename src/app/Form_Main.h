@@ -21,6 +21,8 @@ class DeliveryNotes;
 class Form_wait;
 class MainCommandHost;
 class MainDeliveryNoteHost;
+class MainManualEntryHost;
+class ManualEntry;
 class MainMenu;
 class MainOrderListHost;
 class MainSellerHost;
@@ -105,6 +107,7 @@ public:
     ServicePanes *services() const { return m_services.get(); }
     DeliveryNotes *notes() const { return m_notes.get(); }
     NotePages *notePages() const;
+    ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
     ViewTabs *viewTabs() const { return m_viewTabs; }
@@ -126,6 +129,12 @@ public:
     QString KDFA(QString &message, const QString &address);
     // Installs the delivery-note paper string; false (paper unchanged) when it is not a valid one.
     bool FHPAPER(const QString &paper);
+    // Stores the order typed into the manual entry window.
+    void addinfo();
+    // Fills the courier lists (the filter's Combo_kdgs and the courier picker) from
+    // Delivery_list: at start-up without "未填"; after a template download (Kdgs_loaded "0")
+    // with "未填" before the names, or the message that none is installed.
+    void fillCourierLists(bool afterDownload);
     void IE_F_ZDY();
 
     // ---- MainShell -----------------------------------------------------------------------
@@ -202,6 +211,8 @@ private:
     std::unique_ptr<ServicePanes> m_services;
     std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
     std::unique_ptr<DeliveryNotes> m_notes;
+    std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
+    std::unique_ptr<ManualEntry> m_manualEntry;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
     QLabel *Label_ver = nullptr;
