@@ -129,6 +129,9 @@ public:
     QString KDFA(QString &message, const QString &address);
     // Installs the delivery-note paper string; false (paper unchanged) when it is not a valid one.
     bool FHPAPER(const QString &paper);
+    // Rebuilds the browser's right-click menu files (settings item 3, the first-use guide's
+    // step 1); no trap of its own: a failure goes to the caller as VbError.
+    void IE_Menu_Create();
     // Stores the order typed into the manual entry window.
     void addinfo();
     // Fills the courier lists (the filter's Combo_kdgs and the courier picker) from
