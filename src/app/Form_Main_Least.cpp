@@ -2,11 +2,6 @@
 // own modules take these operations over.
 #include "app/Form_Main.h"
 
-void Form_Main::showinfo_fh(int)
-{
-    // The delivery-note view draws its notes here once the delivery notes are built.
-}
-
 void Form_Main::IE_F_ZDY()
 {
     // The favourites bar belongs to the built-in browser, which fills it.

@@ -285,6 +285,16 @@ void OrderRowPanel::showAsWaybillRow()
     update();
 }
 
+void OrderRowPanel::showAsNoteRow(int heightTwips)
+{
+    m_dataBackground = false;
+    slot().Visible = false;
+    Print_Picture->hide();
+    hideCells();
+    setHeightTwips(heightTwips);
+    update();
+}
+
 void OrderRowPanel::hideCells()
 {
     for (QLabel *c : cells)

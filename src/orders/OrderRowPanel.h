@@ -76,6 +76,8 @@ public:
     // Waybill row: the slot's form picture at its own size, centred, the row as high as it; the
     // cells hidden.
     void showAsWaybillRow();
+    // Delivery-note row: the note's page takes the row (cells and form picture hidden).
+    void showAsNoteRow(int heightTwips);
     void hideCells();
     void clearFileCaptions();
     void setMergeMarkLeft(int twips);
