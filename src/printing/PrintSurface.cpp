@@ -148,6 +148,16 @@ bool PrintSurface::EndDoc(QString *error)
     return m_sink(pdf, m_pagePaper, error);
 }
 
+void PrintSurface::abortDocument()
+{
+    if (m_mode == Book || !m_pageOpen)
+        return;
+    m_painter.end();
+    m_writer.reset();
+    m_buffer.reset();
+    m_pageOpen = false;
+}
+
 QByteArray PrintSurface::takeBook()
 {
     if (m_mode != Book || !m_bookOpen)

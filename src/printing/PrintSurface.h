@@ -74,6 +74,9 @@ public:
     // sink's error, when the document could not be handed on.
     bool EndDoc(QString *error = nullptr);
 
+    // Drops the document in progress unsent (Documents mode; a book keeps its pages).
+    void abortDocument();
+
     // The page size in twips of a paper.
     static QSizeF pageTwips(const Cups::Paper &paper);
 
