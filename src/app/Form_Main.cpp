@@ -4,6 +4,7 @@
 #include "app/MainCommandHost.h"
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
+#include "app/MainPrintingHost.h"
 #include "app/MainSellerHost.h"
 #include "app/ProgressLine.h"
 #include "app/TitleButtons.h"
@@ -23,6 +24,7 @@
 #include "orders/ListTools.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
+#include "printing/PrintRun.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintProgress.h"
 #include "sellers/SellerSetup.h"
@@ -94,6 +96,8 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_editorBar = new TemplateEditorBar(this);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
+    m_printingHost = std::make_unique<MainPrintingHost>(*this);
+    m_printRun = std::make_unique<PrintRun>(*this, *m_printingHost);
     connectMenu();
 
     Shape_frame->raise();

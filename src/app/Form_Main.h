@@ -21,12 +21,14 @@ class Form_wait;
 class MainCommandHost;
 class MainMenu;
 class MainOrderListHost;
+class MainPrintingHost;
 class MainSellerHost;
 class NotePages;
 class OffsetPanel;
 class OrderList;
 class PrintItemPanel;
 class PrintProgress;
+class PrintRun;
 class ProgressLine;
 class QFrame;
 class QLabel;
@@ -91,6 +93,11 @@ public:
     // The default waybill printer caption of the printer dialog, set at start-up when no
     // printer was chosen yet (the dialog shows it when it is built).
     QString Print_kd_Default_Text;
+    // The printer dialog's offset boxes in twips (up, left) and the waybill menu's copies box,
+    // kept here until their windows are built.
+    QString Print_DJ_Text;
+    QString Print_BJ_Text;
+    QString Text_print_fs = QStringLiteral("1");
 
     VbTimer *Timer_ys = nullptr;
     VbTimer *Timer_SoftSet = nullptr;
@@ -103,6 +110,7 @@ public:
     BrowserPanes *browsers() const { return m_browsers.get(); }
     ServicePanes *services() const { return m_services.get(); }
     NotePages *notePages() const { return m_notePages.get(); }
+    PrintRun *printRun() const { return m_printRun.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
     ViewTabs *viewTabs() const { return m_viewTabs; }
@@ -191,6 +199,7 @@ private:
     std::unique_ptr<MainOrderListHost> m_orderListHost;
     std::unique_ptr<MainSellerHost> m_sellerHost;
     std::unique_ptr<MainCommandHost> m_commandHost;
+    std::unique_ptr<MainPrintingHost> m_printingHost;
     std::unique_ptr<OrderList> m_orders;
     std::unique_ptr<SellerSetup> m_sellers;
     std::unique_ptr<CommandEntry> m_commandEntry;
@@ -198,6 +207,7 @@ private:
     std::unique_ptr<BrowserPanes> m_browsers;
     std::unique_ptr<ServicePanes> m_services;
     std::unique_ptr<NotePages> m_notePages;
+    std::unique_ptr<PrintRun> m_printRun;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
     QLabel *Label_ver = nullptr;

@@ -29,13 +29,16 @@ inline QString outFolder()
     return qEnvironmentVariable("VQPO_CUPS_OUT");
 }
 
-// A user who is not root keeps CUPS defaults in ~/.cups: point HOME at a folder of the test, so
-// the user's own settings are neither read nor changed. Call before the first CUPS call.
+// The default printer is a setting of the client (root's in CUPS_SERVERROOT/lpoptions, a user's
+// in ~/.cups/lpoptions): each test program gets its own, so that neither the user's nor another
+// test's choice counts. Call before the first CUPS call.
 inline void isolateUserSettings()
 {
-    static QTemporaryDir home;
+    static QTemporaryDir settings;
     if (getuid() != 0)
-        qputenv("HOME", home.path().toUtf8());
+        qputenv("HOME", settings.path().toUtf8());
+    else
+        qputenv("CUPS_SERVERROOT", settings.path().toUtf8());
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
 }
