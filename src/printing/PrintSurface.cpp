@@ -1,6 +1,8 @@
 #include "printing/PrintSurface.h"
 
 #include "ui/BgrColor.h"
+#include "ui/FontResolver.h"
+#include "ui/TextMeasurer.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -45,19 +47,18 @@ bool PrintSurface::SetPaperSize(int orientation, int length, int width)
 
 void PrintSurface::setFont(const QString &name, double size, bool bold, bool italic, bool underline)
 {
-    QFont f(name);
-    if (size > 0)
-        f.setPointSizeF(size);
-    f.setBold(bold);
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    setFont(f);
+    setFont(FontResolver::font(name, size, bold, italic, underline));
 }
 
 void PrintSurface::setFont(const QFont &font)
 {
     m_font = font;
     m_font.setHintingPreference(QFont::PreferNoHinting);
+}
+
+double PrintSurface::FontSize() const
+{
+    return m_font.pointSizeF();
 }
 
 void PrintSurface::beginPage()
@@ -108,17 +109,17 @@ void PrintSurface::Print(const QString &text)
 {
     QPainter &p = painter();
     // Points stay points whatever the scale's units.
-    QFont f = m_font;
+    QFont f = TextMeasurer::fontForTwipsPainter(m_font, p);
     const QTransform t = p.worldTransform();
     const double ys = std::hypot(t.m12(), t.m22());
     if (ys > 0 && f.pointSizeF() > 0)
         f.setPointSizeF(f.pointSizeF() / ys);
     p.setFont(f);
     p.setPen(Qt::black);
-    const QFontMetricsF fm(f, p.device());
-    p.drawText(QPointF(CurrentX, CurrentY + fm.ascent()), text);
+    const TextMeasurer m = TextMeasurer::of(m_font);
+    p.drawText(QPointF(CurrentX, CurrentY + m.ascent() / ys), text);
     CurrentX = ScaleLeft;
-    CurrentY += fm.height();
+    CurrentY += m.lineHeight() / ys;
 }
 
 void PrintSurface::Line(double x1, double y1, double x2, double y2, quint32 colour)

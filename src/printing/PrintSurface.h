@@ -56,7 +56,7 @@ public:
     void setFont(const QString &name, double size, bool bold, bool italic, bool underline);
     void setFont(const QFont &font);
     const QFont &font() const { return m_font; }
-    double FontSize() const { return m_font.pointSizeF(); }
+    double FontSize() const;
 
     // Prints a text with its top at CurrentY and its left at CurrentX; then CurrentX goes back
     // to ScaleLeft and CurrentY one line down.
