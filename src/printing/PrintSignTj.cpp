@@ -1,11 +1,10 @@
 #include "printing/PrintSignTj.h"
 
+#include "common/DbTransaction.h"
 #include "common/Recordset.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
 
 namespace PrintStats {
 
@@ -76,18 +75,10 @@ void Print_Sign_Tj(const PrintedDocument &document)
     const bool note = document.kind == PrintKind::DeliveryNote;
     if (!note && document.kind != PrintKind::Waybill)
         return;
-    QSqlDatabase db = Database::conn();
-    const bool own = db.transaction();
-    try {
-        if (note)
-            bookNote(document.orderId);
-        else
-            bookWaybill(document);
-        if (own && !db.commit())
-            throw VbError(-1, db.lastError().text());
-    } catch (...) {
-        if (own)
-            db.rollback();
-        throw;
-    }
+    DbTransaction transaction;
+    if (note)
+        bookNote(document.orderId);
+    else
+        bookWaybill(document);
+    transaction.commit();
 }
