@@ -33,8 +33,6 @@ const QString kFhPrinterFile = QStringLiteral("data/set/Print_fh_default.dat");
 constexpr int kWaybillView = -405;
 constexpr int kNoteView = -810;
 constexpr int kPollMs = 500;
-// The printable corner lies 5 mm outside the scale's origin.
-constexpr double kOrigin = -7200 / 25.4;
 
 QString twoLines(const char *first, const char *second)
 {
@@ -55,12 +53,6 @@ QString requiredFirstLine(const QString &path)
     if (!ok)
         throw VbError::pathAccess(path);
     return line;
-}
-
-// Twips to tenths of a millimetre.
-int tenths(double twips)
-{
-    return Vb::CInt(twips / 15 / 96 * 254);
 }
 
 } // namespace
@@ -195,10 +187,10 @@ void PrintRun::Print_check(int kind)
                 throw VbError::subscript();
             const double width = Vb::CDbl(fields.at(3));
             const double height = Vb::CDbl(fields.at(4));
-            m_printer->SetPaperSize(1, tenths(height), tenths(width));
+            m_printer->SetPaperSize(1, PrintSurface::tenthsOfMm(height), PrintSurface::tenthsOfMm(width));
             PrintSurface &p = *m_printer;
-            p.ScaleLeft = kOrigin;
-            p.ScaleTop = kOrigin;
+            p.ScaleLeft = PrintSurface::OriginInside;
+            p.ScaleTop = PrintSurface::OriginInside;
             p.ScaleWidth = float(width);
             p.ScaleHeight = float(height);
             p.CurrentX = 0;

@@ -10,6 +10,7 @@
 #include <memory>
 
 class MainShell;
+struct NoteSlot;
 class PrintingHost;
 class VbTimer;
 
@@ -88,6 +89,7 @@ private:
     void printWaybill(int row);
     // Whether the row's slot was rendered, to its end, for the order being printed.
     bool slotMatches(int row, bool note) const;
+    bool noteSlotMatches(const NoteSlot &slot) const;
     // The courier (template name) the row's waybill slot shows.
     QString slotCourier(int row) const;
     // One pass of the print step; `resume` skips every failing statement.

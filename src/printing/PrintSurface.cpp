@@ -1,5 +1,6 @@
 #include "printing/PrintSurface.h"
 
+#include "common/Vb.h"
 #include "ui/BgrColor.h"
 #include "ui/FontResolver.h"
 #include "ui/TextMeasurer.h"
@@ -28,6 +29,11 @@ PrintSurface::~PrintSurface()
 {
     if (m_painter.isActive())
         m_painter.end();
+}
+
+int PrintSurface::tenthsOfMm(double twips)
+{
+    return Vb::CInt(twips / 15 / 96 * 254);
 }
 
 QSizeF PrintSurface::pageTwips(const Cups::Paper &paper)

@@ -77,6 +77,12 @@ public:
     // Drops the document in progress unsent (Documents mode; a book keeps its pages).
     void abortDocument();
 
+    // The scale origin the print runs use: 5 mm inside the printable corner.
+    static constexpr double OriginInside = -7200 / 25.4;
+    // Twips as tenths of a millimetre (15 twips a pixel, 96 pixels an inch), halves to even;
+    // raises overflow (6) beyond 16 bits.
+    static int tenthsOfMm(double twips);
+
     // The page size in twips of a paper.
     static QSizeF pageTwips(const Cups::Paper &paper);
 

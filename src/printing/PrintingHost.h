@@ -5,8 +5,8 @@
 
 class OrderList;
 class PrintProgress;
-class WaybillSlot;
-class NoteSlot;
+struct WaybillSlot;
+struct NoteSlot;
 
 // What a print run needs of the hub beyond MainShell: the order list it walks, the print
 // settings that live in other windows, the preview slots it prints and the delivery-note paging.
