@@ -6,6 +6,12 @@
 #include "common/Recordset.h"
 #include "common/TextFile.h"
 #include "common/VbTimer.h"
+#include "delivery_note/DefaultFaHuoSet.h"
+#include "delivery_note/NoteLayout.h"
+#include "delivery_note/NoteMeasure.h"
+#include "delivery_note/NoteOrder.h"
+#include "delivery_note/NotePaper.h"
+#include "delivery_note/NoteSlot.h"
 #include "orders/FilterBar.h"
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
@@ -85,7 +91,25 @@ public:
     }
     void setPrintMenuDisabledLook(bool) override {}
     void KDFA_All() override {}
-    void showinfo_fh(int) override {}
+    // The delivery-note view's part: the notes of a list page laid out in their slots.
+    void showinfo_fh(int page) override
+    {
+        Recordset &rs = list->List_rs();
+        const NotePaper sheet = NotePaper::parse(paper.join(QLatin1Char('|'))).value_or(NotePaper::defaultPaper());
+        layout.startRun();
+        for (NoteSlot &n : notes)
+            n.clear();
+        list->state().File_count = rs.RecordCount();
+        list->state().Page_count = rs.PageCount();
+        if (rs.RecordCount() == 0)
+            return;
+        rs.setAbsolutePage(page);
+        for (int i = 0; i < 10 && !rs.isEOF(); ++i) {
+            layout.layOut(notes[std::size_t(i)], NoteOrder::fromRecordset(rs), defaultFaHuoSet(), sheet,
+                          QDate(2026, 12, 12));
+            rs.MoveNext();
+        }
+    }
     void hideDeliveryNotePages() override {}
     // The renderer's part: the slot shows the order of the list's current row.
     void WriteDj(const QString &courier, const QString &, int i) override
@@ -156,11 +180,28 @@ public:
             slotRequests << request;
         return &s;
     }
-    NoteSlot *noteSlot(int) override { return nullptr; }
-    void Fh_page(int, int) override {}
-    void Label_fh_next_Click() override {}
+    NoteSlot *noteSlot(int row) override { return &notes[std::size_t(row)]; }
+    void Fh_page(int row, int part) override
+    {
+        subPagesDrawn << QStringLiteral("%1:%2").arg(row).arg(part);
+        NoteLayout::Fh_page(notes[std::size_t(row)], part, measure, [this](const QString &m) { messages << m; });
+    }
+    void Label_fh_next_Click() override
+    {
+        ListState &s = list->state();
+        if (s.Page_now >= s.Page_count) {
+            msgBox(QStringLiteral("已经是最后一页了！"), MsgBoxStyle::Information, QStringLiteral("Velto打单"));
+            return;
+        }
+        ++s.Page_now;
+        showinfo_fh(s.Page_now);
+    }
 
     QStringList paper;
+    std::array<NoteSlot, 10> notes{};
+    QStringList subPagesDrawn;
+    NoteTextMeasure measure;
+    NoteLayout layout{measure, [this](const QString &m) { messages << m; }};
 
 private:
     QWidget m_window;
@@ -184,8 +225,8 @@ int printed(const char *column = "kd_sign")
         .toInt();
 }
 
-// The jobs of a queue since a job id, oldest first, as "id title".
-QList<Cups::Job> jobsSince(int after, const QString &queue)
+// The jobs given after a job id, oldest first.
+QList<Cups::Job> jobsSince(int after)
 {
     QList<Cups::Job> out;
     for (int id = after + 1; id < after + 200; ++id) {
@@ -193,7 +234,6 @@ QList<Cups::Job> jobsSince(int after, const QString &queue)
         if (Cups::jobById(id, &job))
             out << job;
     }
-    Q_UNUSED(queue);
     return out;
 }
 
@@ -224,8 +264,11 @@ private slots:
     void firstWaybillGuide();
     void slotOfAnotherOrderIsNotPrinted();
     void killedProgramBooksNothing();
+    void deliveryNoteRun();
+    void deliveryNotePaperShiftTooLarge();
 
 private:
+    void useNotePrinter(const QString &paper);
     // The run on a queue with the given offsets line; returns when it ended or the time ran out.
     void usePrinter(const QString &queue, const QString &offsets = QStringLiteral("0|0"));
     bool waitForEnd(PrintRun &run, int ms);
@@ -306,7 +349,7 @@ void TstPrintRun::waybillRunOf25()
     QCOMPARE(Database::scalar(QStringLiteral("SELECT print_zs FROM VqpoTj WHERE Type = 0 AND Type_Name = '淘宝'")).toInt(), 25);
     QCOMPARE(Database::scalar(QStringLiteral("SELECT print_zs FROM VqpoTj WHERE Type = 1 AND Type_Name = '木棉速递'")).toInt(), 25);
 
-    const QList<Cups::Job> jobs = jobsSince(before, TestQueues::Pdf);
+    const QList<Cups::Job> jobs = jobsSince(before);
     QCOMPARE(jobs.size(), 25);
     for (int n = 1; n <= 25; ++n) {
         const Cups::Job &job = jobs.at(n - 1);
@@ -342,7 +385,7 @@ void TstPrintRun::copiesAndCourierChange()
     const int before = lastJobId();
     m_run->Print_check(2);
     QVERIFY(waitForEnd(*m_run, 30000));
-    const QList<Cups::Job> jobs = jobsSince(before, TestQueues::Pdf);
+    const QList<Cups::Job> jobs = jobsSince(before);
     QStringList titles;
     for (const Cups::Job &j : jobs)
         titles << j.title;
@@ -434,7 +477,7 @@ void TstPrintRun::firstWaybillGuide()
     QCOMPARE(m_main->saves, 1);
     QCOMPARE(m_main->guideStep, 0);
     QTest::qWait(1200);
-    QCOMPARE(jobsSince(before, TestQueues::Pdf).size(), 1);
+    QCOMPARE(jobsSince(before).size(), 1);
     QCOMPARE(printed(), 0);
     QVERIFY(!m_run->isRunning());
 }
@@ -450,7 +493,7 @@ void TstPrintRun::slotOfAnotherOrderIsNotPrinted()
     QVERIFY(waitForEnd(*m_run, 20000));
     QCOMPARE(m_main->messages,
              QStringList{PrintRun::slotMismatchMessage(QStringLiteral("淘宝:2")) + QStringLiteral("|48|Velto打单")});
-    QCOMPARE(jobsSince(before, TestQueues::Pdf).size(), 1);
+    QCOMPARE(jobsSince(before).size(), 1);
     // The first order was printed and booked; the second and third were not.
     QCOMPARE(Database::scalar(QStringLiteral("SELECT group_concat(id) FROM order_data WHERE kd_sign = 1")).toString(),
              QStringLiteral("3"));
@@ -477,6 +520,96 @@ void TstPrintRun::killedProgramBooksNothing()
     QVERIFY(child.waitForFinished(5000));
     QCOMPARE(printed(), 0);
     TestQueues::clear(TestQueues::Hold);
+}
+
+void TstPrintRun::useNotePrinter(const QString &paper)
+{
+    QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("data/set/Print_fh_default.dat")),
+                                   TestQueues::Pdf));
+    QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("data/set/Print_set_fh_default.dat")), paper));
+    QVERIFY(Cups::setDefaultPrinter(TestQueues::Pdf));
+}
+
+void TstPrintRun::deliveryNoteRun()
+{
+    // Twelve orders, the newest (淘宝:12) with 40 goods lines on A5, one (淘宝:11) without any;
+    // two copies of every sub-page; notes of orders already printed are not listed.
+    addOrders(12);
+    QString many;
+    for (int i = 1; i <= 40; ++i)
+        many += QStringLiteral("商品%1 1 10.00 0 x 0\r\n").arg(i);
+    Database::execute(QStringLiteral("UPDATE order_data SET buy_goods = ? WHERE id = 12"), {many});
+    Database::execute(QStringLiteral("UPDATE order_data SET buy_goods = ? WHERE id < 11"),
+                      {QStringLiteral("连衣裙 1 128.00 0 x 10")});
+    OrderRows::insert({{QStringLiteral("order_sign"), QStringLiteral("淘宝:0")},
+                       {QStringLiteral("NumSign"), 0},
+                       {QStringLiteral("fh_sign"), 1},
+                       {QStringLiteral("dj_type"), 0}});
+    useNotePrinter(QStringLiteral("A5|148|210|8391|11906|2|3|2"));
+    const int before = lastJobId();
+    m_run->Print_check(8);
+    QVERIFY(m_main->messages.isEmpty());
+    QVERIFY(m_run->isRunning());
+    QCOMPARE(m_main->paper.size(), 8);
+    QCOMPARE(m_run->printer().paper().width, 1480);
+    QCOMPARE(m_run->printer().paper().length, 2100);
+    QVERIFY(waitForEnd(*m_run, 90000));
+    QCOMPARE(m_main->messages, QStringList());
+
+    int pages12 = 0;
+    const QList<Cups::Job> jobs = jobsSince(before);
+    QStringList titles;
+    for (const Cups::Job &j : jobs) {
+        titles << j.title;
+        QCOMPARE(j.state, Cups::JobState::Completed);
+        if (j.title == QStringLiteral("发货单-12-淘宝:12"))
+            ++pages12;
+    }
+    // Every sub-page of the long note twice, in order; the note without goods once per copy.
+    QVERIFY2(pages12 >= 4 && pages12 % 2 == 0, qPrintable(QString::number(pages12)));
+    QCOMPARE(titles.count(QStringLiteral("发货单-11-淘宝:11")), 2);
+    for (int id = 10; id >= 1; --id)
+        QCOMPARE(titles.count(QStringLiteral("发货单-%1-淘宝:%1").arg(id)), 2);
+    QCOMPARE(titles.size(), pages12 + 22);
+    QCOMPARE(titles.first(), QStringLiteral("发货单-12-淘宝:12"));
+    QCOMPARE(titles.last(), QStringLiteral("发货单-1-淘宝:1"));
+    // Sub-pages 2 and on of the long note were laid out in turn for the print.
+    QVERIFY(m_main->subPagesDrawn.contains(QStringLiteral("0:2")));
+
+    // The buyer's name is on the note, moved 2 mm (113 twips) left as the paper says.
+    const QString pdf = TestQueues::pdfOf(jobs.last().id);
+    const QVector<PdfText::Page> pages = PdfText::pages(pdf);
+    QCOMPARE(pages.size(), 1);
+    const NoteSlot &note = m_main->notes[1];
+    QCOMPARE(note.orderId, QStringLiteral("1"));
+    const NoteLabel *buyer = nullptr;
+    for (const NoteLabel &l : note.labels)
+        if (l.visible && l.caption.contains(QStringLiteral("买家1")))
+            buyer = &l;
+    QVERIFY(buyer);
+    // The label's first word stands where the label begins.
+    const PdfText::Word *w = pages.at(0).find(buyer->caption.section(u' ', 0, 0));
+    QVERIFY(w);
+    QVERIFY2(std::abs(w->xMin - (buyer->left - 113) / 20.0) < 1.0, qPrintable(QString::number(w->xMin)));
+    QVERIFY2(std::abs(w->yMin - (buyer->top - 170) / 20.0) < 1.0, qPrintable(QString::number(w->yMin)));
+
+    // Exactly the printed orders are marked; their waybills stay unprinted.
+    QCOMPARE(printed("fh_sign"), 13);
+    QCOMPARE(printed("fh_print"), 12);
+    QCOMPARE(printed("kd_sign"), 0);
+    QVERIFY(Database::scalar(QStringLiteral("SELECT count(*) FROM VqpoTj")).toInt() == 0);
+}
+
+void TstPrintRun::deliveryNotePaperShiftTooLarge()
+{
+    addOrders(2);
+    useNotePrinter(QStringLiteral("A4|210|297|11904|16840|100.5|0|1"));
+    const int before = lastJobId();
+    m_run->Print_check(8);
+    QVERIFY(waitForEnd(*m_run, 10000));
+    QCOMPARE(m_main->messages, QStringList{QStringLiteral("请再设置菜单中设置发货单纸张！|48|Velto打单")});
+    QCOMPARE(jobsSince(before).size(), 0);
+    QCOMPARE(printed("fh_sign"), 0);
 }
 
 // The killed program of killedProgramBooksNothing: starts a run in the program folder it is given

@@ -1,3 +1,0 @@
-#include "printing/PrintRun.h"
-bool PrintRun::printNote(int) { return true; }
-bool PrintRun::noteSlotMatches(const NoteSlot &) const { return false; }
