@@ -141,7 +141,7 @@ vqpo_cups_stop() {
     rm -rf "$VQPO_CUPS_SOCKDIR"
     VQPO_CUPS_SOCKDIR=
   fi
-  # The run's folder goes too, unless the run failed and someone may want to look at it.
+  # The run's folder goes too, unless VQPO_KEEP_CUPS=1 asks to keep it for a look.
   if [ -n "${VQPO_CUPS_DIR:-}" ] && [ "${VQPO_KEEP_CUPS:-0}" = 0 ]; then
     rm -rf "$VQPO_CUPS_DIR"
   fi
