@@ -24,6 +24,7 @@
 #include "printing/TestQueues.h"
 #include "support/FakeShell.h"
 #include "support/OrderRows.h"
+#include "support/PrintStateFilter.h"
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
 #include "waybill/WaybillSlot.h"
@@ -78,15 +79,7 @@ public:
     // ---- OrderListHost -------------------------------------------------------------------
     bool Label_shaixuan_Click(int) override
     {
-        const QString stateText = list->filterBar()->Combo_dy_state->currentText();
-        ListState &s = list->state();
-        s.List_where.clear();
-        if (stateText == QStringLiteral("快递单未打"))
-            s.List_where.add(QStringLiteral("kd_sign = 0"));
-        else if (stateText == QStringLiteral("发货单未打"))
-            s.List_where.add(QStringLiteral("fh_sign = 0"));
-        s.List_caption = QStringLiteral("筛选:所有的") + stateText;
-        list->Order_ReQuery();
+        runPrintStateFilter(*list);
         return true;
     }
     void setPrintMenuDisabledLook(bool) override {}
@@ -123,22 +116,18 @@ public:
         s.Width = kFormWidth;
         s.Height = kFormHeight;
         s.Tag = courier;
-        SlotLabel &mark = s.Print_Label[1];
-        mark.Visible = true;
-        mark.FontName = QStringLiteral("宋体");
-        mark.FontSize = 12;
-        mark.Caption = rs.text(QStringLiteral("order_sign"));
-        mark.Left = 1000;
-        mark.Top = 2000;
-        mark.fit();
-        SlotLabel &name = s.Print_Label[2];
-        name.Visible = true;
-        name.FontName = QStringLiteral("黑体");
-        name.FontSize = 10.5f;
-        name.Caption = rs.text(QStringLiteral("buy_name"));
-        name.Left = 6000;
-        name.Top = 3000;
-        name.fit();
+        auto text = [&](int position, const char *font, float size, const QString &caption, float left, float top) {
+            SlotLabel &l = s.Print_Label[std::size_t(position)];
+            l.Visible = true;
+            l.FontName = QString::fromUtf8(font);
+            l.FontSize = size;
+            l.Caption = caption;
+            l.Left = left;
+            l.Top = top;
+            l.fit();
+        };
+        text(1, "宋体", 12, rs.text(QStringLiteral("order_sign")), 1000, 2000);
+        text(2, "黑体", 10.5f, rs.text(QStringLiteral("buy_name")), 6000, 3000);
         SlotLabel &code = s.Print_Label[3];
         code.Visible = true;
         code.AutoSize = false;
