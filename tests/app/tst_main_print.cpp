@@ -1,5 +1,7 @@
 // Print runs on the real main window, a real database and the private CUPS scheduler's queues.
 #include "app/Form_Main.h"
+#include "app/MainMenu.h"
+#include "ui/StripButton.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
@@ -37,6 +39,7 @@ private slots:
     void refusals_data();
     void refusals();
     void jobsAlreadyQueued();
+    void menuItemsStartTheRuns();
 
 private:
     std::unique_ptr<Form_Main> start(int orders);
@@ -164,6 +167,22 @@ void TestMainPrint::jobsAlreadyQueued()
     QCOMPARE(Cups::defaultPrinter(), TestQueues::Hold);
     TestQueues::clear(TestQueues::Hold);
     QVERIFY(TestQueues::start(TestQueues::Hold));
+}
+
+void TestMainPrint::menuItemsStartTheRuns()
+{
+    qputenv("LPDEST", "NoSuchPrinter");
+    auto f = start(2);
+    f->show();
+    QTest::mouseClick(f->mainMenu()->Picture_menu[2], Qt::LeftButton);
+    QTRY_COMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown.at(0).contains(QStringLiteral("您的打印机未能正常联机！")));
+    QCOMPARE(f->currentView(), 1);
+    QTest::mouseClick(f->mainMenu()->Picture_menu[8], Qt::LeftButton);
+    QTRY_COMPARE(m_shown.size(), 2);
+    QVERIFY(m_shown.at(1).contains(QStringLiteral("您还没设置默认的发货单打印机！")));
+    QCOMPARE(f->currentView(), 2);
+    qunsetenv("LPDEST");
 }
 
 QTEST_MAIN(TestMainPrint)
