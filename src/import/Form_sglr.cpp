@@ -54,10 +54,10 @@ Form_sglr::Form_sglr(QWidget *parent)
     Text_Me_id_NEW = field(this, "Text_Me_id_NEW", LeftField, rowTop(0), FieldWidth);
     Combo_fjr = new QComboBox(this);
     Combo_fjr->setObjectName(QStringLiteral("Combo_fjr"));
-    Twips::setGeometry(Combo_fjr, RightLabel, rowTop(0), 1800, FieldHeight);
+    Twips::setGeometry(Combo_fjr, RightLabel, rowTop(0), 1500, FieldHeight);
     QLabel *hint = makeLabel(this, QString(), QStringLiteral("<=点击这里的三角选择发件人ID"));
     hint->setStyleSheet(QStringLiteral("color: #c00000"));
-    Twips::setGeometry(hint, RightLabel + 1860, rowTop(0), 2640, FieldHeight);
+    Twips::setGeometry(hint, RightLabel + 1560, rowTop(0), 3150, FieldHeight);
     connect(Combo_fjr, &QComboBox::textActivated, this, [this](const QString &key) { Text_Me_id_NEW->setText(key); });
 
     caption(this, "订单标志：", LeftLabel, rowTop(1));
@@ -119,7 +119,7 @@ Form_sglr::Form_sglr(QWidget *parent)
     connect(Command_save_cont, &QPushButton::clicked, this, [this] { emit saveRequested(false); });
     connect(Command_save_close, &QPushButton::clicked, this, [this] { emit saveRequested(true); });
 
-    const QSize size = Twips::rectToPx(0, 0, RightField + FieldWidth + 300, buttons + 405 + 300).size();
+    const QSize size = Twips::rectToPx(0, 0, RightLabel + 1560 + 3150 + 150, buttons + 405 + 300).size();
     setFixedSize(size);
 }
 

@@ -249,6 +249,7 @@ void ContentsNamePicker::Label_nj_help_Click()
             Twips::setLeft(Picture_njpm[0], m_rowWidth - FrameWidth + PanelLeft);
             Twips::setGeometry(Picture_njpm[1], PanelLeft, Twips::top(Picture_njpm[1]), m_rowWidth - 6900 - 690,
                                Twips::height(Picture_njpm[1]));
+            Twips::setWidth(Label_help_text, Twips::width(Picture_njpm[1]) - 180);
             Picture_njpm[1]->show();
         } else {
             Label_nj_help->setText(QStringLiteral("看看帮助"));

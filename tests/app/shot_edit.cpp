@@ -1,6 +1,9 @@
 // Pictures of the in-place editing screens: a row in edit mode, the contents-name picker, the
 // courier picker and the manual entry window, over a few orders.
 #include "app/Form_Main.h"
+#include "app/MainMenu.h"
+#include "import/Form_sglr.h"
+#include "import/ManualEntry.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "orders/ContentsNamePicker.h"
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <cstdio>
@@ -60,6 +64,11 @@ void fill()
     Database::close();
 }
 
+void f_sellers_close(Form_Main &form)
+{
+    form.sellers()->Kdgs_close_Command_Click(0);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -99,8 +108,20 @@ int main(int argc, char *argv[])
     shot("contents_picker.png");
     e->contentsPicker()->Label_njpm_edit_Click();
     shot("contents_editor.png");
+    e->contentsPicker()->Label_nj_help_Click();
+    shot("contents_help.png");
+    e->contentsPicker()->Label_nj_help_Click();
     e->contentsPicker()->hide();
     e->Picture_menu_W_Click(2);
     shot("courier_picker.png");
+    f_sellers_close(form);
+    form.mainMenu()->Picture_menu_Click(0);
+    Form_sglr *entry = form.manualEntry()->form();
+    entry->Text_buy_name_NEW->setText(QStringLiteral("王五"));
+    entry->Text_buy_address_NEW->setText(QStringLiteral("浙江省 杭州市 西湖区 文三路 100号"));
+    entry->setGoodsText(QStringLiteral("红色毛衣 1件\r\n裤子 2条"));
+    QApplication::processEvents();
+    entry->grab().save(out.filePath(QStringLiteral("manual_entry.png")));
+    std::printf("manual_entry.png\n");
     return 0;
 }
