@@ -15,11 +15,13 @@
 #include "command/CommandServer.h"
 #include "common/Delay.h"
 #include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/SettingsRow.h"
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
 #include "delivery_note/NotePages.h"
+#include "door/MenuFiles.h"
 #include "import/ManualEntry.h"
 #include "orders/FilterBar.h"
 #include "orders/ListPage.h"
@@ -269,6 +271,18 @@ void Form_Main::FHPAPER(const QString &paper)
     Fh_paper = Vb::Split(paper, QStringLiteral("|"));
     if (currentView() == 2)
         switchView(2);
+}
+
+void Form_Main::IE_Menu_Create()
+{
+    // The right-click menu files as the launcher writes them, with this program's own lines.
+    // No browser is ended and no Registry Editor asks: the registry script's value goes to the
+    // registry file at once.
+    msgBox(QStringLiteral("现在请您关闭所有的浏览器，而后点击确定进行关联！\r\n提取单据时要使用IE内核的浏览器！"),
+           MsgBoxStyle::OKOnly + MsgBoxStyle::Information, QStringLiteral("建立右键菜单"));
+    const QString system = GetSpecialFolder(37);
+    MenuFiles::write(system, ProgramFolder::programs(), MenuFiles::Writer::MainProgram);
+    MenuFiles::import(system);
 }
 
 // ---- screen and view ---------------------------------------------------------------------

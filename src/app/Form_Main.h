@@ -134,6 +134,9 @@ public:
     QString Delivery(QString &Key, int Col, const QString &Value);
     QString KDFA(QString &message, const QString &address);
     void FHPAPER(const QString &paper);
+    // Rebuilds the browser's right-click menu files (settings item 3, the first-use guide's
+    // step 1); no trap of its own: a failure goes to the caller as VbError.
+    void IE_Menu_Create();
     // Stores the order typed into the manual entry window.
     void addinfo();
     // Fills the courier lists (the filter's Combo_kdgs and the courier picker) from
