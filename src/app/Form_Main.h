@@ -17,8 +17,10 @@
 class BrowserPanes;
 class CommandEntry;
 class CommandServer;
+class DeliveryNotes;
 class Form_wait;
 class MainCommandHost;
+class MainDeliveryNoteHost;
 class MainManualEntryHost;
 class ManualEntry;
 class MainMenu;
@@ -81,7 +83,6 @@ public:
     FontResolver::FontNames Font_name;
     QStringList SoftSet_flags;
     QString Fh_font_step;
-    QStringList Fh_paper; // the delivery-note paper array kept by FHPAPER
     QString g_cmd;
     QString Kdgs_loaded = QStringLiteral("0");
     qint16 Guide_step = 0;
@@ -111,7 +112,8 @@ public:
     CommandServer *commandServer() const { return m_commandServer.get(); }
     BrowserPanes *browsers() const { return m_browsers.get(); }
     ServicePanes *services() const { return m_services.get(); }
-    NotePages *notePages() const { return m_notePages.get(); }
+    DeliveryNotes *notes() const { return m_notes.get(); }
+    NotePages *notePages() const;
     PrintRun *printRun() const { return m_printRun.get(); }
     ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
@@ -133,7 +135,8 @@ public:
     // Seller setup: one cell of the sender table by seller key, and the courier of an order.
     QString Delivery(QString &Key, int Col, const QString &Value);
     QString KDFA(QString &message, const QString &address);
-    void FHPAPER(const QString &paper);
+    // Installs the delivery-note paper string; false (paper unchanged) when it is not a valid one.
+    bool FHPAPER(const QString &paper);
     // Rebuilds the browser's right-click menu files (settings item 3, the first-use guide's
     // step 1); no trap of its own: a failure goes to the caller as VbError.
     void IE_Menu_Create();
@@ -218,7 +221,8 @@ private:
     std::unique_ptr<CommandServer> m_commandServer;
     std::unique_ptr<BrowserPanes> m_browsers;
     std::unique_ptr<ServicePanes> m_services;
-    std::unique_ptr<NotePages> m_notePages;
+    std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
+    std::unique_ptr<DeliveryNotes> m_notes;
     std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
     std::unique_ptr<ManualEntry> m_manualEntry;

@@ -5,6 +5,7 @@
 #include "common/ProgramFolder.h"
 #include "common/StartupFiles.h"
 #include "common/TextFile.h"
+#include "delivery_note/DeliveryNotes.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PrintItemPanel.h"
@@ -77,9 +78,14 @@ QString MainPrintingHost::heightScaleText()
     return m.printItems()->Text_print_height_bs->text();
 }
 
-QStringList &MainPrintingHost::paperFields()
+QStringList MainPrintingHost::paperFields()
 {
-    return m.Fh_paper;
+    return m.notes()->Paper_fields();
+}
+
+bool MainPrintingHost::FHPAPER(const QString &paper)
+{
+    return m.notes()->FHPAPER(paper);
 }
 
 const WaybillSlot *MainPrintingHost::waybillSlot(int)
@@ -87,11 +93,17 @@ const WaybillSlot *MainPrintingHost::waybillSlot(int)
     return nullptr;
 }
 
-NoteSlot *MainPrintingHost::noteSlot(int)
+NoteSlot *MainPrintingHost::noteSlot(int row)
 {
-    return nullptr;
+    return &m.notes()->slot(row);
 }
 
-void MainPrintingHost::Fh_page(int, int) {}
+bool MainPrintingHost::Fh_page(int row, int part)
+{
+    return m.notes()->Fh_page(row, part);
+}
 
-void MainPrintingHost::Label_fh_next_Click() {}
+void MainPrintingHost::Label_fh_next_Click()
+{
+    m.notes()->Label_fh_next_Click();
+}

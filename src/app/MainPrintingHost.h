@@ -29,11 +29,12 @@ public:
     void setCopiesText(const QString &text) override;
     QString heightScaleText() override;
 
-    QStringList &paperFields() override;
+    QStringList paperFields() override;
+    bool FHPAPER(const QString &paper) override;
 
     const WaybillSlot *waybillSlot(int row) override;
     NoteSlot *noteSlot(int row) override;
-    void Fh_page(int row, int part) override;
+    bool Fh_page(int row, int part) override;
     void Label_fh_next_Click() override;
 
 private:

@@ -17,7 +17,7 @@ bool PrintRun::noteSlotMatches(const NoteSlot &slot) const
 
 bool PrintRun::printNote(int row)
 {
-    const QStringList &fields = m_host.paperFields();
+    const QStringList fields = m_host.paperFields();
     if (fields.size() < 8)
         throw VbError::subscript();
     if (Vb::CDbl(fields.at(5)) > 100) {
@@ -43,8 +43,9 @@ bool PrintRun::printNote(int row)
     NotePainter::Options options;
     options.offset = QPointF(p.ScaleLeft - offL, p.ScaleTop - offT);
     for (int part = 1; part <= parts; ++part) {
-        if (!(shown == 1 && part == 1) && count > 0)
-            m_host.Fh_page(row, part);
+        // A sub-page the note could not draw whole is not printed: the run stops there.
+        if (!(shown == 1 && part == 1) && count > 0 && !m_host.Fh_page(row, part))
+            return false;
         for (int copy = 1; copy <= copies; ++copy) {
             NotePainter::paint(p.painter(), *slot, options);
             p.EndDoc();

@@ -181,8 +181,16 @@ void PrintRun::Print_check(int kind)
                 m_host.openPrinterDialog(false);
                 return;
             }
-            QStringList &fields = m_host.paperFields();
-            fields = Vb::Split(requiredFirstLine(paperFile), QStringLiteral("|"));
+            // The stored paper becomes the notes' paper; one that is not a valid paper string is
+            // as good as none.
+            const QString line = requiredFirstLine(paperFile);
+            if (line != m_host.paperFields().join(QLatin1Char('|')) && !m_host.FHPAPER(line)) {
+                m_shell.msgBox(twoLines("您还没选择发货单的默认纸张！", "请设置后再打单！"), MsgBoxStyle::Exclamation,
+                               kTitle);
+                m_host.openPrinterDialog(false);
+                return;
+            }
+            const QStringList fields = m_host.paperFields();
             if (fields.size() < 5)
                 throw VbError::subscript();
             const double width = Vb::CDbl(fields.at(3));

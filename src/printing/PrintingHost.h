@@ -39,14 +39,17 @@ public:
     virtual void setCopiesText(const QString &text) = 0;
     virtual QString heightScaleText() = 0;
 
-    // The delivery-note paper fields `Paper_fields` (the paper string split on "|").
-    virtual QStringList &paperFields() = 0;
+    // The delivery-note paper fields `Paper_fields` (the paper string split on "|"), and
+    // installing a paper string (`FHPAPER`): false, nothing changed, when it is not a valid one.
+    virtual QStringList paperFields() = 0;
+    virtual bool FHPAPER(const QString &paper) = 0;
 
     // The waybill preview slot of a list row, as the renderer left it (null when none).
     virtual const WaybillSlot *waybillSlot(int row) = 0;
-    // The delivery-note slot of a list row (null when none), a sub-page laid out in it, and the
-    // delivery-note view's next list page (`Label_fh_next_Click`).
+    // The delivery-note slot of a list row (null when none), a sub-page laid out in it (false
+    // when the note ran out of labels or rules: the message was shown), and the delivery-note
+    // view's next list page (`Label_fh_next_Click`).
     virtual NoteSlot *noteSlot(int row) = 0;
-    virtual void Fh_page(int row, int part) = 0;
+    virtual bool Fh_page(int row, int part) = 0;
     virtual void Label_fh_next_Click() = 0;
 };

@@ -13,6 +13,7 @@
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -40,6 +41,7 @@ private slots:
     void refusals();
     void jobsAlreadyQueued();
     void menuItemsStartTheRuns();
+    void deliveryNotesOnTheWindow();
 
 private:
     std::unique_ptr<Form_Main> start(int orders);
@@ -183,6 +185,36 @@ void TestMainPrint::menuItemsStartTheRuns()
     QVERIFY(m_shown.at(1).contains(QStringLiteral("您还没设置默认的发货单打印机！")));
     QCOMPARE(f->currentView(), 2);
     qunsetenv("LPDEST");
+}
+
+void TestMainPrint::deliveryNotesOnTheWindow()
+{
+    // Three orders laid out by the delivery-note view and printed from its slots.
+    writeSetting(QStringLiteral("Print_fh_default.dat"), TestQueues::Pdf);
+    writeSetting(QStringLiteral("Print_set_fh_default.dat"), QStringLiteral("A5|148|210|8391|11906|0|0|1"));
+    qunsetenv("LPDEST");
+    QVERIFY(Cups::setDefaultPrinter(TestQueues::Pdf));
+    auto f = start(3);
+    const int first = Cups::sendPdf(TestQueues::Hold, QStringLiteral("probe"), "%PDF-1.4\n", {});
+    Cups::cancelJob(TestQueues::Hold, first);
+    f->printRun()->Print_check(8);
+    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY(f->printRun()->isRunning());
+    QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
+    QVERIFY(ended.wait(30000));
+    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QStringList titles;
+    for (int id = first + 1; id < first + 20; ++id) {
+        Cups::Job job;
+        if (Cups::jobById(id, &job))
+            titles << job.title;
+    }
+    QCOMPARE(titles, QStringList({QStringLiteral("发货单-3-淘宝:3"), QStringLiteral("发货单-2-淘宝:2"),
+                                  QStringLiteral("发货单-1-淘宝:1")}));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT group_concat(id) FROM order_data WHERE fh_sign = 1 ORDER BY id"))
+                 .toString(),
+             QStringLiteral("1,2,3"));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt(), 0);
 }
 
 QTEST_MAIN(TestMainPrint)

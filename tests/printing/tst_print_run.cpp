@@ -160,7 +160,14 @@ public:
     QString copiesText() override { return copies; }
     void setCopiesText(const QString &text) override { copies = text; }
     QString heightScaleText() override { return scale; }
-    QStringList &paperFields() override { return paper; }
+    QStringList paperFields() override { return paper; }
+    bool FHPAPER(const QString &line) override
+    {
+        if (!NotePaper::parse(line))
+            return false;
+        paper = line.split(QLatin1Char('|'));
+        return true;
+    }
     const WaybillSlot *waybillSlot(int row) override
     {
         const WaybillSlot &s = previews[std::size_t(row)];
@@ -170,10 +177,11 @@ public:
         return &s;
     }
     NoteSlot *noteSlot(int row) override { return &notes[std::size_t(row)]; }
-    void Fh_page(int row, int part) override
+    bool Fh_page(int row, int part) override
     {
         subPagesDrawn << QStringLiteral("%1:%2").arg(row).arg(part);
-        NoteLayout::Fh_page(notes[std::size_t(row)], part, measure, [this](const QString &m) { messages << m; });
+        return NoteLayout::Fh_page(notes[std::size_t(row)], part, measure,
+                                   [this](const QString &m) { messages << m; });
     }
     void Label_fh_next_Click() override
     {
