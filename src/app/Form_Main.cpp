@@ -6,6 +6,7 @@
 #include "app/MainManualEntryHost.h"
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
+#include "app/MainPrintingHost.h"
 #include "app/MainSellerHost.h"
 #include "app/MainWaybillHost.h"
 #include "app/ProgressLine.h"
@@ -31,6 +32,7 @@
 #include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
+#include "printing/PrintRun.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintProgress.h"
 #include "sellers/SellerSetup.h"
@@ -106,6 +108,8 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_manualEntry = std::make_unique<ManualEntry>(*this, *m_manualEntryHost, *m_orders);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
+    m_printingHost = std::make_unique<MainPrintingHost>(*this);
+    m_printRun = std::make_unique<PrintRun>(*this, *m_printingHost);
     connectMenu();
 
     Shape_frame->raise();
@@ -153,10 +157,14 @@ void Form_Main::connectMenu()
     connect(m_menu, &MainMenu::commandPressed, this, [this](int index) {
         if (index == 0 && m_menu->Picture_menu[0]->stripTop() != -960)
             m_manualEntry->Menu_manual_entry();
+        if (index == 2)
+            m_printRun->Print_check(2);
         if (index == 3)
             m_orders->tools()->Dd_Merge();
         if (index == 4)
             m_orders->Menu_select_all();
+        if (index == 8)
+            m_printRun->Print_check(8);
     });
 }
 

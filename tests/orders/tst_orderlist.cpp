@@ -6,6 +6,7 @@
 #include "orders/OrderListHost.h"
 #include "support/FakeShell.h"
 #include "support/OrderRows.h"
+#include "support/PrintStateFilter.h"
 #include "support/TestFolder.h"
 #include "ui/Twips.h"
 
@@ -26,15 +27,7 @@ public:
     bool Label_shaixuan_Click(int index) override
     {
         calls << QStringLiteral("filter %1").arg(index);
-        const QString stateText = list->filterBar()->Combo_dy_state->currentText();
-        ListState &s = list->state();
-        s.List_where.clear();
-        if (stateText == QStringLiteral("快递单未打"))
-            s.List_where.add(QStringLiteral("kd_sign = 0"));
-        else if (stateText == QStringLiteral("发货单未打"))
-            s.List_where.add(QStringLiteral("fh_sign = 0"));
-        s.List_caption = QStringLiteral("筛选:所有的") + stateText;
-        list->Order_ReQuery();
+        runPrintStateFilter(*list);
         return true;
     }
     void showEmptyFilterHint() override { calls << QStringLiteral("hint"); }
