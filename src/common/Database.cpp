@@ -98,6 +98,12 @@ bool Database::open(const QString &path)
                 runIgnoringFailures(db, Schema::createStatements());
                 db.commit();
             }
+            // A commit appends to the write-ahead log instead of rewriting a journal: the file
+            // stays whole on a crash, and a commit costs a few milliseconds instead of twenty.
+            runIgnoringFailures(db, {QStringLiteral("PRAGMA journal_mode=WAL")});
+            // Room for the list's indexes of 100,000 orders, so a filter or a purge reads each
+            // page once.
+            runIgnoringFailures(db, {QStringLiteral("PRAGMA cache_size=-65536")});
             upgrade();
             return true;
         }

@@ -19,7 +19,10 @@ struct Row
     QString buyId;
 };
 
-const QString RowColumns = QStringLiteral("select id, dj_type, buy_goods, hb_dj_id, buy_id from order_data where ");
+// The rows are found by id; "not indexed" keeps the engine from walking a list index instead
+// (it would rather read them in NumSign order than sort the few it needs).
+const QString RowColumns =
+    QStringLiteral("select id, dj_type, buy_goods, hb_dj_id, buy_id from order_data not indexed where ");
 
 QVector<Row> rowsOf(const QString &sql, const QVariantList &values)
 {
