@@ -76,23 +76,34 @@ FilterRules::Choice FilterRules::filter(const QString &seller, const QString &co
     return c;
 }
 
+namespace {
+
+// The field box's entries in their order, each with its column (two joined by "^").
+const std::pair<const char *, const char *> searchTable[] = {
+    {"买家ID", "buy_id"},        {"我的ID", "my_id"},         {"物流公司", "delivery"},
+    {"订单标志", "order_sign"},  {"买家姓名", "buy_name"},    {"买家电话", "buy_phone1^buy_phone2"},
+    {"买家邮编", "buy_zipcode"}, {"买家地址", "buy_address"}, {"商品内容", "buy_goods"},
+};
+
+QStringList searchColumn(bool entry)
+{
+    QStringList out;
+    for (const auto &[e, f] : searchTable)
+        out << QString::fromUtf8(entry ? e : f);
+    return out;
+}
+
+} // namespace
+
 const QStringList &FilterRules::searchEntries()
 {
-    static const QStringList entries{
-        QStringLiteral("买家ID"),   QStringLiteral("我的ID"),   QStringLiteral("物流公司"),
-        QStringLiteral("订单标志"), QStringLiteral("买家姓名"), QStringLiteral("买家电话"),
-        QStringLiteral("买家邮编"), QStringLiteral("买家地址"), QStringLiteral("商品内容"),
-    };
+    static const QStringList entries = searchColumn(true);
     return entries;
 }
 
 const QStringList &FilterRules::searchFields()
 {
-    static const QStringList fields{
-        QStringLiteral("buy_id"),      QStringLiteral("my_id"),       QStringLiteral("delivery"),
-        QStringLiteral("order_sign"),  QStringLiteral("buy_name"),    QStringLiteral("buy_phone1^buy_phone2"),
-        QStringLiteral("buy_zipcode"), QStringLiteral("buy_address"), QStringLiteral("buy_goods"),
-    };
+    static const QStringList fields = searchColumn(false);
     return fields;
 }
 

@@ -9,7 +9,7 @@
 #include "orders/ListTools.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
-#include "support/FakeShell.h"
+#include "support/ListUnderTest.h"
 #include "support/OrderRows.h"
 #include "ui/Twips.h"
 
@@ -26,15 +26,6 @@ namespace {
 
 constexpr int Orders = 100000;
 constexpr int Runs = 7;
-
-class Host : public FakeShell, public OrderListHost
-{
-public:
-    void setPrintMenuDisabledLook(bool) override {}
-    void KDFA_All() override {}
-    void showinfo_fh(int) override {}
-    void hideDeliveryNotePages() override {}
-};
 
 double median(QList<double> v)
 {
@@ -76,16 +67,12 @@ int main(int argc, char *argv[])
         qFatal("cannot open the database");
     OrderRows::fill(Orders);
 
-    QWidget window;
-    window.resize(1280, 960);
-    Host host;
-    OrderList list(host, host, &window);
-    list.display().frame().Picture_main->setGeometry(4, 68, 1272, 800);
-    for (int i = 0; i < ListDisplay::Rows; ++i)
-        list.display().row(i)->setWidthTwips(Twips::fromPx(1272) - 585);
+    ListUnderTest ut(1280, 960);
+    OrderList &list = *ut.list;
+    FakeListHost &host = ut.host;
     FilterBar *bar = list.filterBar();
     ListTools *tools = list.tools();
-    window.show();
+    ut.window.show();
     QCoreApplication::processEvents();
     QTextStream out(stdout);
     out << "orders stored: " << Orders << "\n";

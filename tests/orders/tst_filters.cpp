@@ -4,7 +4,7 @@
 #include "orders/ListTools.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
-#include "support/FakeShell.h"
+#include "support/ListUnderTest.h"
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
@@ -15,15 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-class FakeMain : public FakeShell, public OrderListHost
-{
-public:
-    void setPrintMenuDisabledLook(bool) override {}
-    void KDFA_All() override {}
-    void showinfo_fh(int) override {}
-    void hideDeliveryNotePages() override {}
-};
 
 struct Row
 {
@@ -107,8 +98,8 @@ private:
     QStringList listedIds();
 
     std::unique_ptr<TestFolder> m_home;
-    QWidget *m_window = nullptr;
-    FakeMain *m_main = nullptr;
+    std::unique_ptr<ListUnderTest> m_ut;
+    FakeListHost *m_main = nullptr;
     OrderList *m_list = nullptr;
     FilterBar *m_bar = nullptr;
 };
@@ -117,11 +108,9 @@ void TestFilters::init()
 {
     m_home = std::make_unique<TestFolder>();
     QVERIFY(m_home->isOpen());
-    m_window = new QWidget;
-    m_window->resize(1200, 900);
-    m_main = new FakeMain;
-    m_main->window = m_window;
-    m_list = new OrderList(*m_main, *m_main, m_window);
+    m_ut = std::make_unique<ListUnderTest>();
+    m_main = &m_ut->host;
+    m_list = m_ut->list;
     m_bar = m_list->filterBar();
     m_bar->Combo_kdgs->addItems({QStringLiteral("所有"), QStringLiteral("圆通"), QStringLiteral("申通")});
     m_bar->Combo_my_id->addItems({QStringLiteral("所有"), QStringLiteral("淘宝:abc"), QStringLiteral("淘宝:a'b")});
@@ -130,17 +119,15 @@ void TestFilters::init()
                                      QStringLiteral("待短信通知"), QStringLiteral("已短信通知"),
                                      QStringLiteral("发货单未打"), QStringLiteral("发货单已打"),
                                      QStringLiteral("两单均未打"), QStringLiteral("两单均已打")});
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_ut->window.show();
+    m_ut->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_ut->window));
     fill();
 }
 
 void TestFilters::cleanup()
 {
-    delete m_list;
-    delete m_main;
-    delete m_window;
+    m_ut.reset();
     m_home.reset();
 }
 

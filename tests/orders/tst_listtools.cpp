@@ -3,7 +3,7 @@
 #include "orders/ListTools.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
-#include "support/FakeShell.h"
+#include "support/ListUnderTest.h"
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
@@ -16,22 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-class FakeMain : public FakeShell, public OrderListHost
-{
-public:
-    // Runs once at the next wait (a shake's pause), as a click handled during it would.
-    std::function<void()> duringWait;
-    void wait(double) override
-    {
-        if (duringWait)
-            std::exchange(duringWait, nullptr)();
-    }
-    void setPrintMenuDisabledLook(bool) override {}
-    void KDFA_All() override {}
-    void showinfo_fh(int page) override { calls << QStringLiteral("showinfo_fh %1").arg(page); }
-    void hideDeliveryNotePages() override {}
-};
 
 // An order with a chosen id; NumSign is the id, so higher ids list first.
 void order(qint64 id, const QVariantMap &extra = {})
@@ -93,8 +77,8 @@ private:
     QStringList shownIds() const;
 
     std::unique_ptr<TestFolder> m_home;
-    QWidget *m_window = nullptr;
-    FakeMain *m_main = nullptr;
+    std::unique_ptr<ListUnderTest> m_ut;
+    FakeListHost *m_main = nullptr;
     OrderList *m_list = nullptr;
 };
 
@@ -102,23 +86,15 @@ void TestListTools::init()
 {
     m_home = std::make_unique<TestFolder>();
     QVERIFY(m_home->isOpen());
-    m_window = new QWidget;
-    m_window->resize(1200, 900);
-    m_main = new FakeMain;
-    m_main->window = m_window;
-    m_list = new OrderList(*m_main, *m_main, m_window);
-    const ListDisplay::Frame &frame = m_list->display().frame();
-    frame.Picture_main->setGeometry(4, 68, 1192, 600);
-    for (int i = 0; i < ListDisplay::Rows; ++i)
-        m_list->display().row(i)->setWidthTwips(Twips::fromPx(1192) - 585);
-    m_window->show();
+    m_ut = std::make_unique<ListUnderTest>();
+    m_main = &m_ut->host;
+    m_list = m_ut->list;
+    m_ut->window.show();
 }
 
 void TestListTools::cleanup()
 {
-    delete m_list;
-    delete m_main;
-    delete m_window;
+    m_ut.reset();
     m_home.reset();
 }
 
