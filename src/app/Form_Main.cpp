@@ -2,6 +2,7 @@
 
 #include "app/FrameLayout.h"
 #include "app/MainCommandHost.h"
+#include "app/MainManualEntryHost.h"
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
 #include "app/MainSellerHost.h"
@@ -18,9 +19,11 @@
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
 #include "delivery_note/NotePages.h"
+#include "import/ManualEntry.h"
 #include "orders/FilterBar.h"
 #include "orders/ListPage.h"
 #include "orders/ListTools.h"
+#include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
 #include "printing/PrintItemPanel.h"
@@ -91,7 +94,10 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     // The seller setup's panels are made now so that they lie above the list (they start hidden).
     m_sellers->planPane();
     m_sellers->courierPicker();
+    connect(m_sellers.get(), &SellerSetup::courierPickerClosed, m_orders->editor(), &OrderEditor::courierPickerClosed);
     m_editorBar = new TemplateEditorBar(this);
+    m_manualEntryHost = std::make_unique<MainManualEntryHost>(*this);
+    m_manualEntry = std::make_unique<ManualEntry>(*this, *m_manualEntryHost, *m_orders);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
     connectMenu();
@@ -139,6 +145,8 @@ void Form_Main::connectMenu()
 {
     // The modules own the commands of the menu buttons; a button without one only shakes.
     connect(m_menu, &MainMenu::commandPressed, this, [this](int index) {
+        if (index == 0 && m_menu->Picture_menu[0]->stripTop() != -960)
+            m_manualEntry->Menu_manual_entry();
         if (index == 3)
             m_orders->tools()->Dd_Merge();
         if (index == 4)
@@ -196,9 +204,8 @@ void Form_Main::wait(double seconds)
 
 void Form_Main::SoftSet_Save()
 {
-    trap("1701", [&] {
-        SettingsRow::saveColumn(QStringLiteral("SoftSet"), SettingsRow::encodeSoftSet(SoftSet_flags));
-    });
+    trap("1701",
+         [&] { SettingsRow::saveColumn(QStringLiteral("SoftSet"), SettingsRow::encodeSoftSet(SoftSet_flags)); });
 }
 
 int Form_Main::viewTop() const
@@ -245,6 +252,11 @@ QString Form_Main::Delivery(QString &Key, int Col, const QString &Value)
 QString Form_Main::KDFA(QString &message, const QString &address)
 {
     return m_sellers->KDFA(message, address);
+}
+
+void Form_Main::addinfo()
+{
+    m_manualEntry->addinfo();
 }
 
 void Form_Main::FHPAPER(const QString &paper)

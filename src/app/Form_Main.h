@@ -19,6 +19,8 @@ class CommandEntry;
 class CommandServer;
 class Form_wait;
 class MainCommandHost;
+class MainManualEntryHost;
+class ManualEntry;
 class MainMenu;
 class MainOrderListHost;
 class MainSellerHost;
@@ -103,6 +105,7 @@ public:
     BrowserPanes *browsers() const { return m_browsers.get(); }
     ServicePanes *services() const { return m_services.get(); }
     NotePages *notePages() const { return m_notePages.get(); }
+    ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
     ViewTabs *viewTabs() const { return m_viewTabs; }
@@ -123,6 +126,12 @@ public:
     QString Delivery(QString &Key, int Col, const QString &Value);
     QString KDFA(QString &message, const QString &address);
     void FHPAPER(const QString &paper);
+    // Stores the order typed into the manual entry window.
+    void addinfo();
+    // Fills the courier lists (the filter's Combo_kdgs and the courier picker) from
+    // Delivery_list: at start-up without "未填"; after a template download (Kdgs_loaded "0")
+    // with "未填" before the names, or the message that none is installed.
+    void fillCourierLists(bool afterDownload);
     void IE_F_ZDY();
 
     // ---- MainShell -----------------------------------------------------------------------
@@ -198,6 +207,8 @@ private:
     std::unique_ptr<BrowserPanes> m_browsers;
     std::unique_ptr<ServicePanes> m_services;
     std::unique_ptr<NotePages> m_notePages;
+    std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
+    std::unique_ptr<ManualEntry> m_manualEntry;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
     QLabel *Label_ver = nullptr;

@@ -203,7 +203,7 @@ bool Form_Main::Form_Load()
 void Form_Main::fillFontLists()
 {
     Font_name = {};
-    Font_name = FontResolver::chooseFontNames(QFontDatabase::families());
+    Font_name = FontResolver::installedKinds();
     m_printItems->setFontNames(Font_name);
     m_editorBar->setFontNames(Font_name);
 }

@@ -12,6 +12,7 @@
 #include "ui/ButtonArt.h"
 #include "ui/Controls.h"
 #include "ui/MsgBox.h"
+#include "ui/Shake.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 
@@ -104,12 +105,7 @@ MainMenu::MainMenu(Form_Main &main)
 
 void MainMenu::pressAnimation(QWidget *button)
 {
-    static const std::array<int, 5> moves{-30, 60, -60, 60, -30};
-    for (int i = 0; i < 5; ++i) {
-        Twips::setLeft(button, Twips::left(button) + moves[i]);
-        if (i < 4)
-            Delay(0.03);
-    }
+    shakeSideways(button, [](double seconds) { Delay(seconds); });
 }
 
 void MainMenu::Picture_menu_Click(int index)

@@ -2,6 +2,7 @@
 
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
+#include "common/Vb.h"
 #include "delivery_note/NotePages.h"
 #include "sellers/SellerSetup.h"
 #include "ui/StripButton.h"
@@ -29,4 +30,17 @@ void MainOrderListHost::hideDeliveryNotePages()
 void MainOrderListHost::WriteDj(const QString &templateName, const QString &senderKey, int slot)
 {
     m.WriteDj(templateName, senderKey, slot);
+}
+
+void MainOrderListHost::openCourierPicker(int row, const QString &orderId, const QString &sellerKey,
+                                          const QPoint &atTwips)
+{
+    m.sellers()->openCourierPicker(row, orderId, sellerKey, atTwips);
+    if (Vb::Val(m.Kdgs_loaded) == 0)
+        m.fillCourierLists(true);
+}
+
+int MainOrderListHost::courierPickerRow() const
+{
+    return m.sellers()->courierPickerRow();
 }

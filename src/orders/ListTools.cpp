@@ -7,6 +7,7 @@
 #include "orders/IdList.h"
 #include "orders/ListPage.h"
 #include "orders/OrderDeletion.h"
+#include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
 #include "orders/OrderMerge.h"
@@ -145,17 +146,11 @@ bool ListTools::eventFilter(QObject *watched, QEvent *event)
                       : qobject_cast<OrderRowPanel *>(w) ? static_cast<OrderRowPanel *>(w)->index()
                                                          : -1;
     if (panel >= 0) {
-        if (event->type() == QEvent::MouseMove) {
-            const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
+        // Moves over the panel itself; those over its cells belong to the cells.
+        const QPoint p = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent *>(event)->position().toPoint()
+                                                             : QPoint();
+        if (event->type() == QEvent::MouseMove && !w->childAt(p))
             Picture_edit_MouseMove(panel, Twips::fromPx(p.x()), Twips::fromPx(p.y()));
-        } else if (event->type() == QEvent::MouseButtonDblClick) {
-            // Only the panel's empty part: the cells have double-clicks of their own.
-            const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
-            if (!w->childAt(p)) {
-                Picture_edit_DblClick(panel);
-                return true;
-            }
-        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -541,25 +536,9 @@ void ListTools::Picture_edit_MouseMove(int index, int xTwips, int yTwips)
     QWidget *panel = index == EditPanel ? d.editPanel() : d.row(index);
     if (index < EditPanel)
         d.row(index)->Label_buy_njpm->setStyleSheet(QStringLiteral("color: %1").arg(colorFromBgr(0x8000).name()));
-    if (inEditGuardBand(xTwips, yTwips))
-        m_editedRow = QStringLiteral("K");
+    if (inEditGuardBand(xTwips, yTwips) && m_list.editor())
+        m_list.editor()->setEditedRowMarker(QStringLiteral("K"));
     panel->unsetCursor();
     if (QWidget *window = d.frame().Picture_main->window())
         window->unsetCursor();
-}
-
-void ListTools::Picture_edit_DblClick(int index)
-{
-    const QString k = QStringLiteral("K");
-    if (index == EditPanel) {
-        bool isRow = false;
-        const int row = m_editedRow.toInt(&isRow);
-        if (isRow)
-            emit saveRowRequested(row);
-        return;
-    }
-    if (m_editedRow == k)
-        return;
-    m_editedRow = QString::number(index);
-    emit editRowRequested(index);
 }

@@ -21,7 +21,6 @@ class QWidget;
 // another order.
 class ListTools : public QObject
 {
-    Q_OBJECT
 public:
     ListTools(MainShell &shell, OrderList &list);
 
@@ -74,25 +73,17 @@ public:
     void Picture_hb_pic_Click(int index);
 
     // ---- row panel gestures ----------------------------------------------------------------------
-    // The edited-row marker (the Tag of `Text_buy_id_edit`): the number of the row being edited,
-    // "" or "K" (the pointer passed the band near a panel's top right, which keeps double-clicks
-    // from starting an edit until a row enters edit mode by its buttons or a cell).
-    QString &editedRowMarker() { return m_editedRow; }
-    // Double-click on the empty part of row panel `index` (0-9) or of the edit panel (10).
-    void Picture_edit_DblClick(int index);
-    // The pointer moved over row panel `index` (0-10) at (x, y) twips inside it.
+    // The pointer moved over row panel `index` (0-9) or the edit panel (10) at (x, y) twips inside
+    // it: inside the band near the panel's top right the edited-row marker becomes "K", which
+    // keeps double-clicks from starting an edit until a row enters edit mode by its buttons or a
+    // cell (the in-place edit reads it).
     void Picture_edit_MouseMove(int index, int xTwips, int yTwips);
-    // Whether a point of a panel lies strictly inside the band near its top right.
+    // Whether a point of a panel lies strictly inside that band.
     static bool inEditGuardBand(int xTwips, int yTwips);
 
     // A mark or button shakes sideways before it acts (-30, +60, -60, +60, -30 twips, a short
     // wait after each of the first four moves).
     void shake(QWidget *w);
-
-signals:
-    // A row is to enter edit mode, or the edited row is to be saved (the in-place edit acts).
-    void editRowRequested(int row);
-    void saveRowRequested(int row);
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,6 +102,5 @@ private:
     MainShell &m_shell;
     OrderList &m_list;
     bool m_searchFieldsLoaded = false;
-    QString m_editedRow;
     QWidget *m_sellerPopup = nullptr;
 };

@@ -34,6 +34,8 @@ class OrderRowPanel : public QWidget
 public:
     static constexpr int PrintLabels = 41;
     static constexpr int CustomItems = 10;
+    // The width of the row's button strip `Picture_item_menu_p`, at the top right of the row.
+    static constexpr int MenuStripWidth = 3480;
 
     OrderRowPanel(int index, QWidget *parent);
 

@@ -1,6 +1,7 @@
 #include "common/Recordset.h"
 #include "orders/FilterBar.h"
 #include "orders/ListTools.h"
+#include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
 #include "support/ListUnderTest.h"
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -506,27 +506,27 @@ void TestListTools::editGuardBand()
     QVERIFY(!ListTools::inEditGuardBand(11430, 200));
 
     order(1);
+    order(2);
     m_list->Order_ReQuery();
-    ListTools *tools = m_list->tools();
-    QSignalSpy edit(tools, &ListTools::editRowRequested);
-    QSignalSpy save(tools, &ListTools::saveRowRequested);
-    OrderRowPanel *row = m_list->display().row(0);
-    // A double-click on the empty part of a row starts editing it.
+    OrderEditor *editor = m_list->editor();
+    OrderRowPanel *row = m_list->display().row(1);
     const QPoint empty(Twips::toPx(9000), Twips::toPx(60));
+    const QPoint band(Twips::toPx(9600), Twips::toPx(240));
     QVERIFY(!row->childAt(empty));
+    QVERIFY(!row->childAt(band));
+    // Moving over a cell in the band is the cell's move; over the panel itself it sets the marker.
+    QTest::mouseMove(row->cell("Text_buy_id"), QPoint(2, 2));
+    QCOMPARE(editor->editedRowMarker(), QString());
+    QTest::mouseMove(row, band);
+    QCOMPARE(editor->editedRowMarker(), QStringLiteral("K"));
+    // Now a double-click on the empty part of a row starts no edit.
     QTest::mouseDClick(row, Qt::LeftButton, {}, empty);
-    QCOMPARE(edit.size(), 1);
-    QCOMPARE(edit.first().first().toInt(), 0);
-    QCOMPARE(tools->editedRowMarker(), QStringLiteral("0"));
-    tools->Picture_edit_DblClick(10);
-    QCOMPARE(save.size(), 1);
-    // After the pointer passed the band nothing starts until a row enters edit mode otherwise.
-    QTest::mouseMove(row, QPoint(Twips::toPx(10000), Twips::toPx(240)));
-    QCOMPARE(tools->editedRowMarker(), QStringLiteral("K"));
+    QCOMPARE(editor->editingId(), QString());
+    // A row entered by its button clears the guard; then a double-click edits again.
+    editor->Picture_menu_E_Click(0);
+    QCOMPARE(editor->editedRowMarker(), QStringLiteral("0"));
     QTest::mouseDClick(row, Qt::LeftButton, {}, empty);
-    tools->Picture_edit_DblClick(10);
-    QCOMPARE(edit.size(), 1);
-    QCOMPARE(save.size(), 1);
+    QCOMPARE(editor->editingId(), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestListTools)
