@@ -147,8 +147,8 @@ bool ListTools::eventFilter(QObject *watched, QEvent *event)
                                                          : -1;
     if (panel >= 0) {
         // Moves over the panel itself; those over its cells belong to the cells.
-        const QPoint p = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent *>(event)->position().toPoint()
-                                                             : QPoint();
+        const QPoint p =
+            event->type() == QEvent::MouseMove ? static_cast<QMouseEvent *>(event)->position().toPoint() : QPoint();
         if (event->type() == QEvent::MouseMove && !w->childAt(p))
             Picture_edit_MouseMove(panel, Twips::fromPx(p.x()), Twips::fromPx(p.y()));
     }

@@ -511,9 +511,15 @@ void TestListTools::editGuardBand()
     OrderEditor *editor = m_list->editor();
     OrderRowPanel *row = m_list->display().row(1);
     const QPoint empty(Twips::toPx(9000), Twips::toPx(60));
-    const QPoint band(Twips::toPx(9600), Twips::toPx(240));
     QVERIFY(!row->childAt(empty));
-    QVERIFY(!row->childAt(band));
+    // A point of the band where the panel itself shows.
+    QPoint band;
+    for (int x = 9420; x < 11430 && band.isNull(); x += 30) {
+        const QPoint p(Twips::toPx(x), Twips::toPx(240));
+        if (!row->childAt(p) && ListTools::inEditGuardBand(Twips::fromPx(p.x()), Twips::fromPx(p.y())))
+            band = p;
+    }
+    QVERIFY(!band.isNull());
     // Moving over a cell in the band is the cell's move; over the panel itself it sets the marker.
     QTest::mouseMove(row->cell("Text_buy_id"), QPoint(2, 2));
     QCOMPARE(editor->editedRowMarker(), QString());
