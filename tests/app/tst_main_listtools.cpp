@@ -167,7 +167,8 @@ void TestMainListTools::filterAndSearch()
 
     // The search row: a phone in either column, never the absorbed order 23.
     Twips::setTop(m_bar->Picture_select, 0);
-    m_bar->Combo_type->setFocus();
+    // The field box fills on its first focus (tested on its own); focus needs the window active.
+    m_f->orders()->tools()->fillSearchFields();
     m_bar->Combo_type->setCurrentIndex(m_bar->Combo_type->findText(QStringLiteral("买家电话")));
     m_bar->Text_key->setText(QStringLiteral("13900000007"));
     TestUi::click(m_bar->Lab_sousuo);

@@ -521,9 +521,13 @@ void TestListTools::editGuardBand()
     }
     QVERIFY(!band.isNull());
     // Moving over a cell in the band is the cell's move; over the panel itself it sets the marker.
-    QTest::mouseMove(row->cell("Text_buy_id"), QPoint(2, 2));
+    const auto moveTo = [](QWidget *w, QPoint p) {
+        QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    };
+    moveTo(row->cell("Text_buy_id"), QPoint(2, 2));
     QCOMPARE(editor->editedRowMarker(), QString());
-    QTest::mouseMove(row, band);
+    moveTo(row, band);
     QCOMPARE(editor->editedRowMarker(), QStringLiteral("K"));
     // Now a double-click on the empty part of a row starts no edit.
     QTest::mouseDClick(row, Qt::LeftButton, {}, empty);
