@@ -17,8 +17,10 @@
 class BrowserPanes;
 class CommandEntry;
 class CommandServer;
+class DeliveryNotes;
 class Form_wait;
 class MainCommandHost;
+class MainDeliveryNoteHost;
 class MainManualEntryHost;
 class ManualEntry;
 class MainMenu;
@@ -79,7 +81,6 @@ public:
     FontResolver::FontNames Font_name;
     QStringList SoftSet_flags;
     QString Fh_font_step;
-    QStringList Fh_paper; // the delivery-note paper array kept by FHPAPER
     QString g_cmd;
     QString Kdgs_loaded = QStringLiteral("0");
     qint16 Guide_step = 0;
@@ -104,7 +105,8 @@ public:
     CommandServer *commandServer() const { return m_commandServer.get(); }
     BrowserPanes *browsers() const { return m_browsers.get(); }
     ServicePanes *services() const { return m_services.get(); }
-    NotePages *notePages() const { return m_notePages.get(); }
+    DeliveryNotes *notes() const { return m_notes.get(); }
+    NotePages *notePages() const;
     ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
@@ -125,7 +127,11 @@ public:
     // Seller setup: one cell of the sender table by seller key, and the courier of an order.
     QString Delivery(QString &Key, int Col, const QString &Value);
     QString KDFA(QString &message, const QString &address);
-    void FHPAPER(const QString &paper);
+    // Installs the delivery-note paper string; false (paper unchanged) when it is not a valid one.
+    bool FHPAPER(const QString &paper);
+    // Rebuilds the browser's right-click menu files (settings item 3, the first-use guide's
+    // step 1); no trap of its own: a failure goes to the caller as VbError.
+    void IE_Menu_Create();
     // Stores the order typed into the manual entry window.
     void addinfo();
     // Fills the courier lists (the filter's Combo_kdgs and the courier picker) from
@@ -206,7 +212,8 @@ private:
     std::unique_ptr<CommandServer> m_commandServer;
     std::unique_ptr<BrowserPanes> m_browsers;
     std::unique_ptr<ServicePanes> m_services;
-    std::unique_ptr<NotePages> m_notePages;
+    std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
+    std::unique_ptr<DeliveryNotes> m_notes;
     std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
     std::unique_ptr<ManualEntry> m_manualEntry;
     // The frame's own controls and the panels of its menu, views and progress line.

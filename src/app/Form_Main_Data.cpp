@@ -39,8 +39,7 @@ void Form_Main::readFhFont()
 
 void Form_Main::readFhPaper()
 {
-    FHPAPER(m_startupFiles->paper);
-    if (Fh_paper.size() < 8)
+    if (!FHPAPER(m_startupFiles->paper))
         FHPAPER(StartupFiles::DefaultPaper);
 }
 
