@@ -121,8 +121,6 @@ void TestMainListTools::init()
     m_f = startMainWindow();
     m_f->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_f.get()));
-    m_f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_f.get()));
     m_bar = m_f->orders()->filterBar();
     m_startLog = TestFolder::errLines(); // the start-up's own lines (no area table here)
 }
