@@ -45,7 +45,6 @@
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 #include "ui/frm_MsgBox.h"
-#include "waybill/TemplateEditorBar.h"
 #include "waybill/WaybillTemplates.h"
 
 #include <QCloseEvent>
@@ -101,7 +100,6 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_sellers->planPane();
     m_sellers->courierPicker();
     connect(m_sellers.get(), &SellerSetup::courierPickerClosed, m_orders->editor(), &OrderEditor::courierPickerClosed);
-    m_editorBar = new TemplateEditorBar(this);
     m_waybillHost = std::make_unique<MainWaybillHost>(*this);
     m_waybills = std::make_unique<WaybillTemplates>(*this, *m_waybillHost);
     m_manualEntryHost = std::make_unique<MainManualEntryHost>(*this);

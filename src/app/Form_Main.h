@@ -42,7 +42,6 @@ class Recordset;
 class SellerSetup;
 class ServicePanes;
 class StartupFiles;
-class TemplateEditorBar;
 class TitleButtons;
 class WaybillOrder;
 class WaybillTemplates;
@@ -128,7 +127,6 @@ public:
     PrintProgress *printProgress() const { return m_printProgress; }
     PrintItemPanel *printItems() const { return m_printItems; }
     OffsetPanel *offsetPanel() const { return m_offsetPanel; }
-    TemplateEditorBar *templateEditorBar() const { return m_editorBar; }
     // The frame's own windows, made on first use.
     Form_wait *waitWindow();
     frm_MsgBox *noticeWindow();
@@ -248,7 +246,6 @@ private:
     PrintProgress *m_printProgress = nullptr;
     PrintItemPanel *m_printItems = nullptr;
     OffsetPanel *m_offsetPanel = nullptr;
-    TemplateEditorBar *m_editorBar = nullptr;
     WheelRules::NotchAccumulator m_notches;
     WindowDrag m_drag;
     QPointer<Form_wait> m_wait;

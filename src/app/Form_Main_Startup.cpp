@@ -18,7 +18,8 @@
 #include "services/ServicePanes.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
-#include "waybill/TemplateEditorBar.h"
+#include "waybill/TemplateEditor.h"
+#include "waybill/WaybillTemplates.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,7 +142,7 @@ bool Form_Main::Form_Load()
 
     stage("first list");
     // 22. Template-editor choices.
-    step([&] { m_editorBar->fillChoices(); });
+    step([&] { m_waybills->editor()->fillChoices(); });
 
     // 23. The printer dialog's default waybill printer.
     step([&] {
@@ -205,7 +206,7 @@ void Form_Main::fillFontLists()
     Font_name = {};
     Font_name = FontResolver::installedKinds();
     m_printItems->setFontNames(Font_name);
-    m_editorBar->setFontNames(Font_name);
+    m_waybills->editor()->setFontNames(Font_name);
 }
 
 void Form_Main::startCommandServer()

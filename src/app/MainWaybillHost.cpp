@@ -1,6 +1,7 @@
 #include "app/MainWaybillHost.h"
 
 #include "app/Form_Main.h"
+#include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "printing/PrintItemPanel.h"
 
@@ -29,6 +30,11 @@ QString MainWaybillHost::Delivery(QString &key, int col, const QString &value)
 WaybillSlot &MainWaybillHost::slot(int s)
 {
     return m.orders()->display().slot(s);
+}
+
+SlotView *MainWaybillHost::slotView(int s)
+{
+    return m.orders()->display().row(s)->Print_Picture;
 }
 
 QString MainWaybillHost::serverUrl()

@@ -16,6 +16,7 @@ public:
     RenderSettings renderSettings() override;
     QString Delivery(QString &key, int col, const QString &value) override;
     WaybillSlot &slot(int s) override;
+    SlotView *slotView(int s) override;
     QString serverUrl() override;
     void templateStored(const QString &name) override;
 

@@ -1,12 +1,16 @@
 #include "waybill/CustomItems.h"
 
+#include "common/ErrLog.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
 #include "waybill/FileCache.h"
+#include "waybill/MobanItem.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <optional>
 
 namespace CustomItems {
@@ -43,14 +47,110 @@ std::optional<bool> truth(const QString &text)
     return std::nullopt;
 }
 
+QString recordWithNumber(const QString &number)
+{
+    return QStringLiteral("ZDYDYX`鼠标双击编辑自定义打印内容,可自定义项10项，当前第%1项。`1`宋体`9`2`False`False`False`"
+                          "0`0`4965`180")
+        .arg(number);
+}
+
+QString boolText(bool v)
+{
+    return v ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+FileCache<QStringList> &lineCache()
+{
+    static FileCache<QStringList> lines;
+    return lines;
+}
+
 } // namespace
 
 QString defaultRecord(int j)
 {
-    return QStringLiteral("ZDYDYX`鼠标双击编辑自定义打印内容,可自定义项10项，当前第%1项。`1`宋体`9`2`False`False`False`"
-                          "0`0`4965`180")
-        .arg(j + 1, 2, 10, QLatin1Char('0'));
+    return recordWithNumber(QStringLiteral("%1").arg(j + 1, 2, 10, QLatin1Char('0')));
 }
+
+QString placeholderRecord(int k)
+{
+    return recordWithNumber(QString::number(k));
+}
+
+QString contentText(const QString &typed)
+{
+    QString t = typed;
+    t.replace(QLatin1Char('`'), QLatin1Char('~'));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    t.replace(RecordSeparator, QStringLiteral("(ZDYF)"));
+    return t;
+}
+
+QString recordOf(const SlotLabel &l)
+{
+    QStringList f{QStringLiteral("ZDYDYX"),
+                  contentText(l.Caption),
+                  QString::number(l.BackStyle),
+                  contentText(l.FontName),
+                  MobanItem::singleText(l.FontSize),
+                  QString::number(l.Alignment),
+                  boolText(l.FontBold),
+                  boolText(l.FontItalic),
+                  boolText(l.FontUnderline),
+                  MobanItem::singleText(l.Left),
+                  MobanItem::singleText(l.Top),
+                  MobanItem::singleText(l.Width),
+                  MobanItem::singleText(l.Height)};
+    return f.join(QLatin1Char('`'));
+}
+
+QString savedLine(const QString &oldLine, int j, const QString &record)
+{
+    const QString line = oldLine.contains(RecordSeparator) ? oldLine : defaultLine();
+    const QStringList r = Vb::Split(line, RecordSeparator);
+    QStringList out;
+    for (int k = 0; k < Count; ++k) {
+        if (k == j)
+            out << record;
+        else if (k >= r.size())
+            out << placeholderRecord(k);
+        else
+            out << r.at(k);
+    }
+    return out.join(RecordSeparator);
+}
+
+SaveResult save(const QString &templateName, int j, const SlotLabel &label, const QString &tag)
+{
+    if (!TemplateFiles::isValidName(templateName)) {
+        Err_Log(tag, VbError::badFileName(templateName).number(), VbError::badFileName(templateName).description());
+        return SaveResult::Refused;
+    }
+    const QString path = TemplateFiles::customFile(templateName);
+    QString oldLine;
+    if (QFileInfo::exists(path)) {
+        bool ok = false;
+        oldLine = TextFile::readFirstLine(path, &ok);
+        if (!ok) {
+            // The other nine items are in that file: it is not replaced by a default line.
+            const VbError e = VbError::pathAccess(path);
+            Err_Log(tag, e.number(), e.description());
+            return SaveResult::Refused;
+        }
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const bool written = TextFile::writeOneLine(path, savedLine(oldLine, j, recordOf(label)));
+    fileWritten();
+    if (!written) {
+        const VbError e = VbError::pathAccess(path);
+        Err_Log(tag, e.number(), e.description());
+        return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
+}
+
 
 QString defaultLine()
 {
@@ -62,10 +162,9 @@ QString defaultLine()
 
 QStringList records(const QString &templateName)
 {
-    static FileCache<QStringList> lines;
     if (!TemplateFiles::isValidName(templateName))
         return Vb::Split(defaultLine(), RecordSeparator);
-    return lines.get(TemplateFiles::customFile(templateName), [](const QString &path) {
+    return lineCache().get(TemplateFiles::customFile(templateName), [](const QString &path) {
         bool ok = false;
         const QString line = TextFile::readFirstLine(path, &ok);
         return Vb::Split(ok && !line.isEmpty() ? line : defaultLine(), RecordSeparator);

@@ -25,6 +25,31 @@ QStringList records(const QString &templateName);
 // a field that is missing or does not convert leaves the default, never another template's text.
 void apply(SlotLabel &label, const QString &record, int j);
 
+// The text an item shows and stores for what was typed into the content box: a grave accent
+// becomes "~", a line break (CR LF, CR or LF) a blank, and "[ZDYF]" "(ZDYF)", so that a content
+// can split neither its record nor the line.
+QString contentText(const QString &typed);
+
+// The record of a custom-item label as the save writes it: "ZDYDYX", the content, back style,
+// font name, size, alignment, bold, italic, underline, left, top, width and height.
+QString recordOf(const SlotLabel &label);
+// The record a save puts where the line lacks one: the default record numbered k (0 to 9).
+QString placeholderRecord(int k);
+
+// The line a save writes for record j. oldLine is the file's first line (a null string for a
+// missing file); a line without "[ZDYF]" counts as the default line. The other positions keep
+// their records, positions the line lacks get placeholders, records past the tenth are dropped;
+// position j gets the record even when the line is shorter.
+QString savedLine(const QString &oldLine, int j, const QString &record);
+
+enum class SaveResult {
+    Saved,
+    Refused, // the file exists but cannot be read, or the name is refused: logged, not written
+    Failed,  // the write failed: logged, the file as it was
+};
+// `Command_xgkjsx_Click`'s store: record j of the template's file becomes the label's record.
+SaveResult save(const QString &templateName, int j, const SlotLabel &label, const QString &tag);
+
 // Zdy_Load: record N mod 10 of the template's file into the label; a record the line lacks is
 // the default record.
 void Zdy_Load(SlotLabel &label, const QString &templateName, int N);

@@ -5,6 +5,14 @@
 #include <QHash>
 #include <QString>
 
+// Bumped by the program's own writes of template files: a file rewritten within the clock's
+// resolution at the same size still reads anew.
+inline quint64 fileCacheEpoch = 0;
+inline void fileWritten()
+{
+    ++fileCacheEpoch;
+}
+
 // What was read from files, kept while each file stays as it was (its time and size): a page
 // of ten slots of one courier reads the courier's files once. A file that is gone is forgotten.
 template <typename T> class FileCache
@@ -20,13 +28,14 @@ public:
             return read(path);
         }
         const auto it = m_kept.constFind(path);
-        if (it != m_kept.constEnd() && it->modified == info.lastModified() && it->size == info.size())
+        if (it != m_kept.constEnd() && it->modified == info.lastModified() && it->size == info.size() &&
+            it->epoch == fileCacheEpoch)
             return it->value;
         T value = read(path);
         if (m_kept.size() >= Limit)
             m_kept.clear();
         if (keep(value))
-            m_kept.insert(path, Entry{info.lastModified(), info.size(), value});
+            m_kept.insert(path, Entry{info.lastModified(), info.size(), fileCacheEpoch, value});
         return value;
     }
     template <typename Read> T get(const QString &path, Read read)
@@ -40,6 +49,7 @@ private:
     {
         QDateTime modified;
         qint64 size = -1;
+        quint64 epoch = 0;
         T value;
     };
     QHash<QString, Entry> m_kept;

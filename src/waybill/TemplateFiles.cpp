@@ -5,6 +5,7 @@
 #include "common/TextFile.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "waybill/FileCache.h"
 #include "waybill/Scrambler.h"
 
 #include <QDir>
@@ -95,7 +96,9 @@ bool writeItemText(const QString &name, const QString &decoded, const QString &t
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!TextFile::writeOneLine(path, encoded)) {
+    const bool written = TextFile::writeOneLine(path, encoded);
+    fileWritten();
+    if (!written) {
         logFailure(tag, VbError::pathAccess(path));
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class SlotView;
 struct WaybillSlot;
 
 // What the waybill templates need of the hub beyond MainShell: the print-item panel's choices,
@@ -16,6 +17,8 @@ public:
     virtual RenderSettings renderSettings() = 0;
     // The slot of list row s (0 to 9).
     virtual WaybillSlot &slot(int s) = 0;
+    // The form picture that shows slot s (null when there is none).
+    virtual SlotView *slotView(int s) = 0;
     // The server base URL (`g_url`).
     virtual QString serverUrl() = 0;
     // A template was stored: the courier lists are to be filled again on their next use.

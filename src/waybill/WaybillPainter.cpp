@@ -31,6 +31,10 @@ QColor colourOf(quint32 value)
         return palette.color(QPalette::Highlight);
     case 0x0F:
         return palette.color(QPalette::Button);
+    case 0x10:
+        return palette.color(QPalette::Dark);
+    case 0x12:
+        return palette.color(QPalette::ButtonText);
     default:
         return QColor(0xC8, 0xC8, 0xC8);
     }
@@ -113,6 +117,12 @@ private:
     {
         if (!l.Visible)
             return;
+        if (l.Opened && !paper) {
+            // The item open in the editor: its box on the highlight, with its text.
+            p.fillRect(QRectF(l.Left, l.Top, l.Width, l.Height), colourOf(SlotLabel::EditMark));
+            textLines(position, l);
+            return;
+        }
         if (l.isBarcode()) {
             const auto cint = [](float v) { return static_cast<int>(whole(v)); };
             SlotBarcodeLabel label(l);
@@ -135,7 +145,7 @@ private:
         const QFont font = l.font();
         const TextMeasurer m = TextMeasurer::of(font);
         p.setFont(TextMeasurer::fontForTwipsPainter(font, p));
-        p.setPen(Qt::black);
+        p.setPen(paper ? QColor(Qt::black) : colourOf(l.ForeColor));
         const double x0 = whole(o.scaleLeft + (l.Left - o.leftOffset));
         const double y0 = whole(o.scaleTop + (l.Top - o.upOffset));
         const double w0 = whole(l.Width);

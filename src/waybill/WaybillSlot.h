@@ -16,6 +16,13 @@ struct SlotLabel
     static constexpr quint32 Highlight = 0x8000000D;  // barcode printed with its text ("T")
     static constexpr quint32 ScrollBar = 0x80000000;  // barcode printed without it ("TN")
     static constexpr quint32 EditMark = 0x8080FF;     // the item being edited
+    static constexpr quint32 ButtonText = 0x80000012; // the design text colour
+    static constexpr quint32 ButtonShadow = 0x80000010;
+
+    // Mouse pointer shapes over an item: the default, and the two diagonal sizing pointers.
+    static constexpr int PointerDefault = 0;
+    static constexpr int PointerSizeNESW = 6;
+    static constexpr int PointerSizeNWSE = 8;
 
     QString Caption; // lines joined by CR LF
     QString Tag;     // template name, "|", the item's record
@@ -34,6 +41,14 @@ struct SlotLabel
     quint32 BackColor = ButtonFace;
     // Width and Height follow the caption and font (see fit()); the label never breaks lines.
     bool AutoSize = true;
+    // The text colour on the screen (the print is black): the template editor shows an item's
+    // print state with it.
+    quint32 ForeColor = ButtonText;
+    int MousePointer = PointerDefault;
+    // The template item is open in the property panel: the screen shows it on the editor's
+    // highlight (EditMark) in place of its own look, and only such an item can be dragged. Every
+    // rendering of the slot clears it. The print ignores it: an open item prints as rendered.
+    bool Opened = false;
 
     // The font the label draws with: the name resolved to an installed face.
     QFont font() const;

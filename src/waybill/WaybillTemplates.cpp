@@ -3,6 +3,8 @@
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
 #include "waybill/CustomItems.h"
+#include "waybill/SlotView.h"
+#include "waybill/TemplateEditor.h"
 #include "waybill/TemplateRefetch.h"
 #include "waybill/WaybillHost.h"
 #include "waybill/WaybillSlot.h"
@@ -13,9 +15,29 @@ WaybillTemplates::WaybillTemplates(MainShell &shell, WaybillHost &host, QObject 
     , m_host(host)
     , m_refetch(new TemplateRefetch(
           shell, [&host] { return host.serverUrl(); }, this))
+    , m_editor(nullptr)
 {
     connect(m_refetch, &TemplateRefetch::templateStored, this,
             [this](const QString &name) { m_host.templateStored(name); });
+    // A save that finds the item file gone: the warning, then the re-fetch.
+    m_editor = new TemplateEditor(
+        shell, host,
+        [this](const QString &name) {
+            m_shell.msgBox(QStringLiteral("快递单据模版-") + name +
+                               QStringLiteral(" 文件丢失，点[确定]后,软件将尝试下载！"),
+                           MsgBoxStyle::Exclamation, QStringLiteral("Velto打单-提醒"));
+            Template_refetch(name);
+        },
+        this);
+    for (int s = 0; s < 10; ++s) {
+        if (SlotView *v = host.slotView(s)) {
+            connect(v, &SlotView::pictureMouseUp, this,
+                    [this](int slot, Qt::MouseButton button, const QPoint &globalPos) {
+                        if (button == Qt::RightButton)
+                            emit previewMenuRequested(slot, globalPos);
+                    });
+        }
+    }
 }
 
 WaybillTemplates::~WaybillTemplates() = default;

@@ -3,9 +3,11 @@
 #include "waybill/WaybillRenderer.h"
 
 #include <QObject>
+#include <QPoint>
 #include <memory>
 
 class MainShell;
+class TemplateEditor;
 class TemplateRefetch;
 class WaybillHost;
 class WaybillOrder;
@@ -30,9 +32,17 @@ public:
     void Template_refetch(const QString &name);
 
     TemplateRefetch *refetch() const { return m_refetch; }
+    // The template editor on the preview (its panels are the main window's).
+    TemplateEditor *editor() const { return m_editor; }
+
+signals:
+    // A right-button release on the form picture of slot s (not on an item): the preview's
+    // menu opens there.
+    void previewMenuRequested(int s, const QPoint &globalPos);
 
 private:
     MainShell &m_shell;
     WaybillHost &m_host;
     TemplateRefetch *m_refetch;
+    TemplateEditor *m_editor;
 };
