@@ -6,6 +6,7 @@
 #include "app/MainManualEntryHost.h"
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
+#include "app/MainPreviewMenuHost.h"
 #include "app/MainPrintingHost.h"
 #include "app/MainSellerHost.h"
 #include "app/MainWaybillHost.h"
@@ -35,6 +36,7 @@
 #include "printing/PrintRun.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintProgress.h"
+#include "sellers/PreviewMenus.h"
 #include "sellers/SellerSetup.h"
 #include "services/ServicePanes.h"
 #include "ui/BgrColor.h"
@@ -108,6 +110,11 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
     m_printingHost = std::make_unique<MainPrintingHost>(*this);
     m_printRun = std::make_unique<PrintRun>(*this, *m_printingHost);
+    m_previewMenuHost = std::make_unique<MainPreviewMenuHost>(*this);
+    m_previewMenus = std::make_unique<PreviewMenus>(*this, *m_sellers, *m_previewMenuHost);
+    connect(m_waybills.get(), &WaybillTemplates::previewMenuRequested, m_previewMenus.get(),
+            &PreviewMenus::Print_Picture_MouseUp);
+    connect(m_notes.get(), &DeliveryNotes::menuRequested, m_previewMenus.get(), &PreviewMenus::Picture_fahuo_MouseUp);
     connectMenu();
 
     Shape_frame->raise();
@@ -441,6 +448,7 @@ void Form_Main::Form_Resize()
     if (m_notes && currentView() == 2)
         m_notes->placePages();
     Twips::setLeft(m_offsetPanel, r.setPrintLeft);
+    Set_print_Left = static_cast<qint16>(r.setPrintLeft);
     Twips::setGeometry(www.Picture_www[2], r.www2);
     Twips::setLeft(www.Picture_www[22], r.www22Left);
     for (int i = 1; i <= 9; ++i)

@@ -26,6 +26,7 @@ class MainManualEntryHost;
 class ManualEntry;
 class MainMenu;
 class MainOrderListHost;
+class MainPreviewMenuHost;
 class MainPrintingHost;
 class MainSellerHost;
 class MainWaybillHost;
@@ -34,6 +35,7 @@ class OffsetPanel;
 class OrderList;
 class PrintItemPanel;
 class PrintProgress;
+class PreviewMenus;
 class PrintRun;
 class ProgressLine;
 class QFrame;
@@ -89,6 +91,9 @@ public:
     QString g_cmd;
     QString Kdgs_loaded = QStringLiteral("0");
     qint16 Guide_step = 0;
+    // The home Left of the print-offset panel (the layout's), from which the offset adjustment
+    // slides it in.
+    qint16 Set_print_Left = 0;
     int Prosess_flag = 0;
     bool Panel_drag = false;
     SenderTable Sender_table;
@@ -99,11 +104,9 @@ public:
     // The default waybill printer caption of the printer dialog, set at start-up when no
     // printer was chosen yet (the dialog shows it when it is built).
     QString Print_kd_Default_Text;
-    // The printer dialog's offset boxes in twips (up, left) and the waybill menu's copies box,
-    // kept here until their windows are built.
+    // The printer dialog's offset boxes in twips (up, left), kept here until its window is built.
     QString Print_DJ_Text;
     QString Print_BJ_Text;
-    QString Text_print_fs = QStringLiteral("1");
 
     VbTimer *Timer_ys = nullptr;
     VbTimer *Timer_SoftSet = nullptr;
@@ -120,6 +123,8 @@ public:
     WaybillTemplates *waybills() const { return m_waybills.get(); }
     PrintRun *printRun() const { return m_printRun.get(); }
     ManualEntry *manualEntry() const { return m_manualEntry.get(); }
+    // The right-click menus of the waybill and delivery-note previews (with the copies box).
+    PreviewMenus *previewMenus() const { return m_previewMenus.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
     ViewTabs *viewTabs() const { return m_viewTabs; }
@@ -155,6 +160,13 @@ public:
     // with "未填" before the names, or the message that none is installed.
     void fillCourierLists(bool afterDownload);
     void IE_F_ZDY();
+    // Seller setup: a sender from one text of ten blank-separated fields, and the next
+    // tracking number of a courier's pre-numbered forms (with its three helpers).
+    void Fjr_Add_Api(const QString &record);
+    QString Dh_Add(const QString &number, const QString &courier);
+    QString zhaijisong_calcutedanhao(const QString &number);
+    QString Shunfeng_calcutedanhao(QString &number);
+    QString Addstr(const QString &digits);
 
     // ---- MainShell -----------------------------------------------------------------------
     QWidget *mainWindow() override { return this; }
@@ -236,6 +248,8 @@ private:
     std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
     std::unique_ptr<ManualEntry> m_manualEntry;
+    std::unique_ptr<MainPreviewMenuHost> m_previewMenuHost;
+    std::unique_ptr<PreviewMenus> m_previewMenus;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
     QLabel *Label_ver = nullptr;

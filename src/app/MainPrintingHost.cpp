@@ -10,6 +10,7 @@
 #include "orders/OrderList.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PrintItemPanel.h"
+#include "sellers/PreviewMenus.h"
 
 #include <QLineEdit>
 
@@ -66,12 +67,12 @@ void MainPrintingHost::openPrinterDialog(bool)
 
 QString MainPrintingHost::copiesText()
 {
-    return m.Text_print_fs;
+    return m.previewMenus()->Text_print_fs->text();
 }
 
 void MainPrintingHost::setCopiesText(const QString &text)
 {
-    m.Text_print_fs = text;
+    m.previewMenus()->Text_print_fs->setText(text);
 }
 
 QString MainPrintingHost::heightScaleText()

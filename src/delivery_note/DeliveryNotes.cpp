@@ -16,7 +16,6 @@
 #include "ui/Twips.h"
 
 #include <QLineEdit>
-#include <QMenu>
 #include <cmath>
 
 namespace {
@@ -308,14 +307,7 @@ void DeliveryNotes::HScroll_fahuo_Change()
 
 void DeliveryNotes::Picture_fahuo_MouseUp(int index, const QPoint &globalPos)
 {
-    const QString key = m_slots.at(index).senderKey;
-    QMenu menu(m_pages->Picture_fahuo[index]);
-    menu.setObjectName(QStringLiteral("Picture_right_mouse(2)"));
-    QAction *format = menu.addAction(QStringLiteral("发货单格式设置"));
-    // A note without a sender has no format to edit.
-    format->setEnabled(m_slots.at(index).finished && !key.isEmpty());
-    if (menu.exec(globalPos) == format)
-        openFormatEditor(key);
+    emit menuRequested(index, globalPos);
 }
 
 Form_fh_set *DeliveryNotes::formatEditor()

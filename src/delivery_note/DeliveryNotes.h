@@ -64,7 +64,7 @@ public:
     void Label_fh_pre_Click();
     void Picture_fahuo_dan_page_Click(int index);
     void HScroll_fahuo_Change();
-    // The sheet's menu: its entry opens the format editor for the note's sender.
+    // A right click on sheet `index`: the delivery-note menu opens there (menuRequested).
     void Picture_fahuo_MouseUp(int index, const QPoint &globalPos);
 
     // ---- format editor -------------------------------------------------------------------------
@@ -82,6 +82,10 @@ public:
     void setToday(const QDate &date) { m_today = date; }
     void setMeasure(std::unique_ptr<NoteMeasure> measure);
     const NoteMeasure &measure() const { return *m_measure; }
+
+signals:
+    // The delivery-note menu is to open for note slot `index` at a point of the screen.
+    void menuRequested(int index, const QPoint &globalPos);
 
 private:
     void layOutPage(int page);

@@ -117,9 +117,21 @@ void NotePage::mouseMoveEvent(QMouseEvent *e)
     QWidget::mouseMoveEvent(e);
 }
 
-void NotePage::contextMenuEvent(QContextMenuEvent *e)
+void NotePage::mousePressEvent(QMouseEvent *e)
 {
-    emit menuRequested(m_index, e->globalPos());
+    // The sheet takes its right-button presses, so that their releases come back to it.
+    if (e->button() == Qt::RightButton)
+        e->accept();
+    else
+        QWidget::mousePressEvent(e);
+}
+
+void NotePage::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::RightButton)
+        emit menuRequested(m_index, e->globalPosition().toPoint());
+    else
+        QWidget::mouseReleaseEvent(e);
 }
 
 NotePages::NotePages(const std::array<QWidget *, 10> &rows, const std::array<const NoteSlot *, 10> &noteSlots,

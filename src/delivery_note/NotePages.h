@@ -52,13 +52,14 @@ public:
     void showSubPageState();
 
 signals:
-    // A right click on the sheet (`Picture_fahuo_MouseUp` with the right button).
+    // A right-button release on the sheet (`Picture_fahuo_MouseUp` with the right button).
     void menuRequested(int index, const QPoint &globalPos);
 
 protected:
     void paintEvent(QPaintEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
-    void contextMenuEvent(QContextMenuEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     int m_index;

@@ -150,6 +150,82 @@ void SellerSetup::openSenderEditor(const QString &key)
     m_shell.hideMainWindow();
 }
 
+void SellerSetup::Fjr_Add_Api(const QString &record)
+{
+    trap("65API", [&] {
+        const QStringList f = Vb::Split(record, QStringLiteral(" "));
+        if (f.size() < 10)
+            throw VbError::subscript();
+        const QString key = f.at(0) + u':' + f.at(1);
+        SenderFields given;
+        given.my_idh = key;
+        given.my_Co = f.at(2);
+        given.my_fjr = f.at(3);
+        given.my_jbr = f.at(4);
+        given.my_phone1 = f.at(5);
+        given.my_phone2 = f.at(6);
+        given.my_zipcode = f.at(7);
+        given.my_address = f.at(8);
+        given.my_start = f.at(9);
+
+        QString k = key;
+        const bool known = !Delivery(k, 0, QString()).isEmpty();
+        bool store = true;
+        Form_Myinfo *editor = myinfo();
+        SenderFields shown = given;
+        if (!known) {
+            QComboBox *type = editor->Combo_shoptype;
+            if (type->findText(f.at(0)) < 0)
+                type->addItem(f.at(0));
+            type->setCurrentIndex(type->findText(f.at(0)));
+            type->show();
+            editor->Picture_lr_fjr_dplx->show();
+            editor->Text_my_idh->setText(f.at(1));
+        } else {
+            const int answer = m_shell.msgBox(QStringLiteral("该发件人信息已经存在，确认修改吗？"),
+                                              MsgBoxStyle::YesNo + MsgBoxStyle::Exclamation,
+                                              QStringLiteral("Velto打单-提醒"));
+            editor->Text_my_idh->setText(key);
+            editor->Picture_lr_fjr_dplx->hide();
+            if (answer != MsgBoxAnswer::Yes) {
+                // No keeps the stored profile as it is; the editor shows it.
+                store = false;
+                const auto cell = [&](int col) {
+                    QString kk = key;
+                    return Delivery(kk, col, QString());
+                };
+                shown.my_Co = cell(1);
+                shown.my_fjr = cell(2);
+                shown.my_phone1 = cell(3);
+                shown.my_phone2 = cell(4);
+                shown.my_zipcode = cell(5);
+                shown.my_address = cell(6);
+                shown.my_jbr = cell(10);
+                shown.my_start = cell(11);
+            }
+        }
+        editor->Text_my_idh->setEnabled(false);
+        editor->Text_my_Co->setText(shown.my_Co);
+        editor->Text_my_fjr->setText(shown.my_fjr);
+        editor->Text_my_jbr->setText(shown.my_jbr);
+        editor->Text_my_phone1->setText(shown.my_phone1);
+        editor->Text_my_phone2->setText(shown.my_phone2);
+        editor->Text_my_zipcode->setText(shown.my_zipcode);
+        editor->setAddress(shown.my_address);
+        editor->Text_my_start->setText(shown.my_start);
+        editor->Picture_edit_my->setVisible(true);
+
+        if (store) {
+            Recordset *rs = m_host.senderRecordset();
+            if (!rs)
+                throw DbError::objectClosed();
+            SenderStore(m_host.senderTable(), *rs).importProfile(key, given);
+        }
+        editor->show();
+        m_shell.hideMainWindow();
+    });
+}
+
 // ---- couriers --------------------------------------------------------------------------
 
 void SellerSetup::setCouriers(const QStringList &names)

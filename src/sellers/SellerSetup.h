@@ -42,6 +42,13 @@ public:
     // ID). Failures are logged with tag "146".
     bool Text_my_save(const QString &command, const QString &prefix, SenderFields &fields);
 
+    // `Fjr_Add_Api`: a sender from one text of ten blank-separated fields (shop type, ID,
+    // company, sender, handler, phone 1 and 2, postal code, address, place of dispatch), stored
+    // under shop type ":" ID and shown in the editor (the main window hides). A known key asks
+    // first; No leaves the stored sender as it is and shows it. Fewer than ten fields store
+    // nothing. Failures are logged with tag "65API".
+    void Fjr_Add_Api(const QString &record);
+
     // The sender editor, made on first use and kept (its shop-type choice stays).
     Form_Myinfo *myinfo();
     // Opens the editor as the seller-ID popup does: key "" for a new sender, its fields taken

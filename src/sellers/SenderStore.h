@@ -49,6 +49,13 @@ public:
     // a failed write leaves the table and the recordset without a pending change.
     QString save(const QString &prefix, SenderFields &fields);
 
+    // The sender import (`Fjr_Add_Api`): the profile stored under the key exactly as given (no
+    // key rules), my_data first, the table after. Both get the fields; the address parts and the
+    // default courier are stored empty (table columns 7 to 9 and 12, my_Delivery); a missing
+    // delivery-note format gets the default; table columns 13 and 14 keep their values (a new
+    // table row has them empty). Throws VbError; a failed my_data write changes nothing.
+    void importProfile(const QString &key, const SenderFields &fields);
+
     // The delete: the key is prefix & id, as typed. Returns false, changing nothing, when the
     // trimmed id is empty. The my_data row must exist (VbError 3021 when it does not); the table
     // row is emptied and the later rows move up, the table keeping its size.

@@ -9,11 +9,13 @@
 #include "printing/OffsetsFile.h"
 #include "printing/PrintRun.h"
 #include "printing/TestQueues.h"
+#include "sellers/PreviewMenus.h"
 #include "support/StartWindow.h"
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
 #include "waybill/TemplateFiles.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -149,7 +151,7 @@ void TestMainPrint::refusals()
     }
     auto f = start(3);
     if (!copies.isEmpty())
-        f->Text_print_fs = copies;
+        f->previewMenus()->Text_print_fs->setText(copies);
     f->printRun()->Print_check(kind);
     QCOMPARE(m_shown, QStringList{message});
     QVERIFY(!f->printRun()->isRunning());
