@@ -164,9 +164,11 @@ private:
                 continue;
             const double w = whole(m.width(line));
             double x = x0;
-            if (l.Alignment == 1)
+            // A custom text prints from its left edge: its alignment and width are the screen's.
+            const bool aligned = !(paper && position < 0);
+            if (aligned && l.Alignment == 1)
                 x = x0 + w0 - w;
-            else if (l.Alignment == 2)
+            else if (aligned && l.Alignment == 2)
                 x = x0 + (w0 - w) / 2;
             double y;
             if (position < 0) {
