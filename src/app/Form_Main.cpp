@@ -6,6 +6,7 @@
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
 #include "app/MainSellerHost.h"
+#include "app/MainServicesHost.h"
 #include "app/ProgressLine.h"
 #include "app/TitleButtons.h"
 #include "app/ViewTabs.h"
@@ -29,9 +30,14 @@
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintProgress.h"
 #include "sellers/SellerSetup.h"
+#include "services/AdvertPanel.h"
+#include "services/FirstUseGuide.h"
+#include "services/PicturePanel.h"
 #include "services/ServicePanes.h"
+#include "services/Services.h"
 #include "ui/BgrColor.h"
 #include "ui/ButtonArt.h"
+#include "ui/ClickLabel.h"
 #include "ui/Controls.h"
 #include "ui/Form_wait.h"
 #include "ui/MsgBox.h"
@@ -85,7 +91,12 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     for (int i = 0; i < ListDisplay::Rows; ++i)
         rows[i] = list.row(i);
     m_notePages = std::make_unique<NotePages>(rows);
-    m_services = std::make_unique<ServicePanes>(this, m_options.browsers);
+    m_servicesHost = std::make_unique<MainServicesHost>(*this);
+    m_services = std::make_unique<Services>(*this, *m_servicesHost, this, m_options.browsers);
+    if (!m_options.fallbackAddress.isEmpty())
+        m_services->adverts().fallbackAddress = m_options.fallbackAddress;
+    if (m_options.services)
+        connect(Timer_SoftSet, &VbTimer::Timer, m_services.get(), [this] { m_services->guide().Timer_SoftSet_Timer(); });
     m_progress = new ProgressLine(this, m_options.browsers);
     m_browsers = std::make_unique<BrowserPanes>(this, m_options.browsers);
     m_printItems = new PrintItemPanel(*this, this);
@@ -102,6 +113,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
     connectMenu();
 
+    m_services->panes().raiseOverlays();
     Shape_frame->raise();
     m_menu->Pic_help->raise();
     m_menu->Picture_select_lr[1]->raise();
@@ -304,7 +316,7 @@ void Form_Main::mouseReleaseEvent(QMouseEvent *e)
 void Form_Main::mouseMoveEvent(QMouseEvent *e)
 {
     m_drag.follow(this, e->globalPosition().toPoint(), e->buttons());
-    trap("48", [&] { setInk(m_services->Label_tongzhi, colorFromBgr(0xFF)); });
+    trap("48", [&] { setInk(m_services->panes().Label_tongzhi, colorFromBgr(0xFF)); });
 }
 
 void Form_Main::closeEvent(QCloseEvent *e)
@@ -354,7 +366,7 @@ void Form_Main::Form_Resize()
 
     const ListDisplay::Frame &list = m_orders->display().frame();
     BrowserPanes &www = *m_browsers;
-    ServicePanes &svc = *m_services;
+    ServicePanes &svc = m_services->panes();
     FrameLayout::Input in;
     in.width = Twips::fromPx(width());
     in.height = Twips::fromPx(height());
@@ -528,4 +540,11 @@ void Form_Main::Timer_ys_Timer()
             m_progress->Label_prosess_msg->setText(QStringLiteral("提示："));
         }
     });
+}
+
+// ---- online services ---------------------------------------------------------------------
+
+bool Form_Main::Server_Reply_Check(const QString &reply)
+{
+    return m_services->Server_Reply_Check(reply);
 }

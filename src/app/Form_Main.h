@@ -24,6 +24,7 @@ class ManualEntry;
 class MainMenu;
 class MainOrderListHost;
 class MainSellerHost;
+class MainServicesHost;
 class NotePages;
 class OffsetPanel;
 class OrderList;
@@ -34,7 +35,7 @@ class QFrame;
 class QLabel;
 class Recordset;
 class SellerSetup;
-class ServicePanes;
+class Services;
 class StartupFiles;
 class TemplateEditorBar;
 class TitleButtons;
@@ -59,6 +60,11 @@ public:
         int screenWidthTwips = -1; // -1: the screen the window opens on
         int screenHeightTwips = -1;
         bool browsers = true; // the web views (service tab, adverts, user tabs)
+        // The first-use guide, the reseller notices and the start-up request with the advert
+        // page (tests of other parts leave them out: they show messages and reach the server).
+        bool services = true;
+        // The page asked for a new server address ("": the built-in one).
+        QString fallbackAddress;
         // Told the name of each start-up stage as it ends (the start-up benchmark).
         std::function<void(const char *stage)> stageDone;
     };
@@ -72,7 +78,7 @@ public:
     bool Form_Load();
 
     // ---- shared state ------------------------------------------------------------------
-    bool Server_ok = false;
+    bool Server_ok = false; // g_online: a page of the vendor's server loaded in this run
     QString g_url;
     QStringList UpdMsg;
     QString Msg_title;
@@ -83,6 +89,8 @@ public:
     QString g_cmd;
     QString Kdgs_loaded = QStringLiteral("0");
     qint16 Guide_step = 0;
+    // The home Left of the print-offset panel, stored by the preview menu before it slides in.
+    qint16 Set_print_Left = 0;
     int Prosess_flag = 0;
     bool Panel_drag = false;
     SenderTable Sender_table;
@@ -103,7 +111,7 @@ public:
     SellerSetup *sellers() const { return m_sellers.get(); }
     CommandServer *commandServer() const { return m_commandServer.get(); }
     BrowserPanes *browsers() const { return m_browsers.get(); }
-    ServicePanes *services() const { return m_services.get(); }
+    Services *services() const { return m_services.get(); }
     NotePages *notePages() const { return m_notePages.get(); }
     ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
@@ -133,6 +141,11 @@ public:
     // with "未填" before the names, or the message that none is installed.
     void fillCourierLists(bool afterDownload);
     void IE_F_ZDY();
+    // The vendor's demand to upgrade in a server reply: true when it fired (the window is
+    // closing); the caller then stops at once.
+    bool Server_Reply_Check(const QString &reply);
+    // The template download page in the service tab (Command_act_mb_Click(1)).
+    void openTemplateDownload();
 
     // ---- MainShell -----------------------------------------------------------------------
     QWidget *mainWindow() override { return this; }
@@ -193,6 +206,8 @@ private:
     void openCouriers();
     void firstList();
     void startCommandServer();
+    // Step 30: the online services start once the event loop runs, after the first paint.
+    void startOnlineServices();
     static QString defaultPrinterName();
 
     Options m_options;
@@ -205,7 +220,8 @@ private:
     std::unique_ptr<CommandEntry> m_commandEntry;
     std::unique_ptr<CommandServer> m_commandServer;
     std::unique_ptr<BrowserPanes> m_browsers;
-    std::unique_ptr<ServicePanes> m_services;
+    std::unique_ptr<MainServicesHost> m_servicesHost;
+    std::unique_ptr<Services> m_services;
     std::unique_ptr<NotePages> m_notePages;
     std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
     std::unique_ptr<ManualEntry> m_manualEntry;

@@ -4,6 +4,8 @@
 #include "app/MainMenu.h"
 #include "common/Vb.h"
 #include "delivery_note/NotePages.h"
+#include "services/NewUserPanels.h"
+#include "services/Services.h"
 #include "sellers/SellerSetup.h"
 #include "ui/StripButton.h"
 
@@ -25,6 +27,11 @@ void MainOrderListHost::showinfo_fh(int page)
 void MainOrderListHost::hideDeliveryNotePages()
 {
     m.notePages()->hideAll();
+}
+
+void MainOrderListHost::showEmptyFilterHint()
+{
+    m.services()->newUser().showEmptyListTip();
 }
 
 void MainOrderListHost::WriteDj(const QString &templateName, const QString &senderKey, int slot)

@@ -17,6 +17,7 @@ public:
     void KDFA_All() override;
     void showinfo_fh(int page) override;
     void hideDeliveryNotePages() override;
+    void showEmptyFilterHint() override;
     void WriteDj(const QString &templateName, const QString &senderKey, int slot) override;
     // Fills the courier lists again first when a template download marked them (Kdgs_loaded).
     void openCourierPicker(int row, const QString &orderId, const QString &sellerKey, const QPoint &atTwips) override;
