@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 
 namespace {
@@ -189,12 +190,28 @@ bool NewUserPanels::eventFilter(QObject *watched, QEvent *event)
     for (int i : {22, 40}) {
         if (watched != m_panes.Label_SoftSet_Msg[static_cast<size_t>(i)])
             continue;
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        // A link keeps its mouse to itself: the panel under it would take a move as leaving
+        // the links and a click as its own.
+        switch (event->type()) {
+        case QEvent::Enter:
             Label_SoftSet_Msg_MouseMove(i);
-        else if (event->type() == QEvent::MouseButtonRelease)
-            Label_SoftSet_Msg_Click(i);
-        else if (event->type() == QEvent::MouseButtonPress)
+            break;
+        case QEvent::MouseMove:
+            Label_SoftSet_Msg_MouseMove(i);
             return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        case QEvent::MouseButtonRelease: {
+            const auto *me = static_cast<QMouseEvent *>(event);
+            auto *link = static_cast<QWidget *>(watched);
+            if (me->button() == Qt::LeftButton && link->rect().contains(me->position().toPoint()))
+                Label_SoftSet_Msg_Click(i);
+            return true;
+        }
+        default:
+            break;
+        }
         break;
     }
     return QObject::eventFilter(watched, event);
