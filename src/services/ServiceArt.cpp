@@ -130,7 +130,7 @@ void formThumb(QPainter &p, const QRectF &r, const QColor &tint)
     p.setPen(QPen(tint.darker(140), 1));
     for (int i = 0; i < 14; ++i) {
         const double x = r.left() + 6 + i * (r.width() - 12) / 14.0;
-        p.drawLine(QPointF(x, r.top() + h * 0.66), QPointF(x, r.top() + h * 0.66 + h * (i % 3 == 0 ? 0.18 : 0.14)));
+        p.drawLine(QPointF(x, r.top() + h * 0.74), QPointF(x, r.top() + h * 0.74 + h * (i % 3 == 0 ? 0.18 : 0.14)));
     }
 }
 
@@ -291,7 +291,7 @@ void offsetGuide(QPainter &p, const QSize &s)
     closeBox(p, QRectF(s.width() - 34, 12, 22, 22));
 
     const double w = (s.width() - 120) / 3.0;
-    const double h = w * 0.72;
+    const double h = w * 0.9;
     const QStringList captions{"屏幕上的显示", "打印出来的（偏了）", "把屏幕显示调成这样"};
     const QList<QPointF> shifts{QPointF(0, 0), QPointF(16, 14), QPointF(-16, -14)};
     for (int i = 0; i < 3; ++i) {
@@ -301,7 +301,7 @@ void offsetGuide(QPainter &p, const QSize &s)
         if (i < 2)
             arrow(p, QPointF(r.right() + 4, r.center().y()), QPointF(r.right() + 26, r.center().y()));
     }
-    text(p, QRectF(30, s.height() - 120, s.width() - 60, 60),
+    text(p, QRectF(30, 90 + h + 60, s.width() - 60, 60),
          QStringLiteral("在快递单预览上把各项调整到与打印出来的位置一样（偏多少就往反方向调多少），然后点【保存】。"), 16,
          Mark, Qt::AlignLeft | Qt::AlignVCenter, true);
 }
@@ -353,13 +353,17 @@ void newUserGuide(QPainter &p, const QSize &s)
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(printer, 6, 6);
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(printer.left() + 10, printer.top() - 18, printer.width() - 20, 24));
+    p.setPen(QColor(0xb0, 0xb8, 0xc4));
+    p.drawRect(QRectF(printer.left() + 12, printer.top() - 20, printer.width() - 24, 20));
+    p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x8f, 0xd1, 0x6f));
     p.drawEllipse(QPointF(printer.right() - 12, printer.bottom() - 12), 4, 4);
     text(p, QRectF(two.left(), two.top() + 186, two.width(), 36),
          QStringLiteral("选好订单，点【打印快递单】或【打印发货单】，一张一张自动打出来。"), 12, Ink);
 
-    text(p, QRectF(24, s.height() - 70, page.width() - 48, 22), QStringLiteral("看视频学得更快："), 12, Soft);
+    // The video links sit on this line, right of the hint.
+    text(p, QRectF(24, 4920.0 * s.height() / 6720.0 - 2, 8040.0 * s.width() / 12555.0 - 34, 22),
+         QStringLiteral("看视频学得更快："), 12, Soft, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void suggestionsPage(QPainter &p, const QSize &s)
