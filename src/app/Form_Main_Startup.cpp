@@ -230,4 +230,6 @@ void Form_Main::startCommandServer()
         return;
     connect(m_commandServer.get(), &CommandServer::commandReceived, this,
             [this](const QString &command) { m_commandEntry->Form_LinkExecute(command); });
+    // The installer that replaces the program asks it to end, as closing the window does.
+    connect(m_commandServer.get(), &CommandServer::quitRequested, this, &QWidget::close);
 }

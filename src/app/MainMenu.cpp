@@ -130,8 +130,8 @@ void MainMenu::Menu_spreadsheet_offer()
                                 MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation, m.Msg_title);
     if (answer != MsgBoxAnswer::Yes)
         return;
-    // The sibling product's installer, from the program folder, without arguments; not waited for.
-    const QString installer = ProgramFolder::file(QStringLiteral("vqru_install_zs_vqpo"));
+    // The sibling product's installer, beside this program, without arguments; not waited for.
+    const QString installer = ProgramFolder::program(QStringLiteral("vqru_install_zs_vqpo"));
     if (!QProcess::startDetached(installer, {}, ProgramFolder::root()))
         throw VbError::fileNotFound(installer);
 }

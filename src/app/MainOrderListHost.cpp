@@ -3,7 +3,7 @@
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
 #include "common/Vb.h"
-#include "delivery_note/NotePages.h"
+#include "delivery_note/DeliveryNotes.h"
 #include "services/NewUserPanels.h"
 #include "services/Services.h"
 #include "sellers/SellerSetup.h"
@@ -26,7 +26,7 @@ void MainOrderListHost::showinfo_fh(int page)
 
 void MainOrderListHost::hideDeliveryNotePages()
 {
-    m.notePages()->hideAll();
+    m.notes()->hidePages();
 }
 
 void MainOrderListHost::showEmptyFilterHint()

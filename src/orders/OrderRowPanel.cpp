@@ -296,6 +296,16 @@ void OrderRowPanel::showAsWaybillRow(const QPixmap &form, bool pictureLoaded, co
     update();
 }
 
+void OrderRowPanel::showAsNoteRow(int heightTwips)
+{
+    m_dataBackground = false;
+    Print_Picture->hide();
+    Print_Picture->clear();
+    hideCells();
+    setHeightTwips(heightTwips);
+    update();
+}
+
 void OrderRowPanel::hideCells()
 {
     for (QLabel *c : cells)

@@ -73,6 +73,8 @@ public:
     void showAsDataRow();
     // Waybill row: the form picture (when it could be loaded), the cells hidden.
     void showAsWaybillRow(const QPixmap &form, bool pictureLoaded, const QString &courier);
+    // Delivery-note row: the note's page takes the row (cells and form picture hidden).
+    void showAsNoteRow(int heightTwips);
     void hideCells();
     void clearFileCaptions();
     void setMergeMarkLeft(int twips);
