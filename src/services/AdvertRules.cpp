@@ -54,13 +54,7 @@ QStringList applyRecall(const QStringList &items, const QString &tag)
             continue;
         if (i + 1 >= items.size())
             throw VbError::subscript();
-        bool ok = false;
-        const QString text = TextFile::read(ver, &ok);
-        if (!ok)
-            throw VbError::pathAccess(ver);
-        if (text.isEmpty())
-            throw VbError(62, QStringLiteral("Input past end of file"));
-        if (TextFile::readFirstLine(ver) != items.at(i + 1))
+        if (TextFile::lineInput(ver) != items.at(i + 1))
             continue;
         if (!QFile::remove(ver))
             throw VbError::pathAccess(ver);

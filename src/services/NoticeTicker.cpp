@@ -67,14 +67,8 @@ void NoticeTicker::OEMAD_Load()
         }
         const QString cache = ProgramFolder::file(NoticeRules::CacheFile);
         if (QFile::exists(cache)) {
-            bool ok = false;
-            const QString text = TextFile::read(cache, &ok);
             // An empty or unreadable cache ends the set-up: no page is asked for in this run.
-            if (!ok)
-                throw VbError::pathAccess(cache);
-            if (text.isEmpty())
-                throw VbError(62, QStringLiteral("Input past end of file"));
-            Notice_Slots = NoticeRules::slotsOf(TextFile::readFirstLine(cache));
+            Notice_Slots = NoticeRules::slotsOf(TextFile::lineInput(cache));
             if (NoticeRules::isCurrent(Notice_Slots, today())) {
                 Notice_Index = 0;
                 m_panes.Timer_tongzhi->setInterval(1000);

@@ -95,7 +95,7 @@ void button(QPainter &p, const QRectF &r, const QString &caption, bool lit)
 }
 
 // The settings drop-down of the main window with one item lit.
-void settingsMenu(QPainter &p, const QRectF &r, const QString &lit)
+void settingsMenu(QPainter &p, const QRectF &r, int lit)
 {
     const QStringList items{"□设置打印机", "□发件人信息", "□设置打印项 及菜单", "□修复右键菜单", "□修复单据提取功能",
                             "□下载快递模板", "□操作快递模板", "□设置快递方案", "□上传网页源码", "□快递单扫描标准"};
@@ -107,7 +107,7 @@ void settingsMenu(QPainter &p, const QRectF &r, const QString &lit)
     const double step = box.height() / items.size();
     for (int i = 0; i < items.size(); ++i) {
         const QRectF row(box.left() + 1, box.top() + i * step, box.width() - 2, step);
-        const bool on = items[i] == lit;
+        const bool on = i == lit;
         if (on) {
             p.fillRect(row, QColor(0xd6, 0xe6, 0xfb));
             ring(p, row.adjusted(6, 2, -6, -2));
@@ -188,6 +188,32 @@ void waybillSample(QPainter &p, const QRectF &r, QPointF shift)
     p.drawText(QPointF(o.x() + 10, o.y() + h * 0.55 + 16), QStringLiteral("连衣裙 ×1"));
 }
 
+// The band and the first two steps of a guide picture: step 1 the settings menu with item
+// `row` lit, an arrow to step 2, the frame of step 2 (its head band drawn) with its caption.
+// Returns the frame of step 2.
+QRectF guideSteps(QPainter &p, const QSize &s, int row, const QString &secondCaption, const QColor &fill, double head,
+                  const QColor &headColour)
+{
+    static const QStringList captions{"", "", "", "", "", "点【设置】→【下载快递模板】", "", "点【设置】→【设置快递方案】"};
+    guideBand(p, s);
+    const double top = 78;
+    const QRectF menu(36, top + 26, 190, 290);
+    settingsMenu(p, menu, row);
+    badge(p, QPointF(30, top + 8), 1);
+    text(p, QRectF(48, top - 4, 260, 24), captions.value(row), 13, Ink);
+    const double y = menu.top() + 30 + (row + 0.5) * 26;
+    arrow(p, QPointF(240, y), QPointF(318, y - 40));
+
+    const QRectF frame(330, top + 26, s.width() - 366, 290);
+    p.setBrush(fill);
+    p.setPen(QColor(0x9a, 0xaa, 0xbe));
+    p.drawRect(frame);
+    p.fillRect(QRectF(frame.left() + 1, frame.top() + 1, frame.width() - 1, head), headColour);
+    badge(p, QPointF(frame.left() + 8, top + 8), 2);
+    text(p, QRectF(frame.left() + 26, top - 4, 250, 24), secondCaption, 13, Ink);
+    return frame;
+}
+
 } // namespace
 
 void advertBanner(QPainter &p, const QSize &s)
@@ -205,27 +231,12 @@ void advertBanner(QPainter &p, const QSize &s)
 
 void templateGuide(QPainter &p, const QSize &s)
 {
-    guideBand(p, s);
-    const double top = 78;
-    settingsMenu(p, QRectF(36, top + 26, 190, 290), QStringLiteral("□下载快递模板"));
-    badge(p, QPointF(30, top + 8), 1);
-    text(p, QRectF(48, top - 4, 260, 24), QStringLiteral("点【设置】→【下载快递模板】"), 13, Ink);
-
-    arrow(p, QPointF(240, top + 26 + 30 + 5.5 * 26), QPointF(318, top + 150));
-
-    // The download page: the courier forms, two ticked, and the download button.
-    const QRectF page(330, top + 26, s.width() - 366, 290);
-    p.setBrush(Qt::white);
-    p.setPen(QColor(0x9a, 0xaa, 0xbe));
-    p.drawRect(page);
-    p.fillRect(QRectF(page.left() + 1, page.top() + 1, page.width() - 1, 30), QColor(0xe9, 0xef, 0xf7));
+    const QRectF page = guideSteps(p, s, 5, QStringLiteral("勾选您用的快递单"), Qt::white, 30, QColor(0xe9, 0xef, 0xf7));
     const QRectF download(page.left() + 8, page.top() + 4, 190, 23);
     button(p, download, QStringLiteral("选择之后点此【下载单据】"), true);
     ring(p, download);
-    badge(p, QPointF(page.left() + 8, top + 8), 2);
-    text(p, QRectF(page.left() + 26, top - 4, 250, 24), QStringLiteral("勾选您用的快递单"), 13, Ink);
-    badge(p, QPointF(page.left() + 268, top + 8), 3);
-    text(p, QRectF(page.left() + 286, top - 4, 250, 24), QStringLiteral("点【下载单据】"), 13, Ink);
+    badge(p, QPointF(page.left() + 268, page.top() - 18), 3);
+    text(p, QRectF(page.left() + 286, page.top() - 30, 250, 24), QStringLiteral("点【下载单据】"), 13, Ink);
 
     const QStringList names{"木棉速递", "青禾快运", "松果快递", "海燕物流", "银杏速运", "飞鱼快件"};
     const QList<QColor> tints{QColor(0xc8, 0x4b, 0x3c), QColor(0x2e, 0x8b, 0x57), QColor(0x8b, 0x5a, 0x2b),
@@ -244,24 +255,10 @@ void templateGuide(QPainter &p, const QSize &s)
 
 void planGuide(QPainter &p, const QSize &s)
 {
-    guideBand(p, s);
-    const double top = 78;
-    settingsMenu(p, QRectF(36, top + 26, 190, 290), QStringLiteral("□设置快递方案"));
-    badge(p, QPointF(30, top + 8), 1);
-    text(p, QRectF(48, top - 4, 260, 24), QStringLiteral("点【设置】→【设置快递方案】"), 13, Ink);
-
-    arrow(p, QPointF(240, top + 26 + 30 + 7.5 * 26), QPointF(318, top + 170));
-
-    // The plan pane: regions with their couriers, the courier list and the save button.
-    const QRectF pane(330, top + 26, s.width() - 366, 290);
-    p.setBrush(QColor(0xfa, 0xfc, 0xff));
-    p.setPen(QColor(0x9a, 0xaa, 0xbe));
-    p.drawRect(pane);
-    p.fillRect(QRectF(pane.left() + 1, pane.top() + 1, pane.width() - 1, 24), QColor(0x2f, 0x6f, 0xbd));
+    const QRectF pane =
+        guideSteps(p, s, 7, QStringLiteral("给各地区选好快递"), QColor(0xfa, 0xfc, 0xff), 24, QColor(0x2f, 0x6f, 0xbd));
     text(p, QRectF(pane.left() + 10, pane.top() + 1, 200, 24), QStringLiteral("快递方案设置"), 12, Qt::white,
          Qt::AlignLeft | Qt::AlignVCenter, true);
-    badge(p, QPointF(pane.left() + 8, top + 8), 2);
-    text(p, QRectF(pane.left() + 26, top - 4, 250, 24), QStringLiteral("给各地区选好快递"), 13, Ink);
     const QStringList regions{"北京", "天津", "河北", "山西", "内蒙古", "辽宁", "吉林", "黑龙江", "上海", "江苏", "浙江", "安徽",
                               "福建", "江西", "山东", "河南", "湖北", "湖南", "广东", "广西", "海南", "重庆", "四川", "贵州"};
     const QStringList couriers{"木棉速递", "青禾快运"};

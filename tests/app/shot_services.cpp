@@ -4,6 +4,7 @@
 // information window. Runs against the stand-in vendor server.
 #include "VendorServer.h"
 #include "app/Form_Main.h"
+#include "support/ShotProgram.h"
 #include "capture/AreaTable.h"
 #include "common/ProgramFolder.h"
 #include "common/StartupFiles.h"
@@ -55,18 +56,10 @@ void shoot(QWidget *w, const QString &dir, const QString &name)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: shot_services OUTDIR\n");
+    ShotProgram shots(argc, argv, "shot_services");
+    if (!shots.ok())
         return 2;
-    }
-    const QString out = args[0];
-    QTemporaryDir home;
-    ProgramFolder::setRoot(home.path());
-    ProgramFolder::ensureFolders();
-    Form_wait::ensureAnimation();
+    const QString out = shots.out;
     AreaTable::installDefault();
     VendorServer server(QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content"));
     server.listen();
