@@ -26,6 +26,7 @@
 #include "ui/ClickLabel.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
+#include "waybill/TemplatePair.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -138,12 +139,12 @@ void TestMainServices::guideFromNewDatabase()
     QTest::qWait(500);
     QCOMPARE(m_shown.size(), 1); // the step is in progress
 
-    // A template downloaded from the stand-in server, and what the download does once complete.
+    // A template downloaded from the stand-in server's board, and what the download does once
+    // it completed.
     Http http;
-    for (const char *ext : {"vqg", "vqm"})
-        QVERIFY(http.download(QUrl(base() + QStringLiteral("/vqpo/board/101.%1.txt").arg(QLatin1String(ext))),
-                              ProgramFolder::file(QStringLiteral("data/delivery/木棉速递.%1").arg(QLatin1String(ext)))));
-    Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values ('木棉速递')"));
+    QCOMPARE(TemplatePair::download(http, base(),
+                                    {QStringLiteral("木棉速递"), QStringLiteral("101"), QStringLiteral("xMUMIAN^9101^木棉速递")}),
+             QString());
     f->SoftSet_flags[3] = QStringLiteral("1");
     f->SoftSet_Save();
     f->setGuideStep(0);
