@@ -1,6 +1,7 @@
 // Print runs on the real main window, a real database and the private CUPS scheduler's queues.
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
+#include "printing/PrintItemPanel.h"
 #include "ui/StripButton.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
@@ -13,6 +14,7 @@
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,6 +74,7 @@ void TestMainPrint::init()
 void TestMainPrint::cleanup()
 {
     setMsgBoxHandler({});
+    qunsetenv("LPDEST");
     m_home.reset();
 }
 
@@ -115,6 +118,9 @@ void TestMainPrint::refusals_data()
     QTest::newRow("copies not a number")
         << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=VqpoPdf"), QStringLiteral("@VqpoPdf=0|0"), QStringLiteral("copies=两份")}
         << "Velto打单|48|快递单的打印份数只能填数字！\r\n请改正后再打单！";
+    QTest::newRow("scale not a number")
+        << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=VqpoPdf"), QStringLiteral("@VqpoPdf=0|0"), QStringLiteral("scale=一点零二")}
+        << "Velto打单|48|快递单的打印高度比例只能填数字！\r\n请改正后再打单！";
 }
 
 void TestMainPrint::refusals()
@@ -130,12 +136,14 @@ void TestMainPrint::refusals()
         QVERIFY(Cups::setDefaultPrinter(defaultPrinter));
     }
     QCOMPARE(Cups::defaultPrinter(), defaultPrinter);
-    QString copies;
+    QString copies, scale;
     for (const QString &file : files) {
         const QString name = file.section(QLatin1Char('='), 0, 0);
         const QString line = file.section(QLatin1Char('='), 1);
         if (name == u"copies")
             copies = line;
+        else if (name == u"scale")
+            scale = line;
         else if (name.startsWith(u'@'))
             QVERIFY(OffsetsFile::write(name.mid(1), line.section(u'|', 0, 0), line.section(u'|', 1)));
         else
@@ -144,6 +152,8 @@ void TestMainPrint::refusals()
     auto f = start(3);
     if (!copies.isEmpty())
         f->Text_print_fs = copies;
+    if (!scale.isEmpty())
+        f->printItems()->Text_print_height_bs->setText(scale);
     f->printRun()->Print_check(kind);
     QCOMPARE(m_shown, QStringList{message});
     QVERIFY(!f->printRun()->isRunning());
