@@ -159,6 +159,9 @@ void Form_Main::connectMenu()
             m_orders->tools()->Dd_Merge();
         if (index == 4)
             m_orders->Menu_select_all();
+        // Deleting ignores a press while its button shows the disabled state.
+        if (index == 5 && m_menu->Picture_menu[5]->stripTop() != -960)
+            m_orders->tools()->Menu_delete();
         if (index == 8)
             m_printRun->Print_check(8);
     });

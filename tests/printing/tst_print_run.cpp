@@ -24,7 +24,6 @@
 #include "printing/TestQueues.h"
 #include "support/FakeShell.h"
 #include "support/OrderRows.h"
-#include "support/PrintStateFilter.h"
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
 #include "waybill/WaybillSlot.h"
@@ -77,11 +76,6 @@ public:
     }
 
     // ---- OrderListHost -------------------------------------------------------------------
-    bool Label_shaixuan_Click(int) override
-    {
-        runPrintStateFilter(*list);
-        return true;
-    }
     void setPrintMenuDisabledLook(bool) override {}
     void KDFA_All() override {}
     // The delivery-note view's part: the notes of a list page laid out in their slots.
