@@ -7,6 +7,7 @@
 #include "app/ViewTabs.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
+#include "orders/FilterBar.h"
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "support/StartWindow.h"
@@ -245,8 +246,11 @@ void TstWaybillView::missingPictureFetchedOnce()
     QCOMPARE(bytesOf(TemplateFiles::pictureFile(Couriers[0])), picture);
     QCOMPARE(f->Kdgs_loaded, QStringLiteral("0"));
 
+    // The courier filter shows the first row's courier now; with all couriers every row renders.
+    f->orders()->filterBar()->setCourierFilterText(QStringLiteral("所有"));
     showWaybills(*f);
     QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(f->orders()->List_rs().RecordCount(), 9);
     for (int i = 0; i < 9; ++i)
         QVERIFY(f->orders()->display().slot(i).finished);
 }
@@ -286,6 +290,7 @@ void TstWaybillView::slotLimitsAndBadNames()
 
     // A courier that names no file of the folder counts as missing; nothing outside is asked for.
     Database::execute(QStringLiteral("update order_data set delivery = '../x' where NumSign = 4"));
+    f->orders()->filterBar()->setCourierFilterText(QStringLiteral("所有"));
     showWaybills(*f);
     QCOMPARE(m_shown.size(), 1);
     QVERIFY(m_shown.first().contains(QStringLiteral("快递单据模版-../x 文件丢失")));
