@@ -80,6 +80,7 @@ set(VQPO_UNO_TYPES
   com.sun.star.util.Date
   com.sun.star.util.NumberFormat
   com.sun.star.util.XCloseable
+  com.sun.star.util.XModifiable
   com.sun.star.util.XNumberFormats
   com.sun.star.util.XNumberFormatsSupplier
   com.sun.star.util.XNumberFormatTypes)

@@ -2,6 +2,7 @@
 
 #include "app/FrameLayout.h"
 #include "app/MainCommandHost.h"
+#include "app/MainImportHost.h"
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
 #include "app/MainSellerHost.h"
@@ -18,6 +19,7 @@
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
 #include "delivery_note/NotePages.h"
+#include "import/ExcelImport.h"
 #include "orders/FilterBar.h"
 #include "orders/ListPage.h"
 #include "orders/OrderList.h"
@@ -91,6 +93,9 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_sellers->planPane();
     m_sellers->courierPicker();
     m_editorBar = new TemplateEditorBar(this);
+    m_importHost = std::make_unique<MainImportHost>(*this);
+    m_import = std::make_unique<ExcelImport>(*this, *m_importHost, this);
+    connect(this, &Form_Main::closing, m_import.get(), &ExcelImport::Form_QueryUnload);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
     connectMenu();
@@ -138,7 +143,9 @@ void Form_Main::connectMenu()
 {
     // The modules own the commands of the menu buttons; a button without one only shakes.
     connect(m_menu, &MainMenu::commandPressed, this, [this](int index) {
-        if (index == 4)
+        if (index == 1)
+            m_import->Menu_import();
+        else if (index == 4)
             m_orders->Menu_select_all();
     });
 }

@@ -17,8 +17,10 @@
 class BrowserPanes;
 class CommandEntry;
 class CommandServer;
+class ExcelImport;
 class Form_wait;
 class MainCommandHost;
+class MainImportHost;
 class MainMenu;
 class MainOrderListHost;
 class MainSellerHost;
@@ -103,6 +105,7 @@ public:
     BrowserPanes *browsers() const { return m_browsers.get(); }
     ServicePanes *services() const { return m_services.get(); }
     NotePages *notePages() const { return m_notePages.get(); }
+    ExcelImport *excelImport() const { return m_import.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
     ViewTabs *viewTabs() const { return m_viewTabs; }
@@ -198,6 +201,8 @@ private:
     std::unique_ptr<BrowserPanes> m_browsers;
     std::unique_ptr<ServicePanes> m_services;
     std::unique_ptr<NotePages> m_notePages;
+    std::unique_ptr<MainImportHost> m_importHost;
+    std::unique_ptr<ExcelImport> m_import;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
     QLabel *Label_ver = nullptr;

@@ -6,19 +6,15 @@
 #include "capture/BrowserPanes.h"
 #include "common/Delay.h"
 #include "common/ErrLog.h"
-#include "common/ProgramFolder.h"
-#include "common/VbError.h"
 #include "ui/BgrColor.h"
 #include "ui/ButtonArt.h"
 #include "ui/Controls.h"
-#include "ui/MsgBox.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QProcess>
 
 MainMenu::MainMenu(Form_Main &main)
     : QWidget(&main)
@@ -121,23 +117,8 @@ void MainMenu::Picture_menu_Click(int index)
         if (index < 0 || index > 9)
             return;
         pressAnimation(Picture_menu[index]);
-        if (index == 1)
-            Menu_spreadsheet_offer();
         emit commandPressed(index);
     });
-}
-
-void MainMenu::Menu_spreadsheet_offer()
-{
-    const int answer = m.msgBox(QStringLiteral("Excel导入打印功已整合到新的软件！\r\n"
-                                               "现在安装【VeltoExcel快递单打印软件】，请点“是”，否则点“否”。"),
-                                MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation, m.Msg_title);
-    if (answer != MsgBoxAnswer::Yes)
-        return;
-    // The sibling product's installer, from the program folder, without arguments; not waited for.
-    const QString installer = ProgramFolder::file(QStringLiteral("vqru_install_zs_vqpo"));
-    if (!QProcess::startDetached(installer, {}, ProgramFolder::root()))
-        throw VbError::fileNotFound(installer);
 }
 
 void MainMenu::Picture_menu_MouseMove(int index)

@@ -31,6 +31,7 @@
 #include <com/sun/star/util/Date.hpp>
 #include <com/sun/star/util/NumberFormat.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <cppuhelper/implbase1.hxx>
@@ -451,7 +452,10 @@ void CalcWorkbook::close(bool save)
 {
     if (!d->doc.is())
         return;
-    if (save)
+    if (save && call([&] {
+            uno::Reference<util::XModifiable> changes(d->doc, uno::UNO_QUERY);
+            return changes.is() && bool(changes->isModified());
+        }))
         store();
     uno::Reference<lang::XComponent> doc = d->doc;
     d->doc.clear();

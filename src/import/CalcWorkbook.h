@@ -59,7 +59,8 @@ public:
 
     // Saves in the workbook's own format and file.
     void store();
-    // Closes the workbook (saving first when asked); a later call does nothing.
+    // Closes the workbook, saving first when asked and it holds changes (a workbook only read is
+    // never rewritten); a later call does nothing.
     void close(bool save);
     bool isOpen() const;
 

@@ -10,6 +10,7 @@
 #include "common/Recordset.h"
 #include "common/SettingsRow.h"
 #include "common/TextFile.h"
+#include "import/ExcelImport.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
@@ -119,8 +120,7 @@ private slots:
     void menuPressReturnsAndRuns();
     void menuHoverAndTips();
     void menuSelectAll();
-    void menuSpreadsheetOffer_data();
-    void menuSpreadsheetOffer();
+    void menuImportEntry();
     void chooserRows_data();
     void chooserRows();
     void chooserPicksEntry_data();
@@ -774,30 +774,19 @@ void TestFormMain::menuSelectAll()
     QCOMPARE(handlerRuns, 0); // setting a box does not run the row's tick handler
 }
 
-void TestFormMain::menuSpreadsheetOffer_data()
+void TestFormMain::menuImportEntry()
 {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("logged");
-    QTest::newRow("no") << int(MsgBoxAnswer::No) << false;
-    QTest::newRow("yes, installer missing") << int(MsgBoxAnswer::Yes) << true;
-}
-
-void TestFormMain::menuSpreadsheetOffer()
-{
-    QFETCH(int, answer);
-    QFETCH(bool, logged);
     auto f = start();
-    setMsgBoxHandler([&](const QString &p, int s, const QString &t) {
-        m_shown << Shown{p, s, t};
-        return answer;
-    });
+    // The import entry asks for a workbook; no choice opens nothing.
+    int asked = 0;
+    f->excelImport()->chooseFile = [&](QWidget *) {
+        ++asked;
+        return QString();
+    };
     f->mainMenu()->Picture_menu_Click(1);
-    QCOMPARE(m_shown.size(), 1);
-    QVERIFY(m_shown[0].prompt.startsWith(QStringLiteral("Excel导入打印功已整合到新的软件！\r\n")));
-    QCOMPARE(m_shown[0].style, MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation);
-    QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单-提醒"));
-    const QString log = TestFolder::errLog();
-    QCOMPARE(log.contains(QStringLiteral("||53|")), logged);
+    QCOMPARE(asked, 1);
+    QVERIFY(!f->excelImport()->form());
+    QVERIFY(m_shown.isEmpty());
 }
 
 void TestFormMain::menuHoverAndTips()
