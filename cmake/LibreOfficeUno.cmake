@@ -57,10 +57,12 @@ set(VQPO_UNO_TYPES
   com.sun.star.lang.XComponent
   com.sun.star.lang.XMultiComponentFactory
   com.sun.star.lang.XTypeProvider
-  com.sun.star.sheet.XCellFormatRangesSupplier
+  com.sun.star.sheet.CellFlags
   com.sun.star.sheet.XCellRangeAddressable
   com.sun.star.sheet.XCellRangeData
+  com.sun.star.sheet.XCellRangesQuery
   com.sun.star.sheet.XSheetCellCursor
+  com.sun.star.sheet.XSheetCellRanges
   com.sun.star.sheet.XSpreadsheet
   com.sun.star.sheet.XSpreadsheetDocument
   com.sun.star.sheet.XSpreadsheets
@@ -78,7 +80,6 @@ set(VQPO_UNO_TYPES
   com.sun.star.uno.XAggregation
   com.sun.star.uno.XWeak
   com.sun.star.util.Date
-  com.sun.star.util.NumberFormat
   com.sun.star.util.XCloseable
   com.sun.star.util.XModifiable
   com.sun.star.util.XNumberFormats

@@ -12,10 +12,12 @@
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
-#include <com/sun/star/sheet/XCellFormatRangesSupplier.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
@@ -29,7 +31,6 @@
 #include <com/sun/star/task/XInteractionRequest.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/Date.hpp>
-#include <com/sun/star/util/NumberFormat.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/util/XNumberFormats.hpp>
@@ -39,7 +40,6 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -154,26 +154,12 @@ struct CalcWorkbook::Private
     uno::Reference<sheet::XSpreadsheets> sheets;
     uno::Reference<util::XNumberFormats> formats;
     QDate nullDate{1899, 12, 30};
-    mutable QHash<sal_Int32, sal_Int16> formatTypes;
 
     uno::Reference<sheet::XSpreadsheet> sheet(const QString &name) const
     {
         if (!sheets.is())
             throw VbError(CalcWorkbook::AutomationError, QStringLiteral("workbook closed"));
         return uno::Reference<sheet::XSpreadsheet>(sheets->getByName(ou(name)), uno::UNO_QUERY_THROW);
-    }
-
-    sal_Int16 formatType(sal_Int32 key) const
-    {
-        auto it = formatTypes.constFind(key);
-        if (it != formatTypes.constEnd())
-            return *it;
-        sal_Int16 type = 0;
-        uno::Reference<beans::XPropertySet> format = formats->getByKey(key);
-        if (format.is())
-            format->getPropertyValue(rtl::OUString("Type")) >>= type;
-        formatTypes.insert(key, type);
-        return type;
     }
 
     QVector<QStringList> block(const QString &name, int column0, int row0, int column1, int row1) const;
@@ -188,35 +174,21 @@ QVector<QStringList> CalcWorkbook::Private::block(const QString &name, int colum
     const uno::Sequence<uno::Sequence<uno::Any>> values =
         uno::Reference<sheet::XCellRangeData>(range, uno::UNO_QUERY_THROW)->getDataArray();
 
-    // Numbers formatted as dates, times or truth values: the ranges of like-formatted cells,
-    // a few per block.
-    enum Kind : unsigned char { Plain, DateTime, Truth };
+    // The cells holding dates or times, as a few rectangles per block (asked of the office in
+    // one request rather than cell by cell).
     const int width = column1 - column0 + 1;
     const int height = row1 - row0 + 1;
-    std::vector<unsigned char> kinds;
-    uno::Reference<container::XIndexAccess> ranges =
-        uno::Reference<sheet::XCellFormatRangesSupplier>(range, uno::UNO_QUERY_THROW)->getCellFormatRanges();
-    const sal_Int32 count = ranges->getCount();
-    for (sal_Int32 i = 0; i < count; ++i) {
-        uno::Reference<beans::XPropertySet> part(ranges->getByIndex(i), uno::UNO_QUERY_THROW);
-        sal_Int32 key = 0;
-        part->getPropertyValue(rtl::OUString("NumberFormat")) >>= key;
-        const sal_Int16 type = formatType(key);
-        Kind kind = Plain;
-        if (type & (util::NumberFormat::DATE | util::NumberFormat::TIME))
-            kind = DateTime;
-        else if (type & util::NumberFormat::LOGICAL)
-            kind = Truth;
-        if (kind == Plain)
-            continue;
-        if (kinds.empty())
-            kinds.assign(size_t(width) * size_t(height), Plain);
-        const table::CellRangeAddress a =
-            uno::Reference<sheet::XCellRangeAddressable>(part, uno::UNO_QUERY_THROW)->getRangeAddress();
+    std::vector<bool> dates;
+    const uno::Reference<sheet::XSheetCellRanges> found =
+        uno::Reference<sheet::XCellRangesQuery>(range, uno::UNO_QUERY_THROW)->queryContentCells(sheet::CellFlags::DATETIME);
+    const uno::Sequence<table::CellRangeAddress> areas = found->getRangeAddresses();
+    for (const table::CellRangeAddress &a : areas) {
+        if (dates.empty())
+            dates.assign(size_t(width) * size_t(height), false);
         for (sal_Int32 r = std::max<sal_Int32>(a.StartRow, row0 - 1); r <= std::min<sal_Int32>(a.EndRow, row1 - 1); ++r)
             for (sal_Int32 c = std::max<sal_Int32>(a.StartColumn, column0 - 1);
                  c <= std::min<sal_Int32>(a.EndColumn, column1 - 1); ++c)
-                kinds[size_t(r - (row0 - 1)) * size_t(width) + size_t(c - (column0 - 1))] = kind;
+                dates[size_t(r - (row0 - 1)) * size_t(width) + size_t(c - (column0 - 1))] = true;
     }
 
     QVector<QStringList> out;
@@ -232,11 +204,8 @@ QVector<QStringList> CalcWorkbook::Private::block(const QString &name, int colum
             if (v >>= text) {
                 cells << qs(text);
             } else if (v >>= number) {
-                const unsigned char kind = kinds.empty() ? (unsigned char)Plain : kinds[size_t(r) * size_t(width) + size_t(c)];
-                if (kind == DateTime)
+                if (!dates.empty() && dates[size_t(r) * size_t(width) + size_t(c)])
                     cells << dateText(number, nullDate);
-                else if (kind == Truth)
-                    cells << (number != 0 ? QStringLiteral("True") : QStringLiteral("False"));
                 else
                     cells << Vb::CStr(number);
             } else {
@@ -331,9 +300,14 @@ std::unique_ptr<CalcWorkbook> CalcWorkbook::open(const QString &path, Opened *re
         }
         book->d->sheets = sheets->getSheets();
         book->d->formats = uno::Reference<util::XNumberFormatsSupplier>(doc, uno::UNO_QUERY_THROW)->getNumberFormats();
+        uno::Reference<beans::XPropertySet> settings(doc, uno::UNO_QUERY_THROW);
         util::Date nd;
-        if (uno::Reference<beans::XPropertySet>(doc, uno::UNO_QUERY_THROW)->getPropertyValue(rtl::OUString("NullDate")) >>= nd)
+        if (settings->getPropertyValue(rtl::OUString("NullDate")) >>= nd)
             book->d->nullDate = QDate(nd.Year, nd.Month, nd.Day);
+        // The import changes formats of whole columns: with row heights adjusted after each
+        // change, one column of a 100,000-row sheet took seconds. Nothing here is ever undone.
+        settings->setPropertyValue(rtl::OUString("IsAdjustHeightEnabled"), uno::Any(false));
+        settings->setPropertyValue(rtl::OUString("IsUndoEnabled"), uno::Any(false));
     } catch (const uno::Exception &e) {
         answer(Opened::Failed, UnoOffice::describe(e));
         return nullptr;

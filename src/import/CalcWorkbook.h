@@ -45,7 +45,8 @@ public:
 
     // The cells of rows first..last and columns 1..columns as text, as the spreadsheet's value
     // reads as text: texts as they are, numbers in the general form (15 digits), dates and
-    // times as "yyyy/M/d", "H:mm:ss" or both, truth values "True"/"False", empty cells "".
+    // times as "yyyy/M/d", "H:mm:ss" or both, empty cells "" (a truth value reads as the
+    // number it holds, 1 or 0).
     // One request for the values of the whole block.
     QVector<QStringList> readRows(const QString &sheet, int first, int last, int columns) const;
     QString cellText(const QString &sheet, int column, int row) const;

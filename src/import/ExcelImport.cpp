@@ -22,7 +22,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QThread>
+#include <atomic>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -96,12 +99,12 @@ void ExcelImport::openWorkbook(const QString &path)
 
 // ---- the workbook --------------------------------------------------------------------------
 
-void ExcelImport::closeBook()
+void ExcelImport::closeBook(bool save)
 {
     if (!m_state.Excel_Opened && !m_state.Excel_Book)
         return;
     if (m_state.Excel_Book)
-        quietTrap([&] { m_state.Excel_Book->close(true); });
+        quietTrap([&] { m_state.Excel_Book->close(save); });
     m_state.Excel_Book.reset();
     m_state.Excel_Sheet.clear();
     m_state.Excel_Opened = false;
@@ -297,13 +300,9 @@ void ExcelImport::Excel_Import()
     } done{m_busy};
     ImportState &s = m_state;
     ImportProgress *panel = Picture_td;
-    auto count = [&](QLabel *label, int n) {
-        if (label)
-            label->setText(QString::number(n));
-    };
     if (panel) {
-        count(panel->Label_hb_zs, 0);
-        count(panel->Label_dd_zs, 0);
+        panel->Label_hb_zs->setText(QStringLiteral("0"));
+        panel->Label_dd_zs->setText(QStringLiteral("0"));
         panel->setBar(0, 0);
     }
     closeBook();
@@ -342,22 +341,122 @@ void ExcelImport::Excel_Import()
         rows = used.rows;
     });
     const QString titleRowText = w->Text_line->text();
-    const int sheetRows = Vb::IsNumeric(titleRowText) ? static_cast<int>(rows - Vb::Val(titleRowText)) : 0;
+    const QString orderCount = orderRows(rows, titleRowText);
     if (panel) {
-        panel->Label_yt_zs->setText(orderRows(rows, titleRowText));
-        count(panel->Label_st_zs, 0);
-        count(panel->Label_dd_zs, 0);
-        panel->setBar(0, 0);
+        panel->Label_yt_zs->setText(orderCount);
+        panel->Label_st_zs->setText(QStringLiteral("0"));
+        panel->Label_dd_zs->setText(QStringLiteral("0"));
         panel->showCentred();
     }
     s.Excel_Opened = true;
     hold->pump();
 
+    const WriteBack back = prepareWriteBack(*w, columns);
+    s.Code_Key = ColumnMap::mapKey(s.Excel_Headers);
+    ColumnMap::save(s.Code_Key, w->Text_jg->text(), "xls3");
+    const ColumnMap::RunMap map = ColumnMap::readForRun(w->Text_jg->text());
+    const ImportHost::JoinSettings join = m_host.joinSettings();
+
+    // The order rows, read a block at a time; a sheet that cannot be read stores nothing.
+    const int firstRow = Vb::IsNumeric(titleRowText) ? static_cast<int>(Vb::Val(titleRowText)) + 1 : rows + 1;
+    QVector<OrderImporter::Record> records;
+    QString failure;
+    if (!readRecords(map, join.cellJoin, std::max(firstRow, 1), rows, records, failure, *hold)) {
+        if (panel)
+            panel->hide();
+        closeBook(false);
+        hold.reset();
+        Err_Log(QStringLiteral("xls3"), CalcWorkbook::AutomationError, failure);
+        m_shell.msgBox(QStringLiteral("读取Excel文件时出错，没有提取任何订单：\r\n") + s.Excel_Path,
+                       MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, Form_Excel::title());
+        return;
+    }
+
+    // The office saves the added titles and formats while the orders are stored.
+    std::atomic<bool> saved{false};
+    QString saveFailure;
+    std::thread saver([&] {
+        try {
+            book.store();
+        } catch (const VbError &e) {
+            saveFailure = e.description();
+        }
+        saved = true;
+    });
+
+    OrderImporter::Options options;
+    options.sender = map.sender;
+    options.mergeSameReceiver = join.mergeSameReceiver;
+    options.goodsOnNewLine = join.goodsOnNewLine;
+    options.goodsJoin = join.goodsJoin;
+    options.rowRefPrefix = s.Excel_Path + QStringLiteral("|F|") + s.Excel_Sheet_Name + QStringLiteral("|S|") +
+                           back.first + u'/' + back.second + QStringLiteral("|L|");
+    options.areas = m_host.areaTable();
+    OrderImporter importer(options);
+    const int sheetRows = Vb::IsNumeric(titleRowText) ? static_cast<int>(rows - Vb::Val(titleRowText)) : 0;
+    bool storedAll = false;
+    try {
+        importer.begin();
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            importer.store(std::max(firstRow, 1) + static_cast<int>(i), records[i]);
+            if (panel && (i % 64 == 0 || i + 1 == records.size())) {
+                panel->setBar(importer.stored() + importer.merged(), sheetRows);
+                panel->Label_st_zs->setText(QString::number(importer.stored()));
+                panel->Label_hb_zs->setText(QString::number(importer.merged()));
+                panel->Label_dd_zs->setText(QString::number(importer.lost()));
+            }
+            hold->pump();
+        }
+        importer.commit();
+        storedAll = true;
+    } catch (const VbError &e) {
+        importer.rollback();
+        failure = e.description();
+    }
+    while (!saved) {
+        hold->pump();
+        QThread::msleep(10);
+    }
+    saver.join();
+    if (!saveFailure.isEmpty())
+        Err_Log(QStringLiteral("xls3"), CalcWorkbook::AutomationError, saveFailure);
+
+    if (panel)
+        panel->hide();
+    closeBook(false); // saved above
+    hold.reset();
+    if (!storedAll) {
+        Err_Log(QStringLiteral("xls3"), -2147467259, failure);
+        m_shell.msgBox(QStringLiteral("保存订单时出错，没有提取任何订单！"), MsgBoxStyle::OKOnly | MsgBoxStyle::Critical,
+                       Form_Excel::title());
+        return;
+    }
+
+    quietTrap([&] {
+        const qint64 all = Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toLongLong();
+        const qint64 printed =
+            Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign <> 0")).toLongLong();
+        m_host.setNoticeLine(
+            QStringLiteral("总计订单：%1  已打印：%2  未打印：%3    ").arg(all).arg(printed).arg(all - printed));
+    });
+    quietTrap([&] { m_host.listAllOrders(); });
+    m_host.showResult(QStringLiteral("提示:Excedl中共有订单%1个，实提订单%2个，合并订单%3个。  ")
+                          .arg(orderCount)
+                          .arg(importer.stored())
+                          .arg(importer.merged()),
+                      5000);
+    emit importDone();
+}
+
+ExcelImport::WriteBack ExcelImport::prepareWriteBack(Form_Excel &w, int columns)
+{
     // The write-back columns: as mapped, else found by their titles, else added after the last
     // column with their title, width 12 and the text format.
+    ImportState &s = m_state;
+    CalcWorkbook &book = *s.Excel_Book;
     const std::optional<int> titleRow = rowNumber(s.Excel_Title_Row);
     auto mappedLetters = [&](int row) {
-        const QString caption = w->Combo_Excel_label[row]->text();
+        const QString caption = w.Combo_Excel_label[row]->text();
         const qsizetype dash = caption.indexOf(u'-');
         return dash < 0 ? QString() : Vb::Trim(caption.left(dash));
     };
@@ -383,129 +482,66 @@ void ExcelImport::Excel_Import()
             quietTrap([&] { book.setCellText(s.Excel_Sheet, columns, *titleRow, header); });
         return letters;
     };
-    QString first = mappedLetters(ColumnMap::TrackingBackRow);
-    if (first.isEmpty())
-        first = findOrAdd(ColumnMap::courierTitle());
-    QString second = mappedLetters(ColumnMap::CourierBackRow);
-    if (second.isEmpty())
-        second = findOrAdd(ColumnMap::trackingTitle());
+    WriteBack back;
+    back.first = mappedLetters(ColumnMap::TrackingBackRow);
+    if (back.first.isEmpty())
+        back.first = findOrAdd(ColumnMap::courierTitle());
+    back.second = mappedLetters(ColumnMap::CourierBackRow);
+    if (back.second.isEmpty())
+        back.second = findOrAdd(ColumnMap::trackingTitle());
     findOrAdd(titleColumnHeader());
-    textFormat(first);
-    textFormat(second);
+    textFormat(back.first);
+    textFormat(back.second);
+    return back;
+}
 
-    s.Code_Key = ColumnMap::mapKey(s.Excel_Headers);
-    ColumnMap::save(s.Code_Key, w->Text_jg->text(), "xls3");
-    const ColumnMap::RunMap map = ColumnMap::readForRun(w->Text_jg->text());
-
+bool ExcelImport::readRecords(const ColumnMap::RunMap &map, const QString &cellJoin, int first, int last,
+                              QVector<OrderImporter::Record> &records, QString &failure, InputHold &hold)
+{
     // Only the columns the map reads are fetched.
     int readColumns = 0;
     for (const ColumnMap::Field &f : map.fields)
         for (const QString &item : f.items)
             if (!ColumnMap::isLiteral(f, item))
                 readColumns = std::max(readColumns, ColumnMap::columnOf(item));
-
-    const ImportHost::JoinSettings join = m_host.joinSettings();
-    OrderImporter::Options options;
-    options.sender = map.sender;
-    options.mergeSameReceiver = join.mergeSameReceiver;
-    options.goodsOnNewLine = join.goodsOnNewLine;
-    options.goodsJoin = join.goodsJoin;
-    options.rowRefPrefix = s.Excel_Path + QStringLiteral("|F|") + s.Excel_Sheet_Name + QStringLiteral("|S|") + first +
-                           u'/' + second + QStringLiteral("|L|");
-    options.areas = m_host.areaTable();
-    OrderImporter importer(options);
-
-    const int firstRow = Vb::IsNumeric(titleRowText) ? static_cast<int>(Vb::Val(titleRowText)) + 1 : rows + 1;
-    bool readFailed = false;
-    QString failure;
-    try {
-        importer.begin();
-        for (int top = std::max(firstRow, 1); top <= rows; top += ReadBlock) {
-            const int bottom = std::min(rows, top + ReadBlock - 1);
-            QVector<QStringList> block;
-            if (readColumns > 0) {
-                try {
-                    block = book.readRows(s.Excel_Sheet, top, bottom, readColumns);
-                } catch (const VbError &e) {
-                    readFailed = true;
-                    failure = e.description();
-                    break;
-                }
+    if (last >= first)
+        records.reserve(last - first + 1);
+    for (int top = first; top <= last; top += ReadBlock) {
+        const int bottom = std::min(last, top + ReadBlock - 1);
+        QVector<QStringList> block;
+        if (readColumns > 0) {
+            try {
+                block = m_state.Excel_Book->readRows(m_state.Excel_Sheet, top, bottom, readColumns);
+            } catch (const VbError &e) {
+                failure = e.description();
+                return false;
             }
-            for (int r = top; r <= bottom; ++r) {
-                const QStringList cells = block.value(r - top);
-                OrderImporter::Record rec;
-                for (const ColumnMap::Field &f : map.fields) {
-                    if (f.code == 0)
-                        continue;
-                    QStringList parts;
-                    for (qsizetype j = f.items.size() - 1; j >= 0; --j) {
-                        const QString &item = f.items[j];
-                        if (ColumnMap::isLiteral(f, item)) {
-                            parts = {item};
-                            break;
-                        }
-                        const int column = ColumnMap::columnOf(item);
-                        if (column > 0)
-                            parts.prepend(cells.value(column - 1));
+        }
+        for (int r = top; r <= bottom; ++r) {
+            const QStringList cells = block.value(r - top);
+            OrderImporter::Record rec;
+            for (const ColumnMap::Field &f : map.fields) {
+                if (f.code == 0)
+                    continue;
+                // Items from the last to the first: a literal value is the whole field.
+                QStringList parts;
+                for (qsizetype j = f.items.size() - 1; j >= 0; --j) {
+                    const QString &item = f.items[j];
+                    if (ColumnMap::isLiteral(f, item)) {
+                        parts = {item};
+                        break;
                     }
-                    rec[f.code] = parts.join(join.cellJoin);
+                    const int column = ColumnMap::columnOf(item);
+                    if (column > 0)
+                        parts.prepend(cells.value(column - 1));
                 }
-                importer.store(r, rec);
-                if (panel) {
-                    panel->setBar(importer.stored() + importer.merged(), sheetRows);
-                    count(panel->Label_st_zs, importer.stored());
-                    count(panel->Label_hb_zs, importer.merged());
-                    count(panel->Label_dd_zs, importer.lost());
-                }
-                hold->pump();
+                rec[f.code] = parts.join(cellJoin);
             }
+            records << rec;
         }
-        if (readFailed)
-            importer.rollback();
-        else
-            importer.commit();
-    } catch (const VbError &e) {
-        importer.rollback();
-        readFailed = true;
-        failure = e.description();
+        hold.pump();
     }
-
-    if (panel)
-        panel->hide();
-    if (readFailed) {
-        closeBook();
-        hold.reset();
-        Err_Log(QStringLiteral("xls3"), CalcWorkbook::AutomationError, failure);
-        m_shell.msgBox(QStringLiteral("读取Excel文件时出错，没有提取任何订单：\r\n") + s.Excel_Path,
-                       MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, Form_Excel::title());
-        return;
-    }
-
-    quietTrap([&] {
-        const qint64 all = Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toLongLong();
-        const qint64 printed =
-            Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign <> 0")).toLongLong();
-        m_host.setNoticeLine(QStringLiteral("总计订单：%1  已打印：%2  未打印：%3    ").arg(all).arg(printed).arg(all - printed));
-    });
-    // The added titles and formats are saved into the workbook.
-    if (s.Excel_Book) {
-        try {
-            s.Excel_Book->close(true);
-        } catch (const VbError &e) {
-            Err_Log(QStringLiteral("xls3"), e.number(), e.description());
-        }
-    }
-    closeBook();
-    hold.reset();
-
-    quietTrap([&] { m_host.listAllOrders(); });
-    m_host.showResult(QStringLiteral("提示:Excedl中共有订单%1个，实提订单%2个，合并订单%3个。  ")
-                          .arg(orderRows(rows, titleRowText))
-                          .arg(importer.stored())
-                          .arg(importer.merged()),
-                      5000);
-    emit importDone();
+    return true;
 }
 
 void ExcelImport::Form_QueryUnload()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "import/ColumnMap.h"
 #include "import/ImportState.h"
+#include "import/OrderImporter.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,6 +12,7 @@
 class Form_Excel;
 class ImportHost;
 class ImportProgress;
+class InputHold;
 class MainShell;
 class QWidget;
 class VbTimer;
@@ -59,7 +62,17 @@ signals:
     void importDone();
 
 private:
-    void closeBook();
+    // The two write-back columns' letters (tracking number, courier name).
+    struct WriteBack
+    {
+        QString first;
+        QString second;
+    };
+    WriteBack prepareWriteBack(Form_Excel &w, int columns);
+    bool readRecords(const ColumnMap::RunMap &map, const QString &cellJoin, int first, int last,
+                     QVector<OrderImporter::Record> &records, QString &failure, InputHold &hold);
+    // Closes the workbook, saving its changes unless told not to.
+    void closeBook(bool save = true);
     void reportOpenFailure(int result, const QString &reason);
 
     MainShell &m_shell;

@@ -100,8 +100,7 @@ void TestCalcWorkbook::readsSheetsAndValues()
     QCOMPARE(r[2], QStringLiteral("1.5"));
     QCOMPARE(r[3], QStringLiteral("2024/1/5"));
     QCOMPARE(r[4], QStringLiteral("2024/1/5 10:30:00"));
-    // The office writes a truth value into .xls as a number.
-    QCOMPARE(r[5], name.endsWith(u"xls") ? QStringLiteral("1") : QStringLiteral("True"));
+    QCOMPARE(r[5], QStringLiteral("1")); // a truth value reads as its number
     QCOMPARE(r[6], QString());
     QCOMPARE(r[7], QStringLiteral("0571"));
     QCOMPARE(r[8], QStringLiteral("-2"));
