@@ -26,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace com::sun::star;
@@ -176,7 +177,7 @@ QString CalcOffice::program()
     const QString own = qEnvironmentVariable("VQPO_SOFFICE");
     if (!own.isEmpty())
         return own;
-    return QStringLiteral(VQPO_LO_PROGRAM_DIR "/soffice");
+    return QStringLiteral(VQPO_LO_PROGRAM_DIR "/soffice.bin");
 }
 
 void CalcOffice::setWaitHook(std::function<void()> hook)
@@ -276,8 +277,18 @@ bool CalcOffice::ensureRunning(QString *why)
         d.process->setArguments(arguments);
         d.process->setStandardOutputFile(QProcess::nullDevice());
         d.process->setStandardErrorFile(QProcess::nullDevice());
-        // Its own process group, so that the office and its helpers end together.
-        d.process->setChildProcessModifier([] { ::setsid(); });
+        // As the office's own start script sets it (the office restores LC_ALL itself).
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LO_SAVE_LC_ALL"), env.value(QStringLiteral("LC_ALL")));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        env.insert(QStringLiteral("SAL_ENABLE_FILE_LOCKING"), QStringLiteral("1"));
+        d.process->setProcessEnvironment(env);
+        // A process group of its own, so that the office and its helpers end together, and an
+        // end with the program even when the program is killed.
+        d.process->setChildProcessModifier([] {
+            ::setsid();
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
         d.process->start();
         if (!d.process->waitForStarted(10000))
             return false;
@@ -303,7 +314,11 @@ bool CalcOffice::ensureRunning(QString *why)
         }
         if (d.waitHook)
             d.waitHook();
-        QThread::msleep(50);
+        // Waiting on the process is also how its end is noticed (no event loop runs here).
+        if (d.process && d.process->state() != QProcess::NotRunning)
+            d.process->waitForFinished(50);
+        else
+            QThread::msleep(50);
     }
     return fail(QStringLiteral("%1 did not answer within %2 s").arg(program()).arg(StartSeconds));
 }

@@ -35,7 +35,8 @@ public:
     static QString profileFolder();
     static void setProfileFolder(const QString &folder);
     static QString profileUrl();
-    // The soffice program: $VQPO_SOFFICE, else the office's own program folder.
+    // The office program: $VQPO_SOFFICE, else soffice.bin of the office's program folder
+    // (started directly, so that it ends with the program).
     static QString program();
 
     // Called while the start waits for the office (the window paints meanwhile).

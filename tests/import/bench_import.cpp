@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -132,7 +133,7 @@ int main(int argc, char *argv[])
     const QString convertProfile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("convert-profile"))).toString();
     auto convert = [&](const QString &format = QStringLiteral("csv")) {
         QProcess p;
-        p.start(CalcOffice::program(), {QStringLiteral("-env:UserInstallation=") + convertProfile,
+        p.start(QStandardPaths::findExecutable(QStringLiteral("soffice")), {QStringLiteral("-env:UserInstallation=") + convertProfile,
                                         QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
                                         QStringLiteral("--outdir"), dir.filePath(format), pristine});
         p.waitForFinished(-1);

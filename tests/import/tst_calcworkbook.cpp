@@ -3,6 +3,7 @@
 #include "WorkbookMaker.h"
 #include "import/CalcOffice.h"
 #include "import/CalcWorkbook.h"
+#include "import/WorkbookLock.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -26,6 +27,7 @@ private slots:
     void writesBack();
     void refusesWhatItCannotRead_data();
     void refusesWhatItCannotRead();
+    void ownLockDoesNotCount();
     void endedOfficeStartsAgain();
 
 private:
@@ -208,6 +210,21 @@ void TestCalcWorkbook::refusesWhatItCannotRead()
     QCOMPARE(opened, expected);
     // The office is still there for the next workbook.
     QVERIFY(CalcOffice::instance().ensureRunning());
+}
+
+void TestCalcWorkbook::ownLockDoesNotCount()
+{
+    QString why;
+    const QString book = path(QStringLiteral("held.ods"));
+    QVERIFY2(WorkbookMaker::make(book, {{QStringLiteral("S"), {{QStringLiteral("a")}}}}, {}, &why), qPrintable(why));
+    auto open = CalcWorkbook::open(book, nullptr, &why);
+    QVERIFY2(open, qPrintable(why));
+    // While the program's own office holds it, the lock file names that office's profile.
+    QVERIFY(QFile::exists(WorkbookLock::lockFile(book)));
+    QVERIFY(!WorkbookLock::heldElsewhere(book, CalcOffice::profileUrl()));
+    QVERIFY(WorkbookLock::heldElsewhere(book, QStringLiteral("file:///elsewhere")));
+    open->close(false);
+    QVERIFY(!QFile::exists(WorkbookLock::lockFile(book)));
 }
 
 void TestCalcWorkbook::endedOfficeStartsAgain()
