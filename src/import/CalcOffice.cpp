@@ -23,10 +23,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <langinfo.h>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <sys/prctl.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace com::sun::star;
@@ -236,8 +237,7 @@ bool CalcOffice::ensureRunning(QString *why)
     }
 
     // One pipe name per profile: an office left running on this profile is reached again.
-    const QByteArray digest =
-        QCryptographicHash::hash(profileUrl().toUtf8(), QCryptographicHash::Md5).toHex().left(16);
+    const QByteArray digest = QCryptographicHash::hash(profileUrl().toUtf8(), QCryptographicHash::Md5).toHex().left(16);
     const QString pipe = QStringLiteral("vqpo-") + QString::fromLatin1(digest);
     const QString connect = QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe);
 
@@ -277,11 +277,12 @@ bool CalcOffice::ensureRunning(QString *why)
         d.process->setArguments(arguments);
         d.process->setStandardOutputFile(QProcess::nullDevice());
         d.process->setStandardErrorFile(QProcess::nullDevice());
-        // As the office's own start script sets it (the office restores LC_ALL itself).
+        // File names are UTF-8 here: under a locale of another code set the office could not
+        // reach a workbook named in Chinese.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LO_SAVE_LC_ALL"), env.value(QStringLiteral("LC_ALL")));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        env.insert(QStringLiteral("SAL_ENABLE_FILE_LOCKING"), QStringLiteral("1"));
+        if (qstrcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+            env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("SAL_ENABLE_FILE_LOCKING"), QStringLiteral("1")); // as its start script sets
         d.process->setProcessEnvironment(env);
         // A process group of its own, so that the office and its helpers end together, and an
         // end with the program even when the program is killed.
@@ -353,8 +354,8 @@ CalcOffice::Watch::Watch(double seconds)
     {
         std::lock_guard lock(d.mutex);
         d.saved.push_back(d.deadline);
-        d.deadline = std::chrono::steady_clock::now() +
-                     std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+        d.deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
     }
     d.wake.notify_all();
 }

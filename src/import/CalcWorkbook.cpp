@@ -13,9 +13,9 @@
 #include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
-#include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
@@ -84,8 +84,7 @@ public:
 
 // Runs a request to the office; its failures become VbError, and a bridge that has gone
 // (the office ended) is forgotten so that the next use starts the office again.
-template <typename Body>
-auto call(Body &&body, double seconds = CallSeconds)
+template <typename Body> auto call(Body &&body, double seconds = CallSeconds)
 {
     try {
         CalcOffice::Watch watch(seconds);
@@ -180,7 +179,8 @@ QVector<QStringList> CalcWorkbook::Private::block(const QString &name, int colum
     const int height = row1 - row0 + 1;
     std::vector<bool> dates;
     const uno::Reference<sheet::XSheetCellRanges> found =
-        uno::Reference<sheet::XCellRangesQuery>(range, uno::UNO_QUERY_THROW)->queryContentCells(sheet::CellFlags::DATETIME);
+        uno::Reference<sheet::XCellRangesQuery>(range, uno::UNO_QUERY_THROW)
+            ->queryContentCells(sheet::CellFlags::DATETIME);
     const uno::Sequence<table::CellRangeAddress> areas = found->getRangeAddresses();
     for (const table::CellRangeAddress &a : areas) {
         if (dates.empty())
@@ -411,8 +411,8 @@ void CalcWorkbook::setColumnTextFormat(const QString &sheet, int column)
 void CalcWorkbook::setCellText(const QString &sheet, int column, int row, const QString &text)
 {
     call([&] {
-        uno::Reference<table::XCell> cell =
-            uno::Reference<table::XCellRange>(d->sheet(sheet), uno::UNO_QUERY_THROW)->getCellByPosition(column - 1, row - 1);
+        uno::Reference<table::XCell> cell = uno::Reference<table::XCellRange>(d->sheet(sheet), uno::UNO_QUERY_THROW)
+                                                ->getCellByPosition(column - 1, row - 1);
         uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->setString(ou(text));
     });
 }

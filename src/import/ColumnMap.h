@@ -38,9 +38,9 @@ struct Row
 const std::array<Row, Rows> &rows();
 
 // Texts the mapping lists use.
-QString choose();      // "请选择..."
-QString notNeeded();   // "默认不用选择"
-QString courierTitle(); // "快递公司"
+QString choose();        // "请选择..."
+QString notNeeded();     // "默认不用选择"
+QString courierTitle();  // "快递公司"
 QString trackingTitle(); // "快递单号"
 
 // Column number (from 1) as letters: 1 "A", 26 "Z", 27 "AA", 702 "ZZ".

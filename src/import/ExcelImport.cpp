@@ -427,8 +427,8 @@ void ExcelImport::Excel_Import()
     hold.reset();
     if (!storedAll) {
         Err_Log(QStringLiteral("xls3"), -2147467259, failure);
-        m_shell.msgBox(QStringLiteral("保存订单时出错，没有提取任何订单！"), MsgBoxStyle::OKOnly | MsgBoxStyle::Critical,
-                       Form_Excel::title());
+        m_shell.msgBox(QStringLiteral("保存订单时出错，没有提取任何订单！"),
+                       MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, Form_Excel::title());
         return;
     }
 

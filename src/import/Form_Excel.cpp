@@ -113,8 +113,8 @@ Form_Excel::Form_Excel(ExcelImport &import, MainShell &shell, QWidget *parent)
                                                            "padding-left: 3px; }"));
         Twips::setGeometry(Combo_Excel_label[i], 4740, top - 15, 4020, 300);
 
-        Command_excel_xm_cz[i] = button(Frame_tq, arrayName("Command_excel_xm_cz", i), QStringLiteral("清空"), 8880,
-                                        top - 30, 840);
+        Command_excel_xm_cz[i] =
+            button(Frame_tq, arrayName("Command_excel_xm_cz", i), QStringLiteral("清空"), 8880, top - 30, 840);
         connect(Command_excel_xm_cz[i], &QPushButton::clicked, this, [this, i] { Command_excel_xm_cz_Click(i); });
     }
 
@@ -134,7 +134,8 @@ Form_Excel::Form_Excel(ExcelImport &import, MainShell &shell, QWidget *parent)
     Command_tq_execl->setFont(bold);
 
     Picture_ing = makePanel(Frame_tq, QStringLiteral("Picture_ing"));
-    Picture_ing->setStyleSheet(QStringLiteral("QWidget#Picture_ing { background: #fffbe8; border: 1px solid #d09a20; }"));
+    Picture_ing->setStyleSheet(
+        QStringLiteral("QWidget#Picture_ing { background: #fffbe8; border: 1px solid #d09a20; }"));
     Twips::setGeometry(Picture_ing, 2280, 3300, 5400, 900);
     auto *wait = text(Picture_ing, QStringLiteral("正在打开Excel文件，请稍候... ..."), 0, 0, 5400, 900);
     wait->setAlignment(Qt::AlignCenter);

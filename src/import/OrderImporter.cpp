@@ -185,8 +185,8 @@ void OrderImporter::write(int rowNumber, Outcome kind, const Target &t, Record &
         Address_Split_Excel(m_options.areas, f[11], f);
     if (Vb::Trim(f[15]).isEmpty())
         f[15] = f[8] + u' ' + f[9] + u' ' + f[10];
-    const QVariantList common{sender, f[1], f[2],  f[3],  f[4],  f[5],  f[6],      f[7],
-                              f[8],   f[9], f[10], f[11], f[14], f[15], f[12], QString(), f[13]};
+    const QVariantList common{sender, f[1],  f[2],  f[3],  f[4],  f[5],  f[6],      f[7], f[8],
+                              f[9],   f[10], f[11], f[14], f[15], f[12], QString(), f[13]};
     if (kind == Outcome::New) {
         QVariantList values = common;
         values << rowRef;

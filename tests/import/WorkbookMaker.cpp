@@ -33,8 +33,7 @@ double serialOf(const QDateTime &t)
     return double(QDate(1899, 12, 30).daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-void fill(const uno::Reference<sheet::XSpreadsheet> &target, const Sheet &sheet, sal_Int32 dateKey,
-          sal_Int32 boolKey)
+void fill(const uno::Reference<sheet::XSpreadsheet> &target, const Sheet &sheet, sal_Int32 dateKey, sal_Int32 boolKey)
 {
     if (sheet.rows.isEmpty())
         return;
@@ -115,9 +114,9 @@ bool make(const QString &path, const QVector<Sheet> &sheets, const QString &pass
         return false;
     uno::Reference<lang::XComponent> doc;
     try {
-        doc = UnoOffice::desktop()->loadComponentFromURL(rtl::OUString("private:factory/scalc"),
-                                                         rtl::OUString("_blank"), 0,
-                                                         UnoOffice::properties({{"Hidden", uno::Any(true)}}));
+        doc =
+            UnoOffice::desktop()->loadComponentFromURL(rtl::OUString("private:factory/scalc"), rtl::OUString("_blank"),
+                                                       0, UnoOffice::properties({{"Hidden", uno::Any(true)}}));
         uno::Reference<sheet::XSpreadsheets> all =
             uno::Reference<sheet::XSpreadsheetDocument>(doc, uno::UNO_QUERY_THROW)->getSheets();
         uno::Reference<container::XIndexAccess> byIndex(all, uno::UNO_QUERY_THROW);

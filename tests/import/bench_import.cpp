@@ -32,16 +32,17 @@ namespace {
 QVector<QVariantList> sheetRows(int count)
 {
     QRandomGenerator rng(20261213);
-    const QStringList places{QStringLiteral("浙江省/杭州市/西湖区/文三路"), QStringLiteral("江苏省/南京市/玄武区/北京东路"),
-                             QStringLiteral("广东省/深圳市/南山区/科技园路"), QStringLiteral("四川省/成都市/武侯区/人民南路"),
-                             QStringLiteral("湖北省/武汉市/洪山区/珞喻路")};
+    const QStringList places{
+        QStringLiteral("浙江省/杭州市/西湖区/文三路"), QStringLiteral("江苏省/南京市/玄武区/北京东路"),
+        QStringLiteral("广东省/深圳市/南山区/科技园路"), QStringLiteral("四川省/成都市/武侯区/人民南路"),
+        QStringLiteral("湖北省/武汉市/洪山区/珞喻路")};
     const QStringList goods{QStringLiteral("连衣裙"), QStringLiteral("羽绒服"), QStringLiteral("运动鞋"),
                             QStringLiteral("保温杯"), QStringLiteral("蓝牙耳机")};
-    QVector<QVariantList> rows{{QStringLiteral("序号"), QStringLiteral("订单编号"), QStringLiteral("收货人"),
-                                QStringLiteral("手机"), QStringLiteral("电话"), QStringLiteral("邮编"),
-                                QStringLiteral("收货地址"), QStringLiteral("宝贝名称"), QStringLiteral("数量"),
-                                QStringLiteral("买家留言"), QStringLiteral("省"), QStringLiteral("市"), QStringLiteral("区"),
-                                QStringLiteral("终到地"), QStringLiteral("快递单号"), QStringLiteral("快递公司")}};
+    QVector<QVariantList> rows{
+        {QStringLiteral("序号"), QStringLiteral("订单编号"), QStringLiteral("收货人"), QStringLiteral("手机"),
+         QStringLiteral("电话"), QStringLiteral("邮编"), QStringLiteral("收货地址"), QStringLiteral("宝贝名称"),
+         QStringLiteral("数量"), QStringLiteral("买家留言"), QStringLiteral("省"), QStringLiteral("市"),
+         QStringLiteral("区"), QStringLiteral("终到地"), QStringLiteral("快递单号"), QStringLiteral("快递公司")}};
     QVector<QVariantList> earlier;
     for (int i = 1; i <= count; ++i) {
         const int kind = int(rng.bounded(10));
@@ -62,7 +63,8 @@ QVector<QVariantList> sheetRows(int count)
         }
         const QStringList p = places[rng.bounded(places.size())].split(u'/');
         const bool parts = i % 2 == 0; // half the rows bring province, city and county
-        const QString street = QStringLiteral("%1%2号%3栋%4室").arg(p[3]).arg(rng.bounded(1, 999)).arg(i % 30).arg(i % 700);
+        const QString street =
+            QStringLiteral("%1%2号%3栋%4室").arg(p[3]).arg(rng.bounded(1, 999)).arg(i % 30).arg(i % 700);
         QVariantList row{i,
                          QStringLiteral("T%1").arg(880000000 + i),
                          QStringLiteral("收货人%1").arg(i),
@@ -133,9 +135,9 @@ int main(int argc, char *argv[])
     const QString convertProfile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("convert-profile"))).toString();
     auto convert = [&](const QString &format = QStringLiteral("csv")) {
         QProcess p;
-        p.start(QStandardPaths::findExecutable(QStringLiteral("soffice")), {QStringLiteral("-env:UserInstallation=") + convertProfile,
-                                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
-                                        QStringLiteral("--outdir"), dir.filePath(format), pristine});
+        p.start(QStandardPaths::findExecutable(QStringLiteral("soffice")),
+                {QStringLiteral("-env:UserInstallation=") + convertProfile, QStringLiteral("--headless"),
+                 QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), dir.filePath(format), pristine});
         p.waitForFinished(-1);
         return p.exitCode() == 0 && QFile::exists(dir.filePath(format + QStringLiteral("/orders-pristine.") + format));
     };
@@ -159,11 +161,14 @@ int main(int argc, char *argv[])
         Form_Excel &w = *import.form();
         w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
         const std::array<QString, ColumnMap::Rows> map{
-            QStringLiteral("N-终到地"), QStringLiteral("A-序号"), QStringLiteral("J-买家留言"),
-            QStringLiteral("B-订单编号"), QStringLiteral("C-收货人"), QStringLiteral("D-手机"),
-            QStringLiteral("E-电话"), QStringLiteral("F-邮编"), QStringLiteral("G-收货地址"),
-            QStringLiteral("H-宝贝名称 + I-数量"), QStringLiteral("K-省"), QStringLiteral("L-市"),
-            QStringLiteral("M-区"), QStringLiteral("圆通"), QStringLiteral("O-快递单号"), QStringLiteral("P-快递公司")};
+            QStringLiteral("N-终到地"),   QStringLiteral("A-序号"),
+            QStringLiteral("J-买家留言"), QStringLiteral("B-订单编号"),
+            QStringLiteral("C-收货人"),   QStringLiteral("D-手机"),
+            QStringLiteral("E-电话"),     QStringLiteral("F-邮编"),
+            QStringLiteral("G-收货地址"), QStringLiteral("H-宝贝名称 + I-数量"),
+            QStringLiteral("K-省"),       QStringLiteral("L-市"),
+            QStringLiteral("M-区"),       QStringLiteral("圆通"),
+            QStringLiteral("O-快递单号"), QStringLiteral("P-快递公司")};
         for (int i = 0; i < ColumnMap::Rows; ++i) {
             w.Combo_Excel[i]->setEditText(map[i]);
             w.Combo_Excel_label[i]->setText(map[i]);
@@ -205,10 +210,10 @@ int main(int argc, char *argv[])
     out << Qt::endl
         << "soffice --convert-to csv (own process, warm profile): median " << c << " ms" << Qt::endl
         << "soffice --convert-to xlsx (for reference):           median " << median(resaves) << " ms" << Qt::endl
-        << "import, office running:                              median " << m << " ms  = "
-        << QString::number(m / c, 'f', 2) << " x conversion" << Qt::endl
-        << "import, office started first:                        " << cold << " ms (start " << start << " ms) = "
-        << QString::number(cold / c, 'f', 2) << " x conversion" << Qt::endl;
+        << "import, office running:                              median " << m
+        << " ms  = " << QString::number(m / c, 'f', 2) << " x conversion" << Qt::endl
+        << "import, office started first:                        " << cold << " ms (start " << start
+        << " ms) = " << QString::number(cold / c, 'f', 2) << " x conversion" << Qt::endl;
     CalcOffice::instance().shutdown();
     return 0;
 }

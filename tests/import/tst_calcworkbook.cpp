@@ -77,9 +77,10 @@ void TestCalcWorkbook::readsSheetsAndValues()
         values << QVariant();
     values << QStringLiteral("AB列");
     QString why;
-    QVERIFY2(WorkbookMaker::make(path(name), {{QStringLiteral("订单"), {titles, values}},
-                                              {QStringLiteral("Sheet2"), {{QStringLiteral("x")}}}},
-                                 {}, &why),
+    QVERIFY2(WorkbookMaker::make(
+                 path(name),
+                 {{QStringLiteral("订单"), {titles, values}}, {QStringLiteral("Sheet2"), {{QStringLiteral("x")}}}}, {},
+                 &why),
              qPrintable(why));
 
     Opened opened{};
@@ -156,8 +157,8 @@ void TestCalcWorkbook::writesBack()
 {
     QFETCH(QString, name);
     QString why;
-    QVERIFY2(WorkbookMaker::make(path(name), {{QStringLiteral("S"), {{QStringLiteral("收货人")}, {QStringLiteral("王五")}}}},
-                                 {}, &why),
+    QVERIFY2(WorkbookMaker::make(
+                 path(name), {{QStringLiteral("S"), {{QStringLiteral("收货人")}, {QStringLiteral("王五")}}}}, {}, &why),
              qPrintable(why));
     {
         auto book = CalcWorkbook::open(path(name), nullptr, &why);
@@ -183,8 +184,10 @@ void TestCalcWorkbook::refusesWhatItCannotRead_data()
     QTest::addColumn<Opened>("expected");
     QTest::newRow("missing") << QStringLiteral("none.xlsx") << QByteArray() << Opened::Missing;
     QTest::newRow("random bytes") << QStringLiteral("bad.xlsx") << QByteArray(3000, '\x93') << Opened::NotSpreadsheet;
-    QTest::newRow("broken zip") << QStringLiteral("broken.xlsx") << QByteArray("PK\x03\x04garbage") << Opened::NotSpreadsheet;
-    QTest::newRow("text as xls") << QStringLiteral("text.xls") << QByteArray("just some words\n") << Opened::NotSpreadsheet;
+    QTest::newRow("broken zip") << QStringLiteral("broken.xlsx") << QByteArray("PK\x03\x04garbage")
+                                << Opened::NotSpreadsheet;
+    QTest::newRow("text as xls") << QStringLiteral("text.xls") << QByteArray("just some words\n")
+                                 << Opened::NotSpreadsheet;
     QTest::newRow("ods with password") << QStringLiteral("secret.ods") << QByteArray() << Opened::Password;
     QTest::newRow("xls with password") << QStringLiteral("secret.xls") << QByteArray() << Opened::Password;
 }
@@ -230,8 +233,8 @@ void TestCalcWorkbook::ownLockDoesNotCount()
 void TestCalcWorkbook::endedOfficeStartsAgain()
 {
     QString why;
-    QVERIFY2(WorkbookMaker::make(path(QStringLiteral("again.ods")), {{QStringLiteral("S"), {{QStringLiteral("a")}}}}, {},
-                                 &why),
+    QVERIFY2(WorkbookMaker::make(path(QStringLiteral("again.ods")), {{QStringLiteral("S"), {{QStringLiteral("a")}}}},
+                                 {}, &why),
              qPrintable(why));
     CalcOffice::instance().shutdown();
     QVERIFY(!CalcOffice::instance().isConnected());

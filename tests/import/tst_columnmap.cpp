@@ -74,10 +74,18 @@ void TestColumnMap::atoN_data()
     QTest::addColumn<QString>("headers");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("letters");
-    QTest::newRow("first") << "|快递公司|姓名" << "快递公司" << "A";
-    QTest::newRow("third") << "|a|b|快递单号" << "快递单号" << "C";
-    QTest::newRow("missing: after the last") << "|a|b" << "快递单号" << "C";
-    QTest::newRow("only a prefix: after the last") << "|a|快递公司名称" << "快递公司" << "C";
+    QTest::newRow("first") << "|快递公司|姓名"
+                           << "快递公司"
+                           << "A";
+    QTest::newRow("third") << "|a|b|快递单号"
+                           << "快递单号"
+                           << "C";
+    QTest::newRow("missing: after the last") << "|a|b"
+                                             << "快递单号"
+                                             << "C";
+    QTest::newRow("only a prefix: after the last") << "|a|快递公司名称"
+                                                   << "快递公司"
+                                                   << "C";
     QTest::newRow("column 27") << QString(QStringLiteral("|x").repeated(26) + QStringLiteral("|快递公司")) << "快递公司"
                                << "AA";
 }
@@ -114,11 +122,16 @@ void TestColumnMap::records_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("mapping");
     QTest::addColumn<QString>("record");
-    QTest::newRow("two columns") << 4 << "B-姓名 + D-称呼" << "|||4 Notes:买家姓名 = B-姓名 + D-称呼///3 = B + D";
-    QTest::newRow("unmapped") << 7 << "" << "|||7 Notes:买家邮编 = ///6 = ";
-    QTest::newRow("template") << 13 << "申通-快递" << "|||13 Notes:快递模板 = 申通-快递///14 = 申通-快递";
-    QTest::newRow("column AB") << 15 << "AB-快递公司" << "|||15 Notes:快递公司名回写至 = AB-快递公司///0 = AB";
-    QTest::newRow("empty title") << 8 << "C-" << "|||8 Notes:收货地址 = C-///11 = C";
+    QTest::newRow("two columns") << 4 << "B-姓名 + D-称呼"
+                                 << "|||4 Notes:买家姓名 = B-姓名 + D-称呼///3 = B + D";
+    QTest::newRow("unmapped") << 7 << ""
+                              << "|||7 Notes:买家邮编 = ///6 = ";
+    QTest::newRow("template") << 13 << "申通-快递"
+                              << "|||13 Notes:快递模板 = 申通-快递///14 = 申通-快递";
+    QTest::newRow("column AB") << 15 << "AB-快递公司"
+                               << "|||15 Notes:快递公司名回写至 = AB-快递公司///0 = AB";
+    QTest::newRow("empty title") << 8 << "C-"
+                                 << "|||8 Notes:收货地址 = C-///11 = C";
 }
 
 void TestColumnMap::records()

@@ -3,6 +3,7 @@
 #include "FakeImportHost.h"
 #include "WorkbookMaker.h"
 #include "common/Md5.h"
+#include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/VbTimer.h"
 #include "import/CalcOffice.h"
@@ -16,12 +17,16 @@
 #include "support/TestFolder.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -39,8 +44,10 @@ public:
 
 QVariantList titleRow()
 {
-    QVariantList t{QStringLiteral("序号"), QVariant(),          QStringLiteral("收货人"),   QStringLiteral("电话"),
-                   QStringLiteral("收货地址"), QStringLiteral("商品"), QStringLiteral("留言"), QStringLiteral("快递公司"),
+    QVariantList t{QStringLiteral("序号"),     QVariant(),
+                   QStringLiteral("收货人"),   QStringLiteral("电话"),
+                   QStringLiteral("收货地址"), QStringLiteral("商品"),
+                   QStringLiteral("留言"),     QStringLiteral("快递公司"),
                    QStringLiteral("下单日期"), QStringLiteral("数量")};
     for (int c = 11; c <= 27; ++c)
         t << QStringLiteral("列%1").arg(c);
@@ -88,6 +95,24 @@ qint64 idOf(const QString &name)
     return Database::scalar(QStringLiteral("SELECT min(id) FROM order_data WHERE buy_name = ?"), {name}).toLongLong();
 }
 
+// Counts the paint events of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(int &paints)
+        : m_paints(paints)
+    {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    int &m_paints;
+};
+
 } // namespace
 
 class TestExcelImport : public QObject
@@ -110,6 +135,7 @@ private slots:
     void unreadableWorkbooks_data();
     void unreadableWorkbooks();
     void emptySheet();
+    void mapFileThatCannotBeWritten();
     void hundredThousandRows();
 
 private:
@@ -289,7 +315,8 @@ void TestExcelImport::listsSheetsAndColumns()
     QCOMPARE(w.Label_excel_ts->text(), QStringLiteral("6"));
 
     const ImportState &s = m_import->state();
-    QVERIFY(s.Excel_Headers.startsWith(QStringLiteral("|序号||收货人|电话|收货地址|商品|留言|快递公司|下单日期|数量|列11|")));
+    QVERIFY(s.Excel_Headers.startsWith(
+        QStringLiteral("|序号||收货人|电话|收货地址|商品|留言|快递公司|下单日期|数量|列11|")));
     QVERIFY(s.Excel_Headers.endsWith(QStringLiteral("|列27|备注")));
     QCOMPARE(s.Code_Key, MD5_String(QStringLiteral("Excel") + s.Excel_Headers));
     QCOMPARE(s.Excel_Engine, QStringLiteral("LibreOffice"));
@@ -371,8 +398,8 @@ void TestExcelImport::importsOrders()
 {
     QFETCH(QString, name);
     make(name, ordersBook());
-    TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("buy_name"), QStringLiteral("旧订单")},
-                                                         {QStringLiteral("kd_sign"), 1}});
+    TestFolder::insertRow(QStringLiteral("order_data"),
+                          {{QStringLiteral("buy_name"), QStringLiteral("旧订单")}, {QStringLiteral("kd_sign"), 1}});
     Form_Excel &w = open(name);
     mapOrders(w);
     w.Command_tq_execl_Click();
@@ -422,8 +449,8 @@ void TestExcelImport::importsOrders()
 
     // The write-back columns: "快递公司" found (H), "快递单号" and the title column added after
     // the last one, as text, and saved with the workbook.
-    QVERIFY(m_import->state().Excel_Headers.endsWith(QStringLiteral("|备注|快递单号|") +
-                                                     ExcelImport::titleColumnHeader()));
+    QVERIFY(
+        m_import->state().Excel_Headers.endsWith(QStringLiteral("|备注|快递单号|") + ExcelImport::titleColumnHeader()));
     QVERIFY(!m_import->state().Excel_Opened);
     {
         QString why;
@@ -449,8 +476,8 @@ void TestExcelImport::importsOrders()
     mapOrders(again);
     again.Command_tq_execl_Click();
     m_import->Timer_excel_tq_Timer();
-    QVERIFY(m_import->state().Excel_Headers.endsWith(QStringLiteral("|备注|快递单号|") +
-                                                     ExcelImport::titleColumnHeader()));
+    QVERIFY(
+        m_import->state().Excel_Headers.endsWith(QStringLiteral("|备注|快递单号|") + ExcelImport::titleColumnHeader()));
     QString why;
     auto book = CalcWorkbook::open(path(name), nullptr, &why);
     QVERIFY2(book, qPrintable(why));
@@ -474,8 +501,9 @@ void TestExcelImport::workbookOpenElsewhere()
     m_import->openWorkbook(path(QStringLiteral("locked.xlsx")));
     QCOMPARE(m_shell->messages.size(), 1);
     QCOMPARE(m_shell->messages[0],
-             QStringLiteral("注意：Excel文件打开时不能提取！\r\n请先关闭 locked.xlsx，再点击【确定】；点击【取消】不提取。|1|"
-                            "Velto团购打单"));
+             QStringLiteral(
+                 "注意：Excel文件打开时不能提取！\r\n请先关闭 locked.xlsx，再点击【确定】；点击【取消】不提取。|1|"
+                 "Velto团购打单"));
     QVERIFY(!m_import->form()->isVisible());
     QVERIFY(m_shell->calls.contains(QStringLiteral("show")));
     QVERIFY(lock.exists());
@@ -559,11 +587,34 @@ void TestExcelImport::emptySheet()
     QCOMPARE(orderCount(), 0);
 }
 
+void TestExcelImport::mapFileThatCannotBeWritten()
+{
+    make(QStringLiteral("small.ods"), {{QStringLiteral("S"),
+                                        {{QStringLiteral("姓名"), QStringLiteral("地址")},
+                                         {QStringLiteral("张三"), QStringLiteral("北京市东城区1号")}}}});
+    Form_Excel &w = open(QStringLiteral("small.ods"));
+    // A file where the map folder should be: no map can be written.
+    QDir(ProgramFolder::file(QStringLiteral("data/code"))).removeRecursively();
+    QFile blocker(ProgramFolder::file(QStringLiteral("data/code")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    w.Combo_shopName->setEditText(QStringLiteral("店"));
+    pick(w, 4, QStringLiteral("A-姓名"));
+    pick(w, 8, QStringLiteral("B-地址"));
+    w.Combo_Excel[8]->setEditText(QStringLiteral("B-地址"));
+    w.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QVERIFY(m_shell->messages.isEmpty());
+    QCOMPARE(orderCount(), 1);
+    const QString log = TestFolder::errLog();
+    QVERIFY2(log.contains(QStringLiteral("|xls2|75|")) && log.contains(QStringLiteral("|xls3|75|")), qPrintable(log));
+}
+
 void TestExcelImport::hundredThousandRows()
 {
     constexpr int Rows = 100000;
-    QVector<QVariantList> rows{{QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("商品"),
-                                QStringLiteral("电话")}};
+    QVector<QVariantList> rows{
+        {QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("商品"), QStringLiteral("电话")}};
     rows.reserve(Rows + 1);
     for (int i = 1; i <= Rows; ++i)
         rows.append({QStringLiteral("买家%1").arg(i), QStringLiteral("江苏省南京市玄武区北京东路%1号").arg(i),
@@ -580,13 +631,24 @@ void TestExcelImport::hundredThousandRows()
     w.Combo_Excel[8]->setEditText(QStringLiteral("B-地址"));
     pick(w, 9, QStringLiteral("C-商品"));
     pick(w, 5, QStringLiteral("D-电话"));
+    // While the run goes on, its panel paints and a click is dropped.
+    m_window->show();
+    auto *button = new QPushButton(QStringLiteral("x"), m_window.get());
+    button->show();
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    int paints = 0;
+    PaintCounter counter(paints);
+    m_import->Picture_td->Shape_tq->installEventFilter(&counter);
+    QTimer::singleShot(200, button, [&] { QTest::mouseClick(button, Qt::LeftButton); });
     w.Command_tq_execl_Click();
     m_import->Timer_excel_tq_Timer();
-    qInfo("imported in %lld ms", t.elapsed());
+    qInfo("imported in %lld ms, %d paints of the bar", t.elapsed(), paints);
+    QVERIFY(paints > 1);
+    QCOMPARE(clicks, 0);
     QVERIFY(m_shell->messages.isEmpty());
     QCOMPARE(orderCount(), Rows);
-    QCOMPARE(m_host->result,
-             QStringLiteral("提示:Excedl中共有订单%1个，实提订单%1个，合并订单0个。  ").arg(Rows));
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单%1个，实提订单%1个，合并订单0个。  ").arg(Rows));
     const qint64 last = idOf(QStringLiteral("买家%1").arg(Rows));
     QCOMPARE(column(last, "buy_address_xian"), QStringLiteral("玄武区"));
     QCOMPARE(column(last, "buy_address"), QStringLiteral("北京东路%1号").arg(Rows));

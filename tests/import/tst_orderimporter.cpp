@@ -143,9 +143,8 @@ void TestOrderImporter::newMergedAndContinued()
 
 void TestOrderImporter::continuationNeedsAnOrderOfThisRun()
 {
-    TestFolder::insertRow(QStringLiteral("order_data"),
-                          {{QStringLiteral("buy_name"), QStringLiteral("别的来源")},
-                           {QStringLiteral("buy_goods"), QStringLiteral("原有商品")}});
+    TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("buy_name"), QStringLiteral("别的来源")},
+                                                         {QStringLiteral("buy_goods"), QStringLiteral("原有商品")}});
     const qint64 other = lastId();
     OrderImporter im(options());
     im.begin();
@@ -223,9 +222,15 @@ void TestOrderImporter::messagesAndGoods_data()
     QTest::addColumn<bool>("newLine");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("goods");
-    QTest::newRow("contained") << "加急，周末送" << "周末送" << false << "加急，周末送" << "a；b";
-    QTest::newRow("empty new message") << "加急" << "" << false << "加急" << "a；b";
-    QTest::newRow("joined") << "加急" << "包好" << true << "加急 包好" << "a\r\nb";
+    QTest::newRow("contained") << "加急，周末送"
+                               << "周末送" << false << "加急，周末送"
+                               << "a；b";
+    QTest::newRow("empty new message") << "加急"
+                                       << "" << false << "加急"
+                                       << "a；b";
+    QTest::newRow("joined") << "加急"
+                            << "包好" << true << "加急 包好"
+                            << "a\r\nb";
 }
 
 void TestOrderImporter::messagesAndGoods()
@@ -256,8 +261,10 @@ void TestOrderImporter::noMergeWhenUnticked()
     o.mergeSameReceiver = false;
     OrderImporter im(o);
     im.begin();
-    QCOMPARE(im.store(2, inParts("1", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("a"))), Outcome::New);
-    QCOMPARE(im.store(3, inParts("2", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("b"))), Outcome::New);
+    QCOMPARE(im.store(2, inParts("1", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("a"))),
+             Outcome::New);
+    QCOMPARE(im.store(3, inParts("2", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("b"))),
+             Outcome::New);
     im.commit();
     QCOMPARE(count(), 2);
 }
@@ -266,7 +273,8 @@ void TestOrderImporter::failingRowLeavesNothing()
 {
     OrderImporter im(options());
     im.begin();
-    QCOMPARE(im.store(2, inParts("1", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("a"))), Outcome::New);
+    QCOMPARE(im.store(2, inParts("1", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("a"))),
+             Outcome::New);
     // A destination longer than its column fails its write: the merge target stays as it was.
     Record tooLong = inParts("2", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("b"));
     tooLong[15] = QString(300, u'x');

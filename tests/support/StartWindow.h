@@ -9,8 +9,7 @@
 
 // The main window as the tests start it: a given screen size in pixels, no web views, the
 // start-up run, and no file dialog (the import entry chooses no workbook unless a test says).
-inline std::unique_ptr<Form_Main> startMainWindow(const QStringList &args = {}, int screenW = 1280,
-                                                  int screenH = 1024)
+inline std::unique_ptr<Form_Main> startMainWindow(const QStringList &args = {}, int screenW = 1280, int screenH = 1024)
 {
     Form_Main::Options o;
     o.arguments = args;
