@@ -17,18 +17,24 @@
 class BrowserPanes;
 class CommandEntry;
 class CommandServer;
+class DeliveryNotes;
 class ExcelImport;
 class Form_wait;
 class MainCommandHost;
+class MainDeliveryNoteHost;
 class MainImportHost;
+class MainManualEntryHost;
+class ManualEntry;
 class MainMenu;
 class MainOrderListHost;
+class MainPrintingHost;
 class MainSellerHost;
 class NotePages;
 class OffsetPanel;
 class OrderList;
 class PrintItemPanel;
 class PrintProgress;
+class PrintRun;
 class ProgressLine;
 class QFrame;
 class QLabel;
@@ -79,7 +85,6 @@ public:
     FontResolver::FontNames Font_name;
     QStringList SoftSet_flags;
     QString Fh_font_step;
-    QStringList Fh_paper; // the delivery-note paper array kept by FHPAPER
     QString g_cmd;
     QString Kdgs_loaded = QStringLiteral("0");
     qint16 Guide_step = 0;
@@ -93,6 +98,11 @@ public:
     // The default waybill printer caption of the printer dialog, set at start-up when no
     // printer was chosen yet (the dialog shows it when it is built).
     QString Print_kd_Default_Text;
+    // The printer dialog's offset boxes in twips (up, left) and the waybill menu's copies box,
+    // kept here until their windows are built.
+    QString Print_DJ_Text;
+    QString Print_BJ_Text;
+    QString Text_print_fs = QStringLiteral("1");
 
     VbTimer *Timer_ys = nullptr;
     VbTimer *Timer_SoftSet = nullptr;
@@ -104,7 +114,10 @@ public:
     CommandServer *commandServer() const { return m_commandServer.get(); }
     BrowserPanes *browsers() const { return m_browsers.get(); }
     ServicePanes *services() const { return m_services.get(); }
-    NotePages *notePages() const { return m_notePages.get(); }
+    DeliveryNotes *notes() const { return m_notes.get(); }
+    NotePages *notePages() const;
+    PrintRun *printRun() const { return m_printRun.get(); }
+    ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     ExcelImport *excelImport() const { return m_import.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
@@ -125,7 +138,17 @@ public:
     // Seller setup: one cell of the sender table by seller key, and the courier of an order.
     QString Delivery(QString &Key, int Col, const QString &Value);
     QString KDFA(QString &message, const QString &address);
-    void FHPAPER(const QString &paper);
+    // Installs the delivery-note paper string; false (paper unchanged) when it is not a valid one.
+    bool FHPAPER(const QString &paper);
+    // Rebuilds the browser's right-click menu files (settings item 3, the first-use guide's
+    // step 1); no trap of its own: a failure goes to the caller as VbError.
+    void IE_Menu_Create();
+    // Stores the order typed into the manual entry window.
+    void addinfo();
+    // Fills the courier lists (the filter's Combo_kdgs and the courier picker) from
+    // Delivery_list: at start-up without "未填"; after a template download (Kdgs_loaded "0")
+    // with "未填" before the names, or the message that none is installed.
+    void fillCourierLists(bool afterDownload);
     void IE_F_ZDY();
 
     // ---- MainShell -----------------------------------------------------------------------
@@ -194,13 +217,18 @@ private:
     std::unique_ptr<MainOrderListHost> m_orderListHost;
     std::unique_ptr<MainSellerHost> m_sellerHost;
     std::unique_ptr<MainCommandHost> m_commandHost;
+    std::unique_ptr<MainPrintingHost> m_printingHost;
     std::unique_ptr<OrderList> m_orders;
     std::unique_ptr<SellerSetup> m_sellers;
     std::unique_ptr<CommandEntry> m_commandEntry;
     std::unique_ptr<CommandServer> m_commandServer;
     std::unique_ptr<BrowserPanes> m_browsers;
     std::unique_ptr<ServicePanes> m_services;
-    std::unique_ptr<NotePages> m_notePages;
+    std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
+    std::unique_ptr<DeliveryNotes> m_notes;
+    std::unique_ptr<PrintRun> m_printRun;
+    std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
+    std::unique_ptr<ManualEntry> m_manualEntry;
     std::unique_ptr<MainImportHost> m_importHost;
     std::unique_ptr<ExcelImport> m_import;
     // The frame's own controls and the panels of its menu, views and progress line.

@@ -6,15 +6,20 @@
 #include "capture/BrowserPanes.h"
 #include "common/Delay.h"
 #include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
+#include "common/VbError.h"
 #include "ui/BgrColor.h"
 #include "ui/ButtonArt.h"
 #include "ui/Controls.h"
+#include "ui/MsgBox.h"
+#include "ui/Shake.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProcess>
 
 MainMenu::MainMenu(Form_Main &main)
     : QWidget(&main)
@@ -100,12 +105,7 @@ MainMenu::MainMenu(Form_Main &main)
 
 void MainMenu::pressAnimation(QWidget *button)
 {
-    static const std::array<int, 5> moves{-30, 60, -60, 60, -30};
-    for (int i = 0; i < 5; ++i) {
-        Twips::setLeft(button, Twips::left(button) + moves[i]);
-        if (i < 4)
-            Delay(0.03);
-    }
+    shakeSideways(button, [](double seconds) { Delay(seconds); });
 }
 
 void MainMenu::Picture_menu_Click(int index)
@@ -117,8 +117,25 @@ void MainMenu::Picture_menu_Click(int index)
         if (index < 0 || index > 9)
             return;
         pressAnimation(Picture_menu[index]);
+        // The sibling product is offered first; declined, the entry opens a workbook here.
+        if (index == 1 && Menu_spreadsheet_offer())
+            return;
         emit commandPressed(index);
     });
+}
+
+bool MainMenu::Menu_spreadsheet_offer()
+{
+    const int answer = m.msgBox(QStringLiteral("Excel导入打印功已整合到新的软件！\r\n"
+                                               "现在安装【VeltoExcel快递单打印软件】，请点“是”，否则点“否”。"),
+                                MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation, m.Msg_title);
+    if (answer != MsgBoxAnswer::Yes)
+        return false;
+    // The sibling product's installer, beside this program, without arguments; not waited for.
+    const QString installer = ProgramFolder::program(QStringLiteral("vqru_install_zs_vqpo"));
+    if (!QProcess::startDetached(installer, {}, ProgramFolder::root()))
+        throw VbError::fileNotFound(installer);
+    return true;
 }
 
 void MainMenu::Picture_menu_MouseMove(int index)

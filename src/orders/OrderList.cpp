@@ -5,6 +5,8 @@
 #include "orders/FilterBar.h"
 #include "orders/IdList.h"
 #include "orders/ListPage.h"
+#include "orders/ListTools.h"
+#include "orders/OrderEditor.h"
 #include "orders/OrderListHost.h"
 #include "orders/WaybillRecord.h"
 #include "ui/BgrColor.h"
@@ -54,6 +56,8 @@ OrderList::OrderList(MainShell &shell, OrderListHost &host, QWidget *window, QOb
         l->installEventFilter(this);
         setLabelColour(l, 0x8000);
     }
+    m_tools = new ListTools(shell, *this);
+    m_editor = std::make_unique<OrderEditor>(shell, host, *this);
 }
 
 OrderList::~OrderList() = default;
@@ -158,6 +162,7 @@ void OrderList::showinfo(int page)
     m_display.setScrollRange(m_state.Last_row);
     m_display.showStatus(
         ListPage::statusText(m_state.List_caption, m_state.File_count, m_state.Page_count, m_state.Page_now));
+    quietTrap([&] { m_editor->pageDrawn(); });
 
     if (!noCourier.isEmpty()) {
         m_host.setPrintMenuDisabledLook(true);
@@ -239,10 +244,10 @@ void OrderList::Label_mode_Click(int index)
             m_shell.showPrintProgress(false);
             m_shell.setViewTop(viewTop(ListView::Data));
             m_shell.wait(0.1);
-            const bool ran =
-                m_filterBar->searchRowShowing() ? m_host.Lab_sousuo_Click() : m_host.Label_shaixuan_Click(0);
-            if (!ran)
-                Order_ReQuery();
+            if (m_filterBar->searchRowShowing())
+                m_tools->Lab_sousuo_Click();
+            else
+                m_tools->Label_shaixuan_Click(0);
         } else if (index == 1 || index == 2) {
             const ListView view = index == 1 ? ListView::Waybill : ListView::DeliveryNote;
             for (int i = 0; i < ListDisplay::Rows; ++i)
@@ -253,8 +258,7 @@ void OrderList::Label_mode_Click(int index)
             const PrintNarrowing n = narrowForPrintView(view, !m_filterBar->searchRowShowing(), m_state);
             if (n.runFilter) {
                 m_filterBar->setPrintStateText(n.stateText);
-                if (!m_host.Label_shaixuan_Click(0))
-                    Order_ReQuery();
+                m_tools->Label_shaixuan_Click(0);
             } else {
                 Order_ReQuery();
             }

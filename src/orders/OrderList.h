@@ -8,7 +8,9 @@
 #include <memory>
 
 class FilterBar;
+class ListTools;
 class MainShell;
+class OrderEditor;
 class OrderListHost;
 
 // The order list: the list query, the page display, the view switch, paging, row scrolling and
@@ -25,6 +27,11 @@ public:
     Recordset &List_rs();
     ListDisplay &display() { return m_display; }
     FilterBar *filterBar() const { return m_filterBar; }
+    OrderListHost &host() { return m_host; }
+    // Filters and search, ticking, deleting, marks, seller change, merging and splitting.
+    ListTools *tools() const { return m_tools; }
+    // In-place editing of the rows, their buttons and the contents-name picker.
+    OrderEditor *editor() const { return m_editor.get(); }
 
     // Runs the list query again with `List_where` and shows page 1.
     void Order_ReQuery();
@@ -58,4 +65,6 @@ private:
     std::unique_ptr<Recordset> m_rs;
     ListDisplay m_display;
     FilterBar *m_filterBar = nullptr;
+    ListTools *m_tools = nullptr;
+    std::unique_ptr<OrderEditor> m_editor;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 // What the order list needs of the hub beyond MainShell: the parts of other subsystems that
@@ -11,11 +12,6 @@ class OrderListHost
 public:
     virtual ~OrderListHost() = default;
 
-    // The filter and search runs of the filter bar (the list tools): each sets the list's
-    // condition and caption and re-queries. False when nothing ran; the list then re-queries
-    // with the condition it has.
-    virtual bool Label_shaixuan_Click(int) { return false; }
-    virtual bool Lab_sousuo_Click() { return false; }
     // The empty-filter hint `Picture_new_user(3)` of the first-use guide.
     virtual void showEmptyFilterHint() {}
 
@@ -30,4 +26,17 @@ public:
     // Waybill templates: renders a row's preview slot, and loads the custom items of a slot.
     virtual void WriteDj(const QString &, const QString &, int) {}
     virtual void Zdy_Load(const QString &, int) {}
+
+    // Seller setup: the courier picker of one order, opened for list row `row` showing order
+    // `orderId` of seller `sellerKey`, its top left at `atTwips` in the main window. The picker
+    // keeps the order's id: a choice made after the list changed still goes to that order.
+    virtual void openCourierPicker(int row, const QString &orderId, const QString &sellerKey, const QPoint &atTwips)
+    {
+        Q_UNUSED(row)
+        Q_UNUSED(orderId)
+        Q_UNUSED(sellerKey)
+        Q_UNUSED(atTwips)
+    }
+    // The row whose courier picker is showing, -1 when the picker is hidden.
+    virtual int courierPickerRow() const { return -1; }
 };

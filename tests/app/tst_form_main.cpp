@@ -7,6 +7,7 @@
 #include "capture/AreaTable.h"
 #include "capture/BrowserPanes.h"
 #include "common/ProgramFolder.h"
+#include "delivery_note/DeliveryNotes.h"
 #include "common/Recordset.h"
 #include "common/SettingsRow.h"
 #include "common/TextFile.h"
@@ -120,7 +121,8 @@ private slots:
     void menuPressReturnsAndRuns();
     void menuHoverAndTips();
     void menuSelectAll();
-    void menuImportEntry();
+    void menuSpreadsheetOffer_data();
+    void menuSpreadsheetOffer();
     void chooserRows_data();
     void chooserRows();
     void chooserPicksEntry_data();
@@ -194,7 +196,7 @@ void TestFormMain::startupWithoutCommand()
     QCOMPARE(f->findChild<QComboBox *>("Combo_Z_edit_fontsize")->currentText(), QStringLiteral("字体大小"));
     QCOMPARE(f->findChild<QComboBox *>("Check_Z_edit_sfdy")->currentText(), QStringLiteral("打印"));
     QCOMPARE(f->Timer_SoftSet->Interval(), 200);
-    QCOMPARE(f->Fh_paper.size(), 8);
+    QCOMPARE(f->notes()->Paper_fields().size(), 8);
     QVERIFY(f->findChild<QLabel *>("Lblinfo")->text().startsWith(QStringLiteral("所有的快递单未打印的订单")));
     QVERIFY(m_shown.isEmpty());
 }
@@ -411,7 +413,7 @@ void TestFormMain::settingsFilesOnControls()
     QCOMPARE(f->UpdMsg.value(3), QStringLiteral("http://127.0.0.1:9"));
     QCOMPARE(f->printItems()->Combo_fh_font->currentText(), QStringLiteral("大三号"));
     QCOMPARE(f->printItems()->Text_print_height_bs->text(), QStringLiteral("1.20"));
-    QCOMPARE(f->Fh_paper, QStringList({"00", "100", "150", "5669", "8504", "0", "0", "2"}));
+    QCOMPARE(f->notes()->Paper_fields(), QStringList({"00", "100", "150", "5669", "8504", "0", "0", "2"}));
     QCOMPARE(f->printItems()->Text_jgf[0]->text(), QStringLiteral(","));
     QCOMPARE(f->printItems()->Text_jgf[1]->text(), QStringLiteral(";"));
     QVERIFY(!f->printItems()->Option_jgf[0]->isChecked());
@@ -774,19 +776,39 @@ void TestFormMain::menuSelectAll()
     QCOMPARE(handlerRuns, 0); // setting a box does not run the row's tick handler
 }
 
-void TestFormMain::menuImportEntry()
+void TestFormMain::menuSpreadsheetOffer_data()
 {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("logged");
+    QTest::addColumn<int>("asked"); // file dialogs of the import
+    QTest::newRow("no: a workbook is asked for") << int(MsgBoxAnswer::No) << false << 1;
+    QTest::newRow("yes, installer missing") << int(MsgBoxAnswer::Yes) << true << 0;
+}
+
+void TestFormMain::menuSpreadsheetOffer()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, logged);
+    QFETCH(int, asked);
     auto f = start();
-    // The import entry asks for a workbook; no choice opens nothing.
-    int asked = 0;
+    setMsgBoxHandler([&](const QString &p, int s, const QString &t) {
+        m_shown << Shown{p, s, t};
+        return answer;
+    });
+    int dialogs = 0;
     f->excelImport()->chooseFile = [&](QWidget *) {
-        ++asked;
-        return QString();
+        ++dialogs;
+        return QString(); // no workbook chosen: nothing opens
     };
     f->mainMenu()->Picture_menu_Click(1);
-    QCOMPARE(asked, 1);
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown[0].prompt.startsWith(QStringLiteral("Excel导入打印功已整合到新的软件！\r\n")));
+    QCOMPARE(m_shown[0].style, MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation);
+    QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单-提醒"));
+    const QString log = TestFolder::errLog();
+    QCOMPARE(log.contains(QStringLiteral("||53|")), logged);
+    QCOMPARE(dialogs, asked);
     QVERIFY(!f->excelImport()->form());
-    QVERIFY(m_shown.isEmpty());
 }
 
 void TestFormMain::menuHoverAndTips()

@@ -1,8 +1,9 @@
-#include "printing/Code128.h"
+#include "ui/Code128.h"
 
 #include "common/Vb.h"
 #include "common/VbError.h"
-#include "printing/BarcodeLabel.h"
+#include "ui/BarcodeLabel.h"
+#include "ui/TextMeasurer.h"
 
 #include <QPainter>
 #include <QPen>
@@ -80,19 +81,6 @@ void walk(const QString &text, const std::function<void(int)> &put)
     put(Code128::Stop);
 }
 
-// A font at the label's point size on a surface whose units are scaled to the device.
-QFont surfaceFont(const QPainter &surface, QFont font)
-{
-    const QTransform t = surface.deviceTransform();
-    const double scale = std::hypot(t.m12(), t.m22());
-    double points = font.pointSizeF();
-    if (points <= 0)
-        points = font.pixelSize() * 72.0 / 96.0;
-    if (scale > 0)
-        font.setPointSizeF(points / scale);
-    return font;
-}
-
 } // namespace
 
 namespace Code128 {
@@ -155,34 +143,42 @@ void Code128_Bars(QPainter &surface, const Code128Placement &placement, const QS
             throw VbError::invalidCall();
         const int t = label->showCaption(normalised);
         h = height - t;
-        surface.setFont(surfaceFont(surface, label->font()));
+        surface.setFont(TextMeasurer::fontForTwipsPainter(label->font(), surface));
         surface.setPen(Qt::black);
+        // Text is drawn from the top of its line: the baseline lies one ascent below.
         const double textTop = placement.scaleTop + top - placement.upOffset + h;
-        surface.drawText(
-            QPointF(placement.scaleLeft + left - placement.leftOffset, textTop + surface.fontMetrics().ascent()),
-            normalised);
+        surface.drawText(QPointF(placement.scaleLeft + left - placement.leftOffset,
+                                 textTop + TextMeasurer::of(label->font()).ascent()),
+                         normalised);
     }
 
-    QPen pen(Qt::black);
-    pen.setCosmetic(true);
-    pen.setWidth(1);
-    pen.setCapStyle(Qt::FlatCap);
-    surface.setPen(pen);
+    surface.setPen(Qt::NoPen);
+    surface.setBrush(Qt::black);
     surface.setRenderHint(QPainter::Antialiasing, false);
 
-    QVector<QLineF> lines;
+    // Each run of bar modules is one filled rectangle covering what the vertical lines of its
+    // modules would cover: one line a twip from its left edge to the last bar's reach.
+    QVector<QRectF> bars;
     walk(normalised, [&](int value) {
         const QString modules = Code128::pattern(value);
-        lines.clear();
-        for (qsizetype j = 0; j < modules.size(); ++j) {
-            if (modules.at(j) == u'b') {
-                // A bar before a space stops q short of its module, leaving room for the ink to spread.
-                const int reach = (j + 1 < modules.size() && modules.at(j + 1) == u's') ? q : 2 * q;
-                for (int k = 0; k <= reach; ++k)
-                    lines.append(QLineF(x + k, y, x + k, y + h));
+        bars.clear();
+        for (qsizetype j = 0; j < modules.size();) {
+            if (modules.at(j) != u'b') {
+                x += 2 * q;
+                ++j;
+                continue;
             }
+            const int start = x;
+            while (j + 1 < modules.size() && modules.at(j + 1) == u'b') {
+                x += 2 * q;
+                ++j;
+            }
+            // A bar before a space stops q short of its module, leaving room for the ink to spread.
+            const int reach = (j + 1 < modules.size()) ? q : 2 * q;
+            bars.append(QRectF(start - 0.5, y, x + reach - start + 1, h));
             x += 2 * q;
+            ++j;
         }
-        surface.drawLines(lines);
+        surface.drawRects(bars);
     });
 }
