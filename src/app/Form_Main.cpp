@@ -9,6 +9,7 @@
 #include "app/MainOrderListHost.h"
 #include "app/MainPrintingHost.h"
 #include "app/MainSellerHost.h"
+#include "app/MainWaybillHost.h"
 #include "app/ProgressLine.h"
 #include "app/TitleButtons.h"
 #include "app/ViewTabs.h"
@@ -47,6 +48,7 @@
 #include "ui/Twips.h"
 #include "ui/frm_MsgBox.h"
 #include "waybill/TemplateEditorBar.h"
+#include "waybill/WaybillTemplates.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -102,6 +104,8 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_sellers->courierPicker();
     connect(m_sellers.get(), &SellerSetup::courierPickerClosed, m_orders->editor(), &OrderEditor::courierPickerClosed);
     m_editorBar = new TemplateEditorBar(this);
+    m_waybillHost = std::make_unique<MainWaybillHost>(*this);
+    m_waybills = std::make_unique<WaybillTemplates>(*this, *m_waybillHost);
     m_manualEntryHost = std::make_unique<MainManualEntryHost>(*this);
     m_manualEntry = std::make_unique<ManualEntry>(*this, *m_manualEntryHost, *m_orders);
     m_importHost = std::make_unique<MainImportHost>(*this);
