@@ -19,9 +19,11 @@ class BrowserPanes;
 class CommandEntry;
 class CommandServer;
 class DeliveryNotes;
+class ExcelImport;
 class Form_wait;
 class MainCommandHost;
 class MainDeliveryNoteHost;
+class MainImportHost;
 class MainManualEntryHost;
 class ManualEntry;
 class MainMenu;
@@ -29,6 +31,7 @@ class MainOrderListHost;
 class MainPreviewMenuHost;
 class MainPrintingHost;
 class MainSellerHost;
+class MainServicesHost;
 class MainWaybillHost;
 class NotePages;
 class OffsetPanel;
@@ -42,7 +45,7 @@ class QFrame;
 class QLabel;
 class Recordset;
 class SellerSetup;
-class ServicePanes;
+class Services;
 class StartupFiles;
 class TitleButtons;
 class WaybillOrder;
@@ -68,6 +71,11 @@ public:
         int screenWidthTwips = -1; // -1: the screen the window opens on
         int screenHeightTwips = -1;
         bool browsers = true; // the web views (service tab, adverts, user tabs)
+        // The first-use guide, the reseller notices and the start-up request with the advert
+        // page (tests of other parts leave them out: they show messages and reach the server).
+        bool services = true;
+        // The page asked for a new server address ("": the built-in one).
+        QString fallbackAddress;
         // Told the name of each start-up stage as it ends (the start-up benchmark).
         std::function<void(const char *stage)> stageDone;
     };
@@ -81,7 +89,7 @@ public:
     bool Form_Load();
 
     // ---- shared state ------------------------------------------------------------------
-    bool Server_ok = false;
+    bool Server_ok = false; // g_online: a page of the vendor's server loaded in this run
     QString g_url;
     QStringList UpdMsg;
     QString Msg_title;
@@ -117,7 +125,7 @@ public:
     SellerSetup *sellers() const { return m_sellers.get(); }
     CommandServer *commandServer() const { return m_commandServer.get(); }
     BrowserPanes *browsers() const { return m_browsers.get(); }
-    ServicePanes *services() const { return m_services.get(); }
+    Services *services() const { return m_services.get(); }
     DeliveryNotes *notes() const { return m_notes.get(); }
     NotePages *notePages() const;
     WaybillTemplates *waybills() const { return m_waybills.get(); }
@@ -125,6 +133,7 @@ public:
     ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     // The right-click menus of the waybill and delivery-note previews (with the copies box).
     PreviewMenus *previewMenus() const { return m_previewMenus.get(); }
+    ExcelImport *excelImport() const { return m_import.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
     ViewTabs *viewTabs() const { return m_viewTabs; }
@@ -167,6 +176,11 @@ public:
     QString zhaijisong_calcutedanhao(const QString &number);
     QString Shunfeng_calcutedanhao(QString &number);
     QString Addstr(const QString &digits);
+    // The vendor's demand to upgrade in a server reply: true when it fired (the window is
+    // closing); the caller then stops at once.
+    bool Server_Reply_Check(const QString &reply);
+    // The template download page in the service tab (Command_act_mb_Click(1)).
+    void openTemplateDownload();
 
     // ---- MainShell -----------------------------------------------------------------------
     QWidget *mainWindow() override { return this; }
@@ -227,6 +241,8 @@ private:
     void openCouriers();
     void firstList();
     void startCommandServer();
+    // Step 30: the online services start once the event loop runs, after the first paint.
+    void startOnlineServices();
     static QString defaultPrinterName();
 
     Options m_options;
@@ -241,7 +257,8 @@ private:
     std::unique_ptr<CommandEntry> m_commandEntry;
     std::unique_ptr<CommandServer> m_commandServer;
     std::unique_ptr<BrowserPanes> m_browsers;
-    std::unique_ptr<ServicePanes> m_services;
+    std::unique_ptr<MainServicesHost> m_servicesHost;
+    std::unique_ptr<Services> m_services;
     std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
     std::unique_ptr<DeliveryNotes> m_notes;
     std::unique_ptr<WaybillTemplates> m_waybills;
@@ -250,6 +267,8 @@ private:
     std::unique_ptr<ManualEntry> m_manualEntry;
     std::unique_ptr<MainPreviewMenuHost> m_previewMenuHost;
     std::unique_ptr<PreviewMenus> m_previewMenus;
+    std::unique_ptr<MainImportHost> m_importHost;
+    std::unique_ptr<ExcelImport> m_import;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
     QLabel *Label_ver = nullptr;

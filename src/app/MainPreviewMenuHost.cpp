@@ -11,6 +11,9 @@
 #include "printing/OffsetPanel.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintRun.h"
+#include "services/PicturePanel.h"
+#include "services/ServicePanes.h"
+#include "services/Services.h"
 #include "ui/BgrColor.h"
 #include "ui/Twips.h"
 
@@ -95,8 +98,13 @@ void MainPreviewMenuHost::markWaybillUnprinted(int s)
 
 void MainPreviewMenuHost::showOffsetExample()
 {
-    // The example tip belongs to the online services' panels; until they are built there is
-    // nothing to show.
+    // The example tip, at the window's right edge under the title band; its click slides the
+    // offset panel on.
+    QWidget *tip = m.services()->panes().Picture_SoftSet_tx[1];
+    const TwipsRect r = Twips::geometry(tip);
+    Twips::setGeometry(tip, Twips::fromPx(m.width()) - r.width, 480, r.width, r.height);
+    tip->show();
+    tip->raise();
 }
 
 void MainPreviewMenuHost::openPrintItems()
