@@ -144,6 +144,8 @@ const QStringList &Schema::indexStatements()
                        "buy_goods)"),
         // The duplicate check of captured orders.
         QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_order_sign ON order_data(order_sign)"),
+        // The spreadsheet import's search for a stored order of the same receiver.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_receiver ON order_data(buy_name)"),
     };
     return list;
 }
