@@ -161,6 +161,12 @@ QString SenderStore::save(const QString &prefix, SenderFields &fields)
         fields.my_idh = SenderKey::defaultId();
     const QString &key = k.key;
 
+    write(key, fields);
+    return key;
+}
+
+SenderTable::Row &SenderStore::write(const QString &key, const SenderFields &fields)
+{
     // The stored row first: a key that the table holds but my_data lacks is added, so the
     // profile is never kept in memory alone.
     try {
@@ -188,36 +194,12 @@ QString SenderStore::save(const QString &prefix, SenderFields &fields)
         Q_UNUSED(name);
         row[column] = fieldValue(key, fields, column);
     }
-    return key;
+    return row;
 }
 
 void SenderStore::importProfile(const QString &key, const SenderFields &fields)
 {
-    try {
-        if (!seek(key))
-            m_rs.AddNew();
-        for (const auto &[column, name] : kEdited)
-            m_rs.setValue(field(name), fieldValue(key, fields, column));
-        for (const char *name : {"my_address_sheng", "my_address_shi", "my_address_xian", "my_Delivery"})
-            m_rs.setValue(field(name), QString());
-        if (m_rs.text(QStringLiteral("FaHuoSet")).isEmpty())
-            m_rs.setValue(QStringLiteral("FaHuoSet"), defaultFaHuoSet());
-        m_rs.Update();
-    } catch (...) {
-        quietTrap([&] { m_rs.CancelUpdate(); });
-        throw;
-    }
-
-    int found = rowOf(m_table, key);
-    if (found < 0) {
-        m_table.rows.append(SenderTable::Row{});
-        found = m_table.lastRow();
-    }
-    SenderTable::Row &row = m_table.rows[found];
-    for (const auto &[column, name] : kEdited) {
-        Q_UNUSED(name);
-        row[column] = fieldValue(key, fields, column);
-    }
+    SenderTable::Row &row = write(key, fields);
     for (int column : {7, 8, 9, 12})
         row[column].clear();
 }

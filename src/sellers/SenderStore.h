@@ -77,6 +77,9 @@ public:
 private:
     // Moves the recordset onto the first live row whose my_idh is the key; false at the end.
     bool seek(const QString &key);
+    // my_data's row of the key (added when missing), then the table's row (appended when
+    // missing), from the fields; the table's row is returned.
+    SenderTable::Row &write(const QString &key, const SenderFields &fields);
     qint64 addRow(const QString &key, const QString &courier);
 
     SenderTable &m_table;

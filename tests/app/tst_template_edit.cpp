@@ -199,7 +199,7 @@ void TstTemplateEdit::editAnItemWithTheMouse()
     TemplateEditor *editor = f->waybills()->editor();
     Picture_edit_moban_tool *tool = editor->tool();
     // Item 12: the consignee's name (LCH^7700^1000^2300^450).
-    const QString before = storedPieces().at(12);
+    const qsizetype itemCount = storedPieces().size();
     QWidget *item = area(*f, "Print_Label", 12);
     QTest::mouseDClick(item, Qt::LeftButton, {}, item->rect().center());
     QVERIFY(tool->isVisible());
@@ -237,7 +237,7 @@ void TstTemplateEdit::editAnItemWithTheMouse()
     QCOMPARE(saved.field(MobanItem::Size), QStringLiteral("14"));
     QCOMPARE(saved.field(MobanItem::Box), QStringLiteral("RB^7850^1075^2600^600"));
     QCOMPARE(pieces.filter(QStringLiteral("RB^7850^1075^2600^600")).size(), 1);
-    QCOMPARE(pieces.size(), MobanTemplate(before).count() > 0 ? pieces.size() : 0);
+    QCOMPARE(pieces.size(), itemCount);
     QVERIFY(!pieces.join(QString()).contains(QStringLiteral("字体大小")));
     QCOMPARE(TextFile::readLines(TemplateFiles::itemFile(Courier)).size(), 1);
     const SlotLabel &again = list.slot(0).Print_Label[12];
@@ -416,6 +416,9 @@ void TstTemplateEdit::deliveryNoteMenu()
     QVERIFY(m->isVisible());
     QCOMPARE(m->geometry().topLeft(), page->mapTo(f.get(), QPoint(50, 50)));
     QCOMPARE(m->tag(), QStringLiteral("0"));
+    moveTo(m, QPoint(Twips::toPx(1000), Twips::toPx(500)));
+    QCOMPARE(m->markTag(), QStringLiteral("1"));
+    shoot(*f, QStringLiteral("template_edit_note_menu"));
     clickEntry(m, 200);
     Form_fh_set *editor = f->notes()->formatEditor();
     QVERIFY(editor->isVisible());

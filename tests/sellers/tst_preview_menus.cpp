@@ -103,7 +103,9 @@ void TstPreviewMenus::init()
     }
     m_menus = std::make_unique<PreviewMenus>(*m_host, *m_setup, m_menuHost);
     m_host->main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_host->main));
+    // The menus take the focus: the window must be the active one.
+    m_host->main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_host->main));
 }
 
 void TstPreviewMenus::cleanup()
