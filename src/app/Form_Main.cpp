@@ -1,6 +1,7 @@
 #include "app/Form_Main.h"
 
 #include "app/FrameLayout.h"
+#include "app/MainCaptureHost.h"
 #include "app/MainCommandHost.h"
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
@@ -9,6 +10,8 @@
 #include "app/TitleButtons.h"
 #include "app/ViewTabs.h"
 #include "capture/BrowserPanes.h"
+#include "capture/Capture.h"
+#include "capture/Favourites.h"
 #include "command/CommandEntry.h"
 #include "command/CommandServer.h"
 #include "common/Delay.h"
@@ -63,8 +66,6 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     Timer_SoftSet->setObjectName(QStringLiteral("Timer_SoftSet"));
     Timer_tq = new VbTimer(this);
     Timer_tq->setObjectName(QStringLiteral("Timer_tq"));
-    // Until the capture is built, the capture timer only stops itself.
-    connect(Timer_tq, &VbTimer::Timer, this, [this] { Timer_tq->setInterval(0); });
 
     // The frame and the menu, then each subsystem's panels; later panels lie above earlier ones.
     buildFrame();
@@ -83,7 +84,8 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_notePages = std::make_unique<NotePages>(rows);
     m_services = std::make_unique<ServicePanes>(this, m_options.browsers);
     m_progress = new ProgressLine(this, m_options.browsers);
-    m_browsers = std::make_unique<BrowserPanes>(this, m_options.browsers);
+    m_captureHost = std::make_unique<MainCaptureHost>(*this);
+    m_capture = std::make_unique<Capture>(*this, *m_captureHost, this, m_options.browsers);
     m_printItems = new PrintItemPanel(*this, this);
     m_sellerHost = std::make_unique<MainSellerHost>(*this);
     m_sellers = std::make_unique<SellerSetup>(*this, *m_sellerHost);
@@ -93,6 +95,8 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_editorBar = new TemplateEditorBar(this);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
+    // The capture run is one tick of the capture timer.
+    connect(Timer_tq, &VbTimer::Timer, m_capture.get(), &Capture::Timer_tq_Timer);
     connectMenu();
 
     Shape_frame->raise();
@@ -140,7 +144,14 @@ void Form_Main::connectMenu()
     connect(m_menu, &MainMenu::commandPressed, this, [this](int index) {
         if (index == 4)
             m_orders->Menu_select_all();
+        if (index == 9)
+            trap("", [&] { m_capture->Label_ie_Click(Vb::CInt(SoftSet_flags.value(0))); });
     });
+}
+
+BrowserPanes *Form_Main::browsers() const
+{
+    return m_capture ? &m_capture->panes() : nullptr;
 }
 
 // ---- the frame's own windows -------------------------------------------------------------
@@ -241,6 +252,11 @@ QString Form_Main::KDFA(QString &message, const QString &address)
     return m_sellers->KDFA(message, address);
 }
 
+void Form_Main::IE_F_ZDY()
+{
+    m_capture->favourites().IE_F_ZDY();
+}
+
 void Form_Main::FHPAPER(const QString &paper)
 {
     Fh_paper = Vb::Split(paper, QStringLiteral("|"));
@@ -338,7 +354,7 @@ void Form_Main::Form_Resize()
     });
 
     const ListDisplay::Frame &list = m_orders->display().frame();
-    BrowserPanes &www = *m_browsers;
+    BrowserPanes &www = *browsers();
     ServicePanes &svc = *m_services;
     FrameLayout::Input in;
     in.width = Twips::fromPx(width());

@@ -15,9 +15,11 @@
 #include <memory>
 
 class BrowserPanes;
+class Capture;
 class CommandEntry;
 class CommandServer;
 class Form_wait;
+class MainCaptureHost;
 class MainCommandHost;
 class MainMenu;
 class MainOrderListHost;
@@ -100,7 +102,8 @@ public:
     OrderList *orders() const { return m_orders.get(); }
     SellerSetup *sellers() const { return m_sellers.get(); }
     CommandServer *commandServer() const { return m_commandServer.get(); }
-    BrowserPanes *browsers() const { return m_browsers.get(); }
+    BrowserPanes *browsers() const;
+    Capture *capture() const { return m_capture.get(); }
     ServicePanes *services() const { return m_services.get(); }
     NotePages *notePages() const { return m_notePages.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
@@ -123,7 +126,11 @@ public:
     QString Delivery(QString &Key, int Col, const QString &Value);
     QString KDFA(QString &message, const QString &address);
     void FHPAPER(const QString &paper);
+    // The favourites of the built-in browser, loaded from data/code/IE.txt.
     void IE_F_ZDY();
+    // The vendor's demand to upgrade in a server reply: the message, the vendor's page, and
+    // the window closes. True when it fired (the caller stops).
+    bool Server_Reply_Check(const QString &reply);
 
     // ---- MainShell -----------------------------------------------------------------------
     QWidget *mainWindow() override { return this; }
@@ -195,7 +202,8 @@ private:
     std::unique_ptr<SellerSetup> m_sellers;
     std::unique_ptr<CommandEntry> m_commandEntry;
     std::unique_ptr<CommandServer> m_commandServer;
-    std::unique_ptr<BrowserPanes> m_browsers;
+    std::unique_ptr<MainCaptureHost> m_captureHost;
+    std::unique_ptr<Capture> m_capture;
     std::unique_ptr<ServicePanes> m_services;
     std::unique_ptr<NotePages> m_notePages;
     // The frame's own controls and the panels of its menu, views and progress line.

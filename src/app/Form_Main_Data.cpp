@@ -74,7 +74,7 @@ void Form_Main::openCouriers()
     if (Kdgs_rs->isOpen() && !(Kdgs_rs->isBOF() && Kdgs_rs->isEOF())) {
         kdgs->clear();
         kdgs->addItem(QStringLiteral("所有"));
-        QLabel *measure = m_browsers->Label_ie[9];
+        QLabel *measure = browsers()->Label_ie[9];
         int widest = 0;
         for (Kdgs_rs->MoveFirst(); !Kdgs_rs->isEOF(); Kdgs_rs->MoveNext()) {
             const QString name = Kdgs_rs->text(QStringLiteral("Delivery_Name"));

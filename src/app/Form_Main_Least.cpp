@@ -2,6 +2,11 @@
 // own modules take these operations over.
 #include "app/Form_Main.h"
 
+#include "ui/MsgBox.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
 void Form_Main::showinfo_fh(int)
 {
     // The delivery-note view draws its notes here once the delivery notes are built.
@@ -13,7 +18,15 @@ QString Form_Main::WriteDj(const QString &, const QString &, int)
     return {};
 }
 
-void Form_Main::IE_F_ZDY()
+bool Form_Main::Server_Reply_Check(const QString &reply)
 {
-    // The favourites bar belongs to the built-in browser, which fills it.
+    if (!reply.contains(QStringLiteral("VERIFICATION-ERR")))
+        return false;
+    MsgBox(this, QStringLiteral("您需要升级到新版本才能使用！"), MsgBoxStyle::Critical, QStringLiteral("Velto打单-重要提醒"));
+    // Only a web address goes to the desktop's browser.
+    const QUrl page(UpdMsg.value(3));
+    if (page.scheme() == QLatin1String("http") || page.scheme() == QLatin1String("https"))
+        QDesktopServices::openUrl(page);
+    close();
+    return true;
 }

@@ -80,6 +80,11 @@ void SellerSetup::Fjr_List_Load()
     });
 }
 
+const SenderTable &SellerSetup::senderTable()
+{
+    return m_host.senderTable();
+}
+
 QString SellerSetup::Delivery(QString &Key, int Col, const QString &Value)
 {
     return SenderStore::Delivery(m_host.senderTable(), Key, Col, Value, firstCourier());

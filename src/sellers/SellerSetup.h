@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/CourierPlan.h"
+#include "common/Shared.h"
 #include "sellers/SenderFields.h"
 
 #include <QObject>
@@ -27,6 +28,8 @@ public:
     // Rebuilds the sender table from the sender recordset and fills the seller lists ("所有"
     // first in the filter). Failures are logged with tag "47".
     void Fjr_List_Load();
+    // The sender table the start-up and the save channel keep (rows by sender, 15 columns).
+    const SenderTable &senderTable();
     // One cell of the sender table by seller key (see SenderStore::Delivery).
     QString Delivery(QString &Key, int Col, const QString &Value);
     // Adds a my_data row for a seller key met elsewhere (key in my_idh and my_Co, the default
