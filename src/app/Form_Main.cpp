@@ -23,6 +23,7 @@
 #include "delivery_note/NotePages.h"
 #include "orders/FilterBar.h"
 #include "orders/ListPage.h"
+#include "orders/ListTools.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
 #include "printing/PrintItemPanel.h"
@@ -142,6 +143,8 @@ void Form_Main::connectMenu()
 {
     // The modules own the commands of the menu buttons; a button without one only shakes.
     connect(m_menu, &MainMenu::commandPressed, this, [this](int index) {
+        if (index == 3)
+            m_orders->tools()->Dd_Merge();
         if (index == 4)
             m_orders->Menu_select_all();
         if (index == 9)

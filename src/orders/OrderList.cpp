@@ -5,6 +5,7 @@
 #include "orders/FilterBar.h"
 #include "orders/IdList.h"
 #include "orders/ListPage.h"
+#include "orders/ListTools.h"
 #include "orders/OrderListHost.h"
 #include "orders/WaybillRecord.h"
 #include "ui/BgrColor.h"
@@ -54,6 +55,7 @@ OrderList::OrderList(MainShell &shell, OrderListHost &host, QWidget *window, QOb
         l->installEventFilter(this);
         setLabelColour(l, 0x8000);
     }
+    m_tools = new ListTools(shell, *this);
 }
 
 OrderList::~OrderList() = default;

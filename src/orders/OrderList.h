@@ -8,6 +8,7 @@
 #include <memory>
 
 class FilterBar;
+class ListTools;
 class MainShell;
 class OrderListHost;
 
@@ -25,6 +26,9 @@ public:
     Recordset &List_rs();
     ListDisplay &display() { return m_display; }
     FilterBar *filterBar() const { return m_filterBar; }
+    OrderListHost &host() { return m_host; }
+    // Filters and search, ticking, deleting, marks, seller change, merging and splitting.
+    ListTools *tools() const { return m_tools; }
 
     // Runs the list query again with `List_where` and shows page 1.
     void Order_ReQuery();
@@ -58,4 +62,5 @@ private:
     std::unique_ptr<Recordset> m_rs;
     ListDisplay m_display;
     FilterBar *m_filterBar = nullptr;
+    ListTools *m_tools = nullptr;
 };

@@ -1,0 +1,214 @@
+#include "orders/OrderMerge.h"
+
+#include "common/DbTransaction.h"
+#include "common/Recordset.h"
+#include "orders/IdList.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+struct Row
+{
+    qint64 id = 0;
+    int djType = 0;
+    QString goods; // Null reads as ""
+    QString links; // hb_dj_id
+    QString buyId;
+};
+
+const QString RowColumns = QStringLiteral("select id, dj_type, buy_goods, hb_dj_id, buy_id from order_data where ");
+
+QVector<Row> rowsOf(const QString &sql, const QVariantList &values)
+{
+    QVector<Row> rows;
+    QSqlQuery q = Database::query(sql, values);
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
+                     q.value(4).toString()});
+    return rows;
+}
+
+// Folds `absorbed` (in list order) into `main`; `tickOrder` gives the order of the main's new id
+// list. Runs inside the caller's transaction.
+void mergeRows(const Row &main, const QVector<Row> &absorbed, const QList<qint64> &tickOrder)
+{
+    QString collected;
+    QString carried;
+    for (const Row &r : absorbed) {
+        collected += CrLf + r.goods;
+        if (r.djType > 0) {
+            // A main absorbed in turn keeps its own goods; its orders join the new main's list.
+            carried += r.links;
+            Database::execute(QStringLiteral("update order_data set buy_goods = ?, hb_dj_id = ?, dj_type = -1 "
+                                             "where id = ?"),
+                              {OrderMerge::firstLines(r.goods, r.djType), QString::number(main.id), r.id});
+        } else {
+            Database::execute(QStringLiteral("update order_data set hb_dj_id = ?, dj_type = -1 where id = ?"),
+                              {QString::number(main.id), r.id});
+        }
+    }
+
+    QString links;
+    for (qint64 id : tickOrder) {
+        for (const Row &r : absorbed) {
+            if (r.id == id) {
+                links = IdList::append(links, id);
+                break;
+            }
+        }
+    }
+    links += carried;
+    int djType = main.djType;
+    if (djType < 1)
+        djType = int(OrderMerge::goodsLines(main.goods).size());
+    else
+        links += main.links; // new ids first
+    Database::execute(QStringLiteral("update order_data set dj_type = ?, buy_goods = ?, hb_dj_id = ? where id = ?"),
+                      {djType, OrderMerge::joinGoods(main.goods, collected), links, main.id});
+}
+
+// An id list as one bound value: "id in (select value from json_each(?))" takes any number of
+// ids without a placeholder each.
+QString jsonIds(const QList<qint64> &ids)
+{
+    QStringList parts;
+    parts.reserve(ids.size());
+    for (qint64 id : ids)
+        parts << QString::number(id);
+    return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+const QString InIds = QStringLiteral(" in (select value from json_each(?))");
+
+} // namespace
+
+QStringList OrderMerge::goodsLines(const QString &goods)
+{
+    QStringList lines;
+    for (const QString &piece : goods.split(CrLf)) {
+        if (!piece.isEmpty())
+            lines << piece;
+    }
+    return lines;
+}
+
+QString OrderMerge::firstLines(const QString &goods, int k)
+{
+    return goodsLines(goods).mid(0, std::max(0, k)).join(CrLf);
+}
+
+QString OrderMerge::joinGoods(const QString &mainGoods, const QString &collected)
+{
+    QString joined = mainGoods + CrLf + collected;
+    return joined.replace(CrLf + CrLf, CrLf);
+}
+
+OrderMerge::Result OrderMerge::merge(qint64 mainId, const QList<qint64> &absorbIds, const ListCondition &where)
+{
+    Result result;
+    QList<qint64> absorb;
+    for (qint64 id : absorbIds) {
+        if (id != mainId && !absorb.contains(id))
+            absorb << id;
+    }
+    if (absorb.isEmpty())
+        return result;
+
+    DbTransaction transaction;
+    const QString shown = RowColumns + QStringLiteral("dj_type >= 0") + where.sql();
+    const QVector<Row> mains = rowsOf(shown + QStringLiteral(" and id = ?"), where.values() << mainId);
+    if (mains.isEmpty())
+        return result;
+    const QVector<Row> absorbed =
+        rowsOf(shown + QStringLiteral(" and id") + InIds + QStringLiteral(" order by NumSign desc"),
+               where.values() << jsonIds(absorb));
+    if (absorbed.isEmpty())
+        return result;
+    mergeRows(mains.first(), absorbed, absorb);
+    transaction.commit();
+
+    result.done = true;
+    for (const Row &r : absorbed)
+        result.orders << r.id;
+    return result;
+}
+
+OrderMerge::Result OrderMerge::split(qint64 mainId)
+{
+    Result result;
+    DbTransaction transaction;
+    const QVector<Row> mains = rowsOf(RowColumns + QStringLiteral("id = ? and dj_type > 0"), {mainId});
+    if (mains.isEmpty())
+        return result;
+    const Row &main = mains.first();
+    Database::execute(QStringLiteral("update order_data set buy_goods = ?, hb_dj_id = '', dj_type = 0, cf_sign = 1 "
+                                     "where id = ?"),
+                      {firstLines(main.goods, main.djType), main.id});
+    const QList<qint64> listed = IdList::ids(main.links);
+    if (!listed.isEmpty()) {
+        const QString ids = jsonIds(listed);
+        QSqlQuery q = Database::query(QStringLiteral("select id from order_data where dj_type = -1 and id") + InIds +
+                                          QStringLiteral(" order by NumSign desc"),
+                                      {ids});
+        while (q.next())
+            result.orders << q.value(0).toLongLong();
+        Database::execute(QStringLiteral("update order_data set dj_type = 0, cf_sign = 1, hb_dj_id = '' "
+                                         "where dj_type = -1 and id") +
+                              InIds,
+                          {ids});
+    }
+    transaction.commit();
+    result.done = true;
+    return result;
+}
+
+int OrderMerge::mergeBuyerGroups(const QString &sellerKey, const QString &address)
+{
+    QStringList terms;
+    QVariantList values;
+    if (!sellerKey.isEmpty()) {
+        terms << QStringLiteral("my_id = ? collate binary");
+        values << sellerKey;
+    }
+    if (!address.isEmpty()) {
+        terms << QStringLiteral("buy_address = ?");
+        values << address;
+    }
+    if (terms.isEmpty())
+        return 0;
+
+    DbTransaction transaction;
+    const QVector<Row> rows = rowsOf(RowColumns + QStringLiteral("dj_type >= 0 and cf_sign = 0 and kd_sign = 0 and (") +
+                                         terms.join(QStringLiteral(" or ")) + QStringLiteral(") order by NumSign desc"),
+                                     values);
+    // Rows come newest first, so each group starts with its newest order.
+    QVector<QVector<Row>> groups;
+    QHash<QString, qsizetype> groupOf;
+    for (const Row &r : rows) {
+        if (r.buyId.isEmpty())
+            continue;
+        const auto at = groupOf.constFind(r.buyId);
+        if (at == groupOf.constEnd()) {
+            groupOf.insert(r.buyId, groups.size());
+            groups.append({r});
+        } else {
+            groups[*at].append(r);
+        }
+    }
+    int merged = 0;
+    for (const QVector<Row> &g : groups) {
+        if (g.size() < 2)
+            continue;
+        const QVector<Row> absorbed = g.mid(1);
+        QList<qint64> order;
+        for (const Row &r : absorbed)
+            order << r.id;
+        mergeRows(g.first(), absorbed, order);
+        ++merged;
+    }
+    transaction.commit();
+    return merged;
+}

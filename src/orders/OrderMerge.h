@@ -1,0 +1,54 @@
+#pragma once
+
+#include "orders/ListCondition.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Merging the orders of one parcel into one main order, and splitting a merge again, on
+// order_data with bound values. Each operation is one transaction: when it throws (VbError),
+// nothing of it has landed.
+//
+// A merge lives in four columns: dj_type (-1 absorbed, 0 plain, n > 0 a main order whose
+// buy_goods begins with its own n goods lines), hb_dj_id (on an absorbed order the id of its
+// main; on a main the id list "|15|9" of every order folded into it), cf_sign (1 once the order
+// took part in a split) and buy_goods.
+class OrderMerge
+{
+public:
+    struct Result
+    {
+        // False when nothing changed: the main order was not found.
+        bool done = false;
+        // Merge: the orders absorbed now, in list order. Split: the orders restored.
+        QList<qint64> orders;
+    };
+
+    // Merges the orders `absorbIds` (in ticking order) into `mainId`. Both are taken only among
+    // the rows the list shows (dj_type >= 0 and `where`), newest mark first; a ticked order the
+    // list does not show is left alone. When the main order is not among those rows nothing
+    // changes.
+    static Result merge(qint64 mainId, const QList<qint64> &absorbIds, const ListCondition &where);
+
+    // Splits main order `mainId` (dj_type > 0): it keeps its own goods lines, and every order of
+    // its id list that is still absorbed becomes a plain order again, wherever it stands in the
+    // table; all of them get cf_sign 1. A plain or absorbed order is not split.
+    static Result split(qint64 mainId);
+
+    // The capture's automatic merge: among the orders not absorbed, not printed (kd_sign 0) and
+    // never split (cf_sign 0) of the seller key (exact) or at the address, the orders of one
+    // buyer (equal non-empty buy_id, compared exactly) are merged into the newest of them.
+    // Groups are taken newest first; all of them in one transaction. An empty key or address
+    // matches nothing. Returns the number of groups merged.
+    static int mergeBuyerGroups(const QString &sellerKey, const QString &address);
+
+    // ---- goods-text rules -------------------------------------------------------------------
+    // The goods lines: the non-empty pieces of the text split at CR LF (blanks count).
+    static QStringList goodsLines(const QString &goods);
+    // The first k goods lines joined by CR LF (all of them when there are fewer).
+    static QString firstLines(const QString &goods, int k);
+    // The main's goods followed by the collected goods (which begin with CR LF), every
+    // CR LF CR LF made one CR LF in a single left-to-right pass.
+    static QString joinGoods(const QString &mainGoods, const QString &collected);
+};
