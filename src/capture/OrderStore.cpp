@@ -9,6 +9,7 @@
 #include "orders/ContentsNames.h"
 #include "orders/FilterBar.h"
 #include "orders/ListDisplay.h"
+#include "orders/ListTools.h"
 #include "orders/OrderList.h"
 #include "orders/OrderRecord.h"
 #include "orders/OrderRowPanel.h"
@@ -264,49 +265,7 @@ void OrderStore::showSellerList(const QString &sellerKey)
 
 void OrderStore::mergeBuyers(const QString &sellerKey, const QString &address)
 {
-    // The unprinted, never split orders of the seller (or of the same address), newest first,
-    // grouped by equal buyer account; each group of two or more becomes one parcel.
-    QString where = QStringLiteral("dj_type >= 0 and cf_sign = 0 and kd_sign = 0 and (my_id = ?");
-    QVariantList values{sellerKey};
-    if (!address.isEmpty()) {
-        where += QStringLiteral(" or buy_address = ?");
-        values << address;
-    }
-    where += u')';
-    const QString select = QStringLiteral("select * from order_data where ") + where + QStringLiteral(" order by NumSign desc");
-
-    QVector<QStringList> groups;
-    QHash<QString, int> groupOf;
-    QSqlQuery q = Database::query(QStringLiteral("SELECT id, buy_id FROM order_data WHERE ") + where +
-                                      QStringLiteral(" ORDER BY NumSign DESC"),
-                                  values);
-    while (q.next()) {
-        const QString buyer = q.value(1).toString();
-        if (buyer.isEmpty())
-            continue;
-        const QString id = q.value(0).toString();
-        auto it = groupOf.constFind(buyer);
-        if (it == groupOf.constEnd()) {
-            groupOf.insert(buyer, static_cast<int>(groups.size()));
-            groups.push_back({id});
-        } else {
-            groups[*it] << id;
-        }
-    }
-
-    OrderList &list = m_host.orderList();
-    for (const QStringList &group : std::as_const(groups)) {
-        if (group.size() < 2)
-            continue;
-        // Each merge walks the candidates again (the previous one left the list on its query).
-        Recordset &rs = list.List_rs();
-        if (rs.isOpen()) {
-            if (rs.isEditing())
-                rs.CancelUpdate();
-            rs.Close();
-        }
-        rs.Open(select, values);
-        list.state().Select_ids = u'|' + group.join(u'|');
-        list.Dd_Merge_Auto();
-    }
+    // The unprinted, never split orders of the seller (or at the address), newest first,
+    // grouped by equal buyer account: each group of two or more becomes one parcel.
+    m_host.orderList().tools()->Dd_Merge_Auto(sellerKey, address);
 }
