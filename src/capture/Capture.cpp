@@ -78,7 +78,7 @@ Capture::Capture(MainShell &shell, CaptureHost &host, QWidget *window, bool webV
             f.setBold(true);
             l->setFont(f);
             l->setStyleSheet(i == 6 ? QStringLiteral("color: #1d4f91;") : QStringLiteral("color: rgba(255,255,255,150);"));
-            Twips::setGeometry(l, 510 + offsets[i - 4][0], 15 + offsets[i - 4][1], 255, 450);
+            Twips::setGeometry(l, 525 + offsets[i - 4][0], 15 + offsets[i - 4][1], 240, 450);
             l->show();
         }
         m_panes->Label_ie[6]->raise();

@@ -1,15 +1,13 @@
 #include "capture/CaptureHistory.h"
 
-#include "common/ProgramFolder.h"
+#include "sellers/SenderKey.h"
 #include "common/TextFile.h"
 
 #include <QFile>
 
 QString CaptureHistory::fileOf(const QString &sellerKey)
 {
-    QString stem = sellerKey;
-    stem.replace(u':', u';');
-    return ProgramFolder::child(QStringLiteral("data"), stem + QStringLiteral(".dat"));
+    return SenderKey::historyFile(sellerKey);
 }
 
 CaptureHistory::Seller &CaptureHistory::seller(const QString &key)

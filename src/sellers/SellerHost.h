@@ -28,4 +28,10 @@ public:
 
     // Opens the template download page (the template list's "下载模版").
     virtual void openTemplateDownload() = 0;
+
+    // The settings drop-down `Picture_set1` closes (the seller-ID popup hangs beside it).
+    virtual void hideSettingsMenu() {}
+    // Opens the delivery-note format editor for a seller with its format; false when there is
+    // none to open (the main window then stays).
+    virtual bool openDeliveryNoteFormat(const QString &, const QString &) { return false; }
 };

@@ -10,6 +10,7 @@
 #include "sellers/Form_Myinfo.h"
 #include "sellers/Picture_wlfa.h"
 #include "sellers/PlanCaptions.h"
+#include "sellers/SellerIdPopup.h"
 #include "sellers/SellerHost.h"
 #include "sellers/SenderStore.h"
 #include "ui/MainShell.h"
@@ -112,6 +113,8 @@ bool SellerSetup::Text_my_save(const QString &command, const QString &prefix, Se
                 store.save(prefix, fields);
             else if (!store.remove(prefix, fields.my_idh))
                 return;
+            else if (m_userList)
+                m_userList->refreshLines();
             done = true;
         }
         // The sender step of the first-use guide is done once a request went through.
@@ -152,6 +155,13 @@ void SellerSetup::openSenderEditor(const QString &key)
     f->Picture_edit_my->setVisible(true);
     f->show();
     m_shell.hideMainWindow();
+}
+
+SellerIdPopup *SellerSetup::userList()
+{
+    if (!m_userList)
+        m_userList = new SellerIdPopup(m_shell, m_host, *this, m_shell.mainWindow());
+    return m_userList;
 }
 
 // ---- couriers --------------------------------------------------------------------------

@@ -12,6 +12,7 @@ class CourierPicker;
 class Form_Myinfo;
 class MainShell;
 class Picture_wlfa;
+class SellerIdPopup;
 class SellerHost;
 
 // The seller setup of the main window: the sender table's load and accessor, the sender
@@ -49,6 +50,8 @@ public:
     // Opens the editor as the seller-ID popup does: key "" for a new sender, its fields taken
     // from the last sender; else that sender, its key fixed. Hides the main window.
     void openSenderEditor(const QString &key);
+    // The seller-ID popup of the settings drop-down, made on first use.
+    SellerIdPopup *userList();
 
     // ---- couriers ----------------------------------------------------------------------
     // The installed couriers, in the order of the courier list: the picker and the plan pane
@@ -86,4 +89,5 @@ private:
     QPointer<Form_Myinfo> m_myinfo;
     QPointer<Picture_wlfa> m_pane;
     QPointer<CourierPicker> m_picker;
+    QPointer<SellerIdPopup> m_userList;
 };
