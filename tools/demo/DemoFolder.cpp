@@ -16,10 +16,18 @@ QString pageUrl(const QString &serverUrl, const QString &page)
     return serverUrl + QStringLiteral("/vqpo/demo/") + page;
 }
 
-void prepare(const QString &serverUrl, const QString &contentDir)
+QString northCourier()
 {
-    TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("g_url.dat")), serverUrl);
+    return QStringLiteral("木棉速递");
+}
 
+QString southCourier()
+{
+    return QStringLiteral("青禾快运");
+}
+
+void installCouriers(const QString &contentDir)
+{
     // The sample templates: 101 is 木棉速递, 102 青禾快运.
     const QString board = QDir(contentDir).filePath(QStringLiteral("vqpo/board/"));
     const QString delivery = ProgramFolder::file(QStringLiteral("data/delivery/"));
@@ -40,8 +48,14 @@ void prepare(const QString &serverUrl, const QString &contentDir)
                                    QStringLiteral("河南")};
     QString plan = QStringLiteral("F");
     for (const QString &region : CourierPlan::regions())
-        plan += u':' + region + u':' + (north.contains(region) ? QStringLiteral("木棉速递") : QStringLiteral("青禾快运"));
+        plan += u':' + region + u':' + (north.contains(region) ? northCourier() : southCourier());
     SettingsRow::saveColumn(QStringLiteral("SelectKD"), CourierPlan::defaultList() + plan);
+}
+
+void prepare(const QString &serverUrl, const QString &contentDir)
+{
+    TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("g_url.dat")), serverUrl);
+    installCouriers(contentDir);
 
     // The browser button opens the demo shop's order page.
     QStringList flags(7, QStringLiteral("0"));

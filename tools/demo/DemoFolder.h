@@ -16,6 +16,12 @@ inline const QString SellerKey = QStringLiteral("淘宝:qingmu_demo");
 // contentDir: the stand-in server's content folder (its sample templates are installed).
 void prepare(const QString &serverUrl, const QString &contentDir);
 
+// The two sample couriers (木棉速递 for the north, 青禾快运 for the rest) with their templates
+// and the courier plan that chooses between them.
+void installCouriers(const QString &contentDir);
+QString northCourier();
+QString southCourier();
+
 // The address of a demo page ("shop/orders.html") on the server.
 QString pageUrl(const QString &serverUrl, const QString &page);
 
