@@ -393,6 +393,7 @@ bool BrowserTabs::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     const int index = v.toInt();
     const bool label = index >= 100;
+
     switch (event->type()) {
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(event);
