@@ -3,6 +3,7 @@
 #include "capture/AreaTable.h"
 #include "capture/CaptureHistory.h"
 #include "capture/CaptureHost.h"
+#include "common/DbError.h"
 #include "common/ErrLog.h"
 #include "common/Recordset.h"
 #include "common/Vb.h"
@@ -21,6 +22,35 @@
 #include <QHash>
 
 namespace {
+
+// The orders of a run go into the table in transactions: one write to disk for the stretch of
+// orders between two waits for the user, not one per order. Before anything that may wait
+// (the seller panel, a message of the courier choice) or open a transaction of its own (the
+// buyer merge), the orders so far are committed; a failure commits what was stored before it.
+class Batch
+{
+public:
+    ~Batch() { quietTrap([this] { commit(); }); }
+    void begin()
+    {
+        if (m_open)
+            return;
+        if (!Database::conn().transaction())
+            throw DbError::fromSql(Database::conn().lastError());
+        m_open = true;
+    }
+    void commit()
+    {
+        if (!m_open)
+            return;
+        m_open = false;
+        if (!Database::conn().commit())
+            throw DbError::fromSql(Database::conn().lastError());
+    }
+
+private:
+    bool m_open = false;
+};
 
 const QString kOrderMark = QStringLiteral("{|D|}");
 const QString kFieldMark = QStringLiteral("{|B|}");
@@ -111,7 +141,11 @@ int OrderStore::RuKU(const QString &recordText)
         QHash<QString, ContentsNameRule> rules;
         QString lastKey;
         QString lastAddress;
-        SellerResolver resolver(m_host.sellers().senderTable(), askSeller);
+        Batch batch;
+        SellerResolver resolver(m_host.sellers().senderTable(), [&](const QString &pageId) {
+            batch.commit();
+            return askSeller(pageId);
+        });
 
         const QStringList orders = Vb::Split(recordText, kOrderMark);
         for (qsizetype i = 1; i < orders.size(); ++i) {
@@ -122,6 +156,7 @@ int OrderStore::RuKU(const QString &recordText)
                         QStringLiteral("订单字段不足15个：") + Vb::Left(orders.at(i), 60));
                 continue;
             }
+            batch.begin();
             if (!F[1].isEmpty() && orderExists(F[1])) {
                 ++m_counts.skipped;
                 continue;
@@ -141,8 +176,12 @@ int OrderStore::RuKU(const QString &recordText)
             if (rule == rules.end())
                 rule = rules.insert(F[0], ContentsNameRule::read(F[0]));
             F << rule->nameFor(F[12]); // F(15): the contents name
+            if (!m_host.sellers().courierChoiceReady())
+                batch.commit();
+            batch.begin();
             storeOrder(F);
         }
+        batch.commit();
 
         My_id_select.clear();
         for (const QString &key : history.write())

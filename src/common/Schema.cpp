@@ -131,6 +131,10 @@ const QStringList &Schema::indexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_numsign ON order_data(NumSign, dj_type)"),
         // The duplicate check of captured orders.
         QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_order_sign ON order_data(order_sign)"),
+        // One seller's unprinted orders (the list after a capture, the seller filter).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_seller ON order_data(my_id, kd_sign, NumSign)"),
+        // The capture's buyer merge also takes the unprinted orders at the same address.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_address ON order_data(buy_address)"),
     };
     return list;
 }

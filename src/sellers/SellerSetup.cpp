@@ -282,6 +282,11 @@ QString SellerSetup::KDFA(QString &message, const QString &address)
     return result;
 }
 
+bool SellerSetup::courierChoiceReady()
+{
+    return CourierChoice::missing(courierNames(), m_plan) == CourierChoice::Missing::Nothing;
+}
+
 void SellerSetup::KDFA_All()
 {
     try {

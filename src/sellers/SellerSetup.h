@@ -78,6 +78,8 @@ public:
     // The courier of an order from its message and address; "" when none can be chosen
     // (with the message that says what to set up). message is upper-cased in place.
     QString KDFA(QString &message, const QString &address);
+    // Whether KDFA can choose without asking the user first (couriers and a plan are set up).
+    bool courierChoiceReady();
     // Gives every order without a courier one, then puts the list back on the list query and
     // shows the page again, also when the run fails (the failure then goes on to the caller).
     void KDFA_All();
