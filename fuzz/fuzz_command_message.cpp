@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const CommandMessage m = CommandMessage::read(bytes, MaxBytes);
     if (m.state == CommandMessage::Complete) {
-        if (m.command.isEmpty() || m.command.contains(QChar(0)))
+        if (m.command.contains(QChar(0)) || (m.quit && !m.command.isEmpty()))
+            std::abort();
+        if (m.command.isEmpty() && !m.quit && bytes.size() != 4)
             std::abort();
         const QString cut = Command::cut(m.command);
         if (cut.contains(QLatin1Char('!')) || cut.contains(QLatin1Char('?')) || !m.command.startsWith(cut))

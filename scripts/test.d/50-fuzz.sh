@@ -17,7 +17,7 @@ vqpo_fuzz() {
     VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} fuzz-build"
     return 0
   fi
-  for target in decoding goods address waybill_decode command_message; do
+  for target in decoding goods address waybill_decode command_message consignee; do
     local dict=()
     [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
     mkdir -p "fuzz/corpus-run/$target"

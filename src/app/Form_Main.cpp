@@ -3,6 +3,8 @@
 #include "app/FrameLayout.h"
 #include "app/MainCaptureHost.h"
 #include "app/MainCommandHost.h"
+#include "app/MainDeliveryNoteHost.h"
+#include "app/MainManualEntryHost.h"
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
 #include "app/MainSellerHost.h"
@@ -16,14 +18,19 @@
 #include "command/CommandServer.h"
 #include "common/Delay.h"
 #include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/SettingsRow.h"
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
+#include "delivery_note/DeliveryNotes.h"
 #include "delivery_note/NotePages.h"
+#include "door/MenuFiles.h"
+#include "import/ManualEntry.h"
 #include "orders/FilterBar.h"
 #include "orders/ListPage.h"
 #include "orders/ListTools.h"
+#include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
 #include "printing/PrintItemPanel.h"
@@ -79,10 +86,6 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     ListDisplay &list = m_orders->display();
     m_offsetPanel = new OffsetPanel(list.frame().Picture_main);
     list.frame().VScroll->raise();
-    std::array<QWidget *, ListDisplay::Rows> rows{};
-    for (int i = 0; i < ListDisplay::Rows; ++i)
-        rows[i] = list.row(i);
-    m_notePages = std::make_unique<NotePages>(rows);
     m_services = std::make_unique<ServicePanes>(this, m_options.browsers);
     m_progress = new ProgressLine(this, m_options.browsers);
     m_captureHost = std::make_unique<MainCaptureHost>(*this);
@@ -90,10 +93,15 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_printItems = new PrintItemPanel(*this, this);
     m_sellerHost = std::make_unique<MainSellerHost>(*this);
     m_sellers = std::make_unique<SellerSetup>(*this, *m_sellerHost);
+    m_noteHost = std::make_unique<MainDeliveryNoteHost>(*this);
+    m_notes = std::make_unique<DeliveryNotes>(*this, *m_noteHost, *m_orders);
     // The seller setup's panels are made now so that they lie above the list (they start hidden).
     m_sellers->planPane();
     m_sellers->courierPicker();
+    connect(m_sellers.get(), &SellerSetup::courierPickerClosed, m_orders->editor(), &OrderEditor::courierPickerClosed);
     m_editorBar = new TemplateEditorBar(this);
+    m_manualEntryHost = std::make_unique<MainManualEntryHost>(*this);
+    m_manualEntry = std::make_unique<ManualEntry>(*this, *m_manualEntryHost, *m_orders);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
     // The capture run is one tick of the capture timer.
@@ -143,6 +151,8 @@ void Form_Main::connectMenu()
 {
     // The modules own the commands of the menu buttons; a button without one only shakes.
     connect(m_menu, &MainMenu::commandPressed, this, [this](int index) {
+        if (index == 0 && m_menu->Picture_menu[0]->stripTop() != -960)
+            m_manualEntry->Menu_manual_entry();
         if (index == 3)
             m_orders->tools()->Dd_Merge();
         if (index == 4)
@@ -204,9 +214,8 @@ void Form_Main::wait(double seconds)
 
 void Form_Main::SoftSet_Save()
 {
-    trap("1701", [&] {
-        SettingsRow::saveColumn(QStringLiteral("SoftSet"), SettingsRow::encodeSoftSet(SoftSet_flags));
-    });
+    trap("1701",
+         [&] { SettingsRow::saveColumn(QStringLiteral("SoftSet"), SettingsRow::encodeSoftSet(SoftSet_flags)); });
 }
 
 int Form_Main::viewTop() const
@@ -260,11 +269,36 @@ void Form_Main::IE_F_ZDY()
     m_capture->favourites().IE_F_ZDY();
 }
 
-void Form_Main::FHPAPER(const QString &paper)
+void Form_Main::addinfo()
 {
-    Fh_paper = Vb::Split(paper, QStringLiteral("|"));
-    if (currentView() == 2)
-        switchView(2);
+    m_manualEntry->addinfo();
+}
+
+bool Form_Main::FHPAPER(const QString &paper)
+{
+    return m_notes->FHPAPER(paper);
+}
+
+void Form_Main::showinfo_fh(int page)
+{
+    m_notes->showinfo_fh(page);
+}
+
+NotePages *Form_Main::notePages() const
+{
+    return m_notes ? m_notes->pages() : nullptr;
+}
+
+void Form_Main::IE_Menu_Create()
+{
+    // The right-click menu files as the launcher writes them, with this program's own lines.
+    // No browser is ended and no Registry Editor asks: the registry script's value goes to the
+    // registry file at once.
+    msgBox(QStringLiteral("现在请您关闭所有的浏览器，而后点击确定进行关联！\r\n提取单据时要使用IE内核的浏览器！"),
+           MsgBoxStyle::OKOnly + MsgBoxStyle::Information, QStringLiteral("建立右键菜单"));
+    const QString system = GetSpecialFolder(37);
+    MenuFiles::write(system, ProgramFolder::programs(), MenuFiles::Writer::MainProgram);
+    MenuFiles::import(system);
 }
 
 // ---- screen and view ---------------------------------------------------------------------
@@ -404,10 +438,11 @@ void Form_Main::Form_Resize()
         const TwipsRect &e = r.edit[i];
         OrderRowPanel *row = m_orders->display().row(i);
         Twips::setGeometry(row, e.left, e.top, e.width, row->heightTwips());
-        for (QWidget *inner : {static_cast<QWidget *>(row->Print_Picture), m_notePages->Picture_fahuo[i]})
-            Twips::setWidth(inner, e.width);
+        Twips::setWidth(row->Print_Picture, e.width);
         Twips::setLeft(row->Picture_item_menu_p, e.width - Twips::width(row->Picture_item_menu_p));
     }
+    if (m_notes && currentView() == 2)
+        m_notes->placePages();
     Twips::setLeft(m_offsetPanel, r.setPrintLeft);
     Twips::setGeometry(www.Picture_www[2], r.www2);
     Twips::setLeft(www.Picture_www[22], r.www22Left);
@@ -465,7 +500,7 @@ void Form_Main::Scroll_Notch(int direction, QWidget *over)
     ListDisplay &list = m_orders->display();
     bool listed = over == list.frame().Picture_main;
     for (int i = 0; i < ListDisplay::Rows && !listed; ++i)
-        listed = over == list.row(i) || over == list.row(i)->Print_Picture || over == m_notePages->Picture_fahuo[i];
+        listed = over == list.row(i) || over == list.row(i)->Print_Picture || over == notePages()->Picture_fahuo[i];
     if (!listed)
         return;
 

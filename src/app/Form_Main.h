@@ -18,9 +18,13 @@ class BrowserPanes;
 class Capture;
 class CommandEntry;
 class CommandServer;
+class DeliveryNotes;
 class Form_wait;
 class MainCaptureHost;
 class MainCommandHost;
+class MainDeliveryNoteHost;
+class MainManualEntryHost;
+class ManualEntry;
 class MainMenu;
 class MainOrderListHost;
 class MainSellerHost;
@@ -79,7 +83,6 @@ public:
     FontResolver::FontNames Font_name;
     QStringList SoftSet_flags;
     QString Fh_font_step;
-    QStringList Fh_paper; // the delivery-note paper array kept by FHPAPER
     QString g_cmd;
     QString Kdgs_loaded = QStringLiteral("0");
     qint16 Guide_step = 0;
@@ -105,7 +108,9 @@ public:
     BrowserPanes *browsers() const;
     Capture *capture() const { return m_capture.get(); }
     ServicePanes *services() const { return m_services.get(); }
-    NotePages *notePages() const { return m_notePages.get(); }
+    DeliveryNotes *notes() const { return m_notes.get(); }
+    NotePages *notePages() const;
+    ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
     ViewTabs *viewTabs() const { return m_viewTabs; }
@@ -125,7 +130,17 @@ public:
     // Seller setup: one cell of the sender table by seller key, and the courier of an order.
     QString Delivery(QString &Key, int Col, const QString &Value);
     QString KDFA(QString &message, const QString &address);
-    void FHPAPER(const QString &paper);
+    // Installs the delivery-note paper string; false (paper unchanged) when it is not a valid one.
+    bool FHPAPER(const QString &paper);
+    // Rebuilds the browser's right-click menu files (settings item 3, the first-use guide's
+    // step 1); no trap of its own: a failure goes to the caller as VbError.
+    void IE_Menu_Create();
+    // Stores the order typed into the manual entry window.
+    void addinfo();
+    // Fills the courier lists (the filter's Combo_kdgs and the courier picker) from
+    // Delivery_list: at start-up without "未填"; after a template download (Kdgs_loaded "0")
+    // with "未填" before the names, or the message that none is installed.
+    void fillCourierLists(bool afterDownload);
     // The favourites of the built-in browser, loaded from data/code/IE.txt.
     void IE_F_ZDY();
     // The vendor's demand to upgrade in a server reply: the message, the vendor's page, and
@@ -205,7 +220,10 @@ private:
     std::unique_ptr<MainCaptureHost> m_captureHost;
     std::unique_ptr<Capture> m_capture;
     std::unique_ptr<ServicePanes> m_services;
-    std::unique_ptr<NotePages> m_notePages;
+    std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
+    std::unique_ptr<DeliveryNotes> m_notes;
+    std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
+    std::unique_ptr<ManualEntry> m_manualEntry;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
     QLabel *Label_ver = nullptr;

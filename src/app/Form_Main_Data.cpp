@@ -10,6 +10,7 @@
 #include "orders/OrderList.h"
 #include "printing/PrintItemPanel.h"
 #include "sellers/SellerSetup.h"
+#include "ui/MsgBox.h"
 #include "ui/Twips.h"
 
 #include <QComboBox>
@@ -38,8 +39,7 @@ void Form_Main::readFhFont()
 
 void Form_Main::readFhPaper()
 {
-    FHPAPER(m_startupFiles->paper);
-    if (Fh_paper.size() < 8)
+    if (!FHPAPER(m_startupFiles->paper))
         FHPAPER(StartupFiles::DefaultPaper);
 }
 
@@ -65,15 +65,29 @@ void Form_Main::openCouriers()
     quietTrap([&] { Kdgs_rs->Open(QStringLiteral("select * from Delivery_list ")); });
     if (Kdgs_loaded != QStringLiteral("0"))
         return;
+    fillCourierLists(false);
+}
+
+void Form_Main::fillCourierLists(bool afterDownload)
+{
     FilterBar *filter = m_orders->filterBar();
     QComboBox *kdgs = filter->Combo_kdgs;
     kdgs->clear();
     kdgs->addItems({QStringLiteral("所有"), QStringLiteral("未填")});
+    // After a download the list of templates is read as it stands now.
+    if (afterDownload && Kdgs_rs && Kdgs_rs->isOpen())
+        quietTrap([&] { Kdgs_rs->Requery(); });
     QStringList couriers;
     // Without a database there is no template either: the lists keep "未填".
-    if (Kdgs_rs->isOpen() && !(Kdgs_rs->isBOF() && Kdgs_rs->isEOF())) {
-        kdgs->clear();
-        kdgs->addItem(QStringLiteral("所有"));
+    const bool none = !Kdgs_rs || !Kdgs_rs->isOpen() || (Kdgs_rs->isBOF() && Kdgs_rs->isEOF());
+    if (none && afterDownload) {
+        msgBox(QStringLiteral("您还没有下载快递单据！"), MsgBoxStyle::Information, QStringLiteral("Velto打单"));
+    } else if (!none) {
+        // The start-up lists no "未填"; a refill leaves it in front of the names.
+        if (!afterDownload) {
+            kdgs->clear();
+            kdgs->addItem(QStringLiteral("所有"));
+        }
         QLabel *measure = browsers()->Label_ie[9];
         int widest = 0;
         for (Kdgs_rs->MoveFirst(); !Kdgs_rs->isEOF(); Kdgs_rs->MoveNext()) {
@@ -93,7 +107,8 @@ void Form_Main::openCouriers()
     }
     kdgs->setEditText(QStringLiteral("所有"));
     // The first courier listed is every sender's default courier.
-    m_sellers->setCouriers(couriers);
+    if (!(none && afterDownload))
+        m_sellers->setCouriers(couriers);
     Kdgs_loaded = QStringLiteral("1");
 }
 

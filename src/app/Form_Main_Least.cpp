@@ -7,11 +7,6 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-void Form_Main::showinfo_fh(int)
-{
-    // The delivery-note view draws its notes here once the delivery notes are built.
-}
-
 QString Form_Main::WriteDj(const QString &, const QString &, int)
 {
     // The waybill rendering fills the row's preview slot here once it is built.

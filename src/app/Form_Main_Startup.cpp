@@ -203,7 +203,7 @@ bool Form_Main::Form_Load()
 void Form_Main::fillFontLists()
 {
     Font_name = {};
-    Font_name = FontResolver::chooseFontNames(QFontDatabase::families());
+    Font_name = FontResolver::installedKinds();
     m_printItems->setFontNames(Font_name);
     m_editorBar->setFontNames(Font_name);
 }
@@ -217,4 +217,6 @@ void Form_Main::startCommandServer()
         return;
     connect(m_commandServer.get(), &CommandServer::commandReceived, this,
             [this](const QString &command) { m_commandEntry->Form_LinkExecute(command); });
+    // The installer that replaces the program asks it to end, as closing the window does.
+    connect(m_commandServer.get(), &CommandServer::quitRequested, this, &QWidget::close);
 }

@@ -12,6 +12,7 @@
 #include "ui/ButtonArt.h"
 #include "ui/Controls.h"
 #include "ui/MsgBox.h"
+#include "ui/Shake.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 
@@ -105,12 +106,7 @@ MainMenu::MainMenu(Form_Main &main)
 
 void MainMenu::pressAnimation(QWidget *button)
 {
-    static const std::array<int, 5> moves{-30, 60, -60, 60, -30};
-    for (int i = 0; i < 5; ++i) {
-        Twips::setLeft(button, Twips::left(button) + moves[i]);
-        if (i < 4)
-            Delay(0.03);
-    }
+    shakeSideways(button, [](double seconds) { Delay(seconds); });
 }
 
 void MainMenu::Picture_menu_Click(int index)
@@ -135,8 +131,8 @@ void MainMenu::Menu_spreadsheet_offer()
                                 MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation, m.Msg_title);
     if (answer != MsgBoxAnswer::Yes)
         return;
-    // The sibling product's installer, from the program folder, without arguments; not waited for.
-    const QString installer = ProgramFolder::file(QStringLiteral("vqru_install_zs_vqpo"));
+    // The sibling product's installer, beside this program, without arguments; not waited for.
+    const QString installer = ProgramFolder::program(QStringLiteral("vqru_install_zs_vqpo"));
     if (!QProcess::startDetached(installer, {}, ProgramFolder::root()))
         throw VbError::fileNotFound(installer);
 }

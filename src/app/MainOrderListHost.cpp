@@ -2,7 +2,8 @@
 
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
-#include "delivery_note/NotePages.h"
+#include "common/Vb.h"
+#include "delivery_note/DeliveryNotes.h"
 #include "sellers/SellerSetup.h"
 #include "ui/StripButton.h"
 
@@ -23,10 +24,23 @@ void MainOrderListHost::showinfo_fh(int page)
 
 void MainOrderListHost::hideDeliveryNotePages()
 {
-    m.notePages()->hideAll();
+    m.notes()->hidePages();
 }
 
 void MainOrderListHost::WriteDj(const QString &templateName, const QString &senderKey, int slot)
 {
     m.WriteDj(templateName, senderKey, slot);
+}
+
+void MainOrderListHost::openCourierPicker(int row, const QString &orderId, const QString &sellerKey,
+                                          const QPoint &atTwips)
+{
+    m.sellers()->openCourierPicker(row, orderId, sellerKey, atTwips);
+    if (Vb::Val(m.Kdgs_loaded) == 0)
+        m.fillCourierLists(true);
+}
+
+int MainOrderListHost::courierPickerRow() const
+{
+    return m.sellers()->courierPickerRow();
 }

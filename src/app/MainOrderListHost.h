@@ -18,6 +18,9 @@ public:
     void showinfo_fh(int page) override;
     void hideDeliveryNotePages() override;
     void WriteDj(const QString &templateName, const QString &senderKey, int slot) override;
+    // Fills the courier lists again first when a template download marked them (Kdgs_loaded).
+    void openCourierPicker(int row, const QString &orderId, const QString &sellerKey, const QPoint &atTwips) override;
+    int courierPickerRow() const override;
 
 private:
     Form_Main &m;

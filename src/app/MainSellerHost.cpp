@@ -34,3 +34,15 @@ void MainSellerHost::openTemplateDownload()
 {
     // The template list (waybill templates) opens its download page here once it is built.
 }
+
+QString MainSellerHost::listCondition(QVariantList &values)
+{
+    const ListCondition &c = m.orders()->state().List_where;
+    values += c.values();
+    return c.sql();
+}
+
+int MainSellerHost::listPage()
+{
+    return m.orders()->state().Page_now;
+}

@@ -19,6 +19,8 @@ public:
     QListWidget *sellerList() override;
     void sellerFilterWidened(int widestTwips) override;
     void openTemplateDownload() override;
+    QString listCondition(QVariantList &values) override;
+    int listPage() override;
 
 private:
     Form_Main &m;

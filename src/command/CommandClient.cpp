@@ -1,19 +1,34 @@
 #include "command/CommandClient.h"
 
-#include <QLocalSocket>
-#include <QtEndian>
+#include "command/CommandMessage.h"
 
-CommandClient::Result CommandClient::send(const QString &command, const QString &path, int timeoutMs)
+#include <QLocalSocket>
+
+#include <sys/socket.h>
+
+namespace {
+
+qint64 peerPid(const QLocalSocket &socket)
 {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return 0;
+    return cred.pid;
+}
+
+CommandClient::Result exchange(const QByteArray &request, const QString &path, int timeoutMs, qint64 *pid)
+{
+    using Result = CommandClient::Result;
+    if (pid)
+        *pid = 0;
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(timeoutMs))
         return Result::NoServer;
-    const QByteArray body = command.toUtf8();
-    char length[4];
-    qToBigEndian<quint32>(static_cast<quint32>(body.size()), length);
-    socket.write(length, 4);
-    socket.write(body);
+    if (pid)
+        *pid = peerPid(socket);
+    socket.write(request);
     if (!socket.waitForBytesWritten(timeoutMs))
         return Result::Failed;
     QByteArray answer;
@@ -27,4 +42,16 @@ CommandClient::Result CommandClient::send(const QString &command, const QString 
     if (answer == "NO\n")
         return Result::Refused;
     return Result::Failed;
+}
+
+} // namespace
+
+CommandClient::Result CommandClient::send(const QString &command, const QString &path, int timeoutMs)
+{
+    return exchange(CommandMessage::encode(command), path, timeoutMs, nullptr);
+}
+
+CommandClient::Result CommandClient::sendQuit(const QString &path, int timeoutMs, qint64 *peerPid)
+{
+    return exchange(CommandMessage::encodeQuit(), path, timeoutMs, peerPid);
 }

@@ -157,10 +157,18 @@ void CommandServer::onReadyRead(QLocalSocket *socket)
         return;
     }
     const QString command = message.command;
+    const bool quit = message.quit;
     finish(socket, "OK\n");
     // The work starts once the answer is on its way.
     QMetaObject::invokeMethod(
-        this, [this, command] { emit commandReceived(command); }, Qt::QueuedConnection);
+        this,
+        [this, command, quit] {
+            if (quit)
+                emit quitRequested();
+            else
+                emit commandReceived(command);
+        },
+        Qt::QueuedConnection);
 }
 
 void CommandServer::finish(QLocalSocket *socket, const QByteArray &answer)

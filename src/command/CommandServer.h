@@ -20,13 +20,15 @@ class QTimer;
 // only when it is a real folder (not a link) owned by the user, and is set back to 0700.
 //
 // Protocol, one command per connection:
-//   1. the client connects and writes a 4-byte big-endian length n (1 to MaxCommandBytes)
-//      followed by n bytes: the command as UTF-8 text (no NUL character);
+//   1. the client connects and writes a 4-byte big-endian length n (0 to MaxCommandBytes)
+//      followed by n bytes: the command as UTF-8 text (no NUL character; the empty command
+//      only brings the window up), or the quit request "\0quit" (CommandMessage);
 //   2. the server answers one line and closes the connection:
-//        "OK\n"  the command was accepted and goes to Form_LinkExecute (the work starts after
-//                the answer has been sent, so the client never waits for a message box);
-//        "NO\n"  the message was refused: a length of 0 or above the limit, text that is not
-//                UTF-8 or holds NUL, or bytes after the command. Nothing is done.
+//        "OK\n"  the command was accepted and goes to Form_LinkExecute, or the quit request
+//                to quitRequested (the work starts after the answer has been sent, so the
+//                client never waits for a message box);
+//        "NO\n"  the message was refused: a length above the limit, text that is not UTF-8 or
+//                holds NUL, or bytes after the command. Nothing is done.
 //   A peer whose user differs from the server's gets no answer: the connection is closed at
 //   once. A message not complete within TimeoutMs is dropped the same way.
 class CommandServer : public QObject
@@ -60,6 +62,9 @@ public:
 signals:
     // An accepted command, delivered after its answer has been sent.
     void commandReceived(const QString &command);
+    // The quit request of an installer that replaces the program (same user only, as every
+    // request), delivered after its answer has been sent.
+    void quitRequested();
 
 private:
     void onNewConnection();

@@ -2,12 +2,14 @@
 
 #include "common/VbError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 QString ProgramFolder::s_root;
+QString ProgramFolder::s_programs;
 
 const QStringList &ProgramFolder::folders()
 {
@@ -86,4 +88,28 @@ QString ProgramFolder::child(const QString &folderRelative, const QString &name)
     if (!isSafeName(name))
         throw VbError::badFileName(name);
     return file(folderRelative + u'/' + name);
+}
+
+bool ProgramFolder::holds(const QString &path)
+{
+    const QString folder = QFileInfo(root()).canonicalFilePath();
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return !folder.isEmpty() && !target.isEmpty() && target.startsWith(folder + u'/');
+}
+
+QString ProgramFolder::programs()
+{
+    if (!s_programs.isEmpty())
+        return s_programs;
+    return QCoreApplication::applicationDirPath();
+}
+
+void ProgramFolder::setPrograms(const QString &path)
+{
+    s_programs = path.isEmpty() ? QString() : QDir(path).absolutePath();
+}
+
+QString ProgramFolder::program(const QString &name)
+{
+    return QDir(programs()).filePath(name);
 }

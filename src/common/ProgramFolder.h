@@ -35,6 +35,17 @@ public:
     // name would leave that folder.
     static QString child(const QString &folderRelative, const QString &name);
 
+    // Whether an existing path, with every link on the way resolved, lies inside the program
+    // folder (the folder itself excluded).
+    static bool holds(const QString &path);
+
+    // The folder of the program files (the main program, the launcher, the installers, the
+    // help program): the running program's own folder unless set (tests); and a program there.
+    static QString programs();
+    static void setPrograms(const QString &path);
+    static QString program(const QString &name);
+
 private:
     static QString s_root;
+    static QString s_programs;
 };

@@ -96,7 +96,7 @@ void ListDisplay::stackRow(int i)
     }
     const QString editing = m_editPanel->property("Tag").toString();
     if (!editing.isEmpty() && editing == r->tag()) {
-        Twips::setTop(m_editPanel, r->top() + 120);
+        Twips::setTop(m_editPanel, r->top() + EditPanelOffset);
         m_editPanel->show();
         m_editPanel->raise();
     }

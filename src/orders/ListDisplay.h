@@ -18,6 +18,10 @@ class ListDisplay
 {
 public:
     static constexpr int Rows = 10;
+    // The edit panel lies this far below the top of the row whose order it edits, at this Left,
+    // so that its editors cover the row's labels.
+    static constexpr int EditPanelOffset = 429;
+    static constexpr int EditPanelLeft = 700;
 
     struct Frame
     {

@@ -6,6 +6,7 @@
 #include "orders/IdList.h"
 #include "orders/ListPage.h"
 #include "orders/ListTools.h"
+#include "orders/OrderEditor.h"
 #include "orders/OrderListHost.h"
 #include "orders/WaybillRecord.h"
 #include "ui/BgrColor.h"
@@ -56,6 +57,7 @@ OrderList::OrderList(MainShell &shell, OrderListHost &host, QWidget *window, QOb
         setLabelColour(l, 0x8000);
     }
     m_tools = new ListTools(shell, *this);
+    m_editor = std::make_unique<OrderEditor>(shell, host, *this);
 }
 
 OrderList::~OrderList() = default;
@@ -160,6 +162,7 @@ void OrderList::showinfo(int page)
     m_display.setScrollRange(m_state.Last_row);
     m_display.showStatus(
         ListPage::statusText(m_state.List_caption, m_state.File_count, m_state.Page_count, m_state.Page_now));
+    quietTrap([&] { m_editor->pageDrawn(); });
 
     if (!noCourier.isEmpty()) {
         m_host.setPrintMenuDisabledLook(true);

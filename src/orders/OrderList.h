@@ -10,6 +10,7 @@
 class FilterBar;
 class ListTools;
 class MainShell;
+class OrderEditor;
 class OrderListHost;
 
 // The order list: the list query, the page display, the view switch, paging, row scrolling and
@@ -29,6 +30,8 @@ public:
     OrderListHost &host() { return m_host; }
     // Filters and search, ticking, deleting, marks, seller change, merging and splitting.
     ListTools *tools() const { return m_tools; }
+    // In-place editing of the rows, their buttons and the contents-name picker.
+    OrderEditor *editor() const { return m_editor.get(); }
 
     // Runs the list query again with `List_where` and shows page 1.
     void Order_ReQuery();
@@ -63,4 +66,5 @@ private:
     ListDisplay m_display;
     FilterBar *m_filterBar = nullptr;
     ListTools *m_tools = nullptr;
+    std::unique_ptr<OrderEditor> m_editor;
 };

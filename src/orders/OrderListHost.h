@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 // What the order list needs of the hub beyond MainShell: the parts of other subsystems that
@@ -30,4 +31,17 @@ public:
     // Waybill templates: renders a row's preview slot, and loads the custom items of a slot.
     virtual void WriteDj(const QString &, const QString &, int) {}
     virtual void Zdy_Load(const QString &, int) {}
+
+    // Seller setup: the courier picker of one order, opened for list row `row` showing order
+    // `orderId` of seller `sellerKey`, its top left at `atTwips` in the main window. The picker
+    // keeps the order's id: a choice made after the list changed still goes to that order.
+    virtual void openCourierPicker(int row, const QString &orderId, const QString &sellerKey, const QPoint &atTwips)
+    {
+        Q_UNUSED(row)
+        Q_UNUSED(orderId)
+        Q_UNUSED(sellerKey)
+        Q_UNUSED(atTwips)
+    }
+    // The row whose courier picker is showing, -1 when the picker is hidden.
+    virtual int courierPickerRow() const { return -1; }
 };

@@ -41,18 +41,20 @@ struct CellPlace
 };
 
 constexpr int LineTwips = 300;
-constexpr int RowA = 90, RowB = 420, RowC = 750, RowD = 1080, RowE = 1410, RowF = 1740;
+// Row A holds what the in-place editors leave alone (seller, order mark, courier) and the row
+// buttons; the edited fields start below the edit panel's top (row top + 429).
+constexpr int RowA = 90, RowB = 450, RowC = 780, RowD = 1110, RowE = 1440, RowF = 1770;
 
 const CellPlace cellPlaces[] = {
-    {"Text_Me_id", 1950, RowA, 2700, "我的ID:", 1200},      {"Text_order_sign", 5850, RowA, 3300, "订单标志:", 4800},
-    {"Text_buy_id", 10050, RowA, 2400, "买家ID:", 9300},    {"Text_buy_name", 1800, RowB, 1800, "姓名:", 1200},
-    {"Text_buy_phone1", 4500, RowB, 2100, "电话1:", 3750},  {"Text_buy_phone2", 7500, RowB, 2100, "电话2:", 6750},
-    {"Text_buy_zipcode", 10350, RowB, 1200, "邮编:", 9750}, {"Text_kd_code", 12300, RowB, 2700, "单号:", 11700},
-    {"Text_buy_sheng", 1800, RowC, 1200, "地址:", 1200},    {"Text_buy_shi", 3060, RowC, 1200, nullptr, 0},
-    {"Text_buy_xian", 4320, RowC, 1200, nullptr, 0},        {"Text_buy_address", 5580, RowC, 6000, nullptr, 0},
-    {"Text_end", 12600, RowC, 2400, "终到地:", 11700},      {"Text_buy_ly", 1800, RowD, 6000, "留言:", 1200},
-    {"Text_seller_mem", 8550, RowD, 6450, "备注:", 7950},   {"Text_delivery", 13200, RowA, 1800, "快递:", 12600},
-    {"Text_buy_njpm", 3600, RowE, 11400, nullptr, 0},       {"Text_buy_goods", 1800, RowF, 13200, "商品:", 1200},
+    {"Text_Me_id", 1950, RowA, 2400, "我的ID:", 1200},     {"Text_order_sign", 5550, RowA, 2700, "订单标志:", 4500},
+    {"Text_delivery", 9000, RowA, 1500, "快递:", 8400},    {"Text_buy_name", 1800, RowB, 1500, "姓名:", 1200},
+    {"Text_buy_phone1", 4050, RowB, 1800, "电话1:", 3450}, {"Text_buy_phone2", 6600, RowB, 1800, "电话2:", 6000},
+    {"Text_buy_zipcode", 9150, RowB, 1050, "邮编:", 8550}, {"Text_kd_code", 10950, RowB, 2700, "单号:", 10350},
+    {"Text_buy_sheng", 1800, RowC, 1200, "地址:", 1200},   {"Text_buy_shi", 3060, RowC, 1200, nullptr, 0},
+    {"Text_buy_xian", 4320, RowC, 1200, nullptr, 0},       {"Text_buy_address", 5580, RowC, 5400, nullptr, 0},
+    {"Text_end", 11850, RowC, 2400, "终到地:", 11100},     {"Text_buy_id", 1950, RowD, 2250, "买家ID:", 1200},
+    {"Text_buy_ly", 4950, RowD, 4500, "留言:", 4350},      {"Text_seller_mem", 10200, RowD, 4200, "备注:", 9600},
+    {"Text_buy_njpm", 3600, RowE, 10800, nullptr, 0},      {"Text_buy_goods", 1800, RowF, 12600, "商品:", 1200},
 };
 
 QLabel *plainLabel(QWidget *parent, const QString &name)
@@ -221,11 +223,11 @@ void OrderRowPanel::placeChildren()
             continue; // its height follows its lines
         Twips::setGeometry(cell(c.name), c.left, c.top, c.width, LineTwips);
     }
-    Twips::setGeometry(Picture_item_menu_p, std::max(0, widthTwips() - 2550), RowE, 2400, 240);
+    Twips::setGeometry(Picture_item_menu_p, std::max(0, widthTwips() - MenuStripWidth), RowA, MenuStripWidth, 240);
     QLabel *goods = cell("Text_buy_goods");
     const int lines = std::max<qsizetype>(1, goods->text().count(QLatin1Char('\n')) + 1);
     const int lineTwips = Twips::fromPx(goods->fontMetrics().lineSpacing());
-    Twips::setGeometry(goods, 1800, RowF, 13200, static_cast<int>(lines) * lineTwips);
+    Twips::setGeometry(goods, 1800, RowF, 12600, static_cast<int>(lines) * lineTwips);
 }
 
 void OrderRowPanel::fill(const OrderRowValues &v, bool chosen)
@@ -291,6 +293,16 @@ void OrderRowPanel::showAsWaybillRow(const QPixmap &form, bool pictureLoaded, co
     Print_Picture->show();
     Print_Picture->setProperty("Tag", courier);
     hideCells();
+    update();
+}
+
+void OrderRowPanel::showAsNoteRow(int heightTwips)
+{
+    m_dataBackground = false;
+    Print_Picture->hide();
+    Print_Picture->clear();
+    hideCells();
+    setHeightTwips(heightTwips);
     update();
 }
 

@@ -34,6 +34,8 @@ class OrderRowPanel : public QWidget
 public:
     static constexpr int PrintLabels = 41;
     static constexpr int CustomItems = 10;
+    // The width of the row's button strip `Picture_item_menu_p`, at the top right of the row.
+    static constexpr int MenuStripWidth = 3480;
 
     OrderRowPanel(int index, QWidget *parent);
 
@@ -71,6 +73,8 @@ public:
     void showAsDataRow();
     // Waybill row: the form picture (when it could be loaded), the cells hidden.
     void showAsWaybillRow(const QPixmap &form, bool pictureLoaded, const QString &courier);
+    // Delivery-note row: the note's page takes the row (cells and form picture hidden).
+    void showAsNoteRow(int heightTwips);
     void hideCells();
     void clearFileCaptions();
     void setMergeMarkLeft(int twips);

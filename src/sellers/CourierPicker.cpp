@@ -1,21 +1,62 @@
 #include "sellers/CourierPicker.h"
 
+#include "ui/BgrColor.h"
+#include "ui/Controls.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 
 CourierPicker::CourierPicker(QWidget *window)
     : QWidget(window)
 {
     setObjectName(QStringLiteral("Kdgs_Picture"));
-    Twips::setGeometry(this, 6000, 2000, 3000, 3600);
+    setProperty("Tag", QString());
+    setAutoFillBackground(true);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#Kdgs_Picture { background: #eaf1e3; border: 1px solid #7a9cc6; }"));
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+    Twips::setGeometry(this, 6000, 2000, 4560, 3360);
+
+    Check_mrdj = new QCheckBox(QStringLiteral("设为默认"), this);
+    Check_mrdj->setObjectName(QStringLiteral("Check_mrdj"));
+    Twips::setGeometry(Check_mrdj, 90, 45, 4020, 255);
+
+    Kdgs_close_Command[0] = new QPushButton(QStringLiteral("X"), this);
+    Twips::setGeometry(Kdgs_close_Command[0], 4200, 45, 300, 255);
+    Kdgs_close_Command[2] = new QPushButton(QStringLiteral("设置\n快递方案"), this);
+    Kdgs_close_Command[2]->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
+    Twips::setGeometry(Kdgs_close_Command[2], 60, 360, 990, 600);
+    for (int k : {0, 2}) {
+        Kdgs_close_Command[k]->setObjectName(arrayName("Kdgs_close_Command", k));
+        connect(Kdgs_close_Command[k], &QPushButton::clicked, this, [this, k] { emit closeClicked(k); });
+    }
+
+    QLabel *hint = makeLabel(this, QStringLiteral("Label_kdgs_hint"), QStringLiteral("提示：双击选择快递模版"));
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Twips::setGeometry(hint, 60, 1080, 990, 900);
+    QLabel *plan = makeLabel(this, QStringLiteral("Label_kdgs_plan_hint"),
+                             QStringLiteral("提示：设置快递方案可以实现自动根据留言和省份选择快递。"));
+    plan->setWordWrap(true);
+    setInk(plan, colorFromBgr(0x808080));
+    Twips::setGeometry(plan, 60, 2790, 4440, 510);
+
     Kdgs_List = new QListWidget(this);
     Kdgs_List->setObjectName(QStringLiteral("Kdgs_List"));
     Kdgs_List->setProperty("Tag", QString());
-    Twips::setGeometry(Kdgs_List, 60, 60, 2880, 2900);
-    Check_mrdj = new QCheckBox(QStringLiteral("设为默认"), this);
-    Check_mrdj->setObjectName(QStringLiteral("Check_mrdj"));
-    Twips::setGeometry(Check_mrdj, 60, 3060, 2880, 300);
+    Twips::setGeometry(Kdgs_List, 1110, 330, 3390, 2400);
+    connect(Kdgs_List, &QListWidget::itemDoubleClicked, this, [this] { emit courierDoubleClicked(); });
     hide();
+}
+
+void CourierPicker::setOrder(int row, const QString &orderId, const QString &sellerKey)
+{
+    setProperty("Tag", QString::number(row));
+    m_orderId = orderId;
+    m_sellerKey = sellerKey;
 }

@@ -2,6 +2,9 @@
 
 #include "common/Shared.h"
 
+#include <QString>
+#include <QVariantList>
+
 class QComboBox;
 class QListWidget;
 class Recordset;
@@ -28,6 +31,16 @@ public:
 
     // Opens the template download page (the template list's "下载模版").
     virtual void openTemplateDownload() = 0;
+
+    // The order list as the courier picker reaches it: the condition of its query after
+    // "dj_type >= 0" (" and ..." with "?" marks, values appended to `values`), and the page it
+    // shows.
+    virtual QString listCondition(QVariantList &values)
+    {
+        Q_UNUSED(values)
+        return {};
+    }
+    virtual int listPage() { return 1; }
 
     // The settings drop-down `Picture_set1` closes (the seller-ID popup hangs beside it).
     virtual void hideSettingsMenu() {}

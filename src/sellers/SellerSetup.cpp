@@ -17,6 +17,7 @@
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -198,9 +199,85 @@ QString SellerSetup::firstCourier()
 
 CourierPicker *SellerSetup::courierPicker()
 {
-    if (!m_picker)
+    if (!m_picker) {
         m_picker = new CourierPicker(m_shell.mainWindow());
+        connect(m_picker, &CourierPicker::courierDoubleClicked, this, &SellerSetup::Kdgs_List_DblClick);
+        connect(m_picker, &CourierPicker::closeClicked, this, &SellerSetup::Kdgs_close_Command_Click);
+    }
     return m_picker;
+}
+
+void SellerSetup::openCourierPicker(int row, const QString &orderId, const QString &sellerKey, const QPoint &atTwips)
+{
+    CourierPicker *p = courierPicker();
+    Twips::setLeft(p, atTwips.x());
+    Twips::setTop(p, atTwips.y());
+    p->show();
+    p->raise();
+    p->Check_mrdj->setChecked(false);
+    p->setOrder(row, orderId, sellerKey);
+    p->Check_mrdj->setText(QStringLiteral("双击同时设为[") + sellerKey + QStringLiteral("]的默认模版。"));
+}
+
+int SellerSetup::courierPickerRow()
+{
+    CourierPicker *p = courierPicker();
+    bool isRow = false;
+    const int row = p->row().toInt(&isRow);
+    return !p->isHidden() && isRow ? row : -1;
+}
+
+void SellerSetup::Kdgs_List_DblClick()
+{
+    trap("50", [&] {
+        CourierPicker *p = courierPicker();
+        bool isRow = false;
+        p->row().toInt(&isRow);
+        if (!isRow)
+            throw VbError::typeMismatch();
+        const QListWidgetItem *item = p->Kdgs_List->currentItem();
+        const QString courier = item ? item->text() : QString();
+        // The order the picker was opened for, whatever the list shows now.
+        bool isId = false;
+        const qint64 id = p->orderId().toLongLong(&isId);
+        if (!isId)
+            throw VbError::typeMismatch();
+        if (Database::execute(QStringLiteral("UPDATE order_data SET delivery = ? WHERE id = ?"), {courier, id}) == 0)
+            throw DbError::rowNotFoundForUpdate();
+        Kdgs_close_Command_Click(0);
+
+        const QString key = p->sellerKey();
+        if (p->Check_mrdj->isChecked() && !key.isEmpty()) {
+            Recordset *rs = m_host.senderRecordset();
+            if (!rs)
+                throw DbError::objectClosed();
+            SenderStore(m_host.senderTable(), *rs).setDefaultCourier(key, courier);
+        }
+        // The seller's other listed orders whose courier is the empty text (not Null) get it too.
+        QVariantList values{courier, key};
+        const QString condition = m_host.listCondition(values);
+        Database::execute(QStringLiteral("UPDATE order_data SET delivery = ? WHERE my_id = ? COLLATE BINARY AND "
+                                         "delivery = '' AND id IN (SELECT id FROM order_data WHERE dj_type >= 0") +
+                              condition + QStringLiteral(")"),
+                          values);
+        m_shell.showinfo(m_host.listPage());
+    });
+}
+
+void SellerSetup::Kdgs_close_Command_Click(int index)
+{
+    trap("49", [&] {
+        CourierPicker *p = courierPicker();
+        if (index == 0) {
+            p->hide();
+            bool isRow = false;
+            const int row = p->row().toInt(&isRow);
+            if (isRow)
+                emit courierPickerClosed(row);
+        } else if (index == 2) {
+            openPlanPane();
+        }
+    });
 }
 
 // ---- courier plan ----------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "sellers/SenderFields.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -61,6 +62,17 @@ public:
     QString firstCourier();
     // The courier picker of one order, made on first use as a child of the main window.
     CourierPicker *courierPicker();
+    // Opens the picker for list row `row` showing order `orderId` of seller `sellerKey`, its top
+    // left at `atTwips` in the main window: the default box unticked and captioned with the key.
+    void openCourierPicker(int row, const QString &orderId, const QString &sellerKey, const QPoint &atTwips);
+    // The row whose picker is showing, -1 while it is hidden.
+    int courierPickerRow();
+    // A double-click on a courier (tag "50"): the order the picker was opened for gets it; with
+    // the default box ticked it also becomes the seller's default courier (my_Delivery); the
+    // seller's listed orders with an empty courier get it too; the page is drawn again.
+    void Kdgs_List_DblClick();
+    // The picker's buttons (tag "49"): 0 closes it, 2 opens the courier plan.
+    void Kdgs_close_Command_Click(int index);
 
     // ---- courier plan ------------------------------------------------------------------
     // The plan as start-up parsed it: kept, and shown on the pane.
@@ -83,6 +95,10 @@ public:
     // Gives every order without a courier one, then puts the list back on the list query and
     // shows the page again, also when the run fails (the failure then goes on to the caller).
     void KDFA_All();
+
+signals:
+    // The courier picker was closed; its row's courier button loses its highlight.
+    void courierPickerClosed(int row);
 
 private:
     MainShell &m_shell;

@@ -220,12 +220,18 @@ bool SenderStore::remove(const QString &prefix, const QString &id)
 
 qint64 SenderStore::addRow(const QString &key)
 {
+    return addRow(key, QString());
+}
+
+qint64 SenderStore::addRow(const QString &key, const QString &courier)
+{
     try {
         m_rs.AddNew();
         for (const auto &[column, name] : kEdited)
             m_rs.setValue(field(name), column <= 1 ? key : QString());
-        for (const char *name : {"my_address_sheng", "my_address_shi", "my_address_xian", "my_Delivery"})
+        for (const char *name : {"my_address_sheng", "my_address_shi", "my_address_xian"})
             m_rs.setValue(field(name), QString());
+        m_rs.setValue(QStringLiteral("my_Delivery"), courier);
         m_rs.setValue(QStringLiteral("FaHuoSet"), defaultFaHuoSet());
         m_rs.Update();
     } catch (...) {
@@ -233,4 +239,19 @@ qint64 SenderStore::addRow(const QString &key)
         throw;
     }
     return m_rs.Bookmark();
+}
+
+void SenderStore::setDefaultCourier(const QString &key, const QString &courier)
+{
+    if (!seek(key)) {
+        addRow(key, courier);
+        return;
+    }
+    try {
+        m_rs.setValue(QStringLiteral("my_Delivery"), courier);
+        m_rs.Update();
+    } catch (...) {
+        quietTrap([&] { m_rs.CancelUpdate(); });
+        throw;
+    }
 }

@@ -59,12 +59,18 @@ public:
     // Returns the new row's id.
     qint64 addRow(const QString &key);
 
+    // The seller's default courier (my_Delivery), as the courier picker stores it: the key's
+    // row gets the courier; a key without a row gets one as addRow makes it, with the courier.
+    // The table in memory is not reloaded. Throws VbError.
+    void setDefaultCourier(const QString &key, const QString &courier);
+
     // Whether the table holds the key (a read of column 0).
     static bool contains(const SenderTable &table, const QString &key);
 
 private:
     // Moves the recordset onto the first live row whose my_idh is the key; false at the end.
     bool seek(const QString &key);
+    qint64 addRow(const QString &key, const QString &courier);
 
     SenderTable &m_table;
     Recordset &m_rs;

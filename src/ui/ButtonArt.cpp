@@ -208,6 +208,31 @@ QPixmap menuStrip(Glyph glyph, const QString &caption, int widthTwips, qreal dpr
     return pm;
 }
 
+QPixmap rowStrip(const QString &caption, int widthTwips, qreal dpr)
+{
+    const int w = Twips::toPx(widthTwips);
+    const int stateH = Twips::toPx(240);
+    QPixmap pm = blank(w, stateH * 2, dpr);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(uiFont(std::max(8, stateH - 4)));
+    for (int state = 0; state < 2; ++state) {
+        const QRectF cell(0.5, state * stateH + 0.5, w - 1.0, stateH - 1.0);
+        if (state == 0) {
+            p.setPen(QPen(QColor(0xb8, 0xc6, 0xd8), 1));
+            p.setBrush(QColor(0xf3, 0xf6, 0xfa));
+        } else {
+            p.setPen(QPen(QColor(0xe0, 0xa8, 0x30), 1));
+            p.setBrush(QColor(0xfd, 0xe8, 0xa8));
+        }
+        p.drawRoundedRect(cell, 3, 3);
+        p.setPen(state == 0 ? QColor(0x23, 0x3d, 0x5c) : QColor(0xb0, 0x40, 0x00));
+        p.drawText(cell, Qt::AlignCenter, caption);
+    }
+    return pm;
+}
+
 QPixmap titleStrip(int kind, int sizeTwips, qreal dpr)
 {
     const int s = Twips::toPx(sizeTwips);

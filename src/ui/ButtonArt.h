@@ -14,6 +14,10 @@ enum class Glyph { Pen, Sheet, Waybill, Merge, Tick, Delete, Gear, Help, Note, G
 // disabled (Top -960). widthTwips is the button's width.
 QPixmap menuStrip(Glyph glyph, const QString &caption, int widthTwips, qreal dpr = 1.0);
 
+// A list row's small button: two 240-twip states with the caption, normal at Top 0 and
+// highlighted at Top -240.
+QPixmap rowStrip(const QString &caption, int widthTwips, qreal dpr = 1.0);
+
 // A title-bar strip of two 488-twip images: the highlighted one at Top 0, the resting one at
 // Top -488. kind: 0 maximise/restore, 1 minimise, 2 close.
 QPixmap titleStrip(int kind, int sizeTwips, qreal dpr = 1.0);

@@ -1,5 +1,7 @@
 #include "ui/FontResolver.h"
 
+#include <QFontDatabase>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace FontResolver {
@@ -13,14 +15,28 @@ const std::array<QChar, FontKinds> &kindChars()
     return k;
 }
 
-// Latin family-name patterns per kind, tried in order.
-const std::array<QStringList, FontKinds> &kindPatterns()
+// Family-name patterns per kind, tried in order: the Linux faces first, then the Windows names
+// that templates and formats carry.
+const std::array<QList<QRegularExpression>, FontKinds> &kindPatterns()
 {
-    static const std::array<QStringList, FontKinds> p{
-        QStringList{QStringLiteral("Kai")}, QStringList{QStringLiteral("Hei"), QStringLiteral("Sans CJK")},
-        QStringList{QStringLiteral("Song"), QStringLiteral("Ming"), QStringLiteral("Serif CJK")},
-        QStringList{QStringLiteral("\\bLi(Su|shu)?\\b")}};
+    static const std::array<QList<QRegularExpression>, FontKinds> p{
+        QList<QRegularExpression>{QRegularExpression(QStringLiteral("Kai"))},
+        QList<QRegularExpression>{QRegularExpression(QStringLiteral("Hei")),
+                                  QRegularExpression(QStringLiteral("Sans CJK"))},
+        QList<QRegularExpression>{
+            QRegularExpression(QStringLiteral("Song")), QRegularExpression(QStringLiteral("Ming")),
+            QRegularExpression(QStringLiteral("Serif CJK")), QRegularExpression(QStringLiteral("SimSun"))},
+        QList<QRegularExpression>{QRegularExpression(QStringLiteral("\\bLi(Su|shu)?\\b"))}};
     return p;
+}
+
+bool matchesKind(const QString &name, int kind)
+{
+    for (const QRegularExpression &re : kindPatterns()[kind]) {
+        if (name.contains(re))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -40,15 +56,15 @@ FontNames chooseFontNames(const QStringList &families)
     for (int k = 0; k < FontKinds; ++k) {
         if (!names[k].isEmpty())
             continue;
-        for (const QString &pattern : kindPatterns()[k]) {
-            const QRegularExpression re(pattern);
+        for (const QRegularExpression &re : kindPatterns()[k]) {
             QString found;
             for (const QString &f : families) {
                 if (!f.contains(re) || f.contains(QStringLiteral("Mono")))
                     continue;
-                if (found.isEmpty() || (f.contains(QStringLiteral(" CN")) || f.endsWith(QStringLiteral(" SC"))))
+                const bool simplified = f.contains(QStringLiteral(" CN")) || f.endsWith(QStringLiteral(" SC"));
+                if (found.isEmpty() || simplified)
                     found = f;
-                if (f.contains(QStringLiteral(" CN")) || f.endsWith(QStringLiteral(" SC")))
+                if (simplified)
                     break;
             }
             if (!found.isEmpty()) {
@@ -78,12 +94,79 @@ int fontKindOf(const QString &fontName)
             return k;
     }
     for (int k = 0; k < FontKinds; ++k) {
-        for (const QString &pattern : kindPatterns()[k]) {
-            if (fontName.contains(QRegularExpression(pattern)))
-                return k;
-        }
+        if (matchesKind(fontName, k))
+            return k;
     }
     return -1;
+}
+
+int kindOfName(const QString &fontName)
+{
+    for (int k = 0; k < FontKinds; ++k) {
+        if (fontName.contains(kindChars()[k]))
+            return k;
+    }
+    for (int k = 0; k < FontKinds; ++k) {
+        if (matchesKind(fontName, k))
+            return k;
+    }
+    return -1;
+}
+
+namespace {
+
+struct Installed
+{
+    FontNames kinds;
+    QHash<QString, QString> families; // lower-case name → family as installed
+};
+
+const Installed &installed()
+{
+    static const Installed table = [] {
+        Installed t;
+        const QStringList families = QFontDatabase::families();
+        t.kinds = chooseFontNames(families);
+        for (const QString &f : families)
+            t.families.insert(f.toLower(), f);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+const FontNames &installedKinds()
+{
+    return installed().kinds;
+}
+
+QString family(const QString &fontName)
+{
+    if (fontName.isEmpty())
+        return fontName;
+    const Installed &t = installed();
+    if (const auto it = t.families.constFind(fontName.toLower()); it != t.families.constEnd())
+        return *it;
+    const int kind = kindOfName(fontName);
+    if (kind >= 0 && !t.kinds[kind].isEmpty())
+        return t.kinds[kind];
+    return fontName;
+}
+
+QFont font(const QString &fontName, double points, bool bold, bool italic, bool underline)
+{
+    QFont f;
+    const QString resolved = family(fontName);
+    if (!resolved.isEmpty())
+        f.setFamilies({resolved});
+    if (points > 0)
+        f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
 }
 
 } // namespace FontResolver

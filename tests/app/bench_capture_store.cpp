@@ -172,7 +172,8 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         t.start();
         WebView::pageText(p.WebBrowser_www[tabs.currentTab()], &f, [&](const QString &s) { text = s; });
-        QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000);
+        if (!QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000))
+            qFatal("no page text");
         textMs << t.nsecsElapsed() / 1e6;
         bytes = text.toUtf8().size();
         t.restart();

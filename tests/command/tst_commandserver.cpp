@@ -90,6 +90,7 @@ private slots:
     void refusedMessages_data();
     void refusedMessages();
     void oversizedBodyIsRefused();
+    void emptyCommandAndQuitRequest();
     void incompleteMessageIsDropped();
     void peerOfAnotherUidIsClosed();
     void otherUserCannotConnect();
@@ -125,18 +126,25 @@ void TestCommandServer::messageReading_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("quit");
     const int incomplete = CommandMessage::Incomplete, refused = CommandMessage::Refused,
               complete = CommandMessage::Complete;
-    QTest::newRow("nothing yet") << QByteArray() << incomplete << "";
-    QTest::newRow("part of the length") << framed("abc").left(3) << incomplete << "";
-    QTest::newRow("part of the command") << framed("abcdef").left(6) << incomplete << "";
-    QTest::newRow("complete") << framed("/u/单据.vqk") << complete << "/u/单据.vqk";
-    QTest::newRow("at the limit") << framed(QByteArray(16, 'x')) << complete << QString(16, QLatin1Char('x'));
-    QTest::newRow("above the limit") << framed(QByteArray(), 17) << refused << "";
-    QTest::newRow("zero length") << framed(QByteArray()) << refused << "";
-    QTest::newRow("trailing bytes") << framed("ab") + "c" << refused << "";
-    QTest::newRow("broken UTF-8") << framed("\xe4\xb8") << refused << "";
-    QTest::newRow("NUL") << framed(QByteArray("a\0", 2)) << refused << "";
+    QTest::newRow("nothing yet") << QByteArray() << incomplete << "" << false;
+    QTest::newRow("part of the length") << framed("abc").left(3) << incomplete << "" << false;
+    QTest::newRow("part of the command") << framed("abcdef").left(6) << incomplete << "" << false;
+    QTest::newRow("complete") << framed("/u/单据.vqk") << complete << "/u/单据.vqk" << false;
+    QTest::newRow("at the limit") << framed(QByteArray(16, 'x')) << complete << QString(16, QLatin1Char('x'))
+                                  << false;
+    QTest::newRow("above the limit") << framed(QByteArray(), 17) << refused << "" << false;
+    QTest::newRow("empty command") << framed(QByteArray()) << complete << "" << false;
+    QTest::newRow("trailing bytes") << framed("ab") + "c" << refused << "" << false;
+    QTest::newRow("broken UTF-8") << framed("\xe4\xb8") << refused << "" << false;
+    QTest::newRow("NUL") << framed(QByteArray("a\0", 2)) << refused << "" << false;
+    QTest::newRow("quit request") << CommandMessage::encodeQuit() << complete << "" << true;
+    QTest::newRow("other control request") << framed(QByteArray("\0stop", 5)) << refused << "" << false;
+    QTest::newRow("quit with more after it") << framed(QByteArray("\0quit!", 6)) << refused << "" << false;
+    QTest::newRow("encoded command") << CommandMessage::encode(QStringLiteral("a b.vqk")) << complete
+                                     << "a b.vqk" << false;
 }
 
 void TestCommandServer::messageReading()
@@ -145,6 +153,7 @@ void TestCommandServer::messageReading()
     const CommandMessage m = CommandMessage::read(bytes, 16);
     QTEST(int(m.state), "state");
     QTEST(m.command, "command");
+    QTEST(m.quit, "quit");
 }
 
 void TestCommandServer::folderAndName()
@@ -184,7 +193,7 @@ void TestCommandServer::commandReachesOpenCommandOnce()
 void TestCommandServer::refusedMessages_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("zero length") << framed(QByteArray());
+    QTest::newRow("control request other than quit") << framed(QByteArray("\0QUIT", 5));
     QTest::newRow("length above the limit") << framed(QByteArray(), CommandServer::MaxCommandBytes + 1);
     QTest::newRow("not UTF-8") << framed(QByteArray("\xd6\xd0\xff"));
     QTest::newRow("NUL inside") << framed(QByteArray("a\0b", 3));
@@ -220,6 +229,31 @@ void TestCommandServer::oversizedBodyIsRefused()
     auto ok = std::async(std::launch::async, [this, atLimit] { return CommandClient::send(atLimit, m_path); });
     QCOMPARE(waitFor(ok), CommandClient::Result::Accepted);
     QTRY_COMPARE(spy.count(), 1);
+}
+
+void TestCommandServer::emptyCommandAndQuitRequest()
+{
+    QSignalSpy commands(m_server, &CommandServer::commandReceived);
+    QSignalSpy quits(m_server, &CommandServer::quitRequested);
+    // The empty command (a start without arguments) is a command like any other.
+    auto empty = std::async(std::launch::async, [this] { return CommandClient::send(QString(), m_path); });
+    QCOMPARE(waitFor(empty), CommandClient::Result::Accepted);
+    QTRY_COMPARE(commands.count(), 1);
+    QCOMPARE(commands.first().first().toString(), QString());
+    QCOMPARE(quits.count(), 0);
+    // The quit request reaches quitRequested only, and tells who listens.
+    qint64 pid = -1;
+    auto quit = std::async(std::launch::async, [this, &pid] { return CommandClient::sendQuit(m_path, 5000, &pid); });
+    QCOMPARE(waitFor(quit), CommandClient::Result::Accepted);
+    QTRY_COMPARE(quits.count(), 1);
+    QCOMPARE(commands.count(), 1);
+    QCOMPARE(pid, qint64(::getpid()));
+    // A quit request that comes from another user is not answered.
+    m_server->setAllowedUid(::geteuid() + 1);
+    auto foreign = std::async(std::launch::async, [this] { return CommandClient::sendQuit(m_path); });
+    QCOMPARE(waitFor(foreign), CommandClient::Result::Failed);
+    QTest::qWait(20);
+    QCOMPARE(quits.count(), 1);
 }
 
 void TestCommandServer::incompleteMessageIsDropped()

@@ -32,6 +32,10 @@ public:
     QListWidget list;
     int widened = 0;
     int templateDownloads = 0;
+    // The order list's condition and page as the courier picker reads them.
+    QString condition;
+    QVariantList conditionValues;
+    int page = 1;
 
     QStringList comboItems() const
     {
@@ -54,4 +58,10 @@ public:
     QListWidget *sellerList() override { return &list; }
     void sellerFilterWidened(int) override { ++widened; }
     void openTemplateDownload() override { ++templateDownloads; }
+    QString listCondition(QVariantList &values) override
+    {
+        values += conditionValues;
+        return condition;
+    }
+    int listPage() override { return page; }
 };

@@ -1,5 +1,5 @@
-#include "printing/BarcodeLabel.h"
-#include "printing/Code128.h"
+#include "ui/BarcodeLabel.h"
+#include "ui/Code128.h"
 
 #include "common/VbError.h"
 

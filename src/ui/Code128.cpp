@@ -1,8 +1,9 @@
-#include "printing/Code128.h"
+#include "ui/Code128.h"
 
 #include "common/Vb.h"
 #include "common/VbError.h"
-#include "printing/BarcodeLabel.h"
+#include "ui/BarcodeLabel.h"
+#include "ui/TextMeasurer.h"
 
 #include <QPainter>
 #include <QPen>
@@ -80,19 +81,6 @@ void walk(const QString &text, const std::function<void(int)> &put)
     put(Code128::Stop);
 }
 
-// A font at the label's point size on a surface whose units are scaled to the device.
-QFont surfaceFont(const QPainter &surface, QFont font)
-{
-    const QTransform t = surface.deviceTransform();
-    const double scale = std::hypot(t.m12(), t.m22());
-    double points = font.pointSizeF();
-    if (points <= 0)
-        points = font.pixelSize() * 72.0 / 96.0;
-    if (scale > 0)
-        font.setPointSizeF(points / scale);
-    return font;
-}
-
 } // namespace
 
 namespace Code128 {
@@ -155,12 +143,13 @@ void Code128_Bars(QPainter &surface, const Code128Placement &placement, const QS
             throw VbError::invalidCall();
         const int t = label->showCaption(normalised);
         h = height - t;
-        surface.setFont(surfaceFont(surface, label->font()));
+        surface.setFont(TextMeasurer::fontForTwipsPainter(label->font(), surface));
         surface.setPen(Qt::black);
+        // Text is drawn from the top of its line: the baseline lies one ascent below.
         const double textTop = placement.scaleTop + top - placement.upOffset + h;
-        surface.drawText(
-            QPointF(placement.scaleLeft + left - placement.leftOffset, textTop + surface.fontMetrics().ascent()),
-            normalised);
+        surface.drawText(QPointF(placement.scaleLeft + left - placement.leftOffset,
+                                 textTop + TextMeasurer::of(label->font()).ascent()),
+                         normalised);
     }
 
     QPen pen(Qt::black);

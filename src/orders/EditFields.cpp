@@ -1,0 +1,74 @@
+#include "orders/EditFields.h"
+
+#include "common/DbError.h"
+#include "common/Recordset.h"
+#include "common/TextFile.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace EditFields {
+
+const std::array<Field, Count> &fields()
+{
+    static const std::array<Field, Count> list{{
+        {"Text_buy_ly_edit", "Text_buy_ly", "buy_ly"},
+        {"Text_seller_mem_edit", "Text_seller_mem", "seller_mem"},
+        {"Text_buy_id_edit", "Text_buy_id", "buy_id"},
+        {"Text_buy_name_edit", "Text_buy_name", "buy_name"},
+        {"Text_buy_phone1_edit", "Text_buy_phone1", "buy_phone1"},
+        {"Text_buy_phone2_edit", "Text_buy_phone2", "buy_phone2"},
+        {"Text_buy_zipcode_edit", "Text_buy_zipcode", "buy_zipcode"},
+        {"Text_kd_code_edit", "Text_kd_code", "wuliu_code"},
+        {"Text_buy_sheng_edit", "Text_buy_sheng", "buy_address_sheng"},
+        {"Text_buy_shi_edit", "Text_buy_shi", "buy_address_shi"},
+        {"Text_buy_xian_edit", "Text_buy_xian", "buy_address_xian"},
+        {"Text_end_edit", "Text_end", "buy_end"},
+        {"Text_buy_njpm_edit2", "Text_buy_njpm", "buy_njpm"},
+        {"Text_buy_address_edit", "Text_buy_address", "buy_address"},
+        {"Text_buy_goods_edit", "Text_buy_goods", "buy_goods"},
+    }};
+    return list;
+}
+
+QString tidyGoods(const QString &goods)
+{
+    static const QRegularExpression breaks(QStringLiteral("(?:\\r\\n){2,}"));
+    return TextFile::toCrLf(goods).replace(breaks, QStringLiteral("\r\n"));
+}
+
+void store(qint64 id, const Values &values)
+{
+    QStringList sets;
+    QVariantList bound;
+    for (int k = 0; k < Count; ++k) {
+        sets << QString::fromLatin1(fields()[k].column) + QStringLiteral(" = ?");
+        bound << values[k];
+    }
+    bound << id;
+    const int changed = Database::execute(QStringLiteral("UPDATE order_data SET ") + sets.join(QStringLiteral(", ")) +
+                                              QStringLiteral(" WHERE id = ?"),
+                                          bound);
+    if (changed == 0)
+        throw DbError::rowNotFoundForUpdate();
+}
+
+Values load(qint64 id)
+{
+    QStringList columns;
+    for (const Field &f : fields())
+        columns << QString::fromLatin1(f.column);
+    QSqlQuery q = Database::query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" FROM order_data WHERE id = ?"),
+                                  {id});
+    if (!q.next())
+        throw DbError::noCurrentRecord();
+    Values v;
+    for (int k = 0; k < Count; ++k)
+        v[k] = q.value(k).isNull() ? QString() : q.value(k).toString();
+    return v;
+}
+
+} // namespace EditFields

@@ -1,0 +1,225 @@
+// Editing inside the main window as a seller does it: the row buttons, the courier picker over
+// a page turn, the courier lists refilled after a template download, and manual entry from the
+// main menu to the list.
+#include "app/Form_Main.h"
+#include "app/MainMenu.h"
+#include "capture/AreaTable.h"
+#include "common/Recordset.h"
+#include "import/Form_sglr.h"
+#include "import/ManualEntry.h"
+#include "orders/FilterBar.h"
+#include "orders/OrderEditor.h"
+#include "orders/OrderList.h"
+#include "sellers/CourierPicker.h"
+#include "sellers/SellerSetup.h"
+#include "support/StartWindow.h"
+#include "support/TestFolder.h"
+#include "support/TestUi.h"
+#include "ui/MsgBox.h"
+#include "ui/StripButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString courierOf(qint64 id)
+{
+    return Database::scalar(QStringLiteral("SELECT delivery FROM order_data WHERE id = ?"), {id}).toString();
+}
+
+void doubleClickItem(QListWidget *list, const QString &text)
+{
+    QListWidgetItem *item = list->findItems(text, Qt::MatchExactly).value(0);
+    QVERIFY(item);
+    list->setCurrentItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    // An item view takes a double-click only after the press that went before it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class TestMainEdit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void editWithTheRowButtons();
+    void courierPickerAfterPageTurn_data();
+    void courierPickerAfterPageTurn();
+    void courierListsRefilled();
+    void manualEntryFromTheMenu();
+
+private:
+    std::unique_ptr<TestFolder> m_home;
+    QStringList m_shown;
+};
+
+void TestMainEdit::init()
+{
+    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
+    m_shown.clear();
+    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
+        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
+        return (s & MsgBoxStyle::YesNo) ? MsgBoxAnswer::Yes : MsgBoxAnswer::OK;
+    });
+    QVERIFY(AreaTable::installDefault());
+    QVERIFY(Database::open());
+    for (const char *name : {"木棉速递", "青禾快运"})
+        Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"),
+                          {QString::fromUtf8(name)});
+    Database::execute(QStringLiteral("insert into my_data (my_idh, my_Co) values ('淘宝:旧店', '淘宝:旧店')"));
+    for (int i = 1; i <= 12; ++i) {
+        TestFolder::insertRow(QStringLiteral("order_data"),
+                              {{QStringLiteral("my_id"), QStringLiteral("淘宝:Shop")},
+                               {QStringLiteral("order_sign"), QStringLiteral("淘宝:%1").arg(100 + i)},
+                               {QStringLiteral("NumSign"), 100 + i},
+                               {QStringLiteral("buy_name"), QStringLiteral("买家%1").arg(i)},
+                               {QStringLiteral("buy_address"), QStringLiteral("某路%1号").arg(i)},
+                               {QStringLiteral("buy_goods"), QStringLiteral("毛衣 1")},
+                               {QStringLiteral("delivery"), i % 3 == 0 ? QString() : QStringLiteral("木棉速递")}});
+    }
+    Database::close();
+}
+
+void TestMainEdit::cleanup()
+{
+    setMsgBoxHandler({});
+}
+
+void TestMainEdit::editWithTheRowButtons()
+{
+    auto f = startMainWindow();
+    OrderEditor *e = f->orders()->editor();
+    OrderRowPanel *row = f->orders()->display().row(2);
+    const qint64 id = row->tag().toLongLong();
+    QVERIFY(e->buttons(2).E->isVisible());
+    TestUi::click(e->buttons(2).E);
+    QVERIFY(e->buttons(2).S->isVisible());
+    auto *name = TestUi::child<QLineEdit>(f.get(), QStringLiteral("Text_buy_name_edit"));
+    QVERIFY(name->isVisible());
+    QCOMPARE(name->text(), row->cell("Text_buy_name")->text());
+    name->setText(QStringLiteral("改名"));
+    TestUi::click(e->buttons(2).S);
+    QCOMPARE(m_shown, QStringList{QStringLiteral("确定要更改记录吗?|52|Velto打单-提醒")});
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT buy_name FROM order_data WHERE id = ?"), {id}).toString(),
+             QStringLiteral("改名"));
+    QCOMPARE(f->orders()->display().row(2)->cell("Text_buy_name")->text(), QStringLiteral("改名"));
+    QVERIFY(!name->isVisible());
+}
+
+void TestMainEdit::courierPickerAfterPageTurn_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("default box ticked") << true;
+    QTest::newRow("unticked") << false;
+}
+
+void TestMainEdit::courierPickerAfterPageTurn()
+{
+    QFETCH(bool, ticked);
+    auto f = startMainWindow();
+    OrderEditor *e = f->orders()->editor();
+    const qint64 picked = f->orders()->display().row(0)->tag().toLongLong();
+    TestUi::click(e->buttons(0).W);
+    CourierPicker *p = f->sellers()->courierPicker();
+    QVERIFY(p->isVisible());
+    QCOMPARE(p->Check_mrdj->text(), QStringLiteral("双击同时设为[淘宝:Shop]的默认模版。"));
+    QCOMPARE(e->buttons(0).W->stripTop(), -240);
+
+    // The user turns the page before choosing: row 0 now shows another order.
+    f->orders()->Lab_nextpage_Click();
+    const qint64 shownNow = f->orders()->display().row(0)->tag().toLongLong();
+    QVERIFY(shownNow != picked);
+    p->Check_mrdj->setChecked(ticked);
+    doubleClickItem(p->Kdgs_List, QStringLiteral("青禾快运"));
+
+    QCOMPARE(TestFolder::errLines(), QStringList());
+    QCOMPARE(courierOf(picked), QStringLiteral("青禾快运"));
+    QCOMPARE(courierOf(shownNow), QStringLiteral("木棉速递"));
+    QVERIFY(!p->isVisible());
+    QCOMPARE(e->buttons(0).W->stripTop(), 0);
+    // The seller's listed orders with an empty courier got it as well.
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE delivery = ''")).toInt(), 0);
+    const QVariant stored = Database::scalar(QStringLiteral("SELECT my_Delivery FROM my_data WHERE my_idh = ?"),
+                                             {QStringLiteral("淘宝:Shop")});
+    if (ticked)
+        QCOMPARE(stored.toString(), QStringLiteral("青禾快运"));
+    else
+        QVERIFY(!stored.isValid());
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM my_data")).toInt(), ticked ? 2 : 1);
+    QCOMPARE(f->orders()->state().Page_now, 2);
+}
+
+void TestMainEdit::courierListsRefilled()
+{
+    auto f = startMainWindow();
+    // A template download adds a courier and marks the lists for refilling.
+    Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"), {QStringLiteral("新快递")});
+    f->Kdgs_loaded = QStringLiteral("0");
+    TestUi::click(f->orders()->display().row(1)->cell("Text_delivery"));
+    QListWidget *list = f->sellers()->courierPicker()->Kdgs_List;
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(2)->text(), QStringLiteral("新快递"));
+    QComboBox *kdgs = f->orders()->filterBar()->Combo_kdgs;
+    QStringList items;
+    for (int i = 0; i < kdgs->count(); ++i)
+        items << kdgs->itemText(i);
+    QCOMPARE(items, (QStringList{QStringLiteral("所有"), QStringLiteral("未填"), QStringLiteral("木棉速递"),
+                                 QStringLiteral("青禾快运"), QStringLiteral("新快递")}));
+    QCOMPARE(kdgs->currentText(), QStringLiteral("所有"));
+    QCOMPARE(f->Kdgs_loaded, QStringLiteral("1"));
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestMainEdit::manualEntryFromTheMenu()
+{
+    auto f = startMainWindow();
+    f->show();
+    f->mainMenu()->Picture_menu_Click(0);
+    Form_sglr *form = f->manualEntry()->form();
+    QVERIFY(form->isVisible());
+    QVERIFY(!f->isVisible());
+    QCOMPARE(form->Text_Me_id_NEW->text(), QStringLiteral("淘宝:旧店"));
+
+    // Too long a seller key: the window comes back and nothing is stored.
+    form->Text_Me_id_NEW->setText(QString(51, u'x'));
+    form->Text_buy_name_NEW->setText(QStringLiteral("新买家"));
+    form->Text_buy_address_NEW->setText(QStringLiteral("浙江省杭州市西湖区文三路100号"));
+    form->Combo_kdgs->setEditText(QStringLiteral("青禾快运"));
+    TestUi::click(form->Command_save_close);
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown[0].startsWith(QStringLiteral("发件人ID号最多只能填50个字")));
+    QVERIFY(form->isVisible());
+    QVERIFY(!f->isVisible());
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 12);
+
+    form->Text_Me_id_NEW->setText(QStringLiteral("淘宝:旧店"));
+    TestUi::click(form->Command_save_close);
+    QCOMPARE(m_shown.last(), QStringLiteral("增加成功!|48|提示"));
+    QVERIFY(!form->isVisible());
+    QVERIFY(f->isVisible());
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 13);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT buy_address_shi || '|' || buy_address || '|' || delivery FROM "
+                                             "order_data WHERE buy_name = ?"),
+                              {QStringLiteral("新买家")})
+                 .toString(),
+             QStringLiteral("杭州市|文三路100号|青禾快运"));
+    // The new order has no sort key, so it lists after the others: on the last page.
+    f->orders()->Lab_nextpage_Click();
+    bool listed = false;
+    for (int i = 0; i < 10; ++i)
+        listed = listed || f->orders()->display().row(i)->cell("Text_buy_name")->text() == u"新买家";
+    QVERIFY(listed);
+}
+
+QTEST_MAIN(TestMainEdit)
+#include "tst_main_edit.moc"

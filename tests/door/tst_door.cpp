@@ -1,0 +1,520 @@
+// The launcher: its command words, the hand-off to the main program, the right-click menu
+// files and the file associations, on a desktop and program folder of the test's own.
+#include "DoorFixture.h"
+
+#include "command/CommandClient.h"
+#include "command/CommandServer.h"
+#include "common/RegistryIni.h"
+#include "common/TextFile.h"
+#include "common/VbError.h"
+#include "common/VbTimer.h"
+#include "door/FileAssociations.h"
+#include "door/Form_door.h"
+#include "door/MenuFiles.h"
+#include "ui/MsgBox.h"
+
+#include <QLabel>
+#include <QMutex>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <future>
+#include <memory>
+
+namespace {
+
+const QString Missing = QStringLiteral("主程序Vqpo.exe丢失！请重新安装软件！");
+const QString MenuMessage = QStringLiteral("Velto打单提醒您：\r\n下面将要建立右键菜单!\r\n有信息写入注册表，请允许!");
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A main program that runs: a command server on a thread of its own, since the launcher waits
+// for the answer on this one.
+class RunningMain : public QThread
+{
+public:
+    ~RunningMain() override
+    {
+        quit();
+        wait();
+    }
+    void start()
+    {
+        QThread::start();
+        m_ready.acquire();
+    }
+    QStringList received() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_received;
+    }
+
+protected:
+    void run() override
+    {
+        CommandServer server;
+        server.listen();
+        QObject::connect(
+            &server, &CommandServer::commandReceived, &server,
+            [this](const QString &c) {
+                QMutexLocker lock(&m_mutex);
+                m_received << c;
+            },
+            Qt::DirectConnection);
+        m_ready.release();
+        exec();
+    }
+
+private:
+    QSemaphore m_ready;
+    mutable QMutex m_mutex;
+    QStringList m_received;
+};
+
+} // namespace
+
+class TestDoor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void commandText_data();
+    void commandText();
+    void tips();
+    void menuFiles_data();
+    void menuFiles();
+    void menuFilesReplaceAndFail();
+    void execArgument_data();
+    void execArgument();
+    void associationEntries();
+    void commandWords_data();
+    void commandWords();
+    void firstClearsCodeFolderOnly();
+    void firstRefusesCodeFolderOutside();
+    void missingHelpIsLogged();
+    void updater();
+    void handOffBranch();
+    void handOffToRunningMain();
+    void handOffWithoutMain();
+    void oversizedTextIsRefused();
+    void endTimerAndQuitRequest();
+
+private:
+    std::unique_ptr<Form_door> run(const QString &commandLine);
+
+    std::unique_ptr<DoorDesktop> m_desk;
+    QStringList m_messages;
+    QStringList m_waits;
+};
+
+void TestDoor::init()
+{
+    m_desk = std::make_unique<DoorDesktop>();
+    // A program folder with its data folder only: the launcher makes the rest.
+    ProgramFolder::setRoot(m_desk->path(QStringLiteral("prog")));
+    QDir().mkpath(ProgramFolder::root() + QStringLiteral("/data"));
+    m_messages.clear();
+    m_waits.clear();
+    setMsgBoxHandler([this](const QString &prompt, int style, const QString &title) {
+        m_messages << QStringLiteral("%1|%2|%3").arg(title).arg(style).arg(prompt);
+        return MsgBoxAnswer::OK;
+    });
+}
+
+void TestDoor::cleanup()
+{
+    setMsgBoxHandler({});
+    m_desk.reset();
+}
+
+std::unique_ptr<Form_door> TestDoor::run(const QString &commandLine)
+{
+    Form_door::Options o;
+    o.arguments = commandLine.isNull() ? QStringList() : QStringList{commandLine};
+    o.wait = [this](double s) { m_waits << QString::number(s); };
+    auto door = std::make_unique<Form_door>(o);
+    door->Form_Load();
+    return door;
+}
+
+void TestDoor::commandText_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << QStringList() << "";
+    QTest::newRow("blanks around") << QStringList{QStringLiteral("  CSH  ")} << "CSH";
+    QTest::newRow("case kept") << QStringList{QStringLiteral("Csh")} << "Csh";
+    QTest::newRow("tab stays") << QStringList{QStringLiteral("\tGL")} << "\tGL";
+    QTest::newRow("path with blanks") << QStringList{QStringLiteral("/home/u/my files/单据 1.vqk")}
+                                      << "/home/u/my files/单据 1.vqk";
+    QTest::newRow("words joined") << QStringList{QStringLiteral("a"), QStringLiteral("b")} << "a b";
+}
+
+void TestDoor::commandText()
+{
+    QFETCH(QStringList, arguments);
+    QTEST(Form_door::commandText(arguments), "text");
+}
+
+void TestDoor::tips()
+{
+    const QStringList &tips = Form_door::Door_Tips();
+    QCOMPARE(tips.size(), 20);
+    QCOMPARE(tips[0], QStringLiteral("只要有买家地址的页面都可以提取呀"));
+    QCOMPARE(tips[5], QStringLiteral("选择一个订单,可以只打印一张啦"));
+    QCOMPARE(tips[6], QStringLiteral("通过[筛选]状态是[所有]的,能找到打印过的呀"));
+    QCOMPARE(tips[15], QStringLiteral("数据 快递 发货三个视图可以随意切换呀"));
+    QCOMPARE(tips[19], QStringLiteral("合并后的订单可以进行拆分呀"));
+}
+
+void TestDoor::menuFiles_data()
+{
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("programs");
+    QTest::addColumn<int>("writer");
+    QTest::addColumn<QByteArray>("reg");
+    QTest::addColumn<QByteArray>("page");
+    const QByteArray head = "<SCRIPT LANGUAGE=\"JavaScript\">\r\n"
+                            "var parentwin = external.menuArguments;\r\n"
+                            "var rng =  parentwin.document.body.createTextRange();\r\n"
+                            "rng.execCommand(\"Copy\");\r\n"
+                            "rng.collapse(false);\r\n"
+                            "</SCRIPT>\r\n"
+                            "<script language=\"vbscript\">\r\n"
+                            "Set srcDoc = external.menuArguments.document\r\n"
+                            "Set wshshell = CreateObject(\"wscript.shell\")\r\n";
+    const QByteArray regHead = "Windows Registry Editor Version 5.00\r\n\r\n"
+                               "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\MenuExt\\Velto打单]\r\n";
+    QTest::newRow("launcher")
+        << "/home/u/.local/share/Velto/vqpo" << "/opt/velto" << int(MenuFiles::Writer::Launcher)
+        << regHead + "@=\"/home/u/.local/share/Velto/vqpo/vqpo.htm\"\r\n"
+        << head + "On Error Resume Next\r\n"
+                  "a = wshshell.run(\"\"\"/opt/velto/Vqpo_do \"\"\"+ srcDoc.URL, 0)\r\n"
+                  "If Err.Number <> 0 Then alert (\"找不到主程序，软件可能已经被移位或删除，请找到并运行Vqpo_do.exe可解决此问题！\")\r\n"
+                  "</script>\r\n";
+    QTest::newRow("main program, blanks, quote and backslash")
+        << "/home/u/my \"x\\y\"" << "/opt/my velto \"2\"" << int(MenuFiles::Writer::MainProgram)
+        << regHead + "@=\"/home/u/my \\\"x\\\\y\\\"/vqpo.htm\"\r\n"
+        << head + "on error Resume Next\r\n"
+                  "a = wshshell.run(\"\"\"/opt/my velto \"\"2\"\"/Vqpo_do \"\"\"+ srcDoc.URL, 0)\r\n"
+                  "If Err.Number <> 0 Then alert (\"找不到主程序，软件可能已经被移位或删除，请运行Velto打单，点设置中的修复右键菜单！\")\r\n"
+                  "</script>\r\n";
+}
+
+void TestDoor::menuFiles()
+{
+    QFETCH(QString, system);
+    QFETCH(QString, programs);
+    QFETCH(int, writer);
+    QFETCH(QByteArray, reg);
+    QFETCH(QByteArray, page);
+    QCOMPARE(MenuFiles::registryScript(system).toUtf8(), reg);
+    QCOMPARE(MenuFiles::scriptPage(programs, MenuFiles::Writer(writer)).toUtf8(), page);
+    QCOMPARE(MenuFiles::scriptPage(programs, MenuFiles::Writer(writer)).count(QStringLiteral("\r\n")), 13);
+}
+
+void TestDoor::menuFilesReplaceAndFail()
+{
+    const QString system = ProgramFolder::root();
+    const QString reg = system + QStringLiteral("/Velto打单创建右键菜单.reg");
+    const QString page = system + QStringLiteral("/vqpo.htm");
+    QVERIFY(TextFile::write(page, QStringLiteral("old, longer than the new page ") + QString(2000, u'x')));
+    for (int run = 0; run < 2; ++run) {
+        MenuFiles::write(system, QStringLiteral("/opt/velto"), MenuFiles::Writer::Launcher);
+        MenuFiles::import(system);
+        QCOMPARE(bytesOf(reg), MenuFiles::registryScript(system).toUtf8());
+        QCOMPARE(bytesOf(page), MenuFiles::scriptPage(QStringLiteral("/opt/velto"), MenuFiles::Writer::Launcher).toUtf8());
+    }
+    QVERIFY(!bytesOf(reg).startsWith("\xEF\xBB\xBF"));
+    // The registry script's effect, read back from the registry file.
+    QCOMPARE(RegistryIni::defaultValue(MenuFiles::MenuKey), page);
+    QCOMPARE(RegistryIni::path(), system + QStringLiteral("/registry.ini"));
+    // An unknown or unwritable folder is a failure for the caller.
+    QVERIFY_THROWS_EXCEPTION(VbError, MenuFiles::write(QString(), QStringLiteral("/x"), MenuFiles::Writer::Launcher));
+    QVERIFY_THROWS_EXCEPTION(VbError, MenuFiles::write(system + QStringLiteral("/none/deeper"), QStringLiteral("/x"),
+                                                       MenuFiles::Writer::Launcher));
+}
+
+void TestDoor::execArgument_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("exec");
+    QTest::newRow("plain") << "/opt/velto/Vqpo_do" << "/opt/velto/Vqpo_do";
+    QTest::newRow("blank") << "/opt/my velto/Vqpo_do" << "\"/opt/my velto/Vqpo_do\"";
+    QTest::newRow("quote and dollar") << "/opt/a\"b$c/Vqpo_do" << "\"/opt/a\\\\\"b\\\\$c/Vqpo_do\"";
+    QTest::newRow("backslash") << "/opt/a\\b/Vqpo_do" << "\"/opt/a\\\\\\\\b/Vqpo_do\"";
+    QTest::newRow("percent") << "/opt/100%/Vqpo_do" << "/opt/100%%/Vqpo_do";
+    QTest::newRow("line break") << "/opt/a\nb/Vqpo_do" << "";
+}
+
+void TestDoor::execArgument()
+{
+    QFETCH(QString, argument);
+    QTEST(FileAssociations::execArgument(argument), "exec");
+}
+
+void TestDoor::associationEntries()
+{
+    const QString entry = FileAssociations::desktopEntry(QStringLiteral("/opt/my velto/Vqpo_do"));
+    QVERIFY(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
+    QVERIFY(entry.contains(QStringLiteral("\nExec=\"/opt/my velto/Vqpo_do\" %f\n")));
+    QVERIFY(entry.contains(QStringLiteral("\nMimeType=application/x-vqpo-kdd;application/x-vqpo-fhd;\n")));
+    const QString xml = FileAssociations::mimePackage();
+    QVERIFY(xml.contains(QStringLiteral("<mime-type type=\"application/x-vqpo-kdd\">")));
+    QVERIFY(xml.contains(QStringLiteral("<glob pattern=\"*.vqk\"/>")));
+    QVERIFY(xml.contains(QStringLiteral("<glob pattern=\"*.vqf\"/>")));
+    QCOMPARE(FileAssociations::icon(FileAssociations::types()[1], 48).size(), QSize(48, 48));
+}
+
+// Each command word: what it writes, what it shows and starts, how long it waits.
+void TestDoor::commandWords_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("folders");
+    QTest::addColumn<bool>("menu");
+    QTest::addColumn<bool>("associations");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("waits");
+    QTest::addColumn<QStringList>("started");
+    QTest::addColumn<bool>("ended");
+    const QString info = QStringLiteral("Velto打单-提醒|64|");
+    const QString menu = QStringLiteral("Velto打单|64|") + MenuMessage;
+    QTest::newRow("CSH") << "CSH" << false << true << true
+                         << QStringList{menu, info + QStringLiteral("浏览器右键菜单已建立！\r\n快递单文件、发货单文件关联成功！")}
+                         << QStringList{"0.5"} << QStringList() << false;
+    QTest::newRow("CSH with blanks") << "  CSH " << false << true << true
+                                     << QStringList{menu, info + QStringLiteral("浏览器右键菜单已建立！\r\n快递单文件、发货单文件关联成功！")}
+                                     << QStringList{"0.5"} << QStringList() << false;
+    QTest::newRow("empty") << "" << true << true << true << QStringList{menu} << QStringList{"0.5"}
+                           << QStringList{"vqpo|1|"} << false;
+    QTest::newRow("FIRST") << "FIRST" << true << true << true << QStringList{menu} << QStringList{"10", "3"}
+                           << QStringList{"Vqpo_help|0|"} << true;
+    QTest::newRow("SETUP") << "SETUP" << false << false << false << QStringList() << QStringList{"0.5"}
+                           << QStringList{"Vqpo_help|0|"} << false;
+    QTest::newRow("GL") << "GL" << false << false << true
+                        << QStringList{info + QStringLiteral("快递单文件、发货单文件关联成功！")} << QStringList{"0.5"}
+                        << QStringList() << false;
+    QTest::newRow("YJ") << "YJ" << false << true << false
+                        << QStringList{menu, info + QStringLiteral("浏览器右键菜单已建立！")} << QStringList{"0.5"}
+                        << QStringList() << false;
+    QTest::newRow("first in lower case") << "first" << false << false << false << QStringList() << QStringList()
+                                         << QStringList() << false;
+}
+
+void TestDoor::commandWords()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, folders);
+    QFETCH(bool, menu);
+    QFETCH(bool, associations);
+    QFETCH(QStringList, waits);
+    QFETCH(QStringList, started);
+    QFETCH(bool, ended);
+    m_desk->addProgram(QStringLiteral("vqpo"));
+    m_desk->addProgram(QStringLiteral("Vqpo_help"));
+    QStringList startedAtThree;
+    Form_door::Options o;
+    o.arguments = QStringList{command};
+    o.wait = [&](double s) {
+        m_waits << QString::number(s);
+        // FIRST: the help program starts between the 10 s and the 3 s waits.
+        if (s == 3) {
+            QDeadlineTimer deadline(5000);
+            while (m_desk->started().isEmpty() && !deadline.hasExpired())
+                QTest::qWait(10);
+            startedAtThree = m_desk->started();
+        }
+    };
+    Form_door door(o);
+    QCOMPARE(door.Timer_end->Interval(), 8000);
+    QVERIFY(door.Timer_end->isRunning());
+    door.Form_Load();
+
+    QCOMPARE(door.TxtDDE, Form_door::commandText({command}));
+    const QString root = ProgramFolder::root();
+    for (const char *f : {"data/set", "data/delivery", "data/code"})
+        QCOMPARE(QFileInfo(root + u'/' + QString::fromLatin1(f)).isDir(), folders);
+    QCOMPARE(QFile::exists(root + QStringLiteral("/Velto打单创建右键菜单.reg")), menu);
+    QCOMPARE(QFile::exists(root + QStringLiteral("/vqpo.htm")), menu);
+    if (menu)
+        QCOMPARE(bytesOf(root + QStringLiteral("/vqpo.htm")),
+                 MenuFiles::scriptPage(m_desk->programs(), MenuFiles::Writer::Launcher).toUtf8());
+    const QString desktop = m_desk->dataHome() + QStringLiteral("/applications/Vqpo_do.desktop");
+    QCOMPARE(QFile::exists(desktop), associations);
+    if (associations) {
+        QVERIFY(bytesOf(desktop).contains("Exec=" + QFile::encodeName(m_desk->programs()) + "/tst_door %f\n"));
+        QVERIFY(QFile::exists(m_desk->dataHome() + QStringLiteral("/mime/packages/velto-vqpo.xml")));
+        QVERIFY(QFile::exists(m_desk->dataHome() + QStringLiteral("/mime/mime.cache")));
+        QVERIFY(bytesOf(m_desk->path(QStringLiteral("home/.config/mimeapps.list")))
+                    .contains("application/x-vqpo-fhd=Vqpo_do.desktop"));
+    }
+    QTEST(m_messages, "messages");
+    QCOMPARE(m_waits, waits);
+    if (command == u"FIRST")
+        QCOMPARE(startedAtThree, started);
+    QTRY_COMPARE(m_desk->started(), started);
+    QCOMPARE(door.hasEnded(), ended);
+    QCOMPARE(door.Label2->text().isEmpty(), command != u"first");
+    if (command == u"FIRST") {
+        // The end timer leaves this run alone.
+        emit door.Timer_end->Timer();
+        QVERIFY(!door.isVisible());
+    }
+}
+
+void TestDoor::firstClearsCodeFolderOnly()
+{
+    const QString root = ProgramFolder::root();
+    QDir().mkpath(root + QStringLiteral("/data/Code/sub"));
+    const QString outside = m_desk->path(QStringLiteral("outside.txt"));
+    QVERIFY(TextFile::write(outside, QStringLiteral("keep")));
+    QVERIFY(TextFile::write(root + QStringLiteral("/data/Code/http))a.dat"), QStringLiteral("x")));
+    QVERIFY(TextFile::write(root + QStringLiteral("/data/Code/.hidden"), QStringLiteral("x")));
+    QVERIFY(TextFile::write(root + QStringLiteral("/data/Code/sub/inner.dat"), QStringLiteral("x")));
+    QVERIFY(QFile::link(outside, root + QStringLiteral("/data/Code/link.dat")));
+    run(QStringLiteral("FIRST"));
+    QCOMPARE(QDir(root + QStringLiteral("/data/Code")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("sub")});
+    QVERIFY(QFile::exists(root + QStringLiteral("/data/Code/sub/inner.dat")));
+    QCOMPARE(TextFile::read(outside), QStringLiteral("keep"));
+    // The existing folder of another spelling was used; no second one was made.
+    QVERIFY(!QFileInfo::exists(root + QStringLiteral("/data/code")) || QFileInfo(root + QStringLiteral("/data/code")).isSymLink()
+            || QDir(root + QStringLiteral("/data")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).count(QStringLiteral("Code")) == 1);
+}
+
+void TestDoor::firstRefusesCodeFolderOutside()
+{
+    const QString root = ProgramFolder::root();
+    const QString elsewhere = m_desk->path(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    QVERIFY(TextFile::write(elsewhere + QStringLiteral("/precious.dat"), QStringLiteral("keep")));
+    QVERIFY(QFile::link(elsewhere, root + QStringLiteral("/data/code")));
+    auto door = run(QStringLiteral("FIRST"));
+    QVERIFY(QFile::exists(elsewhere + QStringLiteral("/precious.dat")));
+    // The other steps still ran.
+    QVERIFY(QFile::exists(root + QStringLiteral("/vqpo.htm")));
+    QVERIFY(door->hasEnded());
+}
+
+void TestDoor::missingHelpIsLogged()
+{
+    auto door = run(QStringLiteral("SETUP"));
+    const QString log = TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT")));
+    QVERIFY2(log.contains(QStringLiteral("|Vqpo_do|53|File not found: ") + m_desk->programs() + QStringLiteral("/Vqpo_help")),
+             qPrintable(log));
+    QCOMPARE(m_waits, QStringList{QStringLiteral("0.5")});
+}
+
+void TestDoor::updater()
+{
+    const QString programs = m_desk->programs();
+    QDir().mkpath(programs + QStringLiteral("/temp"));
+    QVERIFY(TextFile::write(programs + QStringLiteral("/vqpo_update"), QStringLiteral("old")));
+    QFile fresh(programs + QStringLiteral("/temp/vqpo_update"));
+    QVERIFY(fresh.open(QIODevice::WriteOnly));
+    fresh.write("#!/bin/sh\nexit 0\n");
+    fresh.close();
+    fresh.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    run(QStringLiteral("vqpo_update.exe"));
+    QCOMPARE(m_waits, (QStringList{QStringLiteral("2"), QStringLiteral("0.5")}));
+    QCOMPARE(bytesOf(programs + QStringLiteral("/vqpo_update")), QByteArray("#!/bin/sh\nexit 0\n"));
+    QVERIFY(QFileInfo(programs + QStringLiteral("/vqpo_update")).isExecutable());
+    QVERIFY(!QFile::exists(programs + QStringLiteral("/temp/vqpo_update")));
+    QVERIFY(m_messages.isEmpty());
+    // Without a new updater the old one stays, and the failure log says so.
+    run(QStringLiteral("vqpo_update.exe"));
+    QCOMPARE(bytesOf(programs + QStringLiteral("/vqpo_update")), QByteArray("#!/bin/sh\nexit 0\n"));
+    QVERIFY(TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT"))).contains(QStringLiteral("|Vqpo_do|53|")));
+}
+
+// Any other text: a tip, the window, then the hand-off 50 ms later.
+void TestDoor::handOffBranch()
+{
+    m_desk->addProgram(QStringLiteral("vqpo"));
+    auto door = run(QStringLiteral("csh"));
+    QVERIFY(Form_door::Door_Tips().contains(door->Label2->text()));
+    QCOMPARE(door->Timer_ys->Interval(), 50);
+    QVERIFY(m_waits.isEmpty());
+    QVERIFY(m_desk->started().isEmpty());
+    QTRY_COMPARE(door->Timer_ys->Interval(), 0);
+    QTRY_COMPARE(m_desk->started(), QStringList{QStringLiteral("vqpo|1|csh")});
+    QVERIFY(!door->hasEnded());
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestDoor::handOffToRunningMain()
+{
+    m_desk->addProgram(QStringLiteral("vqpo"));
+    RunningMain main;
+    main.start();
+    const QString page = QStringLiteral("http://shop.example/trade/订单.htm?id=1!x");
+    auto door = run(page);
+    QTRY_COMPARE(main.received(), QStringList{page});
+    // The empty text only brings the running main program up.
+    run(QString());
+    QTRY_COMPARE(main.received(), (QStringList{page, QString()}));
+    QTest::qWait(100);
+    QVERIFY(m_desk->started().isEmpty());
+}
+
+void TestDoor::handOffWithoutMain()
+{
+    const QString file = QStringLiteral("/home/u/my files/单据 1.vqk");
+    auto first = run(file);
+    QTRY_COMPARE(first->Timer_ys->Interval(), 0);
+    QCOMPARE(m_messages, QStringList{QStringLiteral("Velto打单-提醒|64|") + Missing});
+    m_desk->addProgram(QStringLiteral("vqpo"));
+    auto second = run(file);
+    QTRY_COMPARE(m_desk->started(), QStringList{QStringLiteral("vqpo|1|") + file});
+}
+
+void TestDoor::oversizedTextIsRefused()
+{
+    m_desk->addProgram(QStringLiteral("vqpo"));
+    RunningMain main;
+    main.start();
+    // At the limit it goes; one byte more is refused whole, with a message.
+    const QString atLimit = QStringLiteral("http://x/") + QString(CommandServer::MaxCommandBytes - 11, u'a') + u'é';
+    QCOMPARE(atLimit.toUtf8().size(), CommandServer::MaxCommandBytes);
+    auto ok = run(atLimit);
+    QTRY_COMPARE(main.received().size(), 1);
+    QCOMPARE(main.received().first(), atLimit);
+    auto refused = run(atLimit + u'b');
+    QTRY_COMPARE(refused->Timer_ys->Interval(), 0);
+    QCOMPARE(m_messages, QStringList{QStringLiteral("Velto打单-提醒|16|要交给主程序的内容超过32768字节，无法交给主程序！")});
+    QTest::qWait(100);
+    QCOMPARE(main.received().size(), 1);
+    QVERIFY(m_desk->started().isEmpty());
+}
+
+void TestDoor::endTimerAndQuitRequest()
+{
+    auto door = run(QStringLiteral("GL"));
+    door->show();
+    QSignalSpy ended(door.get(), &Form_door::ended);
+    emit door->Timer_end->Timer();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(door->hasEnded());
+    QVERIFY(!door->isVisible());
+    door.reset();
+    // A running launcher ends when the installer asks it to, over its own socket.
+    auto other = run(QStringLiteral("http://x/"));
+    QSignalSpy quit(other.get(), &Form_door::ended);
+    const QString path = Form_door::socketPath();
+    QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("Vqpo_door.Form_door.")));
+    auto reply = std::async(std::launch::async, [path] { return CommandClient::sendQuit(path); });
+    QTRY_VERIFY(reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    QCOMPARE(reply.get(), CommandClient::Result::Accepted);
+    QTRY_COMPARE(quit.count(), 1);
+    QVERIFY(other->hasEnded());
+}
+
+QTEST_MAIN(TestDoor)
+#include "tst_door.moc"

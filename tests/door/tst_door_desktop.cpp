@@ -1,0 +1,208 @@
+// The launcher program on a desktop of the test's own: the registration that xdg-mime and gio
+// read, and a data file or page address that reaches the running main window through it.
+#include "DoorFixture.h"
+
+#include "Automatic_Update/ProgramCloser.h"
+#include "command/CommandServer.h"
+#include "common/RegistryIni.h"
+#include "common/TextFile.h"
+#include "door/MenuFiles.h"
+#include "orders/ListDisplay.h"
+#include "orders/ListState.h"
+#include "orders/OrderList.h"
+#include "support/StartWindow.h"
+#include "support/TestFolder.h"
+#include "ui/MsgBox.h"
+#include "waybill/Scrambler.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace {
+
+const QString Bin = QStringLiteral(VQPO_BIN_DIR);
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("<no end>");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class TestDoorDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void registration();
+    void dataFileReachesRunningMain();
+    void pageAddressAndTheEightSeconds();
+    void mainProgramStartedWhenNotRunning();
+    void mainProgramRebuildsTheMenuFiles();
+
+private:
+    // Runs "Vqpo_do GL" of a folder and waits until the defaults are written; the launcher is
+    // then asked to end (it would stay 8 s for its message).
+    void registerFrom(const QString &launcher);
+
+    std::unique_ptr<DoorDesktop> m_desk;
+    std::unique_ptr<TestFolder> m_home;
+};
+
+void TestDoorDesktop::init()
+{
+    m_desk = std::make_unique<DoorDesktop>();
+    ProgramFolder::setPrograms({});
+    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
+    qputenv("VQPO_HOME", QFile::encodeName(m_home->path()));
+    setMsgBoxHandler([](const QString &, int, const QString &) { return MsgBoxAnswer::OK; });
+}
+
+void TestDoorDesktop::cleanup()
+{
+    ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door"));
+    ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo"));
+    setMsgBoxHandler({});
+    qunsetenv("VQPO_HOME");
+    m_home.reset();
+    m_desk.reset();
+}
+
+void TestDoorDesktop::registerFrom(const QString &launcher)
+{
+    const QString list = m_desk->path(QStringLiteral("home/.config/mimeapps.list"));
+    QFile::remove(list);
+    QProcess p;
+    p.start(launcher, {QStringLiteral("GL")});
+    QVERIFY(p.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(TextFile::read(list).contains(QStringLiteral("application/x-vqpo-fhd=Vqpo_do.desktop")), 30000);
+    QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door")), 1);
+    QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(10000));
+}
+
+void TestDoorDesktop::registration()
+{
+    registerFrom(Bin + QStringLiteral("/Vqpo_do"));
+    const QString folder = m_desk->path(QStringLiteral("my orders"));
+    QDir().mkpath(folder);
+    for (const char *name : {"x y.vqk", "x y.VQF"})
+        QVERIFY(TextFile::write(folder + u'/' + QString::fromLatin1(name), QStringLiteral("data")));
+    QCOMPARE(run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), folder + QStringLiteral("/x y.vqk")}),
+             QStringLiteral("application/x-vqpo-kdd"));
+    QCOMPARE(run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), folder + QStringLiteral("/x y.VQF")}),
+             QStringLiteral("application/x-vqpo-fhd"));
+    for (const char *type : {"application/x-vqpo-kdd", "application/x-vqpo-fhd"})
+        QCOMPARE(run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QString::fromLatin1(type)}),
+                 QStringLiteral("Vqpo_do.desktop"));
+
+    // Registered again from another folder (with a blank), that launcher takes the place of
+    // the first.
+    const QString other = m_desk->path(QStringLiteral("other bin"));
+    QDir().mkpath(other);
+    QVERIFY(QFile::copy(Bin + QStringLiteral("/Vqpo_do"), other + QStringLiteral("/Vqpo_do")));
+    registerFrom(other + QStringLiteral("/Vqpo_do"));
+    const QString entry = TextFile::read(m_desk->dataHome() + QStringLiteral("/applications/Vqpo_do.desktop"));
+    QVERIFY2(entry.contains(QStringLiteral("\nExec=\"") + other + QStringLiteral("/Vqpo_do\" %f\n")), qPrintable(entry));
+    QCOMPARE(QDir(m_desk->dataHome() + QStringLiteral("/applications")).entryList({QStringLiteral("*.desktop")}).size(), 1);
+    QCOMPARE(run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/x-vqpo-kdd")}),
+             QStringLiteral("Vqpo_do.desktop"));
+}
+
+// A waybill data file opened on the desktop reaches the running main window, which shows it
+// in the waybill view.
+void TestDoorDesktop::dataFileReachesRunningMain()
+{
+    registerFrom(Bin + QStringLiteral("/Vqpo_do"));
+    auto f = startMainWindow();
+    QVERIFY(f->commandServer() && f->commandServer()->isListening());
+    QStringList records;
+    for (int i = 0; i < 12; ++i)
+        records << Str_Encode(QStringLiteral("圆通[Item]宋体{|}9{|}0{|}150{|}300{|}收件人%1").arg(i));
+    const QString folder = m_desk->path(QStringLiteral("my orders"));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/今天 的单据.vqk");
+    QVERIFY(TextFile::write(file, records.join(QStringLiteral("[P]\r\n"))));
+
+    QProcess open;
+    if (!QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty()) {
+        open.start(QStringLiteral("gio"), {QStringLiteral("open"), file});
+    } else {
+        // Without gio, the entry's Exec line as a desktop runs it.
+        open.start(Bin + QStringLiteral("/Vqpo_do"), {file});
+    }
+    QVERIFY(open.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(f->orders()->state().Open_mode, QStringLiteral("KDFILE"), 20000);
+    QCOMPARE(f->currentView(), 1);
+    QTRY_COMPARE(f->orders()->display().frame().Lblinfo->text(), file + QStringLiteral("  总计12条 共2页 第1页"));
+    QCOMPARE(f->orders()->display().printLabel(0)->text(), QStringLiteral("收件人0"));
+    open.waitForFinished(10000);
+}
+
+// A page address handed over while the main window runs: taken over the socket; the launcher
+// shows its tip and ends by itself after 8 s.
+void TestDoorDesktop::pageAddressAndTheEightSeconds()
+{
+    auto f = startMainWindow();
+    f->SoftSet_flags = QStringList{QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("0")};
+    QProcess launcher;
+    QElapsedTimer clock;
+    clock.start();
+    launcher.start(Bin + QStringLiteral("/Vqpo_do"), {QStringLiteral("http://shop.example/trade/o.htm?id=7!x")});
+    QVERIFY(launcher.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(f->g_cmd, QStringLiteral("http://shop.example/trade/o.htm"), 20000);
+    QCOMPARE(launcher.state(), QProcess::Running);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.state(), QProcess::NotRunning, 20000);
+    QVERIFY2(clock.elapsed() >= 7500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(launcher.exitCode(), 0);
+}
+
+// With no main program running, the launcher starts the one beside it (with a data file, which
+// it opens without a message: a page address would first show the capture advice).
+void TestDoorDesktop::mainProgramStartedWhenNotRunning()
+{
+    if (QGuiApplication::platformName() == u"offscreen")
+        QSKIP("the main program needs a screen of at least 1024 pixels (test.sh starts one)");
+    const QString file = m_desk->path(QStringLiteral("a b.vqk"));
+    QVERIFY(TextFile::write(file, Str_Encode(QStringLiteral("圆通[Item]宋体{|}9{|}0{|}150{|}300{|}收件人"))));
+    QProcess launcher;
+    launcher.start(Bin + QStringLiteral("/Vqpo_do"), {file});
+    QVERIFY(launcher.waitForStarted());
+    const QDir sockets(CommandServer::socketFolder());
+    QTRY_VERIFY_WITH_TIMEOUT(!sockets.entryList({QStringLiteral("Vqpo.Form_Main.*")}, QDir::System).isEmpty(), 30000);
+    QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo")), 1);
+    QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door")), 1);
+    QVERIFY(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(10000));
+}
+
+// The main window's own rebuild of the right-click menu files: its lines, its one message.
+void TestDoorDesktop::mainProgramRebuildsTheMenuFiles()
+{
+    auto f = startMainWindow();
+    QStringList shown;
+    setMsgBoxHandler([&](const QString &prompt, int style, const QString &title) {
+        shown << QStringLiteral("%1|%2|%3").arg(title).arg(style).arg(prompt);
+        return MsgBoxAnswer::OK;
+    });
+    for (int run = 0; run < 2; ++run)
+        f->IE_Menu_Create();
+    QCOMPARE(shown, QStringList(2, QStringLiteral("建立右键菜单|64|现在请您关闭所有的浏览器，而后点击确定进行关联！\r\n"
+                                                  "提取单据时要使用IE内核的浏览器！")));
+    const QString page = m_home->file(QStringLiteral("vqpo.htm"));
+    QCOMPARE(TextFile::read(page), MenuFiles::scriptPage(ProgramFolder::programs(), MenuFiles::Writer::MainProgram));
+    QVERIFY(TextFile::read(page).contains(QStringLiteral("\r\non error Resume Next\r\n")));
+    QCOMPARE(TextFile::read(m_home->file(QStringLiteral("Velto打单创建右键菜单.reg"))), MenuFiles::registryScript(m_home->path()));
+    QCOMPARE(RegistryIni::defaultValue(MenuFiles::MenuKey), page);
+}
+
+QTEST_MAIN(TestDoorDesktop)
+#include "tst_door_desktop.moc"

@@ -1,0 +1,407 @@
+// Manual entry: the consignee splitter of the entry window, the menu item that opens it, and the
+// store of a typed order on a real list over a real SQLite file.
+#include "capture/AreaTable.h"
+#include "common/Recordset.h"
+#include "import/ConsigneeSplit.h"
+#include "import/Form_sglr.h"
+#include "import/ManualEntry.h"
+#include "import/ManualEntryHost.h"
+#include "orders/ContentsNames.h"
+#include "orders/FilterBar.h"
+#include "orders/OrderList.h"
+#include "orders/OrderListHost.h"
+#include "support/FakeShell.h"
+#include "support/TestFolder.h"
+#include "support/TestUi.h"
+#include "ui/Twips.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+class FakeMain : public FakeShell, public OrderListHost, public ManualEntryHost
+{
+public:
+    QStringList senders{QStringLiteral("淘宝:小店"), QStringLiteral("拍拍:铺")};
+    QStringList couriers{QStringLiteral("木棉速递"), QStringLiteral("青禾快运")};
+    QString planCourier = QStringLiteral("青禾快运");
+    QStringList kdfaAddresses;
+    int senderEditors = 0;
+    int downloads = 0;
+    AreaTable areas;
+
+    // OrderListHost
+    void setPrintMenuDisabledLook(bool) override {}
+    void showinfo_fh(int) override {}
+    void hideDeliveryNotePages() override {}
+    void KDFA_All() override {}
+    // ManualEntryHost
+    bool hasSenders() override { return !senders.isEmpty(); }
+    QStringList senderKeys() override { return senders; }
+    void openSenderEditor() override { ++senderEditors; }
+    QStringList deliveryListNames() override { return couriers; }
+    void openTemplateDownload() override { ++downloads; }
+    QString KDFA(QString &, const QString &address) override
+    {
+        kdfaAddresses << address;
+        return planCourier;
+    }
+    const AreaTable *areaTable() override { return &areas; }
+};
+
+const QString Added = QStringLiteral("增加成功!|48|提示");
+
+} // namespace
+
+class TstManualEntry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void split_data();
+    void split();
+
+    void init();
+    void cleanup();
+    void menuWithoutSenders();
+    void menuWithoutTemplates();
+    void saveAndCloseStoresTheOrder();
+    void senderFromTheList();
+    void refusals_data();
+    void refusals();
+    void overLongValue_data();
+    void overLongValue();
+    void typedRegionsAreKept();
+    void noCourierChosen();
+    void sellerFilterDropped();
+    void searchCleared();
+    void saveTwiceStoresTwice();
+    void clearButton();
+
+private:
+    Form_sglr *openForm();
+    int orders() const { return Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(); }
+    QString last(const QString &column) const
+    {
+        return Database::scalar(QStringLiteral("SELECT %1 FROM order_data ORDER BY id DESC LIMIT 1").arg(column))
+            .toString();
+    }
+
+    std::unique_ptr<TestFolder> m_home;
+    QWidget *m_window = nullptr;
+    FakeMain *m_host = nullptr;
+    OrderList *m_list = nullptr;
+    ManualEntry *m_entry = nullptr;
+};
+
+void TstManualEntry::split_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("fields"); // name, phone 1, phone 2, address, post code
+    const QStringList before{QStringLiteral("旧名"), QStringLiteral("旧电话1"), QStringLiteral("旧电话2"),
+                             QStringLiteral("旧地址"), QStringLiteral("旧邮编")};
+    QTest::newRow("name first, five parts")
+        << "张三，13800138000，021-55556666，上海 上海市 浦东新区 世纪大道1号，200120"
+        << QStringList{"张三", "13800138000", "021-55556666", "上海 上海市 浦东新区 世纪大道1号", "200120"};
+    QTest::newRow("name first, four parts, long address in the phone-2 place")
+        << "张三，13800138000，上海市浦东新区世纪大道1号华夏大楼，200120"
+        << QStringList{"张三", "13800138000", "", "上海市浦东新区世纪大道1号华夏大楼", "200120"};
+    QTest::newRow("address first, phones split at the blank")
+        << "上海市浦东新区世纪大道1号，200120，张三，13800138000 021-55556666"
+        << QStringList{"张三", "13800138000", "021-55556666", "上海市浦东新区世纪大道1号", "200120"};
+    QTest::newRow("ASCII commas and blanks around commas")
+        << "张三 , 13800138000,021-5 ，上海 浦东 ， 200120"
+        << QStringList{"张三", "13800138000", "021-5", "上海 浦东", "200120"};
+    QTest::newRow("heading skipped, only the next line")
+        << "收货信息\r\n收货地址：李四，139，，北京 朝阳区，100020\r\n王五，1，2，3，4"
+        << QStringList{"李四", "139", "", "北京 朝阳区", "100020"};
+    QTest::newRow("LF only") << "收货信息\n李四，139，，北京 朝阳区，100020\n"
+                             << QStringList{"李四", "139", "", "北京 朝阳区", "100020"};
+    QTest::newRow("no comma: the whole line is the name")
+        << "  张三 " << QStringList{"张三", "旧电话1", "旧电话2", "", "旧邮编"};
+    QTest::newRow("empty clipboard: only the address goes")
+        << "" << QStringList{"旧名", "旧电话1", "旧电话2", "", "旧邮编"};
+    QTest::newRow("post code text taken out of the address")
+        << "张三，1，2，邮编200120 某路，200120" << QStringList{"张三", "1", "2", "邮编 某路", "200120"};
+}
+
+void TstManualEntry::split()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, fields);
+    const Consignee before{QStringLiteral("旧名"), QStringLiteral("旧电话1"), QStringLiteral("旧电话2"),
+                           QStringLiteral("旧地址"), QStringLiteral("旧邮编")};
+    const Consignee c = before.split(text);
+    QCOMPARE((QStringList{c.name, c.phone1, c.phone2, c.address, c.zipcode}), fields);
+}
+
+void TstManualEntry::init()
+{
+    m_home = std::make_unique<TestFolder>();
+    QVERIFY(m_home->isOpen());
+    m_window = new QWidget;
+    m_window->resize(1200, 900);
+    m_host = new FakeMain;
+    m_host->window = m_window;
+    m_host->areas.loadText(AreaTable::shippedText().remove(u'\n'));
+    m_list = new OrderList(*m_host, *m_host, m_window);
+    m_list->display().frame().Picture_main->setGeometry(4, 68, 1192, 800);
+    m_list->state().List_where.add(QStringLiteral("kd_sign = 0"));
+    m_entry = new ManualEntry(*m_host, *m_host, *m_list);
+    m_window->show();
+}
+
+void TstManualEntry::cleanup()
+{
+    delete m_entry;
+    delete m_list;
+    delete m_host;
+    delete m_window;
+    m_home.reset();
+}
+
+Form_sglr *TstManualEntry::openForm()
+{
+    m_entry->Menu_manual_entry();
+    Form_sglr *f = m_entry->form();
+    f->Text_buy_name_NEW->setText(QStringLiteral("王五"));
+    f->Text_buy_address_NEW->setText(QStringLiteral("浙江省 杭州市 西湖区 文三路 100号"));
+    f->setGoodsText(QStringLiteral("红色毛衣 1件"));
+    return f;
+}
+
+void TstManualEntry::menuWithoutSenders()
+{
+    m_host->senders.clear();
+    m_host->answer = MsgBoxAnswer::Yes;
+    m_entry->Menu_manual_entry();
+    QCOMPARE(m_host->messages,
+             QStringList{QStringLiteral("初次使用，您需要设置发件人信息！\r\n如果您现在设置，请点“是”，"
+                                        "否则点“否”。|52|Velto打单-提醒")});
+    QCOMPARE(m_host->senderEditors, 1);
+    QVERIFY(!m_host->calls.contains(QStringLiteral("hide")));
+}
+
+void TstManualEntry::menuWithoutTemplates()
+{
+    m_host->couriers.clear();
+    m_host->answer = MsgBoxAnswer::No;
+    m_entry->Menu_manual_entry();
+    QCOMPARE(m_host->messages, QStringList{QStringLiteral("您还没有下载快递单据模版！现在下载吗？|52|Velto打单-提醒")});
+    QCOMPARE(m_host->downloads, 0);
+    Form_sglr *f = m_entry->form();
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->windowTitle(), QStringLiteral("Velto打单-手工录入单据"));
+    QCOMPARE(m_host->calls.last(), QStringLiteral("hide"));
+    QCOMPARE(f->Combo_fjr->count(), 2);
+    QCOMPARE(f->Text_Me_id_NEW->text(), QStringLiteral("淘宝:小店"));
+}
+
+void TstManualEntry::saveAndCloseStoresTheOrder()
+{
+    ContentsNameFile::writeLine(QStringLiteral("淘宝:小店"), QStringLiteral("0[NJF]毛衣 裤子"));
+    Form_sglr *f = openForm();
+    QCOMPARE(f->Combo_kdgs->count(), 2);
+    QCOMPARE(f->Combo_kdgs->currentText(), QString());
+    f->Text_end->setText(QStringLiteral("杭州"));
+    f->Text_order_wuliu_code->setText(QStringLiteral("SF123"));
+    m_host->calls.clear();
+    TestUi::click(f->Command_save_close);
+
+    QCOMPARE(m_host->calls.first(), QStringLiteral("show"));
+    QVERIFY(!f->isVisible());
+    QCOMPARE(m_host->messages, QStringList{Added});
+    QCOMPARE(orders(), 1);
+    QCOMPARE(last(QStringLiteral("my_id")), QStringLiteral("淘宝:小店"));
+    QCOMPARE(last(QStringLiteral("buy_address_sheng")), QStringLiteral("浙江省"));
+    QCOMPARE(last(QStringLiteral("buy_address_shi")), QStringLiteral("杭州市"));
+    QCOMPARE(last(QStringLiteral("buy_address_xian")), QStringLiteral("西湖区"));
+    QCOMPARE(last(QStringLiteral("buy_address")), QStringLiteral("文三路100号"));
+    QCOMPARE(last(QStringLiteral("buy_end")), QStringLiteral("杭州"));
+    QCOMPARE(last(QStringLiteral("delivery")), QStringLiteral("青禾快运"));
+    QCOMPARE(m_host->kdfaAddresses, QStringList{QStringLiteral("杭州浙江省 杭州市 西湖区 文三路 100号")});
+    QCOMPARE(last(QStringLiteral("buy_njpm")), QStringLiteral("毛衣"));
+    QCOMPARE(last(QStringLiteral("wuliu_code")), QStringLiteral("SF123"));
+    QCOMPARE(last(QStringLiteral("kd_sign")), QStringLiteral("0"));
+    QCOMPARE(last(QStringLiteral("dj_type")), QStringLiteral("0"));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT NumSign IS NULL FROM order_data")).toInt(), 1);
+    // The window shows the split address; the list shows the new order.
+    QCOMPARE(f->Text_buy_address_sheng->text(), QStringLiteral("浙江省"));
+    QCOMPARE(f->Text_buy_address_NEW->text(), QStringLiteral("文三路100号"));
+    QCOMPARE(m_list->display().row(0)->cell("Text_buy_name")->text(), QStringLiteral("王五"));
+    QCOMPARE(m_list->state().File_count, 1);
+}
+
+void TstManualEntry::senderFromTheList()
+{
+    Form_sglr *f = openForm();
+    f->Text_Me_id_NEW->setText(QStringLiteral("  "));
+    f->Combo_fjr->setCurrentIndex(1);
+    f->Combo_kdgs->setEditText(QStringLiteral(" 木棉速递 "));
+    TestUi::click(f->Command_save_cont);
+    QCOMPARE(f->Text_Me_id_NEW->text(), QStringLiteral("拍拍:铺"));
+    QCOMPARE(last(QStringLiteral("my_id")), QStringLiteral("拍拍:铺"));
+    QCOMPARE(last(QStringLiteral("delivery")), QStringLiteral("木棉速递"));
+    QVERIFY(m_host->kdfaAddresses.isEmpty());
+    QVERIFY(f->isVisible());
+}
+
+void TstManualEntry::refusals_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no sender") << ""
+                               << "王五"
+                               << "某路"
+                               << "请选择发件人ID，再保存!|48|提示";
+    QTest::newRow("name of blanks") << "淘宝:小店"
+                                    << "   "
+                                    << "某路"
+                                    << "买家地址和姓名都不能为空,请填完整再保存!|48|提示";
+    QTest::newRow("no address") << "淘宝:小店"
+                                << "王五"
+                                << ""
+                                << "买家地址和姓名都不能为空,请填完整再保存!|48|提示";
+}
+
+void TstManualEntry::refusals()
+{
+    QFETCH(QString, sender);
+    QFETCH(QString, name);
+    QFETCH(QString, address);
+    QFETCH(QString, message);
+    Form_sglr *f = openForm();
+    if (sender.isEmpty()) {
+        f->Combo_fjr->clear();
+        f->Text_Me_id_NEW->clear();
+    } else {
+        f->Text_Me_id_NEW->setText(sender);
+    }
+    f->Text_buy_name_NEW->setText(name);
+    f->Text_buy_address_NEW->setText(address);
+    m_host->calls.clear();
+    TestUi::click(f->Command_save_close);
+    QCOMPARE(m_host->messages, QStringList{message});
+    QCOMPARE(orders(), 0);
+    QVERIFY(f->isVisible());
+    QVERIFY(m_host->calls.contains(QStringLiteral("hide")));
+}
+
+void TstManualEntry::overLongValue_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("51-character seller key")
+        << 0 << "发件人ID号最多只能填50个字，现在是51个字，请修改后再保存!|48|提示";
+    QTest::newRow("21-character tracking number")
+        << 1 << "快递单号最多只能填20个字，现在是21个字，请修改后再保存!|48|提示";
+}
+
+void TstManualEntry::overLongValue()
+{
+    QFETCH(int, field);
+    QFETCH(QString, message);
+    Form_sglr *f = openForm();
+    if (field == 0)
+        f->Text_Me_id_NEW->setText(QString(51, u'k'));
+    else
+        f->Text_order_wuliu_code->setText(QString(21, u'9'));
+    m_host->calls.clear();
+    TestUi::click(f->Command_save_close);
+    QCOMPARE(m_host->messages, QStringList{message});
+    QCOMPARE(orders(), 0);
+    // The window is back with what was typed, the main window hidden again.
+    QVERIFY(f->isVisible());
+    QCOMPARE(m_host->calls.last(), QStringLiteral("message ") + message);
+    QVERIFY(m_host->calls.contains(QStringLiteral("hide")));
+    QCOMPARE(f->Text_buy_name_NEW->text(), QStringLiteral("王五"));
+    QVERIFY(TestFolder::errLines().isEmpty());
+}
+
+void TstManualEntry::typedRegionsAreKept()
+{
+    Form_sglr *f = openForm();
+    f->Text_buy_address_shi->setText(QStringLiteral(" 杭州 "));
+    TestUi::click(f->Command_save_cont);
+    QCOMPARE(last(QStringLiteral("buy_address_sheng")), QString());
+    QCOMPARE(last(QStringLiteral("buy_address_shi")), QStringLiteral(" 杭州 "));
+    QCOMPARE(last(QStringLiteral("buy_address")), QStringLiteral("浙江省 杭州市 西湖区 文三路 100号"));
+}
+
+void TstManualEntry::noCourierChosen()
+{
+    m_host->planCourier.clear();
+    Form_sglr *f = openForm();
+    TestUi::click(f->Command_save_cont);
+    QCOMPARE(m_host->messages, QStringList{Added});
+    QCOMPARE(last(QStringLiteral("delivery")), QString());
+    // Without a contents-name file the contents name stays empty.
+    QCOMPARE(last(QStringLiteral("buy_njpm")), QString());
+}
+
+void TstManualEntry::sellerFilterDropped()
+{
+    ListState &s = m_list->state();
+    s.List_where.clear();
+    s.List_where.add(QStringLiteral("my_id = ?"), {QStringLiteral("拍拍:铺")}).add(QStringLiteral("kd_sign = 0"));
+    s.List_caption = QStringLiteral("筛选:ID为[拍拍:铺]的快递单未打印的订单");
+    m_list->filterBar()->Combo_my_id->setEditText(QStringLiteral("拍拍:铺"));
+    Form_sglr *f = openForm();
+    TestUi::click(f->Command_save_cont);
+    QCOMPARE(s.List_where.sql(), QStringLiteral(" and kd_sign = 0"));
+    QCOMPARE(s.List_caption, QStringLiteral("筛选:ID为[所有的]的快递单未打印的订单"));
+    QCOMPARE(m_list->filterBar()->Combo_my_id->currentText(), QStringLiteral("所有"));
+    QCOMPARE(m_list->state().File_count, 1);
+}
+
+void TstManualEntry::searchCleared()
+{
+    ListState &s = m_list->state();
+    s.List_where.clear();
+    s.List_where.add(QStringLiteral("my_id like ?"), {QStringLiteral("%拍拍%")});
+    s.List_caption = QStringLiteral("搜索:发件人ID");
+    m_list->filterBar()->Text_key->setText(QStringLiteral("拍拍"));
+    Form_sglr *f = openForm();
+    TestUi::click(f->Command_save_cont);
+    QVERIFY(s.List_where.isEmpty());
+    QCOMPARE(s.List_caption, QString());
+    QCOMPARE(m_list->filterBar()->Text_key->text(), QString());
+}
+
+void TstManualEntry::saveTwiceStoresTwice()
+{
+    Form_sglr *f = openForm();
+    TestUi::click(f->Command_save_cont);
+    TestUi::click(f->Command_save_cont);
+    QCOMPARE(orders(), 2);
+    QCOMPARE(m_host->messages, (QStringList{Added, Added}));
+    // The second save took the split address as the window showed it.
+    QCOMPARE(last(QStringLiteral("buy_address_sheng")), QStringLiteral("浙江省"));
+}
+
+void TstManualEntry::clearButton()
+{
+    Form_sglr *f = openForm();
+    f->Text_order_wuliu_code->setText(QStringLiteral("SF1"));
+    f->Combo_kdgs->setEditText(QStringLiteral("木棉速递"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("张三，138，，上海 浦东，200120"));
+    TestUi::click(f->Command_zdsb);
+    QCOMPARE(f->Text_buy_name_NEW->text(), QStringLiteral("张三"));
+    QCOMPARE(f->Text_buy_address_NEW->text(), QStringLiteral("上海 浦东"));
+    TestUi::click(f->Command_qingkong);
+    QCOMPARE(f->Text_buy_name_NEW->text(), QString());
+    QCOMPARE(f->Text_buy_goods_NEW->toPlainText(), QString());
+    QCOMPARE(f->Text_Me_id_NEW->text(), QStringLiteral("淘宝:小店"));
+    QCOMPARE(f->Text_order_wuliu_code->text(), QStringLiteral("SF1"));
+    QCOMPARE(f->Combo_kdgs->currentText(), QStringLiteral("木棉速递"));
+}
+
+QTEST_MAIN(TstManualEntry)
+#include "tst_manual_entry.moc"
