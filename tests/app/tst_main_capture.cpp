@@ -87,6 +87,8 @@ private slots:
     void confirmationPanelAsksOnce();
     void valuesWithQuotes();
     void secondStartWaitsForTheFirst();
+    void upgradeDemand_data();
+    void upgradeDemand();
 
 private:
     std::unique_ptr<Form_Main> start();
@@ -444,6 +446,28 @@ void TestMainCapture::secondStartWaitsForTheFirst()
     // The first run kept its own key; the last run's key stays in g_cmd.
     QCOMPARE(f->g_cmd, PageKey::Code_Key(second));
     QCOMPARE(c->Text_Source, QStringLiteral("[MYIE]second page"));
+}
+
+void TestMainCapture::upgradeDemand_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("fires");
+    QTest::newRow("in the middle") << "[YE]1|VERIFICATION-ERR|x" << true;
+    QTest::newRow("at the end") << "abcVERIFICATION-ERR" << true;
+    QTest::newRow("lower case") << "verification-err" << false;
+    QTest::newRow("first word only") << "VERIFICATION" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestMainCapture::upgradeDemand()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, fires);
+    auto f = start();
+    f->UpdMsg[3] = QStringLiteral("file:///not-a-web-page"); // nothing is opened outside
+    QCOMPARE(f->Server_Reply_Check(reply), fires);
+    QCOMPARE(m_shown, fires ? QStringList{QStringLiteral("您需要升级到新版本才能使用！|16|Velto打单-重要提醒")} : QStringList{});
+    QCOMPARE(f->isVisible(), !fires);
 }
 
 QTEST_MAIN(TestMainCapture)
