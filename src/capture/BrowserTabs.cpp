@@ -7,6 +7,7 @@
 #include "common/ErrLog.h"
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
+#include "ui/ClickTracker.h"
 #include "ui/MainShell.h"
 #include "ui/Twips.h"
 
@@ -255,17 +256,10 @@ void BrowserTabs::tabLabelClick(int index)
     if (index < 34 || index > 51)
         return;
     const int tab = (index - 32) / 2;
-    if (index % 2 == 0) {
+    if (index % 2 == 0)
         closeTab(tab);
-    } else if (!isWhite(BrowserPanes::headerIndex(tab))) {
-        const int c = currentTab();
-        view(c)->hide();
-        setHeaderColour(c, Grey);
-        view(tab)->show();
-        setHeaderColour(tab, White);
-        m_panes.Picture_www[2]->setProperty(kTag, QString::number(tab));
-        showRecord(tab);
-    }
+    else if (!isWhite(BrowserPanes::headerIndex(tab)))
+        selectTab(tab);
     layoutTabStrip();
 }
 
@@ -393,37 +387,24 @@ bool BrowserTabs::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     const int index = v.toInt();
     const bool label = index >= 100;
-
-    switch (event->type()) {
-    case QEvent::MouseMove: {
-        auto *me = static_cast<QMouseEvent *>(event);
+    bool consumed = false;
+    switch (m_clicks.feed(static_cast<QWidget *>(watched), event, index, &consumed)) {
+    case ClickTracker::Event::Move: {
+        const QPointF at = static_cast<QMouseEvent *>(event)->position();
         if (label)
             tabLabelMouseMove(index - 100);
         else
-            Picture_www_MouseMove(index, Twips::fromPx(me->position().x()), Twips::fromPx(me->position().y()));
+            Picture_www_MouseMove(index, Twips::fromPx(at.x()), Twips::fromPx(at.y()));
         break;
     }
-    case QEvent::MouseButtonPress:
-        // Taken here, so the release comes back to the same control (and the window does not
-        // start a drag).
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            m_pressed = index;
-        return true;
-    case QEvent::MouseButtonRelease: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        auto *w = static_cast<QWidget *>(watched);
-        const bool click = me->button() == Qt::LeftButton && m_pressed == index && w->rect().contains(me->position().toPoint());
-        m_pressed = -1;
-        if (click) {
-            if (label)
-                tabLabelClick(index - 100);
-            else
-                Picture_www_Click(index);
-        }
-        return true;
-    }
-    default:
+    case ClickTracker::Event::Click:
+        if (label)
+            tabLabelClick(index - 100);
+        else
+            Picture_www_Click(index);
+        break;
+    case ClickTracker::Event::None:
         break;
     }
-    return QObject::eventFilter(watched, event);
+    return consumed || QObject::eventFilter(watched, event);
 }

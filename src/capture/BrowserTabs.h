@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ClickTracker.h"
+
 #include <QObject>
 #include <QString>
 #include <array>
@@ -78,5 +80,5 @@ private:
     BrowserPanes &m_panes;
     QWidget *m_selectBorder;
     HandOver m_handOver;
-    int m_pressed = -1;
+    ClickTracker m_clicks;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ClickTracker.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -49,5 +51,5 @@ private:
     BrowserPanes &m_panes;
     BrowserTabs &m_tabs;
     QPointer<Form_IE_Favorite> m_editor;
-    int m_pressed = -1;
+    ClickTracker m_clicks;
 };

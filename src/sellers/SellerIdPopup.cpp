@@ -182,24 +182,11 @@ bool SellerIdPopup::eventFilter(QObject *watched, QEvent *event)
     if (!v.isValid())
         return QWidget::eventFilter(watched, event);
     const int index = v.toInt();
-    switch (event->type()) {
-    case QEvent::MouseMove:
+    bool consumed = false;
+    const ClickTracker::Event e = m_clicks.feed(static_cast<QWidget *>(watched), event, index, &consumed);
+    if (e == ClickTracker::Event::Move)
         Label_set_user_MouseMove(index);
-        break;
-    case QEvent::MouseButtonPress:
-        m_pressed = index;
-        return true;
-    case QEvent::MouseButtonRelease: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        const bool click = me->button() == Qt::LeftButton && m_pressed == index &&
-                           static_cast<QWidget *>(watched)->rect().contains(me->position().toPoint());
-        m_pressed = -1;
-        if (click)
-            Label_set_user_Click(index);
-        return true;
-    }
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
+    else if (e == ClickTracker::Event::Click)
+        Label_set_user_Click(index);
+    return consumed || QWidget::eventFilter(watched, event);
 }

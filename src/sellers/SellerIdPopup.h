@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ClickTracker.h"
+
 #include <QVector>
 #include <QWidget>
 
@@ -48,5 +50,5 @@ private:
     MainShell &m_shell;
     SellerHost &m_host;
     SellerSetup &m_setup;
-    int m_pressed = -1;
+    ClickTracker m_clicks;
 };

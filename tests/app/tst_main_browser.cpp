@@ -4,6 +4,7 @@
 // orders are stored and listed; the server's other replies; the same capture through the
 // launcher's socket with the page text on the clipboard.
 #include "DemoFolder.h"
+#include "SellerPanelAnswer.h"
 #include "app/Form_Main.h"
 #include "app/ProgressLine.h"
 #include "capture/AreaTable.h"
@@ -100,7 +101,6 @@ private:
     // The favourite of a demo page (rows 24.. in the order DemoFolder keeps them).
     void openFavourite(Form_Main &f, int row);
     void pressToolbar(Form_Main &f, int xTwips);
-    void answerPanel(Form_Main &f);
     int codeDownRequests() const;
 
     QProcess m_server;
@@ -199,29 +199,12 @@ void TestMainBrowser::openFavourite(Form_Main &f, int row)
                              15000);
 }
 
-void TestMainBrowser::answerPanel(Form_Main &f)
-{
-    auto *timer = new QTimer(&f);
-    timer->setInterval(50);
-    connect(timer, &QTimer::timeout, &f, [&f, timer] {
-        Picture_my_id_select *panel = f.capture()->sellerPanel();
-        if (!panel->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        QCOMPARE(panel->Combo_shoptype->currentText(), QStringLiteral("淘宝"));
-        panel->Combo_fjr->setEditText(QStringLiteral("qingmu_demo"));
-        QTest::mouseClick(panel->Command_my_id_select, Qt::LeftButton);
-    });
-    timer->start();
-}
-
 void TestMainBrowser::captureFromAFavourite()
 {
     auto f = start();
     openFavourite(*f, DemoFolder::ShopFavourite);
     const QString key = PageKey::Code_Key(DemoFolder::pageUrl(m_url, QStringLiteral("shop/orders.html")));
-    answerPanel(*f);
+    answerSellerPanel(*f, QString(), QStringLiteral("qingmu_demo"));
     pressToolbar(*f, 12000); // 提取
     QTRY_COMPARE_WITH_TIMEOUT(count(), 5, 20000);
     QTRY_VERIFY(!f->capture()->isBusy());
@@ -337,7 +320,7 @@ void TestMainBrowser::launcherHandOverGivesTheSameRows()
     QString text;
     WebView::pageText(f->browsers()->WebBrowser_www[1], this, [&](const QString &t) { text = t; });
     QTRY_VERIFY(!text.isEmpty());
-    answerPanel(*f);
+    answerSellerPanel(*f, QString(), QStringLiteral("qingmu_demo"));
     pressToolbar(*f, 12000);
     QTRY_COMPARE_WITH_TIMEOUT(count(), 5, 20000);
     QTRY_VERIFY(!f->capture()->isBusy());

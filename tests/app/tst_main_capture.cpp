@@ -2,6 +2,7 @@
 // seller step with its confirmation panel, the columns and their limits, the buyer merge, the
 // list filter, the counts, a new seller, and the capture run's guard against a second start.
 #include "DemoFolder.h"
+#include "SellerPanelAnswer.h"
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
 #include "capture/BrowserPanes.h"
@@ -92,8 +93,6 @@ private slots:
 
 private:
     std::unique_ptr<Form_Main> start();
-    // Answers the seller-ID panel once it shows: a shop type and an account.
-    void answerPanel(Form_Main &f, const QString &shop, const QString &account);
     std::unique_ptr<TestFolder> m_home;
     QStringList m_shown;
 };
@@ -124,23 +123,6 @@ std::unique_ptr<Form_Main> TestMainCapture::start()
     auto f = startMainWindow();
     f->show();
     return f;
-}
-
-void TestMainCapture::answerPanel(Form_Main &f, const QString &shop, const QString &account)
-{
-    auto *timer = new QTimer(&f);
-    timer->setInterval(50);
-    connect(timer, &QTimer::timeout, &f, [&f, timer, shop, account] {
-        Picture_my_id_select *panel = f.capture()->sellerPanel();
-        if (!panel->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        panel->Combo_shoptype->setEditText(shop);
-        panel->Combo_fjr->setEditText(account);
-        QTest::mouseClick(panel->Command_my_id_select, Qt::LeftButton);
-    });
-    timer->start();
 }
 
 void TestMainCapture::repeatsAndSkips()
@@ -365,7 +347,7 @@ void TestMainCapture::newSellerGetsAProfile()
 void TestMainCapture::confirmationPanelAsksOnce()
 {
     auto f = start();
-    answerPanel(*f, QStringLiteral("淘宝"), QStringLiteral("  abcdef "));
+    answerSellerPanel(*f, QStringLiteral("淘宝"), QStringLiteral("  abcdef "));
     QCOMPARE(f->capture()->RuKU(simple(QStringLiteral("天猫:xyz"), QStringLiteral("P1")) +
                                 simple(QStringLiteral("天猫:xyz"), QStringLiteral("P2")) +
                                 simple(QString(), QStringLiteral("P3"))),
