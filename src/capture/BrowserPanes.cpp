@@ -117,9 +117,9 @@ BrowserPanes::BrowserPanes(QWidget *window, bool webViews)
     Picture_www[0]->setStyleSheet(QStringLiteral("QWidget#Picture_www\\(0\\) { background: white; }"));
     Twips::setGeometry(Picture_www[1], 0, 0, 1500, 600);
     Twips::setGeometry(Picture_www[3], 545, 1310, 4275, 3261);
-    setBack(Picture_www[3], colorFromBgr(0xEAF1E3));
     Picture_www[3]->setAttribute(Qt::WA_StyledBackground);
-    Picture_www[3]->setStyleSheet(QStringLiteral("QWidget#Picture_www\\(3\\) { border: 1px solid #9db3cf; }"));
+    Picture_www[3]->setStyleSheet(QStringLiteral("QWidget#Picture_www\\(3\\) { background: %1; border: 1px solid #9db3cf; }")
+                                      .arg(colorFromBgr(0xEAF1E3).name()));
     Twips::setGeometry(Picture_www[22], 0, 60, 570, 255);
     setBack(Picture_www[22], QColor(0xdb, 0xea, 0xfa));
     auto *hide = makeLabel(Picture_www[22], QStringLiteral("Label_www_hide"), QStringLiteral("隐藏 ▲"));

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 Form_IE_Favorite::Form_IE_Favorite(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
@@ -38,6 +39,19 @@ QString Form_IE_Favorite::editedRow() const
 void Form_IE_Favorite::setEditedRow(const QString &row)
 {
     Text_title->setProperty("Tag", row);
+}
+
+void Form_IE_Favorite::showEvent(QShowEvent *e)
+{
+    // In the middle of the screen the first time it shows; afterwards where the user left it.
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen *s = screen()) {
+            const QRect free = s->availableGeometry();
+            move(free.center() - rect().center());
+        }
+    }
+    QWidget::showEvent(e);
 }
 
 void Form_IE_Favorite::closeEvent(QCloseEvent *e)

@@ -27,5 +27,9 @@ signals:
     void closedByFrame();
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+
+private:
+    bool m_placed = false;
 };
