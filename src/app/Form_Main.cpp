@@ -7,7 +7,9 @@
 #include "app/MainManualEntryHost.h"
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
+#include "app/MainPrintingHost.h"
 #include "app/MainSellerHost.h"
+#include "app/MainWaybillHost.h"
 #include "app/ProgressLine.h"
 #include "app/TitleButtons.h"
 #include "app/ViewTabs.h"
@@ -33,6 +35,7 @@
 #include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
+#include "printing/PrintRun.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintProgress.h"
 #include "sellers/SellerSetup.h"
@@ -46,6 +49,7 @@
 #include "ui/Twips.h"
 #include "ui/frm_MsgBox.h"
 #include "waybill/TemplateEditorBar.h"
+#include "waybill/WaybillTemplates.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -100,10 +104,14 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_sellers->courierPicker();
     connect(m_sellers.get(), &SellerSetup::courierPickerClosed, m_orders->editor(), &OrderEditor::courierPickerClosed);
     m_editorBar = new TemplateEditorBar(this);
+    m_waybillHost = std::make_unique<MainWaybillHost>(*this);
+    m_waybills = std::make_unique<WaybillTemplates>(*this, *m_waybillHost);
     m_manualEntryHost = std::make_unique<MainManualEntryHost>(*this);
     m_manualEntry = std::make_unique<ManualEntry>(*this, *m_manualEntryHost, *m_orders);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
+    m_printingHost = std::make_unique<MainPrintingHost>(*this);
+    m_printRun = std::make_unique<PrintRun>(*this, *m_printingHost);
     // The capture run is one tick of the capture timer.
     connect(Timer_tq, &VbTimer::Timer, m_capture.get(), &Capture::Timer_tq_Timer);
     connectMenu();
@@ -153,10 +161,17 @@ void Form_Main::connectMenu()
     connect(m_menu, &MainMenu::commandPressed, this, [this](int index) {
         if (index == 0 && m_menu->Picture_menu[0]->stripTop() != -960)
             m_manualEntry->Menu_manual_entry();
+        if (index == 2)
+            m_printRun->Print_check(2);
         if (index == 3)
             m_orders->tools()->Dd_Merge();
         if (index == 4)
             m_orders->Menu_select_all();
+        // Deleting ignores a press while its button shows the disabled state.
+        if (index == 5 && m_menu->Picture_menu[5]->stripTop() != -960)
+            m_orders->tools()->Menu_delete();
+        if (index == 8)
+            m_printRun->Print_check(8);
         if (index == 9)
             trap("", [&] { m_capture->Label_ie_Click(Vb::CInt(SoftSet_flags.value(0))); });
     });

@@ -7,6 +7,7 @@
 #include "ui/FontResolver.h"
 #include "ui/MainShell.h"
 #include "ui/WindowDrag.h"
+#include "waybill/WaybillRenderer.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -27,12 +28,15 @@ class MainManualEntryHost;
 class ManualEntry;
 class MainMenu;
 class MainOrderListHost;
+class MainPrintingHost;
 class MainSellerHost;
+class MainWaybillHost;
 class NotePages;
 class OffsetPanel;
 class OrderList;
 class PrintItemPanel;
 class PrintProgress;
+class PrintRun;
 class ProgressLine;
 class QFrame;
 class QLabel;
@@ -42,6 +46,8 @@ class ServicePanes;
 class StartupFiles;
 class TemplateEditorBar;
 class TitleButtons;
+class WaybillOrder;
+class WaybillTemplates;
 class ViewTabs;
 class frm_MsgBox;
 
@@ -96,6 +102,11 @@ public:
     // The default waybill printer caption of the printer dialog, set at start-up when no
     // printer was chosen yet (the dialog shows it when it is built).
     QString Print_kd_Default_Text;
+    // The printer dialog's offset boxes in twips (up, left) and the waybill menu's copies box,
+    // kept here until their windows are built.
+    QString Print_DJ_Text;
+    QString Print_BJ_Text;
+    QString Text_print_fs = QStringLiteral("1");
 
     VbTimer *Timer_ys = nullptr;
     VbTimer *Timer_SoftSet = nullptr;
@@ -110,6 +121,8 @@ public:
     ServicePanes *services() const { return m_services.get(); }
     DeliveryNotes *notes() const { return m_notes.get(); }
     NotePages *notePages() const;
+    WaybillTemplates *waybills() const { return m_waybills.get(); }
+    PrintRun *printRun() const { return m_printRun.get(); }
     ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
@@ -126,7 +139,12 @@ public:
     // ---- operations the system names as the main window's --------------------------------
     void showinfo(int page) override;
     void showinfo_fh(int page);
-    QString WriteDj(const QString &templateName, const QString &senderKey, int slot);
+    // Renders list row `slot`'s waybill for the order (a snapshot of the row); an empty
+    // senderKey takes the last sender's.
+    WaybillRenderer::Result WriteDj(const QString &templateName, const QString &senderKey, int slot,
+                                    const WaybillOrder &order);
+    // Custom item N of the preview (slot N div 10) from the courier's custom-item file.
+    void Zdy_Load(const QString &courier, int N);
     // Seller setup: one cell of the sender table by seller key, and the courier of an order.
     QString Delivery(QString &Key, int Col, const QString &Value);
     QString KDFA(QString &message, const QString &address);
@@ -212,7 +230,9 @@ private:
     std::unique_ptr<StartupFiles> m_startupFiles; // the settings files as the start-up read them
     std::unique_ptr<MainOrderListHost> m_orderListHost;
     std::unique_ptr<MainSellerHost> m_sellerHost;
+    std::unique_ptr<MainWaybillHost> m_waybillHost;
     std::unique_ptr<MainCommandHost> m_commandHost;
+    std::unique_ptr<MainPrintingHost> m_printingHost;
     std::unique_ptr<OrderList> m_orders;
     std::unique_ptr<SellerSetup> m_sellers;
     std::unique_ptr<CommandEntry> m_commandEntry;
@@ -222,6 +242,8 @@ private:
     std::unique_ptr<ServicePanes> m_services;
     std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
     std::unique_ptr<DeliveryNotes> m_notes;
+    std::unique_ptr<WaybillTemplates> m_waybills;
+    std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
     std::unique_ptr<ManualEntry> m_manualEntry;
     // The frame's own controls and the panels of its menu, views and progress line.

@@ -7,12 +7,6 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-QString Form_Main::WriteDj(const QString &, const QString &, int)
-{
-    // The waybill rendering fills the row's preview slot here once it is built.
-    return {};
-}
-
 bool Form_Main::Server_Reply_Check(const QString &reply)
 {
     if (!reply.contains(QStringLiteral("VERIFICATION-ERR")))
