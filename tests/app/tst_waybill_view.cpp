@@ -7,6 +7,7 @@
 #include "app/ViewTabs.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
+#include "orders/FilterBar.h"
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "support/StartWindow.h"
@@ -234,8 +235,21 @@ void TstWaybillView::missingPictureFetchedOnce()
     const QByteArray picture = bytesOf(TemplateFiles::pictureFile(Couriers[0]));
     QVERIFY(QFile::remove(TemplateFiles::pictureFile(Couriers[0])));
     auto f = start();
+    // Which rows hold a rendering when the message shows: the two before the missing template.
+    QList<int> rendered;
+    setMsgBoxHandler([&](const QString &prompt, int, const QString &title) {
+        m_shown << title + QLatin1Char('|') + prompt;
+        if (m_shown.size() == 1) {
+            for (int i = 0; i < 9; ++i) {
+                if (!f->orders()->display().slot(i).Print_Label[1].Caption.isEmpty())
+                    rendered << i;
+            }
+        }
+        return MsgBoxAnswer::OK;
+    });
     showWaybills(*f);
     // Rows: orders 9, 8, ...; order 7 (row 2) is the first of 木棉速递.
+    QCOMPARE(rendered, (QList<int>{0, 1}));
     QCOMPARE(m_shown,
              QStringList{QStringLiteral("Velto打单-提醒|快递单据模版-木棉速递 文件丢失，点[确定]后,软件将尝试下载！")});
     QCOMPARE(f->currentView(), 0);
@@ -245,8 +259,11 @@ void TstWaybillView::missingPictureFetchedOnce()
     QCOMPARE(bytesOf(TemplateFiles::pictureFile(Couriers[0])), picture);
     QCOMPARE(f->Kdgs_loaded, QStringLiteral("0"));
 
+    // The courier filter shows the first row's courier now; with all couriers every row renders.
+    f->orders()->filterBar()->setCourierFilterText(QStringLiteral("所有"));
     showWaybills(*f);
     QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(f->orders()->List_rs().RecordCount(), 9);
     for (int i = 0; i < 9; ++i)
         QVERIFY(f->orders()->display().slot(i).finished);
 }
@@ -286,6 +303,7 @@ void TstWaybillView::slotLimitsAndBadNames()
 
     // A courier that names no file of the folder counts as missing; nothing outside is asked for.
     Database::execute(QStringLiteral("update order_data set delivery = '../x' where NumSign = 4"));
+    f->orders()->filterBar()->setCourierFilterText(QStringLiteral("所有"));
     showWaybills(*f);
     QCOMPARE(m_shown.size(), 1);
     QVERIFY(m_shown.first().contains(QStringLiteral("快递单据模版-../x 文件丢失")));
