@@ -4,6 +4,7 @@
 #include "app/MainCaptureHost.h"
 #include "app/MainCommandHost.h"
 #include "app/MainDeliveryNoteHost.h"
+#include "app/MainImportHost.h"
 #include "app/MainManualEntryHost.h"
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
@@ -28,6 +29,7 @@
 #include "delivery_note/DeliveryNotes.h"
 #include "delivery_note/NotePages.h"
 #include "door/MenuFiles.h"
+#include "import/ExcelImport.h"
 #include "import/ManualEntry.h"
 #include "orders/FilterBar.h"
 #include "orders/ListPage.h"
@@ -108,6 +110,9 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_waybills = std::make_unique<WaybillTemplates>(*this, *m_waybillHost);
     m_manualEntryHost = std::make_unique<MainManualEntryHost>(*this);
     m_manualEntry = std::make_unique<ManualEntry>(*this, *m_manualEntryHost, *m_orders);
+    m_importHost = std::make_unique<MainImportHost>(*this);
+    m_import = std::make_unique<ExcelImport>(*this, *m_importHost, this);
+    connect(this, &Form_Main::closing, m_import.get(), &ExcelImport::Form_QueryUnload);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
     m_printingHost = std::make_unique<MainPrintingHost>(*this);
@@ -161,6 +166,8 @@ void Form_Main::connectMenu()
     connect(m_menu, &MainMenu::commandPressed, this, [this](int index) {
         if (index == 0 && m_menu->Picture_menu[0]->stripTop() != -960)
             m_manualEntry->Menu_manual_entry();
+        if (index == 1)
+            m_import->Menu_import();
         if (index == 2)
             m_printRun->Print_check(2);
         if (index == 3)

@@ -20,10 +20,12 @@ class Capture;
 class CommandEntry;
 class CommandServer;
 class DeliveryNotes;
+class ExcelImport;
 class Form_wait;
 class MainCaptureHost;
 class MainCommandHost;
 class MainDeliveryNoteHost;
+class MainImportHost;
 class MainManualEntryHost;
 class ManualEntry;
 class MainMenu;
@@ -124,6 +126,7 @@ public:
     WaybillTemplates *waybills() const { return m_waybills.get(); }
     PrintRun *printRun() const { return m_printRun.get(); }
     ManualEntry *manualEntry() const { return m_manualEntry.get(); }
+    ExcelImport *excelImport() const { return m_import.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
     ViewTabs *viewTabs() const { return m_viewTabs; }
@@ -246,6 +249,8 @@ private:
     std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
     std::unique_ptr<ManualEntry> m_manualEntry;
+    std::unique_ptr<MainImportHost> m_importHost;
+    std::unique_ptr<ExcelImport> m_import;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
     QLabel *Label_ver = nullptr;

@@ -11,6 +11,7 @@
 #include "common/Recordset.h"
 #include "common/SettingsRow.h"
 #include "common/TextFile.h"
+#include "import/ExcelImport.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
@@ -779,19 +780,26 @@ void TestFormMain::menuSpreadsheetOffer_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("logged");
-    QTest::newRow("no") << int(MsgBoxAnswer::No) << false;
-    QTest::newRow("yes, installer missing") << int(MsgBoxAnswer::Yes) << true;
+    QTest::addColumn<int>("asked"); // file dialogs of the import
+    QTest::newRow("no: a workbook is asked for") << int(MsgBoxAnswer::No) << false << 1;
+    QTest::newRow("yes, installer missing") << int(MsgBoxAnswer::Yes) << true << 0;
 }
 
 void TestFormMain::menuSpreadsheetOffer()
 {
     QFETCH(int, answer);
     QFETCH(bool, logged);
+    QFETCH(int, asked);
     auto f = start();
     setMsgBoxHandler([&](const QString &p, int s, const QString &t) {
         m_shown << Shown{p, s, t};
         return answer;
     });
+    int dialogs = 0;
+    f->excelImport()->chooseFile = [&](QWidget *) {
+        ++dialogs;
+        return QString(); // no workbook chosen: nothing opens
+    };
     f->mainMenu()->Picture_menu_Click(1);
     QCOMPARE(m_shown.size(), 1);
     QVERIFY(m_shown[0].prompt.startsWith(QStringLiteral("Excel导入打印功已整合到新的软件！\r\n")));
@@ -799,6 +807,8 @@ void TestFormMain::menuSpreadsheetOffer()
     QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单-提醒"));
     const QString log = TestFolder::errLog();
     QCOMPARE(log.contains(QStringLiteral("||53|")), logged);
+    QCOMPARE(dialogs, asked);
+    QVERIFY(!f->excelImport()->form());
 }
 
 void TestFormMain::menuHoverAndTips()

@@ -2,14 +2,14 @@
 
 // Starting the main window (the tests that include this link vqpo_app).
 #include "app/Form_Main.h"
+#include "import/ExcelImport.h"
 #include "ui/Twips.h"
 
 #include <memory>
 
 // The main window as the tests start it: a given screen size in pixels, no web views, the
-// start-up run.
-inline std::unique_ptr<Form_Main> startMainWindow(const QStringList &args = {}, int screenW = 1280,
-                                                  int screenH = 1024)
+// start-up run, and no file dialog (the import entry chooses no workbook unless a test says).
+inline std::unique_ptr<Form_Main> startMainWindow(const QStringList &args = {}, int screenW = 1280, int screenH = 1024)
 {
     Form_Main::Options o;
     o.arguments = args;
@@ -17,6 +17,7 @@ inline std::unique_ptr<Form_Main> startMainWindow(const QStringList &args = {}, 
     o.screenHeightTwips = Twips::fromPx(screenH);
     o.browsers = false;
     auto f = std::make_unique<Form_Main>(o);
+    f->excelImport()->chooseFile = [](QWidget *) { return QString(); };
     f->Form_Load();
     return f;
 }
