@@ -10,6 +10,7 @@
 #include "app/MainOrderListHost.h"
 #include "app/MainPrintingHost.h"
 #include "app/MainSellerHost.h"
+#include "app/MainServicesHost.h"
 #include "app/MainWaybillHost.h"
 #include "app/ProgressLine.h"
 #include "app/TitleButtons.h"
@@ -41,9 +42,14 @@
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintProgress.h"
 #include "sellers/SellerSetup.h"
+#include "services/AdvertPanel.h"
+#include "services/FirstUseGuide.h"
+#include "services/PicturePanel.h"
 #include "services/ServicePanes.h"
+#include "services/Services.h"
 #include "ui/BgrColor.h"
 #include "ui/ButtonArt.h"
+#include "ui/ClickLabel.h"
 #include "ui/Controls.h"
 #include "ui/Form_wait.h"
 #include "ui/MsgBox.h"
@@ -92,7 +98,12 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     ListDisplay &list = m_orders->display();
     m_offsetPanel = new OffsetPanel(list.frame().Picture_main);
     list.frame().VScroll->raise();
-    m_services = std::make_unique<ServicePanes>(this, m_options.browsers);
+    m_servicesHost = std::make_unique<MainServicesHost>(*this);
+    m_services = std::make_unique<Services>(*this, *m_servicesHost, this, m_options.browsers);
+    if (!m_options.fallbackAddress.isEmpty())
+        m_services->adverts().fallbackAddress = m_options.fallbackAddress;
+    if (m_options.services)
+        connect(Timer_SoftSet, &VbTimer::Timer, m_services.get(), [this] { m_services->guide().Timer_SoftSet_Timer(); });
     m_progress = new ProgressLine(this, m_options.browsers);
     m_captureHost = std::make_unique<MainCaptureHost>(*this);
     m_capture = std::make_unique<Capture>(*this, *m_captureHost, this, m_options.browsers);
@@ -121,6 +132,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     connect(Timer_tq, &VbTimer::Timer, m_capture.get(), &Capture::Timer_tq_Timer);
     connectMenu();
 
+    m_services->panes().raiseOverlays();
     Shape_frame->raise();
     m_menu->Pic_help->raise();
     m_menu->Picture_select_lr[1]->raise();
@@ -364,7 +376,7 @@ void Form_Main::mouseReleaseEvent(QMouseEvent *e)
 void Form_Main::mouseMoveEvent(QMouseEvent *e)
 {
     m_drag.follow(this, e->globalPosition().toPoint(), e->buttons());
-    trap("48", [&] { setInk(m_services->Label_tongzhi, colorFromBgr(0xFF)); });
+    trap("48", [&] { setInk(m_services->panes().Label_tongzhi, colorFromBgr(0xFF)); });
 }
 
 void Form_Main::closeEvent(QCloseEvent *e)
@@ -414,7 +426,7 @@ void Form_Main::Form_Resize()
 
     const ListDisplay::Frame &list = m_orders->display().frame();
     BrowserPanes &www = *browsers();
-    ServicePanes &svc = *m_services;
+    ServicePanes &svc = m_services->panes();
     FrameLayout::Input in;
     in.width = Twips::fromPx(width());
     in.height = Twips::fromPx(height());
@@ -589,4 +601,11 @@ void Form_Main::Timer_ys_Timer()
             m_progress->Label_prosess_msg->setText(QStringLiteral("提示："));
         }
     });
+}
+
+// ---- online services ---------------------------------------------------------------------
+
+bool Form_Main::Server_Reply_Check(const QString &reply)
+{
+    return m_services->Server_Reply_Check(reply);
 }

@@ -32,6 +32,7 @@ class MainMenu;
 class MainOrderListHost;
 class MainPrintingHost;
 class MainSellerHost;
+class MainServicesHost;
 class MainWaybillHost;
 class NotePages;
 class OffsetPanel;
@@ -44,7 +45,7 @@ class QFrame;
 class QLabel;
 class Recordset;
 class SellerSetup;
-class ServicePanes;
+class Services;
 class StartupFiles;
 class TemplateEditorBar;
 class TitleButtons;
@@ -71,6 +72,11 @@ public:
         int screenWidthTwips = -1; // -1: the screen the window opens on
         int screenHeightTwips = -1;
         bool browsers = true; // the web views (service tab, adverts, user tabs)
+        // The first-use guide, the reseller notices and the start-up request with the advert
+        // page (tests of other parts leave them out: they show messages and reach the server).
+        bool services = true;
+        // The page asked for a new server address ("": the built-in one).
+        QString fallbackAddress;
         // Told the name of each start-up stage as it ends (the start-up benchmark).
         std::function<void(const char *stage)> stageDone;
     };
@@ -84,7 +90,7 @@ public:
     bool Form_Load();
 
     // ---- shared state ------------------------------------------------------------------
-    bool Server_ok = false;
+    bool Server_ok = false; // g_online: a page of the vendor's server loaded in this run
     QString g_url;
     QStringList UpdMsg;
     QString Msg_title;
@@ -94,6 +100,8 @@ public:
     QString g_cmd;
     QString Kdgs_loaded = QStringLiteral("0");
     qint16 Guide_step = 0;
+    // The home Left of the print-offset panel, stored by the preview menu before it slides in.
+    qint16 Set_print_Left = 0;
     int Prosess_flag = 0;
     bool Panel_drag = false;
     SenderTable Sender_table;
@@ -120,7 +128,7 @@ public:
     CommandServer *commandServer() const { return m_commandServer.get(); }
     BrowserPanes *browsers() const;
     Capture *capture() const { return m_capture.get(); }
-    ServicePanes *services() const { return m_services.get(); }
+    Services *services() const { return m_services.get(); }
     DeliveryNotes *notes() const { return m_notes.get(); }
     NotePages *notePages() const;
     WaybillTemplates *waybills() const { return m_waybills.get(); }
@@ -164,9 +172,11 @@ public:
     void fillCourierLists(bool afterDownload);
     // The favourites of the built-in browser, loaded from data/code/IE.txt.
     void IE_F_ZDY();
-    // The vendor's demand to upgrade in a server reply: the message, the vendor's page, and
-    // the window closes. True when it fired (the caller stops).
+    // The vendor's demand to upgrade in a server reply: true when it fired (the window is
+    // closing); the caller then stops at once.
     bool Server_Reply_Check(const QString &reply);
+    // The template download page in the service tab (Command_act_mb_Click(1)).
+    void openTemplateDownload();
 
     // ---- MainShell -----------------------------------------------------------------------
     QWidget *mainWindow() override { return this; }
@@ -227,6 +237,8 @@ private:
     void openCouriers();
     void firstList();
     void startCommandServer();
+    // Step 30: the online services start once the event loop runs, after the first paint.
+    void startOnlineServices();
     static QString defaultPrinterName();
 
     Options m_options;
@@ -242,7 +254,8 @@ private:
     std::unique_ptr<CommandServer> m_commandServer;
     std::unique_ptr<MainCaptureHost> m_captureHost;
     std::unique_ptr<Capture> m_capture;
-    std::unique_ptr<ServicePanes> m_services;
+    std::unique_ptr<MainServicesHost> m_servicesHost;
+    std::unique_ptr<Services> m_services;
     std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
     std::unique_ptr<DeliveryNotes> m_notes;
     std::unique_ptr<WaybillTemplates> m_waybills;

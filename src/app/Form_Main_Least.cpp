@@ -2,20 +2,19 @@
 // own modules take these operations over.
 #include "app/Form_Main.h"
 
-#include "ui/MsgBox.h"
+#include "capture/BrowserPanes.h"
+#include "capture/WebView.h"
+#include "orders/ListDisplay.h"
+#include "orders/OrderList.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
-bool Form_Main::Server_Reply_Check(const QString &reply)
+void Form_Main::openTemplateDownload()
 {
-    if (!reply.contains(QStringLiteral("VERIFICATION-ERR")))
-        return false;
-    MsgBox(this, QStringLiteral("您需要升级到新版本才能使用！"), MsgBoxStyle::Critical, QStringLiteral("Velto打单-重要提醒"));
-    // Only a web address goes to the desktop's browser.
-    const QUrl page(UpdMsg.value(3));
-    if (page.scheme() == QLatin1String("http") || page.scheme() == QLatin1String("https"))
-        QDesktopServices::openUrl(page);
-    close();
-    return true;
+    // The template list takes this over with its download (Command_act_mb_Click(1)); until then
+    // the board page opens in the service tab with the download button's caption.
+    BrowserPanes &www = *browsers();
+    www.scts[0]->setProperty("Caption", QStringLiteral("选择之后点此【下载单据】"));
+    www.scts[0]->update();
+    www.Picture_www[0]->show();
+    m_orders->display().frame().Picture_turnpage->hide();
+    WebView::navigate(www.WebBrowser_www[0], g_url + QStringLiteral("/vqpo/board/down_board.html"));
 }

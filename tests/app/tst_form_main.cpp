@@ -21,6 +21,8 @@
 #include "sellers/Picture_wlfa.h"
 #include "sellers/SellerSetup.h"
 #include "services/ServicePanes.h"
+#include "services/Services.h"
+#include "ui/ClickLabel.h"
 #include "support/StartWindow.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
@@ -504,7 +506,7 @@ void TestFormMain::layoutAtTwoWindowSizes()
     QCOMPARE(Twips::width(f->findChild<QWidget *>("Picture_ad")), W + 45);
     QCOMPARE(Twips::top(f->orders()->display().frame().Lblinfo), H - 1605);
     QCOMPARE(Twips::left(f->orders()->display().frame().Picture_turnpage), Twips::left(f->orders()->display().frame().Lblinfo) + Twips::width(f->orders()->display().frame().Lblinfo) + 120);
-    QCOMPARE(Twips::left(f->services()->Label_tongzhi), W - Twips::width(f->services()->Label_tongzhi) - 120);
+    QCOMPARE(Twips::left(f->services()->panes().Label_tongzhi), W - Twips::width(f->services()->panes().Label_tongzhi) - 120);
     QCOMPARE(Twips::height(f->orders()->display().frame().VScroll), Twips::height(f->orders()->display().frame().Picture_main) - 30);
     QCOMPARE(f->orders()->display().frame().VScroll->minimum(), FrameLayout::roundHalfEven(Twips::height(f->orders()->display().frame().Picture_main) / 10.0));
     for (int i = 0; i < 10; ++i) {
