@@ -158,6 +158,7 @@ std::unique_ptr<Form_Main> TestMainBrowser::start()
     Form_Main::Options o;
     o.screenWidthTwips = Twips::fromPx(1280);
     o.screenHeightTwips = Twips::fromPx(1024);
+    o.services = false; // the first-use guide and the start-up request have their own tests
     auto f = std::make_unique<Form_Main>(o);
     f->Form_Load();
     return f;
