@@ -32,6 +32,7 @@ public:
     QListWidget list;
     int widened = 0;
     int templateDownloads = 0;
+    int settingsHidden = 0;
     // The order list's condition and page as the courier picker reads them.
     QString condition;
     QVariantList conditionValues;
@@ -58,6 +59,7 @@ public:
     QListWidget *sellerList() override { return &list; }
     void sellerFilterWidened(int) override { ++widened; }
     void openTemplateDownload() override { ++templateDownloads; }
+    void hideSettingsMenu() override { ++settingsHidden; }
     QString listCondition(QVariantList &values) override
     {
         values += conditionValues;

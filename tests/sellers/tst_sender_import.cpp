@@ -4,11 +4,13 @@
 #include "common/VbError.h"
 #include "delivery_note/DefaultFaHuoSet.h"
 #include "sellers/Form_Myinfo.h"
+#include "sellers/SellerIdPopup.h"
 #include "sellers/SellerSetup.h"
 #include "sellers/TrackingNumbers.h"
 #include "support/TestFolder.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -48,6 +50,7 @@ private slots:
     void knownSenderYesRewritesNoKeepsIt();
     void shortRecordStoresNothing();
     void fieldsSplitAtEveryBlank();
+    void settingsMenusGiveWay();
 
     void dhAdd_data();
     void dhAdd();
@@ -160,6 +163,26 @@ void TstSenderImport::fieldsSplitAtEveryBlank()
     // an address with a blank gives its second part as the place of dispatch.
     m_setup->Fjr_Add_Api(QStringLiteral("其他 x 公司 人 办 111  200 地址 甲 乙 丙"));
     QCOMPARE(storedRow(QStringLiteral("其他:x")), QStringLiteral("公司|人|办|111||200|地址|甲||"));
+}
+
+void TstSenderImport::settingsMenusGiveWay()
+{
+    // The seller-ID popup open with one sender: the import closes it and the settings drop-down;
+    // the new sender's line comes with the popup's next opening.
+    TestFolder::insertRow(QStringLiteral("my_data"), {{QStringLiteral("my_idh"), QStringLiteral("其他:旧")}});
+    m_host->senders->Requery();
+    m_setup->Fjr_List_Load();
+    SellerIdPopup *popup = m_setup->userList();
+    popup->User_List_Show(SellerIdPopup::editorHeader(), 1440);
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->Label_set_user.size(), 2);
+    m_setup->Fjr_Add_Api(Record);
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(m_host->settingsHidden, 1);
+    QCOMPARE(popup->Label_set_user.size(), 2);
+    popup->User_List_Show(SellerIdPopup::editorHeader(), 1440);
+    QCOMPARE(popup->Label_set_user.size(), 3);
+    QCOMPARE(popup->Label_set_user.last()->text().trimmed(), Key);
 }
 
 void TstSenderImport::dhAdd_data()
