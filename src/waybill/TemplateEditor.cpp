@@ -306,7 +306,12 @@ void TemplateEditor::Print_Label_DblClick(int index)
         if (!font.isEmpty()) {
             resume = true;
             step([&] { L.FontName = font.contains(QStringLiteral("楷体")) ? QStringLiteral("楷体") : font; });
-            step([&] { t->Combo_Z_edit_fonttype->setEditText(font); });
+            step([&] {
+                t->Combo_Z_edit_fonttype->setEditText(font);
+                // The narrow box shows the name's beginning.
+                if (QLineEdit *edit = t->Combo_Z_edit_fonttype->lineEdit())
+                    edit->setCursorPosition(0);
+            });
         }
         step([&] {
             if (const QString s = field(MobanItem::Size); !s.isEmpty()) {
