@@ -2,7 +2,7 @@
 // adjustment on the waybill preview (checked by eye). Run it under the private CUPS scheduler
 // so that the printer lists hold its queues.
 #include "app/Form_Main.h"
-#include "common/Database.h"
+#include "common/Recordset.h"
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "orders/OrderRowPanel.h"
