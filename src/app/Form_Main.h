@@ -36,6 +36,7 @@ class MainSellerHost;
 class MainServicesHost;
 class MainWaybillHost;
 class NotePages;
+class Form_PrintSet;
 class OffsetPanel;
 class OrderList;
 class PrintItemPanel;
@@ -111,12 +112,6 @@ public:
     AreaTable Area_table;
     std::unique_ptr<Recordset> Fjr_rs;  // sender recordset, open for the program's life
     std::unique_ptr<Recordset> Kdgs_rs; // courier recordset, open for the program's life
-    // The default waybill printer caption of the printer dialog, set at start-up when no
-    // printer was chosen yet (the dialog shows it when it is built).
-    QString Print_kd_Default_Text;
-    // The printer dialog's offset boxes in twips (up, left), kept here until its window is built.
-    QString Print_DJ_Text;
-    QString Print_BJ_Text;
 
     VbTimer *Timer_ys = nullptr;
     VbTimer *Timer_SoftSet = nullptr;
@@ -144,6 +139,8 @@ public:
     PrintProgress *printProgress() const { return m_printProgress; }
     PrintItemPanel *printItems() const { return m_printItems; }
     OffsetPanel *offsetPanel() const { return m_offsetPanel; }
+    // The printer dialog, loaded (hidden) on first use and again after its close box.
+    Form_PrintSet *printSet();
     // The frame's own windows, made on first use.
     Form_wait *waitWindow();
     frm_MsgBox *noticeWindow();
@@ -180,6 +177,12 @@ public:
     QString zhaijisong_calcutedanhao(const QString &number);
     QString Shunfeng_calcutedanhao(QString &number);
     QString Addstr(const QString &digits);
+    // Openers of the windows and panels the settings drop-down reaches: the printer window
+    // Form_PrintSet (hides the main window while it shows) and the print-item panel.
+    void openPrinterSettings();
+    void openPrintItemPanel();
+    // The printer window on its delivery-note page (`fh`), from the delivery-note preview.
+    void openNotePrinterSettings();
     // The vendor's demand to upgrade in a server reply: true when it fired (the window is
     // closing); the caller then stops at once.
     bool Server_Reply_Check(const QString &reply);
@@ -284,6 +287,7 @@ private:
     PrintProgress *m_printProgress = nullptr;
     PrintItemPanel *m_printItems = nullptr;
     OffsetPanel *m_offsetPanel = nullptr;
+    std::unique_ptr<Form_PrintSet> m_printSet;
     WheelRules::NotchAccumulator m_notches;
     WindowDrag m_drag;
     QPointer<Form_wait> m_wait;

@@ -8,6 +8,7 @@
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "orders/OrderRecord.h"
+#include "printing/Form_PrintSet.h"
 #include "printing/OffsetPanel.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintRun.h"
@@ -16,6 +17,9 @@
 #include "services/Services.h"
 #include "ui/BgrColor.h"
 #include "ui/Twips.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -96,6 +100,18 @@ void MainPreviewMenuHost::markWaybillUnprinted(int s)
     }
 }
 
+QString MainPreviewMenuHost::waybillPrinterName()
+{
+    return m.printSet()->Print_kd_Default_Text->text();
+}
+
+void MainPreviewMenuHost::showSpacingButtons(bool shown)
+{
+    OffsetPanel *panel = m.offsetPanel();
+    panel->Command_print_set[6]->setVisible(shown);
+    panel->Command_print_set[7]->setVisible(shown);
+}
+
 void MainPreviewMenuHost::showOffsetExample()
 {
     // The example tip, at the window's right edge under the title band; its click slides the
@@ -109,11 +125,7 @@ void MainPreviewMenuHost::showOffsetExample()
 
 void MainPreviewMenuHost::openPrintItems()
 {
-    PrintItemPanel *panel = m.printItems();
-    Twips::setGeometry(panel, 600, 1020, 11175, 6195);
-    panel->show();
-    panel->raise();
-    panel->setFocus();
+    m.openPrintItemPanel();
 }
 
 void MainPreviewMenuHost::openNoteFormat(const QString &senderKey)
@@ -123,5 +135,5 @@ void MainPreviewMenuHost::openNoteFormat(const QString &senderKey)
 
 void MainPreviewMenuHost::openNotePrinterSettings()
 {
-    // The printer dialog comes with its own module; until then this entry opens nothing.
+    m.openNotePrinterSettings();
 }

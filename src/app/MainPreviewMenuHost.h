@@ -23,6 +23,8 @@ public:
     QWidget *offsetPanel() override;
     int offsetPanelHomeLeft() override;
     void markWaybillUnprinted(int s) override;
+    QString waybillPrinterName() override;
+    void showSpacingButtons(bool shown) override;
     void showOffsetExample() override;
     void openPrintItems() override;
     void openNoteFormat(const QString &senderKey) override;

@@ -31,6 +31,10 @@ public:
     // Marks the order of row s as not printed (its waybill mark green), when the list still
     // holds it.
     virtual void markWaybillUnprinted(int s) = 0;
+    // The waybill printer the readiness check takes, and the offset panel's two spacing buttons
+    // ("增大行距", "减小行距"), which only a printer shared over the network ("\\host\\name") gets.
+    virtual QString waybillPrinterName() = 0;
+    virtual void showSpacingButtons(bool shown) = 0;
     // The example tip of the offset adjustment.
     virtual void showOffsetExample() = 0;
 

@@ -168,6 +168,7 @@ void PreviewMenus::openOffsetAdjustment(PictureMenu *m, int s)
         m->hide();
         return;
     }
+    m_host.showSpacingButtons(m_host.waybillPrinterName().startsWith(u'\\'));
     QWidget *panel = m_host.offsetPanel();
     QWidget *row = m_host.rowBlock(s);
     if (!panel || !row)

@@ -42,6 +42,9 @@ public:
     QWidget *offsetPanel() override { return panel; }
     int offsetPanelHomeLeft() override { return 9000; }
     void markWaybillUnprinted(int s) override { calls << QStringLiteral("unprinted %1").arg(s); }
+    QString printer = QStringLiteral("queue");
+    QString waybillPrinterName() override { return printer; }
+    void showSpacingButtons(bool shown) override { calls << QStringLiteral("spacing %1").arg(shown); }
     void showOffsetExample() override { calls << QStringLiteral("example"); }
     void openPrintItems() override { calls << QStringLiteral("print items"); }
     void openNoteFormat(const QString &key) override { calls << QStringLiteral("format ") + key; }
@@ -305,9 +308,16 @@ void TstPreviewMenus::offsetAdjustment()
     QCOMPARE(Twips::top(panel), 600 + 1500 * 2);
     QCOMPARE(Twips::height(panel), 1402);
     QCOMPARE(Twips::left(panel), 4500); // half way in
-    QCOMPARE(m_menuHost.calls, (QStringList{QStringLiteral("unprinted 2"), QStringLiteral("example")}));
+    QCOMPARE(m_menuHost.calls,
+             (QStringList{QStringLiteral("spacing 0"), QStringLiteral("unprinted 2"), QStringLiteral("example")}));
     QCOMPARE(m_host->messages, QStringList{QStringLiteral("调整成什么样的呢？看看示例吧。|64|Velto打单")});
     QVERIFY(!m->isVisible());
+    // A printer shared over the network gets the two spacing buttons.
+    m_menuHost.calls.clear();
+    m_menuHost.printer = QStringLiteral("\\\\office\\label");
+    m_menus->Print_Picture_MouseUp(2, global(3000, 3000));
+    clickEntry(m, 900);
+    QCOMPARE(m_menuHost.calls.first(), QStringLiteral("spacing 1"));
 }
 
 void TstPreviewMenus::noteEntries()
