@@ -3,6 +3,7 @@
 // list of the captured orders with the counts, the upload form of a page without a decoding
 // file, the favourites editor, a pop-up in the second tab, and the seller-ID popup. Runs
 // against the stand-in vendor server with the demo content.
+#include "BrowserToolbar.h"
 #include "DemoFolder.h"
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
@@ -21,56 +22,14 @@
 #include "ui/Twips.h"
 
 #include <QComboBox>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QProcess>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <cstdio>
-#include <functional>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-}
-
-void settle(int ms)
-{
-    waitFor([] { return false; }, ms);
-}
-
-void shoot(QWidget *w, const QString &dir, const QString &name)
-{
-    // From the screen, so that the web pages show as they are drawn.
-    const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
-    w->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    std::printf("%s\n", qPrintable(name));
-    std::fflush(stdout);
-}
-
-// A press on the browser panel's toolbar at a place in twips (1000 favourites, 12000 提取).
-void pressToolbar(Form_Main &f, int xTwips)
-{
-    QWidget *panel = f.browsers()->Picture_www[2];
-    const QPointF at(Twips::toPx(xTwips), Twips::toPx(600));
-    const QPointF global = panel->mapToGlobal(at);
-    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(panel, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(panel, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(panel, &release);
-}
 
 int stored()
 {
@@ -115,15 +74,15 @@ int main(int argc, char *argv[])
 
     // The browser button opens the demo shop's order page.
     form.capture()->Label_ie_Click(DemoFolder::ShopFavourite);
-    waitFor([&] { return tabs.record(1).endsWith(QStringLiteral("shop/orders.html")); });
-    settle(1500);
-    shoot(&form, out, QStringLiteral("browser_page"));
+    shotWaitFor([&] { return tabs.record(1).endsWith(QStringLiteral("shop/orders.html")); });
+    shotSettle(1500);
+    shotFromScreen(&form, out, QStringLiteral("browser_page"));
 
     // The favourites panel, a kept page hovered.
-    pressToolbar(form, 1000);
+    pressBrowserToolbar(form, 1000);
     form.capture()->favourites().Label_ie_MouseMove(DemoFolder::ShopFavourite + 1);
-    settle(300);
-    shoot(&form, out, QStringLiteral("favourites"));
+    shotSettle(300);
+    shotFromScreen(&form, out, QStringLiteral("favourites"));
     p.Picture_www[3]->hide();
 
     // 提取: the seller-ID confirmation shows for the page's seller.
@@ -135,52 +94,52 @@ int main(int argc, char *argv[])
         if (!panel->isVisible())
             return;
         if (step++ == 0) {
-            shoot(&form, out, QStringLiteral("seller_confirm"));
+            shotFromScreen(&form, out, QStringLiteral("seller_confirm"));
             panel->Combo_fjr->setEditText(QStringLiteral("qingmu_demo"));
             return;
         }
         answer.stop();
-        shoot(&form, out, QStringLiteral("seller_confirm_filled"));
+        shotFromScreen(&form, out, QStringLiteral("seller_confirm_filled"));
         panel->Command_my_id_select_Click();
     });
     answer.start();
-    pressToolbar(form, 12000);
-    waitFor([&] { return stored() == 5 && !form.capture()->isBusy(); });
+    pressBrowserToolbar(form, 12000);
+    shotWaitFor([&] { return stored() == 5 && !form.capture()->isBusy(); });
     // A new seller opens the sender editor: closed unchanged here.
     form.sellers()->myinfo()->hide();
     form.showMainWindow();
-    settle(800);
-    shoot(&form, out, QStringLiteral("captured_list"));
+    shotSettle(800);
+    shotFromScreen(&form, out, QStringLiteral("captured_list"));
 
     // A page without a decoding file: the upload form in the service tab.
     p.Picture_www[2]->show();
     form.capture()->Label_ie_Click(DemoFolder::ShopFavourite + 1);
-    waitFor([&] { return tabs.record(tabs.currentTab()).endsWith(QStringLiteral("nofile/orders.html")); });
-    settle(800);
-    pressToolbar(form, 12000);
+    shotWaitFor([&] { return tabs.record(tabs.currentTab()).endsWith(QStringLiteral("nofile/orders.html")); });
+    shotSettle(800);
+    pressBrowserToolbar(form, 12000);
     auto *service = qobject_cast<QWebEngineView *>(p.WebBrowser_www[0]);
-    waitFor([&] { return service && service->url().path().endsWith(QStringLiteral("source_tj.html")) && !form.capture()->isBusy(); });
-    settle(1500);
-    shoot(&form, out, QStringLiteral("upload_form"));
+    shotWaitFor([&] { return service && service->url().path().endsWith(QStringLiteral("source_tj.html")) && !form.capture()->isBusy(); });
+    shotSettle(1500);
+    shotFromScreen(&form, out, QStringLiteral("upload_form"));
     form.capture()->WWW_Command_CLOSE_Click();
 
     // A page's pop-up opens in the next tab.
     p.Picture_www[2]->show();
     form.capture()->Label_ie_Click(DemoFolder::ShopFavourite);
-    waitFor([&] { return tabs.record(tabs.currentTab()).endsWith(QStringLiteral("shop/orders.html")); });
+    shotWaitFor([&] { return tabs.record(tabs.currentTab()).endsWith(QStringLiteral("shop/orders.html")); });
     if (auto *one = qobject_cast<QWebEngineView *>(p.WebBrowser_www[tabs.currentTab()]))
         one->page()->runJavaScript(QStringLiteral("window.open('%1', '_blank');")
                                        .arg(DemoFolder::pageUrl(url, QStringLiteral("noaddress/list.html"))));
-    waitFor([&] { return tabs.record(tabs.currentTab()).endsWith(QStringLiteral("noaddress/list.html")); });
-    settle(1500);
-    shoot(&form, out, QStringLiteral("two_tabs"));
+    shotWaitFor([&] { return tabs.record(tabs.currentTab()).endsWith(QStringLiteral("noaddress/list.html")); });
+    shotSettle(1500);
+    shotFromScreen(&form, out, QStringLiteral("two_tabs"));
 
     // The favourites editor keeping the current page.
     QTest::mouseClick(p.Label_ie[11], Qt::LeftButton, {}, QPoint(2, 2));
     Form_IE_Favorite *editor = form.capture()->favourites().editor();
-    waitFor([&] { return editor->isVisible(); }, 3000);
-    settle(500);
-    shoot(editor, out, QStringLiteral("favourites_editor"));
+    shotWaitFor([&] { return editor->isVisible(); }, 3000);
+    shotSettle(500);
+    shotFromScreen(editor, out, QStringLiteral("favourites_editor"));
     editor->close();
     form.showMainWindow();
 
@@ -189,8 +148,8 @@ int main(int argc, char *argv[])
     SellerIdPopup *popup = form.sellers()->userList();
     popup->User_List_Show(SellerIdPopup::clearHeader(), 4140);
     popup->Label_set_user_MouseMove(1);
-    settle(500);
-    shoot(&form, out, QStringLiteral("seller_popup"));
+    shotSettle(500);
+    shotFromScreen(&form, out, QStringLiteral("seller_popup"));
 
     server.terminate();
     server.waitForFinished(3000);
