@@ -208,11 +208,28 @@ frm_MsgBox *Form_Main::noticeWindow()
 
 // ---- MainShell ---------------------------------------------------------------------------
 
+void Form_Main::placeOnScreen()
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    if (const QScreen *sc = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect free = sc->availableGeometry();
+        move(free.left() + std::max(0, (free.width() - width()) / 2),
+             free.top() + std::max(0, (free.height() - height()) / 2));
+    }
+}
+
 void Form_Main::showMainWindow()
 {
+    // A command can show the window before the start-up has; it appears where it stays.
+    placeOnScreen();
     if (isMinimized())
         showNormal();
     show();
+    // Brought up by a command from another program: in front, with the keyboard.
+    raise();
+    activateWindow();
 }
 
 void Form_Main::hideMainWindow()

@@ -276,4 +276,8 @@ private:
     QPointer<frm_MsgBox> m_notice;
     bool m_built = false;
     bool m_inResize = false;
+    bool m_placed = false;
+    // Puts the window in the middle of the screen's free area (never above its top), once,
+    // before it first shows.
+    void placeOnScreen();
 };

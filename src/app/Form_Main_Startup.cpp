@@ -155,12 +155,7 @@ bool Form_Main::Form_Load()
     // 24. Show the window.
     stage("printer and choices");
     step([&] {
-        // Opens in the middle of the screen's free area, never above its top.
-        if (const QScreen *sc = screen() ? screen() : QGuiApplication::primaryScreen()) {
-            const QRect free = sc->availableGeometry();
-            move(free.left() + std::max(0, (free.width() - width()) / 2),
-                 free.top() + std::max(0, (free.height() - height()) / 2));
-        }
+        placeOnScreen();
         show();
     });
     stage("show");

@@ -63,7 +63,7 @@ const QStringList &Schema::createStatements()
                                                     m(QStringLiteral("buy_ly")),
                                                     m(QStringLiteral("Seller_mem")),
                                                     t(QStringLiteral("wuliu_code"), 20),
-                                                    t(QStringLiteral("delivery"), 50),
+                                                    t(QStringLiteral("delivery"), CourierWidth),
                                                     n("kd_sign"),
                                                     n("kd_print"),
                                                     n("fh_sign"),
@@ -144,6 +144,8 @@ const QStringList &Schema::indexStatements()
                        "buy_goods)"),
         // The duplicate check of captured orders.
         QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_order_sign ON order_data(order_sign)"),
+        // The courier fill pass: the orders without a courier.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_delivery ON order_data(delivery)"),
         // The spreadsheet import's search for a stored order of the same receiver.
         QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_receiver ON order_data(buy_name)"),
     };

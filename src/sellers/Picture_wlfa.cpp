@@ -8,6 +8,7 @@
 #include "ui/Twips.h"
 
 #include <QListWidget>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -48,13 +49,14 @@ Picture_wlfa::Picture_wlfa(QWidget *parent)
     for (int col = 0; col < 4; ++col) {
         int row = 0;
         for (int i : kColumns[col]) {
-            auto *label = new ClickLabel(
-                PlanCaptions::regionKept(CourierPlan::initialRegionCaption(i)) + PlanCaptions::unsetMark(), this);
+            auto *label = new ClickLabel(QString(), this);
             label->setObjectName(arrayName("Label_wl_sheng", i));
-            label->setToolTip(PlanCaptions::unsetMark());
             label->setFont(small);
             label->setCursor(Qt::PointingHandCursor);
             Twips::setGeometry(label, kColumnLeft[col], kFirstRowTop + row * kRowStep, i == 8 ? 1710 : 1530, 180);
+            label->setElidedText(
+                PlanCaptions::regionKept(CourierPlan::initialRegionCaption(i)) + PlanCaptions::unsetMark(),
+                PlanCaptions::unsetMark());
             connect(label, &ClickLabel::clicked, this, [this, i] { Label_wl_sheng_Click(i); });
             Label_wl_sheng[i] = label;
             ++row;
@@ -93,7 +95,7 @@ void Picture_wlfa::showPlan(const CourierPlan &plan)
     Option_wl_ly[plan.searchMessagesFirst().value_or(false) ? 0 : 1]->setChecked(true);
     for (int i = 0; i < PlanCaptions::Count; ++i)
         if (const auto caption = plan.regionCaption(i))
-            Label_wl_sheng[i]->setText(*caption);
+            Label_wl_sheng[i]->setElidedText(*caption, PlanCaptions::unsetMark());
 }
 
 void Picture_wlfa::setCouriers(const QStringList &names)
@@ -122,14 +124,19 @@ bool Picture_wlfa::searchMessagesFirst() const
 void Picture_wlfa::setCaptions(const QStringList &captions)
 {
     for (int i = 0; i < PlanCaptions::Count && i < captions.size(); ++i)
-        Label_wl_sheng[i]->setText(captions[i]);
+        Label_wl_sheng[i]->setElidedText(captions[i], PlanCaptions::unsetMark());
 }
 
-void Picture_wlfa::showListAt(int leftTwips, int topTwips)
+void Picture_wlfa::showListAt(int leftTwips, int topTwips, int aboveTwips)
 {
+    // The list opens where it is asked to when it fits inside the pane; one that would run past
+    // the pane's bottom opens above what opened it, and is kept inside the pane in any case.
     TwipsRect g = Twips::geometry(Combo_wl_kdgs);
-    g.left = leftTwips;
-    g.top = topTwips;
+    const TwipsRect pane = Twips::geometry(this);
+    if (topTwips + g.height > pane.height)
+        topTwips = aboveTwips - g.height;
+    g.top = std::clamp(topTwips, 0, std::max(0, pane.height - g.height));
+    g.left = std::clamp(leftTwips, 0, std::max(0, pane.width - g.width));
     Twips::setGeometry(Combo_wl_kdgs, g);
     Combo_wl_kdgs->show();
     Combo_wl_kdgs->raise();
@@ -139,7 +146,7 @@ void Picture_wlfa::Label_wl_sheng_Click(int index)
 {
     trap("A14", [&] {
         const QWidget *label = Label_wl_sheng.at(static_cast<size_t>(index));
-        showListAt(Twips::left(label) + 400, Twips::top(label) - 60);
+        showListAt(Twips::left(label) + 400, Twips::top(label) - 60, Twips::top(label) + Twips::height(label));
         Combo_wl_kdgs_Tag = QString::number(index);
     });
 }
@@ -174,7 +181,7 @@ void Picture_wlfa::Command_wl_fa_Click(int index)
         case 1:
         case 3: {
             const QWidget *button = Command_wl_fa[static_cast<size_t>(index)];
-            showListAt(Twips::left(button), Twips::top(button) + 260);
+            showListAt(Twips::left(button), Twips::top(button) + 260, Twips::top(button));
             Combo_wl_kdgs_Tag = index == 1 ? QStringLiteral("-1") : QStringLiteral("-3");
             break;
         }

@@ -84,6 +84,8 @@ public:
     // The courier of an order from its message and address; "" when none can be chosen
     // (with the message that says what to set up). message is upper-cased in place.
     QString KDFA(QString &message, const QString &address);
+    // The plan's courier for an order, failures logged ("1528"): "" then.
+    QString chooseCourier(QString &message, const QString &address, const QStringList &couriers);
     // Gives every order without a courier one, then puts the list back on the list query and
     // shows the page again, also when the run fails (the failure then goes on to the caller).
     void KDFA_All();

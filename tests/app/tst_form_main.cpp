@@ -42,6 +42,7 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -69,6 +70,23 @@ QList<QCheckBox *> tickBoxes(Form_Main &f)
         boxes << TestUi::element<QCheckBox>(&f, "Check_select", i);
     return boxes;
 }
+
+// Where each main window stood when it was first shown.
+class FirstShow : public QObject
+{
+public:
+    FirstShow() { qApp->installEventFilter(this); }
+    ~FirstShow() override { qApp->removeEventFilter(this); }
+    QList<QPoint> at;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<Form_Main *>(o))
+            at << static_cast<QWidget *>(o)->pos();
+        return false;
+    }
+};
 
 QStringList items(const QComboBox *c)
 {
@@ -220,7 +238,15 @@ void TestFormMain::startupWithCommand()
     QFETCH(QStringList, args);
     QFETCH(QString, cmd);
     QFETCH(bool, captures);
+    FirstShow shows;
     auto f = start(args);
+    // The window appears where it stays: in the middle of the screen's free area.
+    QVERIFY(!shows.at.isEmpty());
+    const QRect free = f->screen()->availableGeometry();
+    const QPoint middle(free.left() + std::max(0, (free.width() - f->width()) / 2),
+                        free.top() + std::max(0, (free.height() - f->height()) / 2));
+    QCOMPARE(shows.at.first(), middle);
+    QCOMPARE(f->pos(), middle);
     QCOMPARE(f->g_cmd, cmd);
     // The first list is not opened: the command decides what shows.
     QVERIFY(!f->orders()->List_rs().isOpen());

@@ -189,6 +189,14 @@ void TestFormMainOrders::pageAddressThroughTheSocket()
 {
     auto f = start(0);
     f->SoftSet_flags = QStringList{QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("0")};
+    // Another program's window in front, with the keyboard.
+    QWidget other;
+    other.setObjectName(QStringLiteral("otherProgram"));
+    other.setGeometry(f->geometry());
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!f->isActiveWindow());
     auto reply = std::async(std::launch::async, [] {
         return CommandClient::send(QStringLiteral("http://shop.example/o.htm?id=7!x"), CommandServer::socketPath());
     });
@@ -198,6 +206,8 @@ void TestFormMainOrders::pageAddressThroughTheSocket()
     QCOMPARE(reply.get(), CommandClient::Result::Accepted);
     QTRY_COMPARE(f->g_cmd, QStringLiteral("http://shop.example/o.htm"));
     QVERIFY(m_shown.isEmpty()); // the fourth hand-over gives no advice
+    // The hand-over brings the window to the front and gives it the keyboard.
+    QTRY_VERIFY(f->isActiveWindow());
     // The capture timer was armed; until the capture is built it stops itself.
     QTRY_COMPARE(f->Timer_tq->Interval(), 0);
 }
