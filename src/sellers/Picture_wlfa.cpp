@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace {
 
@@ -26,6 +27,7 @@ const std::array<std::vector<int>, 4> kColumns{{
 const std::array<int, 4> kColumnLeft{510, 3060, 5550, 8100};
 constexpr int kFirstRowTop = 840;
 constexpr int kRowStep = 270;
+constexpr int ListWidth = 1800;
 
 } // namespace
 
@@ -79,7 +81,8 @@ Picture_wlfa::Picture_wlfa(QWidget *parent)
 
     Combo_wl_kdgs = new QListWidget(this);
     Combo_wl_kdgs->setObjectName(QStringLiteral("Combo_wl_kdgs"));
-    Twips::setGeometry(Combo_wl_kdgs, 510, 1200, 1800, 1560);
+    Twips::setGeometry(Combo_wl_kdgs, 510, 1200, ListWidth, 1560);
+    Combo_wl_kdgs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Combo_wl_kdgs->hide();
     // A list box reports a click only when its selection changes.
     connect(Combo_wl_kdgs, &QListWidget::itemSelectionChanged, this, [this] {
@@ -133,6 +136,10 @@ void Picture_wlfa::showListAt(int leftTwips, int topTwips, int aboveTwips)
     // the pane's bottom opens above what opened it, and is kept inside the pane in any case.
     TwipsRect g = Twips::geometry(Combo_wl_kdgs);
     const TwipsRect pane = Twips::geometry(this);
+    // Wide enough for the longest courier name beside the scroll bar.
+    const int names = Combo_wl_kdgs->sizeHintForColumn(0) + 2 * Combo_wl_kdgs->frameWidth() +
+                      Combo_wl_kdgs->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    g.width = std::min(std::max(ListWidth, Twips::fromPx(names)), pane.width);
     if (topTwips + g.height > pane.height)
         topTwips = aboveTwips - g.height;
     g.top = std::clamp(topTwips, 0, std::max(0, pane.height - g.height));
