@@ -67,6 +67,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <utility>
+#include <QTimer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -581,6 +583,12 @@ void Form_Main::Scroll_Notch(int direction, QWidget *over)
 
 bool Form_Main::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this && event->type() == QEvent::Paint && m_firstPaint) {
+        // Runs once this first paint is on the screen.
+        QTimer::singleShot(0, this, std::exchange(m_firstPaint, nullptr));
+        removeEventFilter(this);
+        return false;
+    }
     if (!m_built)
         return QWidget::eventFilter(watched, event);
     QWidget *listArea = m_orders->display().frame().Picture_main;

@@ -239,6 +239,11 @@ private:
     void startCommandServer();
     // Step 30: the online services start once the event loop runs, after the first paint.
     void startOnlineServices();
+    // Starts the web side (the service tab's page, the start-up request and the advert page)
+    // once the window has painted its first page.
+    void afterFirstPaint();
+    std::function<void()> m_firstPaint;
+    bool m_webStarted = false;
     static QString defaultPrinterName();
 
     Options m_options;

@@ -1,13 +1,10 @@
 #include "ui/ClickLabel.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 
 ClickLabel::ClickLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
-{
-    setTextFormat(Qt::PlainText);
-}
+    : ElidedLabel(text, parent)
+{}
 
 void ClickLabel::mousePressEvent(QMouseEvent *e)
 {
@@ -24,39 +21,3 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *e)
         emit clicked();
 }
 
-void ClickLabel::setElidedText(const QString &text, const QString &tipWhenWhole)
-{
-    m_elide = true;
-    m_tipWhenWhole = tipWhenWhole;
-    setText(text);
-    updateTip();
-}
-
-bool ClickLabel::isElided() const
-{
-    return m_elide && fontMetrics().horizontalAdvance(text()) > contentsRect().width();
-}
-
-void ClickLabel::updateTip()
-{
-    setToolTip(isElided() ? text() : m_tipWhenWhole);
-}
-
-void ClickLabel::resizeEvent(QResizeEvent *e)
-{
-    QLabel::resizeEvent(e);
-    if (m_elide)
-        updateTip();
-}
-
-void ClickLabel::paintEvent(QPaintEvent *e)
-{
-    if (!isElided()) {
-        QLabel::paintEvent(e);
-        return;
-    }
-    QPainter p(this);
-    const QRect r = contentsRect();
-    p.setPen(palette().color(foregroundRole()));
-    p.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
-}

@@ -3,6 +3,7 @@
 #include "app/Form_Main.h"
 #include "app/ViewTabs.h"
 #include "command/CommandClient.h"
+#include "orders/FilterBar.h"
 #include "command/CommandServer.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
@@ -46,6 +47,7 @@ private slots:
     void scrollBarMovesTheRows();
     void waybillFileThroughTheSocket();
     void pageAddressThroughTheSocket();
+    void databaseWaybillsAfterAFile();
 
 private:
     std::unique_ptr<Form_Main> start(int orders);
@@ -183,6 +185,30 @@ void TestFormMainOrders::waybillFileThroughTheSocket()
     QTest::mouseClick(f->viewTabs()->Label_mode[0], Qt::LeftButton);
     QCOMPARE(f->orders()->state().Open_mode, QString());
     QCOMPARE(f->orders()->state().File_count, 3);
+}
+
+void TestFormMainOrders::databaseWaybillsAfterAFile()
+{
+    auto f = start(3);
+    // The search row shows: the view switch keeps the list's own condition.
+    Twips::setTop(f->orders()->filterBar()->Picture_select, 0);
+    QVERIFY(f->orders()->filterBar()->searchRowShowing());
+    const QString path = m_home->file(QStringLiteral("单据.vqk"));
+    QVERIFY(TextFile::write(path, Str_Encode(QStringLiteral("圆通[Item]宋体{|}9{|}0{|}150{|}300{|}文件里的收件人"))));
+    auto reply = std::async(std::launch::async, [path] { return CommandClient::send(path, CommandServer::socketPath()); });
+    QDeadlineTimer deadline(10000);
+    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QTest::qWait(5);
+    QCOMPARE(reply.get(), CommandClient::Result::Accepted);
+    QTRY_COMPARE(f->orders()->state().Open_mode, QStringLiteral("KDFILE"));
+    QTRY_COMPARE(f->orders()->display().printLabel(0)->Caption, QStringLiteral("文件里的收件人"));
+    // The database's waybill view: its own caption, and nothing of the file on its slots.
+    QTest::mouseClick(f->viewTabs()->Label_mode[1], Qt::LeftButton);
+    QCOMPARE(f->orders()->state().Open_mode, QString());
+    const QString status = f->orders()->display().frame().Lblinfo->text();
+    QVERIFY2(!status.contains(path), qPrintable(status));
+    for (int i = 0; i < 10 * 41; ++i)
+        QVERIFY(f->orders()->display().printLabel(i)->Caption != QStringLiteral("文件里的收件人"));
 }
 
 void TestFormMainOrders::pageAddressThroughTheSocket()
