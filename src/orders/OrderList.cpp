@@ -184,13 +184,14 @@ void OrderList::showinfo(int page)
 void OrderList::drawDatabasePage(int page, QString &noCourier, QString &missing, int &filled)
 {
     filled = 0;
-    // Nothing of a data file shown before stays on the slots: each row shows its own order.
-    m_display.clearPrintLabels();
     if (!List_rs().isOpen())
         return;
     quietTrap([&] { List_rs().setPageSize(ListPage::PageSize); });
     quietTrap([&] { List_rs().setAbsolutePage(page); });
     const bool waybillView = m_shell.viewTop() == viewTop(ListView::Waybill);
+    // Nothing of a data file shown before stays on the waybills: each row shows its own order.
+    if (waybillView)
+        m_display.clearPrintLabels();
     for (int i = 0; i < ListDisplay::Rows; ++i) {
         if (List_rs().isEOF() || List_rs().isBOF())
             break;

@@ -3,6 +3,9 @@
 #include "app/Form_Main.h"
 #include "app/ViewTabs.h"
 #include "command/CommandClient.h"
+#include "delivery_note/NotePages.h"
+#include "delivery_note/DeliveryNotes.h"
+#include "ui/ClickLabel.h"
 #include "orders/FilterBar.h"
 #include "command/CommandServer.h"
 #include "common/Recordset.h"
@@ -48,6 +51,7 @@ private slots:
     void waybillFileThroughTheSocket();
     void pageAddressThroughTheSocket();
     void databaseWaybillsAfterAFile();
+    void deliveryNoteFileShowsItsNotes();
 
 private:
     std::unique_ptr<Form_Main> start(int orders);
@@ -185,6 +189,33 @@ void TestFormMainOrders::waybillFileThroughTheSocket()
     QTest::mouseClick(f->viewTabs()->Label_mode[0], Qt::LeftButton);
     QCOMPARE(f->orders()->state().Open_mode, QString());
     QCOMPARE(f->orders()->state().File_count, 3);
+}
+
+void TestFormMainOrders::deliveryNoteFileShowsItsNotes()
+{
+    auto f = start(3);
+    QStringList notes;
+    for (int i = 1; i <= 12; ++i)
+        notes << QStringLiteral("发货单%1\r\n收件人：买家%1\r\n商品：T恤 x%1").arg(i);
+    const QString path = m_home->file(QStringLiteral("发货.vqf"));
+    QVERIFY(TextFile::write(path, notes.join(QStringLiteral("\r\n\r\n")) + QStringLiteral("\r\n\r\n\r\n")));
+    auto reply = std::async(std::launch::async, [path] { return CommandClient::send(path, CommandServer::socketPath()); });
+    QDeadlineTimer deadline(10000);
+    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QTest::qWait(5);
+    QCOMPARE(reply.get(), CommandClient::Result::Accepted);
+    QTRY_COMPARE(f->orders()->state().Open_mode, QStringLiteral("FHFILE"));
+    // The file's notes show under its name, counted and paged as the file's.
+    QLabel *status = f->orders()->display().frame().Lblinfo;
+    QTRY_COMPARE(status->text(), path + QStringLiteral("  总计12条 共2页 第1页"));
+    QCOMPARE(f->notes()->slot(0).labels[0].caption, notes.at(0));
+    QCOMPARE(f->notes()->slot(9).labels[0].caption, notes.at(9));
+    QVERIFY(f->notes()->pages()->Picture_fahuo[9]->isVisible());
+    QTest::mouseClick(f->notes()->pages()->Label_fh_next, Qt::LeftButton);
+    QCOMPARE(status->text(), path + QStringLiteral("  总计12条 共2页 第2页"));
+    QCOMPARE(f->notes()->slot(0).labels[0].caption, notes.at(10));
+    QVERIFY(f->notes()->pages()->Picture_fahuo[1]->isVisible());
+    QVERIFY(!f->notes()->pages()->Picture_fahuo[2]->isVisible());
 }
 
 void TestFormMainOrders::databaseWaybillsAfterAFile()

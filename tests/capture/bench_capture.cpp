@@ -86,7 +86,7 @@ QString page(int orders)
 
 // An order page's text as the browser gives it: the site's frame around 200 orders that
 // differ in goods (one to eight, long titles, their options), buyers, addresses, messages and
-// remarks, with each order's own links and states. About 1 MB in UTF-8.
+// remarks, with each order's own links, states, amounts and tracking. About 1 MB in UTF-8.
 QString realisticPage(int orders)
 {
     std::mt19937 rnd(20261130);
@@ -135,12 +135,18 @@ QString realisticPage(int orders)
                  .arg(number(0, 23), 2, 10, QLatin1Char('0'))
                  .arg(number(0, 59), 2, 10, QLatin1Char('0'))
                  .arg(number(0, 59), 2, 10, QLatin1Char('0'));
-        const int goods = number(1, 8);
+        const int goods = number(3, 14);
         for (int k = 0; k < goods; ++k) {
             p += pick(brands) + u' ' + pick(products) + QStringLiteral(" 2026新款 ") + pick(colours) +
                  QStringLiteral("\r\n[交易快照]\r\n颜色分类：") + pick(colours) + QStringLiteral(";尺码：") +
                  pick(sizes) + QStringLiteral("\r\n")
                  + QStringLiteral("¥%1.%2  %3\r\n").arg(number(3, 899)).arg(number(0, 99), 2, 10, QLatin1Char('0')).arg(number(1, 5));
+            p += QStringLiteral("宝贝描述：") + pick(products) + QStringLiteral("，") + pick(products) +
+                 QStringLiteral("，官方正品 品质保证 支持验货\r\n");
+            p += QStringLiteral("商家编码：%1-%2\r\n宝贝属性：").arg(pick(brands)).arg(number(1000, 99999)) + pick(colours) +
+                 u' ' + pick(sizes) + QStringLiteral(" 材质：") + pick({"纯棉", "涤纶", "不锈钢", "硅胶", "ABS", "竹纤维"}) +
+                 QStringLiteral("\r\n") + pick({"七天无理由退货", "运费险", "极速退款", "假一赔四", "48小时内发货"}) +
+                 u' ' + pick({"正品保障", "破损包退", "坏单包赔", "晚发必赔"}) + QStringLiteral("\r\n");
             if (rnd() % 4 == 0)
                 p += QStringLiteral("退款/退货\r\n");
         }
@@ -155,6 +161,33 @@ QString realisticPage(int orders)
              QStringLiteral("\r\n");
         p += pick(states) + QStringLiteral("\r\n详情\r\n(含快递：¥%1.00)\r\n手机订单\r\n发货\r\n延长收货时间\r\n"
                                            "备忘\r\n和我联系\r\n旺旺在线\r\n").arg(number(0, 12));
+        p += QStringLiteral("支付宝交易号：%1%2\r\n订单来源：").arg(number(20261100, 20261130)).arg(number(10000000, 99999999)) +
+             pick({"手机淘宝", "淘宝网页", "淘宝直播", "聚划算", "天猫超市"}) + QStringLiteral("\r\n物流方式：") +
+             pick({"快递", "EMS", "平邮", "无需物流"}) + QStringLiteral("  运费：¥%1.00\r\n").arg(number(0, 15)) +
+             QStringLiteral("店铺优惠：满%1减%2  优惠券：-¥%3.00  积分抵扣：-¥%4.%5\r\n")
+                 .arg(number(99, 399)).arg(number(5, 50)).arg(number(0, 30)).arg(number(0, 9)).arg(number(0, 99), 2, 10, QLatin1Char('0')) +
+             QStringLiteral("应付总额：¥%1.%2  实付款：¥%3.%4\r\n")
+                 .arg(number(20, 2999)).arg(number(0, 99), 2, 10, QLatin1Char('0')).arg(number(20, 2999)).arg(number(0, 99), 2, 10, QLatin1Char('0')) +
+             QStringLiteral("付款时间：2026-11-%1 %2:%3  发货时间：  收货时间：\r\n")
+                 .arg(number(1, 30), 2, 10, QLatin1Char('0')).arg(number(0, 23), 2, 10, QLatin1Char('0')).arg(number(0, 59), 2, 10, QLatin1Char('0')) +
+             QStringLiteral("标记：") + pick({"无", "红旗", "黄旗", "绿旗", "蓝旗", "紫旗"}) +
+             QStringLiteral("  评价：") + pick({"未评价", "买家已评", "双方已评"}) + QStringLiteral("\r\n") +
+             QStringLiteral("物流信息：\r\n") +
+             [&] {
+                 QString track;
+                 const int steps = number(4, 12);
+                 for (int k = 0; k < steps; ++k)
+                     track += QStringLiteral("2026-11-%1 %2:%3 【%4】快件已到达 %5转运中心，正发往下一站 %6\r\n")
+                                  .arg(number(1, 30), 2, 10, QLatin1Char('0'))
+                                  .arg(number(0, 23), 2, 10, QLatin1Char('0'))
+                                  .arg(number(0, 59), 2, 10, QLatin1Char('0'))
+                                  .arg(pick({"杭州市", "广州市", "成都市", "武汉市", "郑州市"}))
+                                  .arg(pick({"华东", "华南", "西南", "华中", "华北"}))
+                                  .arg(pick({"萧山", "白云", "双流", "江夏", "新郑"}));
+                 return track;
+             }() +
+             QStringLiteral("查看物流 修改地址 修改价格 关闭交易 打印快递单 打印发货单 电子面单 合并订单 拆分订单 导出订单 订单备注 "
+                            "联系买家 退款详情 投诉维权\r\n");
     }
     p += QStringLiteral("全选 批量发货 批量标记 批量免运费 上一页 1 2 3 下一页 到第 页 确定\r\n"
                         "关于淘宝 合作伙伴 营销中心 廉正举报 联系客服 开放平台 诚征英才 联系我们 网站地图 法律声明及隐私权政策\r\n"
