@@ -145,6 +145,7 @@ void DeliveryNotes::layOutPage(int page)
         OrderRowPanel *row = d.row(i);
         row->setTag(order.id);
         row->Check_select->setChecked(isChosen(st.Select_ids, order.id));
+        row->Check_select->show(); // a data file's page hid it
         if (!layout.layOut(m_slots[i], order, format, m_paper, today)) {
             stopped = true;
             break;
@@ -219,6 +220,12 @@ void DeliveryNotes::layOutFilePage(int page)
         row->setTag(QString());
         row->Check_select->setChecked(false);
         placePage(i);
+        // A file's note is one sheet of no stored order: no sub-pages, tick box or marks.
+        m_pages->Picture_fahuo[i]->Picture_fahuo_dan_page->hide();
+        m_pages->Picture_fahuo[i]->Label_fahuo_dan_page->hide();
+        for (QWidget *w : {static_cast<QWidget *>(row->Check_select), static_cast<QWidget *>(row->Shape_kd),
+                           static_cast<QWidget *>(row->Shape_fh)})
+            w->hide();
         d.stackRow(i);
         row->show();
         laid = i + 1;
@@ -266,6 +273,8 @@ void DeliveryNotes::placePage(int i)
     Twips::setGeometry(page, left, 0, s.sheetWidth, s.sheetHeight);
     Twips::setLeft(page->Picture_fahuo_dan_page, left > 0 ? 360 : 360 - left);
     page->showSubPageState();
+    page->Picture_fahuo_dan_page->show(); // a data file's page hid them
+    page->Label_fahuo_dan_page->show();
     page->show();
 }
 

@@ -418,6 +418,8 @@ void TestFormMain::filterBarFitsCourierNames()
     // The name shows from its start; one wider than the box is its tooltip.
     bar->Combo_kdgs->setCurrentIndex(bar->Combo_kdgs->findText(name));
     QCOMPARE(bar->Combo_kdgs->currentText(), name);
+    if (const QString dir = qEnvironmentVariable("VQPO_SHOT_DIR"); !dir.isEmpty())
+        bar->grab().save(dir + QStringLiteral("/filter_bar_%1.png").arg(name.size()));
     QCOMPARE(bar->Combo_kdgs->lineEdit()->cursorPosition(), 0);
     const bool wider = bar->Combo_kdgs->fontMetrics().horizontalAdvance(name) > bar->Combo_kdgs->lineEdit()->width() - 6;
     QCOMPARE(bar->Combo_kdgs->toolTip(), wider ? name : QString());

@@ -211,6 +211,8 @@ void TestFormMainOrders::deliveryNoteFileShowsItsNotes()
     QCOMPARE(f->notes()->slot(0).labels[0].caption, notes.at(0));
     QCOMPARE(f->notes()->slot(9).labels[0].caption, notes.at(9));
     QVERIFY(f->notes()->pages()->Picture_fahuo[9]->isVisible());
+    if (const QString dir = qEnvironmentVariable("VQPO_SHOT_DIR"); !dir.isEmpty())
+        f->grab().save(dir + QStringLiteral("/delivery_note_file.png"));
     QTest::mouseClick(f->notes()->pages()->Label_fh_next, Qt::LeftButton);
     QCOMPARE(status->text(), path + QStringLiteral("  总计12条 共2页 第2页"));
     QCOMPARE(f->notes()->slot(0).labels[0].caption, notes.at(10));
@@ -238,6 +240,8 @@ void TestFormMainOrders::databaseWaybillsAfterAFile()
     QCOMPARE(f->orders()->state().Open_mode, QString());
     const QString status = f->orders()->display().frame().Lblinfo->text();
     QVERIFY2(!status.contains(path), qPrintable(status));
+    if (const QString dir = qEnvironmentVariable("VQPO_SHOT_DIR"); !dir.isEmpty())
+        f->grab().save(dir + QStringLiteral("/waybills_after_file.png"));
     for (int i = 0; i < 10 * 41; ++i)
         QVERIFY(f->orders()->display().printLabel(i)->Caption != QStringLiteral("文件里的收件人"));
 }
