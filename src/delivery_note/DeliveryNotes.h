@@ -89,6 +89,7 @@ signals:
 
 private:
     void layOutPage(int page);
+    void layOutFilePage(int page);
     void placePage(int i);
     bool readOrder(NoteOrder &order);
     void showLimitMessage(const QString &text);
