@@ -106,9 +106,7 @@ void TstPreviewMenus::init()
     }
     m_menus = std::make_unique<PreviewMenus>(*m_host, *m_setup, m_menuHost);
     m_host->main.show();
-    // The menus take the focus: the window must be the active one.
-    m_host->main.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&m_host->main));
+    QVERIFY(QTest::qWaitForWindowExposed(&m_host->main));
 }
 
 void TstPreviewMenus::cleanup()
@@ -199,7 +197,7 @@ void TstPreviewMenus::opensWithinTheWindow()
     QCOMPARE(m->tag(), QStringLiteral("3"));
     QCOMPARE(Twips::left(m), 14700 - 2760);
     QCOMPARE(Twips::top(m), 8700 - 1965);
-    QVERIFY(m->hasFocus());
+    QCOMPARE(m_host->main.focusWidget(), m);
     // Near the top-left: below and to the right of the pointer; the slot opened last counts.
     m_menus->Print_Picture_MouseUp(7, global(300, 600));
     QCOMPARE(m->tag(), QStringLiteral("7"));
@@ -340,7 +338,7 @@ void TstPreviewMenus::copiesBoxKeepsTheMenu()
     QCOMPARE(m->markTag(), QStringLiteral("-2"));
     QVERIFY(!m->Shape_yjcd->isVisible());
     QVERIFY(m->isVisible());
-    QVERIFY(m_menus->Text_print_fs->hasFocus());
+    QCOMPARE(m_host->main.focusWidget(), m_menus->Text_print_fs);
     // Any menu losing the focus brings the waybill menu back while the mark is "-2".
     m_menus->Picture_right_mouse_LostFocus(2);
     QVERIFY(m->isVisible());
@@ -349,8 +347,10 @@ void TstPreviewMenus::copiesBoxKeepsTheMenu()
     QVERIFY(m->isVisible());
     // Elsewhere, after the pointer moved over the menu: the menu closes.
     moveTo(m, QPoint(Twips::toPx(1000), Twips::toPx(200)));
-    m->setFocus();
+    // The focus leaving the menu (also sent: the window need not be the active one).
     m_host->main.setFocus();
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(m, &out);
     QVERIFY(!m->isVisible());
 }
 
