@@ -6,6 +6,7 @@
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     useScratchProgramFolder();
+    useFuzzScriptBudget();
     return 0;
 }
 
