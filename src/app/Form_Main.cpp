@@ -2,10 +2,13 @@
 
 #include "app/FrameLayout.h"
 #include "app/MainCommandHost.h"
+#include "app/MainDeliveryNoteHost.h"
 #include "app/MainManualEntryHost.h"
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
+#include "app/MainPrintingHost.h"
 #include "app/MainSellerHost.h"
+#include "app/MainWaybillHost.h"
 #include "app/ProgressLine.h"
 #include "app/TitleButtons.h"
 #include "app/ViewTabs.h"
@@ -19,6 +22,7 @@
 #include "common/SettingsRow.h"
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
+#include "delivery_note/DeliveryNotes.h"
 #include "delivery_note/NotePages.h"
 #include "door/MenuFiles.h"
 #include "import/ManualEntry.h"
@@ -28,6 +32,7 @@
 #include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
+#include "printing/PrintRun.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintProgress.h"
 #include "sellers/SellerSetup.h"
@@ -41,6 +46,7 @@
 #include "ui/Twips.h"
 #include "ui/frm_MsgBox.h"
 #include "waybill/TemplateEditorBar.h"
+#include "waybill/WaybillTemplates.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -83,25 +89,27 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     ListDisplay &list = m_orders->display();
     m_offsetPanel = new OffsetPanel(list.frame().Picture_main);
     list.frame().VScroll->raise();
-    std::array<QWidget *, ListDisplay::Rows> rows{};
-    for (int i = 0; i < ListDisplay::Rows; ++i)
-        rows[i] = list.row(i);
-    m_notePages = std::make_unique<NotePages>(rows);
     m_services = std::make_unique<ServicePanes>(this, m_options.browsers);
     m_progress = new ProgressLine(this, m_options.browsers);
     m_browsers = std::make_unique<BrowserPanes>(this, m_options.browsers);
     m_printItems = new PrintItemPanel(*this, this);
     m_sellerHost = std::make_unique<MainSellerHost>(*this);
     m_sellers = std::make_unique<SellerSetup>(*this, *m_sellerHost);
+    m_noteHost = std::make_unique<MainDeliveryNoteHost>(*this);
+    m_notes = std::make_unique<DeliveryNotes>(*this, *m_noteHost, *m_orders);
     // The seller setup's panels are made now so that they lie above the list (they start hidden).
     m_sellers->planPane();
     m_sellers->courierPicker();
     connect(m_sellers.get(), &SellerSetup::courierPickerClosed, m_orders->editor(), &OrderEditor::courierPickerClosed);
     m_editorBar = new TemplateEditorBar(this);
+    m_waybillHost = std::make_unique<MainWaybillHost>(*this);
+    m_waybills = std::make_unique<WaybillTemplates>(*this, *m_waybillHost);
     m_manualEntryHost = std::make_unique<MainManualEntryHost>(*this);
     m_manualEntry = std::make_unique<ManualEntry>(*this, *m_manualEntryHost, *m_orders);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
+    m_printingHost = std::make_unique<MainPrintingHost>(*this);
+    m_printRun = std::make_unique<PrintRun>(*this, *m_printingHost);
     connectMenu();
 
     Shape_frame->raise();
@@ -149,10 +157,17 @@ void Form_Main::connectMenu()
     connect(m_menu, &MainMenu::commandPressed, this, [this](int index) {
         if (index == 0 && m_menu->Picture_menu[0]->stripTop() != -960)
             m_manualEntry->Menu_manual_entry();
+        if (index == 2)
+            m_printRun->Print_check(2);
         if (index == 3)
             m_orders->tools()->Dd_Merge();
         if (index == 4)
             m_orders->Menu_select_all();
+        // Deleting ignores a press while its button shows the disabled state.
+        if (index == 5 && m_menu->Picture_menu[5]->stripTop() != -960)
+            m_orders->tools()->Menu_delete();
+        if (index == 8)
+            m_printRun->Print_check(8);
     });
 }
 
@@ -258,11 +273,19 @@ void Form_Main::addinfo()
     m_manualEntry->addinfo();
 }
 
-void Form_Main::FHPAPER(const QString &paper)
+bool Form_Main::FHPAPER(const QString &paper)
 {
-    Fh_paper = Vb::Split(paper, QStringLiteral("|"));
-    if (currentView() == 2)
-        switchView(2);
+    return m_notes->FHPAPER(paper);
+}
+
+void Form_Main::showinfo_fh(int page)
+{
+    m_notes->showinfo_fh(page);
+}
+
+NotePages *Form_Main::notePages() const
+{
+    return m_notes ? m_notes->pages() : nullptr;
 }
 
 void Form_Main::IE_Menu_Create()
@@ -414,10 +437,11 @@ void Form_Main::Form_Resize()
         const TwipsRect &e = r.edit[i];
         OrderRowPanel *row = m_orders->display().row(i);
         Twips::setGeometry(row, e.left, e.top, e.width, row->heightTwips());
-        for (QWidget *inner : {static_cast<QWidget *>(row->Print_Picture), m_notePages->Picture_fahuo[i]})
-            Twips::setWidth(inner, e.width);
+        Twips::setWidth(row->Print_Picture, e.width);
         Twips::setLeft(row->Picture_item_menu_p, e.width - Twips::width(row->Picture_item_menu_p));
     }
+    if (m_notes && currentView() == 2)
+        m_notes->placePages();
     Twips::setLeft(m_offsetPanel, r.setPrintLeft);
     Twips::setGeometry(www.Picture_www[2], r.www2);
     Twips::setLeft(www.Picture_www[22], r.www22Left);
@@ -475,7 +499,7 @@ void Form_Main::Scroll_Notch(int direction, QWidget *over)
     ListDisplay &list = m_orders->display();
     bool listed = over == list.frame().Picture_main;
     for (int i = 0; i < ListDisplay::Rows && !listed; ++i)
-        listed = over == list.row(i) || over == list.row(i)->Print_Picture || over == m_notePages->Picture_fahuo[i];
+        listed = over == list.row(i) || over == list.row(i)->Print_Picture || over == notePages()->Picture_fahuo[i];
     if (!listed)
         return;
 

@@ -7,6 +7,7 @@
 #include "ui/FontResolver.h"
 #include "ui/MainShell.h"
 #include "ui/WindowDrag.h"
+#include "waybill/WaybillRenderer.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -17,18 +18,23 @@
 class BrowserPanes;
 class CommandEntry;
 class CommandServer;
+class DeliveryNotes;
 class Form_wait;
 class MainCommandHost;
+class MainDeliveryNoteHost;
 class MainManualEntryHost;
 class ManualEntry;
 class MainMenu;
 class MainOrderListHost;
+class MainPrintingHost;
 class MainSellerHost;
+class MainWaybillHost;
 class NotePages;
 class OffsetPanel;
 class OrderList;
 class PrintItemPanel;
 class PrintProgress;
+class PrintRun;
 class ProgressLine;
 class QFrame;
 class QLabel;
@@ -38,6 +44,8 @@ class ServicePanes;
 class StartupFiles;
 class TemplateEditorBar;
 class TitleButtons;
+class WaybillOrder;
+class WaybillTemplates;
 class ViewTabs;
 class frm_MsgBox;
 
@@ -79,7 +87,6 @@ public:
     FontResolver::FontNames Font_name;
     QStringList SoftSet_flags;
     QString Fh_font_step;
-    QStringList Fh_paper; // the delivery-note paper array kept by FHPAPER
     QString g_cmd;
     QString Kdgs_loaded = QStringLiteral("0");
     qint16 Guide_step = 0;
@@ -93,6 +100,11 @@ public:
     // The default waybill printer caption of the printer dialog, set at start-up when no
     // printer was chosen yet (the dialog shows it when it is built).
     QString Print_kd_Default_Text;
+    // The printer dialog's offset boxes in twips (up, left) and the waybill menu's copies box,
+    // kept here until their windows are built.
+    QString Print_DJ_Text;
+    QString Print_BJ_Text;
+    QString Text_print_fs = QStringLiteral("1");
 
     VbTimer *Timer_ys = nullptr;
     VbTimer *Timer_SoftSet = nullptr;
@@ -104,7 +116,10 @@ public:
     CommandServer *commandServer() const { return m_commandServer.get(); }
     BrowserPanes *browsers() const { return m_browsers.get(); }
     ServicePanes *services() const { return m_services.get(); }
-    NotePages *notePages() const { return m_notePages.get(); }
+    DeliveryNotes *notes() const { return m_notes.get(); }
+    NotePages *notePages() const;
+    WaybillTemplates *waybills() const { return m_waybills.get(); }
+    PrintRun *printRun() const { return m_printRun.get(); }
     ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
@@ -121,11 +136,17 @@ public:
     // ---- operations the system names as the main window's --------------------------------
     void showinfo(int page) override;
     void showinfo_fh(int page);
-    QString WriteDj(const QString &templateName, const QString &senderKey, int slot);
+    // Renders list row `slot`'s waybill for the order (a snapshot of the row); an empty
+    // senderKey takes the last sender's.
+    WaybillRenderer::Result WriteDj(const QString &templateName, const QString &senderKey, int slot,
+                                    const WaybillOrder &order);
+    // Custom item N of the preview (slot N div 10) from the courier's custom-item file.
+    void Zdy_Load(const QString &courier, int N);
     // Seller setup: one cell of the sender table by seller key, and the courier of an order.
     QString Delivery(QString &Key, int Col, const QString &Value);
     QString KDFA(QString &message, const QString &address);
-    void FHPAPER(const QString &paper);
+    // Installs the delivery-note paper string; false (paper unchanged) when it is not a valid one.
+    bool FHPAPER(const QString &paper);
     // Rebuilds the browser's right-click menu files (settings item 3, the first-use guide's
     // step 1); no trap of its own: a failure goes to the caller as VbError.
     void IE_Menu_Create();
@@ -204,14 +225,19 @@ private:
     std::unique_ptr<StartupFiles> m_startupFiles; // the settings files as the start-up read them
     std::unique_ptr<MainOrderListHost> m_orderListHost;
     std::unique_ptr<MainSellerHost> m_sellerHost;
+    std::unique_ptr<MainWaybillHost> m_waybillHost;
     std::unique_ptr<MainCommandHost> m_commandHost;
+    std::unique_ptr<MainPrintingHost> m_printingHost;
     std::unique_ptr<OrderList> m_orders;
     std::unique_ptr<SellerSetup> m_sellers;
     std::unique_ptr<CommandEntry> m_commandEntry;
     std::unique_ptr<CommandServer> m_commandServer;
     std::unique_ptr<BrowserPanes> m_browsers;
     std::unique_ptr<ServicePanes> m_services;
-    std::unique_ptr<NotePages> m_notePages;
+    std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
+    std::unique_ptr<DeliveryNotes> m_notes;
+    std::unique_ptr<WaybillTemplates> m_waybills;
+    std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
     std::unique_ptr<ManualEntry> m_manualEntry;
     // The frame's own controls and the panels of its menu, views and progress line.

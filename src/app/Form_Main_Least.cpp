@@ -2,17 +2,6 @@
 // own modules take these operations over.
 #include "app/Form_Main.h"
 
-void Form_Main::showinfo_fh(int)
-{
-    // The delivery-note view draws its notes here once the delivery notes are built.
-}
-
-QString Form_Main::WriteDj(const QString &, const QString &, int)
-{
-    // The waybill rendering fills the row's preview slot here once it is built.
-    return {};
-}
-
 void Form_Main::IE_F_ZDY()
 {
     // The favourites bar belongs to the built-in browser, which fills it.

@@ -3,9 +3,10 @@
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
 #include "common/Vb.h"
-#include "delivery_note/NotePages.h"
+#include "delivery_note/DeliveryNotes.h"
 #include "sellers/SellerSetup.h"
 #include "ui/StripButton.h"
+#include "waybill/WaybillTemplates.h"
 
 void MainOrderListHost::setPrintMenuDisabledLook(bool disabled)
 {
@@ -24,12 +25,23 @@ void MainOrderListHost::showinfo_fh(int page)
 
 void MainOrderListHost::hideDeliveryNotePages()
 {
-    m.notePages()->hideAll();
+    m.notes()->hidePages();
 }
 
-void MainOrderListHost::WriteDj(const QString &templateName, const QString &senderKey, int slot)
+WaybillRenderer::Result MainOrderListHost::WriteDj(const QString &templateName, const QString &senderKey, int slot,
+                                                   const WaybillOrder &order)
 {
-    m.WriteDj(templateName, senderKey, slot);
+    return m.WriteDj(templateName, senderKey, slot, order);
+}
+
+void MainOrderListHost::Zdy_Load(const QString &courier, int N)
+{
+    m.Zdy_Load(courier, N);
+}
+
+void MainOrderListHost::templateMissing(const QString &name)
+{
+    m.waybills()->templateMissing(name);
 }
 
 void MainOrderListHost::openCourierPicker(int row, const QString &orderId, const QString &sellerKey,

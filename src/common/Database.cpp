@@ -160,6 +160,10 @@ bool Database::open(const QString &path, int busyTimeoutMs)
             if (last.problem == OpenProblem::None) {
                 last.problem = problemOf(error);
                 last.detail = error.text();
+                // A file in write-ahead mode needs its folder even to be read.
+                if (last.problem == OpenProblem::CannotOpen && QFileInfo(file).isFile() &&
+                    ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK) != 0)
+                    last.problem = OpenProblem::ReadOnly;
             }
             db.close();
         } else {
@@ -175,6 +179,15 @@ bool Database::open(const QString &path, int busyTimeoutMs)
                     runIgnoringFailures(db, Schema::createStatements());
                     db.commit();
                 }
+                // A commit appends to the write-ahead log instead of rewriting a journal, and waits for
+                // the disk only at checkpoints: the file stays whole on a crash or a power cut (which
+                // may lose the last commits), and a commit takes well under a millisecond instead of
+                // twenty.
+                runIgnoringFailures(
+                    db, {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")});
+                // Room for the list's indexes of 100,000 orders, so a filter or a purge reads each
+                // page once.
+                runIgnoringFailures(db, {QStringLiteral("PRAGMA cache_size=-65536")});
                 upgrade();
             }
             return true;

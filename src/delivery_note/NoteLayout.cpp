@@ -30,6 +30,14 @@ int nearInt(double v)
     return static_cast<int>(std::nearbyint(v));
 }
 
+// The first guess of how many characters fill a width: the width over the line height.
+int charsGuess(double room, double height)
+{
+    if (!(height > 0) || !std::isfinite(room / height))
+        return 1;
+    return static_cast<int>(std::clamp(std::nearbyint(room / height), 0.0, 1e6));
+}
+
 // A single-precision value in the general form (at most 7 significant digits).
 QString singleText(float v)
 {
@@ -336,7 +344,7 @@ public:
                 setCaption(l, pending);
                 QString rest;
                 if (l.width - static_cast<float>(CW) > 0) {
-                    const int n = longestFitting(l, pending, nearInt(CW / l.height), static_cast<float>(CW));
+                    const int n = longestFitting(l, pending, charsGuess(CW, l.height), static_cast<float>(CW));
                     rest = pending.mid(n);
                 }
                 l.top = static_cast<float>(Y);
@@ -451,7 +459,7 @@ public:
                 h = nearInt(p.height);
                 QString rest;
                 if (p.width > static_cast<float>(CW)) {
-                    const int n = longestFitting(p, pending, nearInt(CW / p.height), static_cast<float>(CW));
+                    const int n = longestFitting(p, pending, charsGuess(CW, p.height), static_cast<float>(CW));
                     rest = pending.mid(n);
                 }
                 advance(place);
@@ -518,7 +526,7 @@ public:
                 if (l.width > static_cast<float>(W[1])) {
                     // Each line keeps room for half a row on its right; at least one character.
                     const int length = static_cast<int>(rest.size());
-                    int n = std::clamp(nearInt(W[1] / l.height), 1, length);
+                    int n = std::clamp(charsGuess(W[1], l.height), 1, length);
                     setCaption(l, rest.left(n));
                     while (n > 1 && l.width + h > W[1]) {
                         --n;

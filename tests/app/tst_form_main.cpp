@@ -7,6 +7,7 @@
 #include "capture/AreaTable.h"
 #include "capture/BrowserPanes.h"
 #include "common/ProgramFolder.h"
+#include "delivery_note/DeliveryNotes.h"
 #include "common/Recordset.h"
 #include "common/SettingsRow.h"
 #include "common/TextFile.h"
@@ -199,7 +200,7 @@ void TestFormMain::startupWithoutCommand()
     QCOMPARE(f->findChild<QComboBox *>("Combo_Z_edit_fontsize")->currentText(), QStringLiteral("字体大小"));
     QCOMPARE(f->findChild<QComboBox *>("Check_Z_edit_sfdy")->currentText(), QStringLiteral("打印"));
     QCOMPARE(f->Timer_SoftSet->Interval(), 200);
-    QCOMPARE(f->Fh_paper.size(), 8);
+    QCOMPARE(f->notes()->Paper_fields().size(), 8);
     QVERIFY(f->findChild<QLabel *>("Lblinfo")->text().startsWith(QStringLiteral("所有的快递单未打印的订单")));
     QVERIFY(m_shown.isEmpty());
 }
@@ -416,7 +417,7 @@ void TestFormMain::settingsFilesOnControls()
     QCOMPARE(f->UpdMsg.value(3), QStringLiteral("http://127.0.0.1:9"));
     QCOMPARE(f->printItems()->Combo_fh_font->currentText(), QStringLiteral("大三号"));
     QCOMPARE(f->printItems()->Text_print_height_bs->text(), QStringLiteral("1.20"));
-    QCOMPARE(f->Fh_paper, QStringList({"00", "100", "150", "5669", "8504", "0", "0", "2"}));
+    QCOMPARE(f->notes()->Paper_fields(), QStringList({"00", "100", "150", "5669", "8504", "0", "0", "2"}));
     QCOMPARE(f->printItems()->Text_jgf[0]->text(), QStringLiteral(","));
     QCOMPARE(f->printItems()->Text_jgf[1]->text(), QStringLiteral(";"));
     QVERIFY(!f->printItems()->Option_jgf[0]->isChecked());

@@ -371,7 +371,8 @@ void TstNoteLayout::subPagesOnA5()
     int shownPage = 0, count = 0;
     QVERIFY(s.subPages(&shownPage, &count));
     QCOMPARE(shownPage, 1);
-    QVERIFY2(count >= 3, qPrintable(s.pageCaption));
+    // 13 rows of 420 twips fit the room of 7405 less the 1680 of the rows under the table.
+    QCOMPARE(count, 4);
     const QStringList pieces = s.data[0].split(QStringLiteral("{PAGE}"));
     QCOMPARE(pieces.size(), count + 2);
     QCOMPARE(pieces.last(), QStringLiteral("[AJUST]"));

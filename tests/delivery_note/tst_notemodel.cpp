@@ -1,14 +1,11 @@
+#include "NotePdf.h"
+
 #include "delivery_note/DefaultFaHuoSet.h"
 #include "delivery_note/FaHuoSet.h"
 #include "delivery_note/NotePainter.h"
 #include "delivery_note/NotePaper.h"
 #include "delivery_note/NoteSlot.h"
 
-#include <QPainter>
-#include <QPdfWriter>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TstNoteModel : public QObject
@@ -217,43 +214,26 @@ void TstNoteModel::subPageCaption()
 // position, whatever the offset of the print moves.
 void TstNoteModel::painterPdf()
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
+    if (!NotePdf::available())
         QSKIP("pdftotext is not installed");
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("note.pdf"));
-    {
-        QPdfWriter pdf(file);
-        pdf.setResolution(1440);
-        pdf.setPageSize(QPageSize(QSizeF(210, 297), QPageSize::Millimeter));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        NoteSlot slot;
-        slot.sheetWidth = 11904;
-        slot.sheetHeight = 16840;
-        NoteLabel &l = slot.labels[3];
-        l.visible = true;
-        l.caption = QStringLiteral("发货单ABC");
-        l.font.size = 18;
-        l.left = 1440;
-        l.top = 2880;
-        NoteLabel &hidden = slot.labels[4];
-        hidden.caption = QStringLiteral("HIDDEN");
-        slot.rules[0] = NoteRule{true, 1190, 4000, 10710, 4000};
-        QPainter p(&pdf);
-        NotePainter::paint(p, slot, {QPointF(-100, -200), 15});
-    }
-    QProcess proc;
-    proc.start(pdftotext, {QStringLiteral("-bbox"), file, QStringLiteral("-")});
-    QVERIFY(proc.waitForFinished(20000));
-    const QString out = QString::fromUtf8(proc.readAllStandardOutput());
-    QVERIFY2(out.contains(QStringLiteral("发货单ABC")), qPrintable(out));
+    NoteSlot slot;
+    slot.sheetWidth = 11904;
+    slot.sheetHeight = 16840;
+    NoteLabel &l = slot.labels[3];
+    l.visible = true;
+    l.caption = QStringLiteral("发货单ABC");
+    l.font.size = 18;
+    l.left = 1440;
+    l.top = 2880;
+    NoteLabel &hidden = slot.labels[4];
+    hidden.caption = QStringLiteral("HIDDEN");
+    slot.rules[0] = NoteRule{true, 1190, 4000, 10710, 4000};
+    const QString out = NotePdf::bboxText(slot, {QPointF(-100, -200), 15});
     QVERIFY(!out.contains(QStringLiteral("HIDDEN")));
-    static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\""));
-    const auto m = word.match(out);
-    QVERIFY(m.hasMatch());
-    // PDF points: 20 twips each.
-    QVERIFY2(std::abs(m.captured(1).toDouble() * 20 - 1340) < 40, qPrintable(m.captured(1)));
-    QVERIFY2(std::abs(m.captured(2).toDouble() * 20 - 2680) < 80, qPrintable(m.captured(2)));
+    const NotePdf::Box box = NotePdf::word(out, QStringLiteral("发货单ABC"));
+    QVERIFY2(box.found(), qPrintable(out));
+    QVERIFY2(std::abs(box.xMin - 1340) < 40, qPrintable(QString::number(box.xMin)));
+    QVERIFY2(std::abs(box.yMin - 2680) < 80, qPrintable(QString::number(box.yMin)));
 }
 
 QTEST_MAIN(TstNoteModel)

@@ -1,0 +1,359 @@
+#include "delivery_note/DeliveryNotes.h"
+
+#include "common/ErrLog.h"
+#include "common/Recordset.h"
+#include "common/Vb.h"
+#include "delivery_note/DeliveryNoteHost.h"
+#include "delivery_note/Form_fh_set.h"
+#include "delivery_note/NoteMeasure.h"
+#include "delivery_note/NoteOrder.h"
+#include "delivery_note/NotePages.h"
+#include "orders/ListPage.h"
+#include "orders/OrderList.h"
+#include "ui/ClickLabel.h"
+#include "ui/MainShell.h"
+#include "ui/MsgBox.h"
+#include "ui/Twips.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <cmath>
+
+namespace {
+
+const QString Title = QStringLiteral("Velto打单");
+
+int nearInt(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+} // namespace
+
+DeliveryNotes::DeliveryNotes(MainShell &shell, DeliveryNoteHost &host, OrderList &orders, QObject *parent)
+    : QObject(parent)
+    , m_shell(shell)
+    , m_host(host)
+    , m_orders(orders)
+    , m_measure(std::make_unique<NoteTextMeasure>())
+    , m_paper(NotePaper::defaultPaper())
+{
+    m_paperFields = Vb::Split(NotePaper::DefaultString, QStringLiteral("|"));
+    ListDisplay &d = m_orders.display();
+    std::array<QWidget *, Slots> rows{};
+    std::array<const NoteSlot *, Slots> noteSlots{};
+    for (int i = 0; i < Slots; ++i) {
+        rows[i] = d.row(i);
+        noteSlots[i] = &m_slots[i];
+    }
+    m_pages = std::make_unique<NotePages>(rows, noteSlots, d.frame().Picture_main, d.frame().Picture_fh_turnpage);
+    for (NotePage *page : m_pages->Picture_fahuo)
+        connect(page->Picture_fahuo_dan_page, &SubPageButton::clicked, this,
+                &DeliveryNotes::Picture_fahuo_dan_page_Click);
+    for (NotePage *page : m_pages->Picture_fahuo)
+        connect(page, &NotePage::menuRequested, this, &DeliveryNotes::Picture_fahuo_MouseUp);
+    connect(m_pages->HScroll_fahuo, &QScrollBar::valueChanged, this, &DeliveryNotes::HScroll_fahuo_Change);
+    if (m_pages->Label_fh_next) {
+        connect(m_pages->Label_fh_next, &ClickLabel::clicked, this, &DeliveryNotes::Label_fh_next_Click);
+        connect(m_pages->Label_fh_pre, &ClickLabel::clicked, this, &DeliveryNotes::Label_fh_pre_Click);
+    }
+}
+
+DeliveryNotes::~DeliveryNotes()
+{
+    if (m_editor)
+        delete m_editor.data();
+}
+
+void DeliveryNotes::setMeasure(std::unique_ptr<NoteMeasure> measure)
+{
+    m_measure = std::move(measure);
+}
+
+bool DeliveryNotes::FHPAPER(const QString &text)
+{
+    const auto paper = NotePaper::parse(text);
+    if (!paper)
+        return false;
+    m_paper = *paper;
+    m_paperFields = Vb::Split(text, QStringLiteral("|"));
+    if (m_shell.viewTop() == viewTop(ListView::DeliveryNote))
+        m_shell.switchView(2);
+    return true;
+}
+
+void DeliveryNotes::showLimitMessage(const QString &text)
+{
+    m_shell.msgBox(text, MsgBoxStyle::Critical, Title);
+}
+
+void DeliveryNotes::showinfo_fh(int page)
+{
+    if (m_busy) {
+        // Laid out when the running layout has ended, not inside it.
+        m_pendingPage = page;
+        return;
+    }
+    m_busy = true;
+    std::optional<int> next = page;
+    while (next) {
+        m_pendingPage.reset();
+        quietTrap([&] { layOutPage(*next); });
+        next = m_pendingPage;
+    }
+    m_busy = false;
+}
+
+bool DeliveryNotes::readOrder(NoteOrder &order)
+{
+    Recordset &rs = m_orders.List_rs();
+    return quietTrap([&] {
+        if (!rs.isOpen() || rs.isEOF() || rs.isBOF())
+            throw VbError::invalidCall();
+        order = NoteOrder::fromRecordset(rs);
+    });
+}
+
+void DeliveryNotes::layOutPage(int page)
+{
+    m_shell.showWait(true);
+    m_shell.wait(0.1);
+
+    ListDisplay &d = m_orders.display();
+    ListState &st = m_orders.state();
+    d.hideRows();
+    Recordset &rs = m_orders.List_rs();
+    quietTrap([&] { rs.setPageSize(ListPage::PageSize); });
+    quietTrap([&] { rs.setAbsolutePage(page); });
+
+    NoteLayout layout(*m_measure, [this](const QString &m) { showLimitMessage(m); });
+    layout.startRun();
+    const QDate today = m_today.isValid() ? m_today : QDate::currentDate();
+    int laid = 0;
+    bool stopped = false;
+    for (int i = 0; i < Slots; ++i) {
+        NoteOrder order;
+        // An empty list, or the end of the page: nothing more to lay out.
+        if (!readOrder(order))
+            break;
+        QString format;
+        quietTrap([&] { format = m_host.senderFormat(order.my_id); });
+        OrderRowPanel *row = d.row(i);
+        row->setTag(order.id);
+        row->Check_select->setChecked(isChosen(st.Select_ids, order.id));
+        if (!layout.layOut(m_slots[i], order, format, m_paper, today)) {
+            stopped = true;
+            break;
+        }
+        placePage(i);
+        d.stackRow(i);
+        laid = i + 1;
+        if (!quietTrap([&] { rs.MoveNext(); }))
+            break;
+    }
+    // Slots the page does not fill hold no note: nothing of an earlier page shows or prints.
+    for (int j = laid; j < Slots; ++j) {
+        if (!(stopped && j == laid))
+            m_slots[j].clear();
+        m_pages->Picture_fahuo[j]->hide();
+        m_pages->Picture_fahuo[j]->showSubPageState();
+    }
+    if (stopped) {
+        m_shell.showWait(false);
+        return;
+    }
+
+    quietTrap([&] {
+        st.File_count = rs.RecordCount();
+        st.Page_count = rs.PageCount();
+    });
+    const int rows = std::min(ListPage::rowsOnPage(st.File_count, st.Page_now), laid);
+    for (int k = 0; k < rows; ++k)
+        d.row(k)->show();
+    st.Last_row = rows - 1;
+    d.setScrollRange(st.Last_row);
+    d.showStatus(ListPage::statusText(st.List_caption, st.File_count, st.Page_count, st.Page_now));
+    const ListDisplay::Frame &f = d.frame();
+    f.Picture_turnpage->hide();
+    Twips::setLeft(f.Picture_fh_turnpage, Twips::left(f.Lblinfo) + Twips::width(f.Lblinfo) + 120);
+    Twips::setTop(f.Picture_fh_turnpage, Twips::top(f.Lblinfo) - 60);
+    f.Picture_fh_turnpage->show();
+    f.Picture_fh_turnpage->raise();
+    m_shell.showWait(false);
+}
+
+// The sheet in its row: the row as high as the paper, the sheet centred across it (or scrolled
+// sideways when it is wider), the sub-page button 360 twips from the sheet's visible left edge.
+void DeliveryNotes::placePage(int i)
+{
+    ListDisplay &d = m_orders.display();
+    NotePage *page = m_pages->Picture_fahuo[i];
+    OrderRowPanel *row = d.row(i);
+    const NoteSlot &s = m_slots[i];
+    row->showAsNoteRow(s.sheetHeight);
+    const int rowWidth = row->widthTwips();
+    int left = nearInt((rowWidth - s.sheetWidth) / 2.0);
+    QScrollBar *h = m_pages->HScroll_fahuo;
+    const int sheet0 = m_slots[0].sheetWidth;
+    const int block0 = d.row(0)->widthTwips();
+    if (sheet0 > block0) {
+        const QSignalBlocker quiet(h);
+        h->setRange(block0, sheet0);
+        h->setValue(nearInt((block0 + sheet0) / 180.0) * 90);
+        h->setSingleStep(90);
+        h->setPageStep(450);
+        QWidget *area = d.frame().Picture_main;
+        Twips::setGeometry(h, 0, Twips::height(area) - 255, Twips::width(area) - 255 - 30, 255);
+        h->show();
+        h->raise();
+        left = h->minimum() - h->value();
+    } else {
+        h->hide();
+    }
+    Twips::setGeometry(page, left, 0, s.sheetWidth, s.sheetHeight);
+    Twips::setLeft(page->Picture_fahuo_dan_page, left > 0 ? 360 : 360 - left);
+    page->showSubPageState();
+    page->show();
+}
+
+void DeliveryNotes::placePages()
+{
+    for (int i = 0; i < Slots; ++i) {
+        if (m_slots[i].finished)
+            placePage(i);
+    }
+}
+
+void DeliveryNotes::hidePages()
+{
+    m_pages->hideAll();
+    m_pages->HScroll_fahuo->hide();
+}
+
+bool DeliveryNotes::Fh_page(int slot, int part)
+{
+    if (slot < 0 || slot >= Slots || !m_slots[slot].finished)
+        return false;
+    const bool done =
+        NoteLayout::Fh_page(m_slots[slot], part, *m_measure, [this](const QString &m) { showLimitMessage(m); });
+    m_pages->Picture_fahuo[slot]->showSubPageState();
+    return done;
+}
+
+void DeliveryNotes::Label_fh_next_Click()
+{
+    trap("f51", [&] {
+        ListState &st = m_orders.state();
+        if (st.Page_now < st.Page_count) {
+            ++st.Page_now;
+            m_orders.display().row(0)->setTop(ListPage::RowGap);
+            m_orders.display().frame().Text_scroll->setText(QStringLiteral("0"));
+            showinfo_fh(st.Page_now);
+        } else {
+            m_shell.msgBox(ListPage::lastPageMessage(), MsgBoxStyle::Information, Title);
+        }
+    });
+}
+
+void DeliveryNotes::Label_fh_pre_Click()
+{
+    trap("f53", [&] {
+        ListState &st = m_orders.state();
+        if (st.Page_now > 1) {
+            --st.Page_now;
+            m_orders.display().row(0)->setTop(ListPage::RowGap);
+            m_orders.display().frame().Text_scroll->setText(QStringLiteral("0"));
+            showinfo_fh(st.Page_now);
+        } else {
+            m_shell.msgBox(ListPage::firstPageMessage(), MsgBoxStyle::Information, Title);
+        }
+    });
+}
+
+void DeliveryNotes::Picture_fahuo_dan_page_Click(int index)
+{
+    trap("A15", [&] {
+        NoteSlot &s = m_slots.at(index);
+        const QString caption = s.pageCaption;
+        const qsizetype slash = caption.indexOf(u'/');
+        if (slash < 0)
+            throw VbError::invalidCall();
+        const int n = Vb::CLng(caption.left(slash));
+        const int m = Vb::CLng(caption.mid(slash + 1));
+        const bool forward =
+            m_pages->Picture_fahuo[index]->Picture_fahuo_dan_page->hoverText() == QStringLiteral("下一页");
+        const int k = forward ? n + 1 : n - 1;
+        if (k < 1) {
+            m_shell.msgBox(ListPage::firstPageMessage(), MsgBoxStyle::Critical, Title);
+        } else if (k <= m) {
+            s.pageCaption = QStringLiteral("%1/%2").arg(k).arg(m);
+            Fh_page(index, k);
+        } else {
+            m_shell.msgBox(ListPage::lastPageMessage(), MsgBoxStyle::Critical, Title);
+        }
+    });
+}
+
+void DeliveryNotes::HScroll_fahuo_Change()
+{
+    trap("A10", [&] {
+        const QScrollBar *h = m_pages->HScroll_fahuo;
+        for (NotePage *page : m_pages->Picture_fahuo) {
+            const int left = h->minimum() - h->value();
+            Twips::setLeft(page, left);
+            Twips::setLeft(page->Picture_fahuo_dan_page, 360 - left);
+        }
+    });
+}
+
+void DeliveryNotes::Picture_fahuo_MouseUp(int index, const QPoint &globalPos)
+{
+    const QString key = m_slots.at(index).senderKey;
+    QMenu menu(m_pages->Picture_fahuo[index]);
+    menu.setObjectName(QStringLiteral("Picture_right_mouse(2)"));
+    QAction *format = menu.addAction(QStringLiteral("发货单格式设置"));
+    // A note without a sender has no format to edit.
+    format->setEnabled(m_slots.at(index).finished && !key.isEmpty());
+    if (menu.exec(globalPos) == format)
+        openFormatEditor(key);
+}
+
+Form_fh_set *DeliveryNotes::formatEditor()
+{
+    if (!m_editor) {
+        m_editor = new Form_fh_set(*this, m_shell);
+        m_editor->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return m_editor;
+}
+
+void DeliveryNotes::openFormatEditor(const QString &key)
+{
+    QString format;
+    quietTrap([&] { format = m_host.senderFormat(key); });
+    Form_fh_set *editor = formatEditor();
+    editor->SET_fahuo(key, format);
+    editor->show();
+    editor->raise();
+    m_shell.showWait(false);
+    m_shell.hideMainWindow();
+}
+
+DeliveryNotes::Stored DeliveryNotes::FH_set_save(const QString &key, const QString &format)
+{
+    Stored result = Stored::Failed;
+    trap("FH_set_save", [&] {
+        const QVariant row = Database::scalar(
+            QStringLiteral("SELECT id FROM my_data WHERE my_idh = ? COLLATE BINARY ORDER BY id LIMIT 1"), {key});
+        if (!row.isValid() || row.isNull()) {
+            result = Stored::NoSender;
+            return;
+        }
+        Database::execute(QStringLiteral("UPDATE my_data SET FaHuoSet = ? WHERE id = ?"), {format, row});
+        m_host.setSenderFormat(key, format);
+        result = Stored::Yes;
+    });
+    if (result == Stored::Yes && m_shell.viewTop() == viewTop(ListView::DeliveryNote))
+        m_shell.switchView(2);
+    return result;
+}
