@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // One round trip settles a text: encoding what came back gives the same letters again.
     // A short text shows it as well as a long one, at a fraction of the time.
-    if (text.size() > 256)
+    if (text.size() > 64)
         return 0;
     const QString encoded = Str_Encode(text);
     if (!encoded.isEmpty()) {

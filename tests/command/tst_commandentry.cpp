@@ -9,6 +9,7 @@
 #include "waybill/Scrambler.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,6 +49,7 @@ private slots:
     void waybillFilePages();
     void waybillFileRecords();
     void missingDataFile();
+    void oversizedDataFileIsRefused();
     void deliveryNoteFile_data();
     void deliveryNoteFile();
     void handOvers();
@@ -200,6 +202,39 @@ void TestCommandEntry::missingDataFile()
         QVERIFY(!host.calls.join(QLatin1Char(' ')).contains(QLatin1String("showinfo")));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("ERR.TXT"))));
     }
+}
+
+// A file no print run makes (100 MB) is refused at once with a message, before it is read.
+void TestCommandEntry::oversizedDataFileIsRefused()
+{
+    for (const QString &name : {QStringLiteral("huge.vqk"), QStringLiteral("huge.vqf")}) {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(100 * 1024 * 1024)); // sparse: no disk taken
+        f.close();
+        FakeHost host;
+        host.state.File_records = QStringList{QStringLiteral("old")};
+        QElapsedTimer t;
+        t.start();
+        CommandEntry(host, host).Open_Command(path);
+        QVERIFY(t.elapsed() < 2000);
+        QCOMPARE(host.messages.size(), 1);
+        QVERIFY(host.messages[0].contains(QStringLiteral("文件超过32MB")));
+        QVERIFY(host.messages[0].contains(path));
+        QCOMPARE(host.state.File_records, QStringList{QStringLiteral("old")});
+        QVERIFY(!host.calls.join(QLatin1Char(' ')).contains(QLatin1String("showinfo")));
+        QFile::remove(path);
+    }
+    // At the limit a file is still read.
+    const QString path = m_dir.filePath(QStringLiteral("limit.vqf"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("A\r\n\r\n"));
+    QVERIFY(f.resize(DataFiles::MaxFileBytes));
+    f.close();
+    QVERIFY(!DataFiles::readDeliveryNoteFile(path).tooLarge);
+    QFile::remove(path);
 }
 
 void TestCommandEntry::deliveryNoteFile_data()
