@@ -53,37 +53,32 @@ QStringList printStateChoices()
 
 QString databaseProblemText(int problem, const QString &file, const QString &detail)
 {
-    QString what;
+    const QString restore =
+        QStringLiteral("软件没有改动该文件。请从备份恢复它，或将它移走后重新启动软件（将新建一个空数据库）。");
+    const QString permission = QStringLiteral("请给当前用户写入该文件及其文件夹的权限后重新启动软件。");
+    QString what, advice;
     switch (static_cast<Database::OpenProblem>(problem)) {
     case Database::OpenProblem::None:
         return {};
     case Database::OpenProblem::CannotCreate:
         what = QStringLiteral("无法新建数据库文件，订单将无法保存：");
+        advice = permission;
         break;
     case Database::OpenProblem::NotADatabase:
         what = QStringLiteral("数据库文件已损坏，或不是本软件的数据库，无法打开：");
+        advice = restore;
         break;
     case Database::OpenProblem::Busy:
         what = QStringLiteral("数据库文件正被其他程序占用，无法打开：");
-        break;
-    case Database::OpenProblem::ReadOnly:
-        what = QStringLiteral("数据库文件或其所在文件夹是只读的，订单和设置将无法保存：");
-        break;
-    case Database::OpenProblem::CannotOpen:
-        what = QStringLiteral("无法打开数据库文件：");
-        break;
-    }
-    QString advice;
-    switch (static_cast<Database::OpenProblem>(problem)) {
-    case Database::OpenProblem::Busy:
         advice = QStringLiteral("请关闭正在使用它的程序（例如另一个Velto打单）后重新启动软件。");
         break;
     case Database::OpenProblem::ReadOnly:
-    case Database::OpenProblem::CannotCreate:
-        advice = QStringLiteral("请给当前用户写入该文件及其文件夹的权限后重新启动软件。");
+        what = QStringLiteral("数据库文件或其所在文件夹是只读的，订单和设置将无法保存：");
+        advice = permission;
         break;
-    default:
-        advice = QStringLiteral("软件没有改动该文件。请从备份恢复它，或将它移走后重新启动软件（将新建一个空数据库）。");
+    case Database::OpenProblem::CannotOpen:
+        what = QStringLiteral("无法打开数据库文件：");
+        advice = restore;
         break;
     }
     return what + QStringLiteral("\r\n") + file + QStringLiteral("\r\n（") + detail + QStringLiteral("）\r\n") + advice;

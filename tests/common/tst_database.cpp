@@ -324,8 +324,8 @@ void TstDatabase::readOnlyFileOrFolder_data()
     QTest::newRow("folder") << true;
 }
 
-// A file that cannot be written opens for reading and says so. Root writes every file, so
-// as root the open is tried by a child process of another user.
+// A file that cannot be written says so (and opens for reading when its folder allows). Root
+// writes every file, so as root the open is tried by a child process of another user.
 void TstDatabase::readOnlyFileOrFolder()
 {
     QFETCH(bool, folder);
@@ -370,7 +370,9 @@ void TstDatabase::readOnlyFileOrFolder()
     }
     ::chmod(QFile::encodeName(data).constData(), 0755);
     ::chmod(QFile::encodeName(dbPath()).constData(), 0600);
-    QCOMPARE(result, 1 + 2 + 4);
+    // A file in write-ahead mode cannot even be read without its folder; it is still named as
+    // one that cannot be written.
+    QCOMPARE(result, folder ? 4 : 1 + 2 + 4);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
 }
