@@ -87,7 +87,7 @@ QImage readPicture(const QString &name)
     }
     QImage image = reader.read();
     if (!image.isNull() && ratio > 1.0)
-        image.setDevicePixelRatio(double(size.width()) / image.width());
+        image.setDevicePixelRatio(double(image.width()) / size.width()); // below 1: fewer pixels than the file's
     return image;
 }
 
