@@ -241,13 +241,14 @@ void Form_Main::checkDatabaseLater()
     QPointer<Form_Main> self(this);
     QThread *check = QThread::create([self, file] {
         const QString found = Database::quickCheck(file);
-        if (found == u"ok")
+        if (found.isEmpty() || found == u"ok")
             return;
         QMetaObject::invokeMethod(qApp, [self, file, found] {
+            if (!self)
+                return; // the program is ending
             Err_Log(QStringLiteral("conn"), 11, file + QStringLiteral(": ") + found);
-            if (self)
-                self->msgBox(StartupRules::databaseDamageText(file, found), MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation,
-                             QStringLiteral("Velto打单"));
+            self->msgBox(StartupRules::databaseDamageText(file, found), MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation,
+                         QStringLiteral("Velto打单"));
         });
     });
     connect(check, &QThread::finished, check, &QObject::deleteLater);
@@ -268,6 +269,9 @@ void Form_Main::startCommandServer()
     // finds it taken and goes without.
     m_commandServer = std::make_unique<CommandServer>();
     if (!m_commandServer->listen()) {
+        // Commands still reach a program when another one of this user serves the socket.
+        if (m_commandServer->servedElsewhere())
+            return;
         const QString path = CommandServer::socketPath();
         Err_Log(QStringLiteral("Form_Main"), 282,
                 QStringLiteral("The command socket cannot be served: ") +

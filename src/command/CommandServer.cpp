@@ -102,6 +102,7 @@ QString CommandServer::socketPath(const QString &application, const QString &top
 
 bool CommandServer::listen(const QString &path)
 {
+    m_servedElsewhere = false;
     if (path.isEmpty())
         return false;
     if (!privateFolder(QFileInfo(path).absolutePath()))
@@ -111,6 +112,7 @@ bool CommandServer::listen(const QString &path)
         probe.connectToServer(path);
         if (probe.waitForConnected(500)) {
             probe.abort();
+            m_servedElsewhere = true;
             return false; // another program serves this path
         }
         QLocalServer::removeServer(path);

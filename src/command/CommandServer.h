@@ -63,6 +63,8 @@ public:
     // Starts listening. False when the folder is not safe or another program already listens
     // on the path (a socket left by a program that ended is replaced).
     bool listen(const QString &path = socketPath());
+    // After a failed listen(): another program serves the path (a second start of the program).
+    bool servedElsewhere() const { return m_servedElsewhere; }
     void close();
     bool isListening() const;
     QString serverPath() const;
@@ -93,6 +95,7 @@ private:
     QList<QLocalSocket *> m_arrival;
     QList<QString> m_queue;
     bool m_quitWaiting = false;
+    bool m_servedElsewhere = false;
     bool m_handing = false;
     QTimer *m_handOn;
     uint m_allowedUid;

@@ -221,12 +221,12 @@ QString Database::quickCheck(const QString &path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!db.open()) {
-            result = db.lastError().text();
-        } else {
+        // A file that cannot be opened or read (gone, locked) is not judged: "" then.
+        if (db.open()) {
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("PRAGMA quick_check(20)"))) {
-                result = q.lastError().text();
+                if (problemOf(q.lastError()) == OpenProblem::NotADatabase)
+                    result = q.lastError().text();
             } else {
                 QStringList lines;
                 while (q.next())

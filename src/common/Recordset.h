@@ -39,7 +39,8 @@ public:
     static QString openFile();
     static QString openDetail();
     // The engine's quick integrity check of a database file, on a connection of its own (any
-    // thread may run it; it only reads): "ok", or what it found wrong.
+    // thread may run it; it only reads): "ok", what it found wrong, or "" when the file could
+    // not be checked (gone, locked, unreadable).
     static QString quickCheck(const QString &path);
     // The schema changes tried at every start (each failure ignored), then the list indexes.
     static void upgrade();

@@ -335,6 +335,7 @@ void TestCommandServer::secondServerAndStaleSocket()
 {
     CommandServer second;
     QVERIFY(!second.listen(m_path));
+    QVERIFY(second.servedElsewhere());
     // A socket file left behind by a program that ended is replaced.
     m_server->close();
     QVERIFY(!m_server->isListening());
