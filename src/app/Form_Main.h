@@ -19,15 +19,18 @@ class BrowserPanes;
 class CommandEntry;
 class CommandServer;
 class DeliveryNotes;
+class ExcelImport;
 class Form_wait;
 class MainCommandHost;
 class MainDeliveryNoteHost;
+class MainImportHost;
 class MainManualEntryHost;
 class ManualEntry;
 class MainMenu;
 class MainOrderListHost;
 class MainPrintingHost;
 class MainSellerHost;
+class MainServicesHost;
 class MainWaybillHost;
 class NotePages;
 class OffsetPanel;
@@ -40,7 +43,7 @@ class QFrame;
 class QLabel;
 class Recordset;
 class SellerSetup;
-class ServicePanes;
+class Services;
 class StartupFiles;
 class TemplateEditorBar;
 class TitleButtons;
@@ -67,6 +70,11 @@ public:
         int screenWidthTwips = -1; // -1: the screen the window opens on
         int screenHeightTwips = -1;
         bool browsers = true; // the web views (service tab, adverts, user tabs)
+        // The first-use guide, the reseller notices and the start-up request with the advert
+        // page (tests of other parts leave them out: they show messages and reach the server).
+        bool services = true;
+        // The page asked for a new server address ("": the built-in one).
+        QString fallbackAddress;
         // Told the name of each start-up stage as it ends (the start-up benchmark).
         std::function<void(const char *stage)> stageDone;
     };
@@ -80,7 +88,7 @@ public:
     bool Form_Load();
 
     // ---- shared state ------------------------------------------------------------------
-    bool Server_ok = false;
+    bool Server_ok = false; // g_online: a page of the vendor's server loaded in this run
     QString g_url;
     QStringList UpdMsg;
     QString Msg_title;
@@ -90,6 +98,8 @@ public:
     QString g_cmd;
     QString Kdgs_loaded = QStringLiteral("0");
     qint16 Guide_step = 0;
+    // The home Left of the print-offset panel, stored by the preview menu before it slides in.
+    qint16 Set_print_Left = 0;
     int Prosess_flag = 0;
     bool Panel_drag = false;
     SenderTable Sender_table;
@@ -115,12 +125,13 @@ public:
     SellerSetup *sellers() const { return m_sellers.get(); }
     CommandServer *commandServer() const { return m_commandServer.get(); }
     BrowserPanes *browsers() const { return m_browsers.get(); }
-    ServicePanes *services() const { return m_services.get(); }
+    Services *services() const { return m_services.get(); }
     DeliveryNotes *notes() const { return m_notes.get(); }
     NotePages *notePages() const;
     WaybillTemplates *waybills() const { return m_waybills.get(); }
     PrintRun *printRun() const { return m_printRun.get(); }
     ManualEntry *manualEntry() const { return m_manualEntry.get(); }
+    ExcelImport *excelImport() const { return m_import.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
     ViewTabs *viewTabs() const { return m_viewTabs; }
@@ -157,6 +168,11 @@ public:
     // with "未填" before the names, or the message that none is installed.
     void fillCourierLists(bool afterDownload);
     void IE_F_ZDY();
+    // The vendor's demand to upgrade in a server reply: true when it fired (the window is
+    // closing); the caller then stops at once.
+    bool Server_Reply_Check(const QString &reply);
+    // The template download page in the service tab (Command_act_mb_Click(1)).
+    void openTemplateDownload();
 
     // ---- MainShell -----------------------------------------------------------------------
     QWidget *mainWindow() override { return this; }
@@ -219,6 +235,8 @@ private:
     void openCouriers();
     void firstList();
     void startCommandServer();
+    // Step 30: the online services start once the event loop runs, after the first paint.
+    void startOnlineServices();
     static QString defaultPrinterName();
 
     Options m_options;
@@ -233,13 +251,16 @@ private:
     std::unique_ptr<CommandEntry> m_commandEntry;
     std::unique_ptr<CommandServer> m_commandServer;
     std::unique_ptr<BrowserPanes> m_browsers;
-    std::unique_ptr<ServicePanes> m_services;
+    std::unique_ptr<MainServicesHost> m_servicesHost;
+    std::unique_ptr<Services> m_services;
     std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
     std::unique_ptr<DeliveryNotes> m_notes;
     std::unique_ptr<WaybillTemplates> m_waybills;
     std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
     std::unique_ptr<ManualEntry> m_manualEntry;
+    std::unique_ptr<MainImportHost> m_importHost;
+    std::unique_ptr<ExcelImport> m_import;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
     QLabel *Label_ver = nullptr;

@@ -32,7 +32,7 @@ void MainSellerHost::sellerFilterWidened(int)
 
 void MainSellerHost::openTemplateDownload()
 {
-    // The template list (waybill templates) opens its download page here once it is built.
+    m.openTemplateDownload();
 }
 
 QString MainSellerHost::listCondition(QVariantList &values)
