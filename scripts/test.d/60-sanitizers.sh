@@ -8,8 +8,8 @@ vqpo_sanitizers() {
   local dir=${VQPO_ASAN_BUILD_DIR:-build-asan}
   echo "sanitizers: building the logic tests in $dir"
   if ! { cmake -S tests/sanitize -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-         cmake --build "$dir" --parallel "$(nproc)" >"$dir.log" 2>&1; }; then
-    tail -n 40 "$dir.log"
+         cmake --build "$dir" --parallel "$(nproc)" >"$dir/build.log" 2>&1; }; then
+    tail -n 40 "$dir/build.log"
     echo "sanitizers: the tests do not build"
     VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} sanitizers-build"
     return 0
@@ -18,12 +18,12 @@ vqpo_sanitizers() {
        LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizers.supp:print_suppressions=0" \
        UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
        QT_QPA_PLATFORM=offscreen \
-       ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" >"$dir-tests.log" 2>&1; then
-    grep -E "ERROR: |runtime error|Failed|FAIL!" "$dir-tests.log" | head -n 40
-    echo "sanitizers: a test failed under the sanitizers (all of it in $dir-tests.log)"
+       ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" >"$dir/tests.log" 2>&1; then
+    grep -E "ERROR: |runtime error|Failed|FAIL!" "$dir/tests.log" | head -n 40
+    echo "sanitizers: a test failed under the sanitizers (all of it in $dir/tests.log)"
     VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} sanitizers"
   else
-    echo "sanitizers: $(grep -E 'tests passed' "$dir-tests.log")"
+    echo "sanitizers: $(grep -E 'tests passed' "$dir/tests.log")"
   fi
   return 0
 }
