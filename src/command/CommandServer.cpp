@@ -185,8 +185,13 @@ void CommandServer::onReadyRead(QLocalSocket *socket)
 bool CommandServer::enqueue(const QString &command, bool quit)
 {
     if (quit) {
-        m_quitWaiting = true;
-    } else if (!m_queue.contains(command)) {
+        // The installer waits a limited time for the program to end, whatever it is doing
+        // (a request to a server, a message box): not held back by waits or commands. Closing
+        // ends every wait.
+        QMetaObject::invokeMethod(this, &CommandServer::quitRequested, Qt::QueuedConnection);
+        return true;
+    }
+    if (!m_queue.contains(command)) {
         if (m_queue.size() >= MaxQueued)
             return false;
         m_queue.append(command);
@@ -204,7 +209,7 @@ bool CommandServer::canHandOn() const
 
 void CommandServer::handOnNext()
 {
-    if (m_queue.isEmpty() && !m_quitWaiting)
+    if (m_queue.isEmpty())
         return;
     if (!canHandOn()) {
         // Looked at again after the wait; a timer, since a wait gives no sign when it ends.
@@ -213,17 +218,11 @@ void CommandServer::handOnNext()
     }
     const QPointer<CommandServer> self(this);
     m_handing = true;
-    if (m_quitWaiting) {
-        // The installer waits for the program to end: its request goes first.
-        m_quitWaiting = false;
-        emit quitRequested();
-    } else {
-        emit commandReceived(m_queue.takeFirst());
-    }
+    emit commandReceived(m_queue.takeFirst());
     if (!self)
         return;
     m_handing = false;
-    if (!m_queue.isEmpty() || m_quitWaiting)
+    if (!m_queue.isEmpty())
         m_handOn->start(0);
 }
 

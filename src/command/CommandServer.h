@@ -40,7 +40,8 @@ class QTimer;
 // handler of the previous one has returned, and never while a wait runs (a Delay, a message
 // box, a request to a server: any nested event loop), however many arrive meanwhile. A
 // command equal to one still waiting is not queued twice (a burst of the same hand-overs is
-// handled once); past MaxQueued different waiting commands a command is refused ("NO").
+// handled once); past MaxQueued different waiting commands a command is refused ("NO"). A quit
+// request is not queued: it is delivered at the next turn of any event loop, waits included.
 class CommandServer : public QObject
 {
     Q_OBJECT
@@ -73,7 +74,7 @@ public:
     void setAllowedUid(uint uid) { m_allowedUid = uid; }
 
     // Accepted requests not yet handed on.
-    int queued() const { return int(m_queue.size()) + (m_quitWaiting ? 1 : 0); }
+    int queued() const { return int(m_queue.size()); }
 
 signals:
     // An accepted command, delivered after its answer has been sent.
@@ -94,7 +95,6 @@ private:
     // Unfinished connections, oldest first.
     QList<QLocalSocket *> m_arrival;
     QList<QString> m_queue;
-    bool m_quitWaiting = false;
     bool m_servedElsewhere = false;
     bool m_handing = false;
     QTimer *m_handOn;

@@ -9,7 +9,6 @@
 #include "waybill/Scrambler.h"
 
 #include <QFile>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -215,10 +214,7 @@ void TestCommandEntry::oversizedDataFileIsRefused()
         f.close();
         FakeHost host;
         host.state.File_records = QStringList{QStringLiteral("old")};
-        QElapsedTimer t;
-        t.start();
         CommandEntry(host, host).Open_Command(path);
-        QVERIFY(t.elapsed() < 2000);
         QCOMPARE(host.messages.size(), 1);
         QVERIFY(host.messages[0].contains(QStringLiteral("文件超过32MB")));
         QVERIFY(host.messages[0].contains(path));

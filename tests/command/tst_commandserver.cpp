@@ -402,6 +402,14 @@ void TestCommandServer::commandWaitsUntilAWaitReturns()
     QCOMPARE(reply.get(), CommandClient::Result::Accepted);
     QCOMPARE(spy.count(), 0);
     QTRY_COMPARE(spy.count(), 1);
+
+    // An installer's quit request is not held back by a wait: it waits for the program to end.
+    QSignalSpy quits(m_server, &CommandServer::quitRequested);
+    auto quit = std::async(std::launch::async, [this] { return CommandClient::sendQuit(m_path, 5000); });
+    for (int i = 0; i < 100 && quits.isEmpty(); ++i)
+        Delay(0.05);
+    QCOMPARE(quits.count(), 1);
+    QCOMPARE(quit.get(), CommandClient::Result::Accepted);
 }
 
 void TestCommandServer::hangingClientsDoNotLockOutTheLauncher()
