@@ -7,18 +7,14 @@
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 
-void Form_Main::IE_F_ZDY()
-{
-    // The favourites bar belongs to the built-in browser, which fills it.
-}
-
 void Form_Main::openTemplateDownload()
 {
     // The template list takes this over with its download (Command_act_mb_Click(1)); until then
     // the board page opens in the service tab with the download button's caption.
-    m_browsers->scts[0]->setProperty("Caption", QStringLiteral("选择之后点此【下载单据】"));
-    m_browsers->scts[0]->update();
-    m_browsers->Picture_www[0]->show();
+    BrowserPanes &www = *browsers();
+    www.scts[0]->setProperty("Caption", QStringLiteral("选择之后点此【下载单据】"));
+    www.scts[0]->update();
+    www.Picture_www[0]->show();
     m_orders->display().frame().Picture_turnpage->hide();
-    WebView::navigate(m_browsers->WebBrowser_www[0], g_url + QStringLiteral("/vqpo/board/down_board.html"));
+    WebView::navigate(www.WebBrowser_www[0], g_url + QStringLiteral("/vqpo/board/down_board.html"));
 }

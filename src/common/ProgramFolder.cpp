@@ -76,6 +76,9 @@ bool ProgramFolder::isSafeName(const QString &name)
 {
     if (name.isEmpty() || name == u"." || name.contains(QStringLiteral("..")))
         return false;
+    // The file system's name limit: a longer name could be made by no one.
+    if (QFile::encodeName(name).size() > 255)
+        return false;
     for (const QChar c : name) {
         if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
