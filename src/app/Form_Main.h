@@ -35,6 +35,7 @@ class MainSellerHost;
 class MainServicesHost;
 class MainWaybillHost;
 class NotePages;
+class Form_PrintSet;
 class OffsetPanel;
 class OrderList;
 class PrintItemPanel;
@@ -109,13 +110,7 @@ public:
     AreaTable Area_table;
     std::unique_ptr<Recordset> Fjr_rs;  // sender recordset, open for the program's life
     std::unique_ptr<Recordset> Kdgs_rs; // courier recordset, open for the program's life
-    // The default waybill printer caption of the printer dialog, set at start-up when no
-    // printer was chosen yet (the dialog shows it when it is built).
-    QString Print_kd_Default_Text;
-    // The printer dialog's offset boxes in twips (up, left) and the waybill menu's copies box,
-    // kept here until their windows are built.
-    QString Print_DJ_Text;
-    QString Print_BJ_Text;
+    // The waybill menu's copies box, kept here until its menu is built.
     QString Text_print_fs = QStringLiteral("1");
 
     VbTimer *Timer_ys = nullptr;
@@ -142,6 +137,8 @@ public:
     PrintProgress *printProgress() const { return m_printProgress; }
     PrintItemPanel *printItems() const { return m_printItems; }
     OffsetPanel *offsetPanel() const { return m_offsetPanel; }
+    // The printer dialog, loaded (hidden) on first use and again after its close box.
+    Form_PrintSet *printSet();
     TemplateEditorBar *templateEditorBar() const { return m_editorBar; }
     // The frame's own windows, made on first use.
     Form_wait *waitWindow();
@@ -172,6 +169,12 @@ public:
     void fillCourierLists(bool afterDownload);
     // The favourites of the built-in browser, loaded from data/code/IE.txt.
     void IE_F_ZDY();
+    // Openers of the windows and panels the settings drop-down reaches: the printer window
+    // Form_PrintSet (hides the main window while it shows) and the print-item panel.
+    void openPrinterSettings();
+    void openPrintItemPanel();
+    // The printer window on its delivery-note page (`fh`), from the delivery-note preview.
+    void openNotePrinterSettings();
     // The vendor's demand to upgrade in a server reply: true when it fired (the window is
     // closing); the caller then stops at once.
     bool Server_Reply_Check(const QString &reply);
@@ -276,6 +279,7 @@ private:
     PrintProgress *m_printProgress = nullptr;
     PrintItemPanel *m_printItems = nullptr;
     OffsetPanel *m_offsetPanel = nullptr;
+    std::unique_ptr<Form_PrintSet> m_printSet;
     TemplateEditorBar *m_editorBar = nullptr;
     WheelRules::NotchAccumulator m_notches;
     WindowDrag m_drag;

@@ -15,6 +15,7 @@
 #include "common/Vb.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
+#include "printing/Form_PrintSet.h"
 #include "printing/PrintItemPanel.h"
 #include "services/PicturePanel.h"
 #include "services/ServicePanes.h"
@@ -154,7 +155,7 @@ bool Form_Main::Form_Load()
     // 23. The printer dialog's default waybill printer.
     step([&] {
         if (!m_startupFiles->kdDefaultExists)
-            Print_kd_Default_Text = defaultPrinterName();
+            printSet()->setWaybillPrinter(defaultPrinterName());
     });
 
     // 24. Show the window.
