@@ -327,11 +327,13 @@ void SellerSetup::savePlan()
     SettingsRow::saveColumn(QStringLiteral("SelectKD"), selectKD);
     m_plan = CourierPlan::parse(selectKD);
 
+    // The plan step is marked done before the step is cleared: the refresh of the list waits,
+    // and a guide tick inside that wait would otherwise find the plan step still to do.
+    setFlag(m_shell.softSetFlags(), 4);
+    m_shell.SoftSet_Save();
     pane->Kdgs_close_Command_Click(1);
     m_shell.setGuideStep(0);
     KDFA_All();
-    setFlag(m_shell.softSetFlags(), 4);
-    m_shell.SoftSet_Save();
     m_shell.setGuideStep(0);
 }
 

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -157,6 +158,12 @@ void TstPlanPane::editAndSave()
     QCOMPARE(h.flags[4], QStringLiteral("1"));
     QCOMPARE(h.saves, 1);
     QCOMPARE(h.refreshes, 1);
+    // The step is stored as done before the guide step is cleared and the list refreshed (a
+    // refresh waits, and a guide tick inside it must find the plan step done).
+    const qsizetype saved = h.calls.indexOf(QRegularExpression(QStringLiteral("save .*")));
+    QVERIFY(saved >= 0);
+    QVERIFY(saved < h.calls.indexOf(QStringLiteral("guide 0")));
+    QVERIFY(saved < h.calls.indexOf(QStringLiteral("refresh")));
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE delivery = '圆通'")).toInt(), 2);
     QVERIFY(h.messages.isEmpty());
     QVERIFY(TestFolder::errLines().isEmpty());
