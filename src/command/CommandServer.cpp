@@ -191,11 +191,11 @@ bool CommandServer::enqueue(const QString &command, bool quit)
         QMetaObject::invokeMethod(this, &CommandServer::quitRequested, Qt::QueuedConnection);
         return true;
     }
-    if (!m_queue.contains(command)) {
-        if (m_queue.size() >= MaxQueued)
-            return false;
-        m_queue.append(command);
-    }
+    // A command equal to a waiting one takes its place at the end: handled once, and in the
+    // order the user asked last (A, B, A shows A at the end, as handing each on would).
+    if (!m_queue.removeOne(command) && m_queue.size() >= MaxQueued)
+        return false;
+    m_queue.append(command);
     if (!m_handOn->isActive())
         m_handOn->start(0);
     return true;

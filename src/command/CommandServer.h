@@ -39,8 +39,8 @@ class QTimer;
 // Accepted requests are queued and handed on one at a time: the next one only after the
 // handler of the previous one has returned, and never while a wait runs (a Delay, a message
 // box, a request to a server: any nested event loop), however many arrive meanwhile. A
-// command equal to one still waiting is not queued twice (a burst of the same hand-overs is
-// handled once); past MaxQueued different waiting commands a command is refused ("NO"). A quit
+// command equal to one still waiting is not queued twice but moves to the end (a burst of the
+// same hand-overs is handled once, the last one asked for last); past MaxQueued different waiting commands a command is refused ("NO"). A quit
 // request is not queued: it is delivered at the next turn of any event loop, waits included.
 class CommandServer : public QObject
 {

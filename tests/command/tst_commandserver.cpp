@@ -98,6 +98,7 @@ private slots:
     void secondServerAndStaleSocket();
     void burstOfHandOversIsHandledOneAtATime();
     void commandWaitsUntilAWaitReturns();
+    void waitingCommandsKeepTheLastOrder();
     void hangingClientsDoNotLockOutTheLauncher();
     void folderWithoutRuntimeFolder();
 
@@ -410,6 +411,42 @@ void TestCommandServer::commandWaitsUntilAWaitReturns()
         Delay(0.05);
     QCOMPARE(quits.count(), 1);
     QCOMPARE(quit.get(), CommandClient::Result::Accepted);
+}
+
+// Files opened while one is being handled wait their turn; one opened again moves to the end
+// (the window ends on what the user asked for last); past the queue's room a new one is refused.
+void TestCommandServer::waitingCommandsKeepTheLastOrder()
+{
+    QStringList received;
+    QList<CommandClient::Result> answers;
+    connect(m_server, &CommandServer::commandReceived, this, [&](const QString &c) {
+        received << c;
+        if (c != u"/first.vqk")
+            return;
+        auto more = std::async(std::launch::async, [this] {
+            QStringList files{QStringLiteral("/a.vqk"), QStringLiteral("/b.vqk"), QStringLiteral("/a.vqk")};
+            for (int i = 0; i < CommandServer::MaxQueued - 2; ++i)
+                files << QStringLiteral("/c%1.vqk").arg(i);
+            files << QStringLiteral("/new.vqk") << QStringLiteral("/b.vqk");
+            QList<CommandClient::Result> r;
+            for (const QString &f : files)
+                r << CommandClient::send(f, m_path);
+            return r;
+        });
+        while (more.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            Delay(0.01);
+        answers = more.get();
+    });
+    auto first = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/first.vqk"), m_path); });
+    QCOMPARE(waitFor(first), CommandClient::Result::Accepted);
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), CommandServer::MaxQueued + 1, 15000);
+    QCOMPARE(answers.size(), CommandServer::MaxQueued + 3);
+    QCOMPARE(answers.count(CommandClient::Result::Accepted), CommandServer::MaxQueued + 2);
+    QCOMPARE(answers.at(answers.size() - 2), CommandClient::Result::Refused);
+    QCOMPARE(received.mid(0, 3), QStringList({"/first.vqk", "/a.vqk", "/c0.vqk"}));
+    QCOMPARE(received.last(), QStringLiteral("/b.vqk"));
+    QVERIFY(!received.contains(QStringLiteral("/new.vqk")));
+    QCOMPARE(m_server->queued(), 0);
 }
 
 void TestCommandServer::hangingClientsDoNotLockOutTheLauncher()
