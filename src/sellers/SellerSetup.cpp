@@ -327,14 +327,13 @@ void SellerSetup::savePlan()
     SettingsRow::saveColumn(QStringLiteral("SelectKD"), selectKD);
     m_plan = CourierPlan::parse(selectKD);
 
-    // The plan step is marked done before the step is cleared: the refresh of the list waits,
-    // and a guide tick inside that wait would otherwise find the plan step still to do.
+    pane->Kdgs_close_Command_Click(1);
+    // The plan counts as set before the orders get their couriers: the list refresh at the end
+    // waits, and the first-use guide's timer must not find the plan step still open then.
     setFlag(m_shell.softSetFlags(), 4);
     m_shell.SoftSet_Save();
-    pane->Kdgs_close_Command_Click(1);
     m_shell.setGuideStep(0);
     KDFA_All();
-    m_shell.setGuideStep(0);
 }
 
 // ---- courier choice --------------------------------------------------------------------

@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -158,12 +157,10 @@ void TstPlanPane::editAndSave()
     QCOMPARE(h.flags[4], QStringLiteral("1"));
     QCOMPARE(h.saves, 1);
     QCOMPARE(h.refreshes, 1);
-    // The step is stored as done before the guide step is cleared and the list refreshed (a
-    // refresh waits, and a guide tick inside it must find the plan step done).
-    const qsizetype saved = h.calls.indexOf(QRegularExpression(QStringLiteral("save .*")));
-    QVERIFY(saved >= 0);
-    QVERIFY(saved < h.calls.indexOf(QStringLiteral("guide 0")));
-    QVERIFY(saved < h.calls.indexOf(QStringLiteral("refresh")));
+    // The flag is stored before the refresh, whose wait lets the guide's timer tick.
+    const qsizetype flagSaved = h.calls.indexOf(QStringLiteral("save 0|0|0|0|1|0|0"));
+    QVERIFY(flagSaved >= 0);
+    QVERIFY(flagSaved < h.calls.indexOf(QStringLiteral("refresh")));
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE delivery = '圆通'")).toInt(), 2);
     QVERIFY(h.messages.isEmpty());
     QVERIFY(TestFolder::errLines().isEmpty());
