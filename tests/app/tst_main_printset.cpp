@@ -406,6 +406,20 @@ void TestMainPrintSet::printItemsRefusedLeaveEverything()
         QCOMPARE(Database::scalar(QStringLiteral("SELECT Menu_set FROM PrintItem_data")).toString(), menuBefore);
         QVERIFY(f->mainMenu()->Picture_menu[2]->isVisible());
     }
+    // Good values, but a settings file that cannot be written: the row and the other file
+    // stay as they were.
+    m_shown.clear();
+    p->Text_SYS_Day->setText(QStringLiteral("2"));
+    p->Text_print_height_bs->setText(QStringLiteral("1.00"));
+    QVERIFY(QDir().mkpath(setFile(QStringLiteral("Print_set_fh_font.dat"))));
+    QVERIFY(!p->Command_printItem_save_Click());
+    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|16|打印项目没有保存，请稍后再试！")});
+    QCOMPARE(bytesOf(QStringLiteral("Jgf.dat")), jgfBefore);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT Menu_set FROM PrintItem_data")).toString(), menuBefore);
+    QVERIFY(f->mainMenu()->Picture_menu[2]->isVisible());
+    QVERIFY(TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT"))).contains(QStringLiteral("|17|")));
+    QVERIFY(QDir(setFile(QStringLiteral("Print_set_fh_font.dat"))).removeRecursively());
+
     // Closing keeps the panel's values unsaved.
     QTest::mouseClick(p->Command_set_printitem_close, Qt::LeftButton);
     QVERIFY(!p->isVisible());
