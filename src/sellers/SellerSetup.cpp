@@ -328,11 +328,12 @@ void SellerSetup::savePlan()
     m_plan = CourierPlan::parse(selectKD);
 
     pane->Kdgs_close_Command_Click(1);
-    m_shell.setGuideStep(0);
-    KDFA_All();
+    // The plan counts as set before the orders get their couriers: the list refresh at the end
+    // waits, and the first-use guide's timer must not find the plan step still open then.
     setFlag(m_shell.softSetFlags(), 4);
     m_shell.SoftSet_Save();
     m_shell.setGuideStep(0);
+    KDFA_All();
 }
 
 // ---- courier choice --------------------------------------------------------------------
