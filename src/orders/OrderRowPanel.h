@@ -82,6 +82,8 @@ public:
     void clearFileCaptions();
     void setMergeMarkLeft(int twips);
     int mergeMarkLeft() const { return m_mergeLeft; }
+    // How far (twips) a message or remark of several lines moved the cells below it down.
+    int linesShift() const { return m_shift; }
 
     int goodsBottom() const; // Top + Height of Text_buy_goods, in twips
 
@@ -92,6 +94,7 @@ protected:
 private:
     void placeChildren();
     int m_index;
+    int m_shift = 0; // how far the rows below the message moved down (twips)
     int m_mergeLeft = 90;
     bool m_dataBackground = true;
 };
