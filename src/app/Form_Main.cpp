@@ -1,13 +1,16 @@
 #include "app/Form_Main.h"
 
 #include "app/FrameLayout.h"
+#include "app/HelpMenu.h"
 #include "app/MainCommandHost.h"
 #include "app/MainDeliveryNoteHost.h"
 #include "app/MainManualEntryHost.h"
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
 #include "app/MainSellerHost.h"
+#include "app/MainTemplateHost.h"
 #include "app/ProgressLine.h"
+#include "app/SettingsMenu.h"
 #include "app/TitleButtons.h"
 #include "app/ViewTabs.h"
 #include "capture/BrowserPanes.h"
@@ -43,6 +46,7 @@
 #include "ui/Twips.h"
 #include "ui/frm_MsgBox.h"
 #include "waybill/TemplateEditorBar.h"
+#include "waybill/TemplateList.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -52,6 +56,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -102,6 +107,10 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_manualEntry = std::make_unique<ManualEntry>(*this, *m_manualEntryHost, *m_orders);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
+    m_templateHost = std::make_unique<MainTemplateHost>(*this);
+    m_templates = std::make_unique<TemplateList>(*this, *m_templateHost);
+    m_settingsMenu = new SettingsMenu(*this);
+    m_helpMenu = new HelpMenu(*this);
     connectMenu();
 
     Shape_frame->raise();
@@ -153,6 +162,10 @@ void Form_Main::connectMenu()
             m_orders->tools()->Dd_Merge();
         if (index == 4)
             m_orders->Menu_select_all();
+        if (index == 6)
+            m_settingsMenu->Set_menu_show();
+        if (index == 7)
+            m_helpMenu->Help_down_show();
     });
 }
 

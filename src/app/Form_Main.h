@@ -19,6 +19,7 @@ class CommandEntry;
 class CommandServer;
 class DeliveryNotes;
 class Form_wait;
+class HelpMenu;
 class MainCommandHost;
 class MainDeliveryNoteHost;
 class MainManualEntryHost;
@@ -26,6 +27,7 @@ class ManualEntry;
 class MainMenu;
 class MainOrderListHost;
 class MainSellerHost;
+class MainTemplateHost;
 class NotePages;
 class OffsetPanel;
 class OrderList;
@@ -37,8 +39,10 @@ class QLabel;
 class Recordset;
 class SellerSetup;
 class ServicePanes;
+class SettingsMenu;
 class StartupFiles;
 class TemplateEditorBar;
+class TemplateList;
 class TitleButtons;
 class ViewTabs;
 class frm_MsgBox;
@@ -116,6 +120,10 @@ public:
     PrintItemPanel *printItems() const { return m_printItems; }
     OffsetPanel *offsetPanel() const { return m_offsetPanel; }
     TemplateEditorBar *templateEditorBar() const { return m_editorBar; }
+    // The settings and help drop-downs of the main menu (items 6 and 7), the template list.
+    SettingsMenu *settingsMenu() const { return m_settingsMenu; }
+    HelpMenu *helpMenu() const { return m_helpMenu; }
+    TemplateList *templates() const { return m_templates.get(); }
     // The frame's own windows, made on first use.
     Form_wait *waitWindow();
     frm_MsgBox *noticeWindow();
@@ -139,6 +147,17 @@ public:
     // with "未填" before the names, or the message that none is installed.
     void fillCourierLists(bool afterDownload);
     void IE_F_ZDY();
+    // Openers of the windows and panels the settings drop-down reaches: the printer window
+    // Form_PrintSet (hides the main window while it shows), the print-item panel, the
+    // information window Form_danju (hides the main window while it shows).
+    void openPrinterSettings();
+    void openPrintItemPanel();
+    void openInformationWindow();
+    // Shows a page of the vendor's server in the service tab under a title.
+    void Help_Show(const QString &title, const QString &address);
+    // The vendor's demand to upgrade in a server reply: the message, the vendor's page, and
+    // the window closes. True when it fired (the caller stops).
+    bool Server_Reply_Check(const QString &reply);
 
     // ---- MainShell -----------------------------------------------------------------------
     QWidget *mainWindow() override { return this; }
@@ -216,6 +235,10 @@ private:
     std::unique_ptr<DeliveryNotes> m_notes;
     std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
     std::unique_ptr<ManualEntry> m_manualEntry;
+    std::unique_ptr<MainTemplateHost> m_templateHost;
+    std::unique_ptr<TemplateList> m_templates;
+    SettingsMenu *m_settingsMenu = nullptr;
+    HelpMenu *m_helpMenu = nullptr;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
     QLabel *Label_ver = nullptr;

@@ -4,6 +4,7 @@
 #include "common/Recordset.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
+#include "waybill/TemplateList.h"
 
 SenderTable &MainSellerHost::senderTable()
 {
@@ -32,7 +33,7 @@ void MainSellerHost::sellerFilterWidened(int)
 
 void MainSellerHost::openTemplateDownload()
 {
-    // The template list (waybill templates) opens its download page here once it is built.
+    m.templates()->Command_act_mb_Click(1);
 }
 
 QString MainSellerHost::listCondition(QVariantList &values)

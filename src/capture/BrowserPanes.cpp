@@ -5,6 +5,7 @@
 #include "ui/Twips.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 BrowserPanes::BrowserPanes(QWidget *window, bool webViews)
@@ -24,14 +25,24 @@ BrowserPanes::BrowserPanes(QWidget *window, bool webViews)
     Picture_www[0]->setStyleSheet(QStringLiteral("QWidget#Picture_www\\(0\\) { background: white; }"));
     Picture_www[2]->setAttribute(Qt::WA_StyledBackground);
     Picture_www[2]->setStyleSheet(QStringLiteral("QWidget#Picture_www\\(2\\) { background: white; }"));
-    Twips::setGeometry(Picture_www[1], 0, 0, 1500, 600);
+    Twips::setGeometry(Picture_www[1], 0, 0, 3000, 600);
     Twips::setGeometry(Picture_www[3], 2500, 520, 2400, 3000);
     Twips::setGeometry(Picture_www[22], 0, 480, 730, 330);
     for (int i = 1; i <= 9; ++i)
         Twips::setGeometry(Picture_www[2 * i + 2], 30 + (i - 1) * 1500, 480, 1470, 330);
 
-    scts[0] = makePanel(Picture_www[0], arrayName("scts", 0));
+    for (int i = 0; i < 2; ++i) {
+        scts[i] = new QPushButton(Picture_www[i]);
+        scts[i]->setObjectName(arrayName("scts", i));
+        scts[i]->setCursor(Qt::PointingHandCursor);
+    }
+    scts[0]->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 12px; font-weight: bold; color: white;"
+                                          " background: #2d6cb5; border: none; }"
+                                          " QPushButton:disabled { color: #d0ddee; }"));
     Twips::setGeometry(scts[0], 0, 0, 14000, 480);
+    scts[1]->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; color: #b00000; background: #fff6d8;"
+                                          " border: 2px solid #e0a000; border-radius: 4px; }"));
+    Twips::setGeometry(scts[1], 0, 0, 3000, 600);
     WWW_Command_CLOSE = makePanel(Picture_www[0], QStringLiteral("WWW_Command_CLOSE"));
     Twips::setGeometry(WWW_Command_CLOSE, 14000, 0, 1200, 480);
 

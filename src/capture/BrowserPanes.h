@@ -3,6 +3,7 @@
 #include <array>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // The panes of the built-in browser in the main window: the service panel with its tab, the
@@ -20,7 +21,9 @@ public:
     // 0 the service tab, 1..9 the user tabs.
     std::array<QWidget *, 10> WebBrowser_www{};
     QWidget *WWW_Command_CLOSE = nullptr;
-    std::array<QWidget *, 1> scts{};
+    // The service panel's title bar (0), which is also a download button, and the download
+    // button in the panel's strip (1); their captions say whether they are armed.
+    std::array<QPushButton *, 2> scts{};
     // The page list's entries; element 9 measures texts (it sizes itself to its caption).
     std::array<QLabel *, 10> Label_ie{};
 
