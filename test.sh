@@ -5,10 +5,14 @@ cd "$(dirname "$0")"
 bash scripts/setup.sh
 BUILD_DIR=${VQPO_BUILD_DIR:-build}
 
+# Services started by scripts/test.d/ add their stop function to VQPO_STOP_HOOKS.
 cleanup() {
+  local hook
+  for hook in ${VQPO_STOP_HOOKS:-}; do "$hook" || true; done
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # A display for the widget tests.
 if command -v Xvfb >/dev/null; then

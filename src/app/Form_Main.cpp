@@ -7,6 +7,7 @@
 #include "app/MainManualEntryHost.h"
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
+#include "app/MainPrintingHost.h"
 #include "app/MainSellerHost.h"
 #include "app/MainTemplateHost.h"
 #include "app/ProgressLine.h"
@@ -33,6 +34,7 @@
 #include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
+#include "printing/PrintRun.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintProgress.h"
 #include "sellers/SellerSetup.h"
@@ -107,6 +109,8 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_manualEntry = std::make_unique<ManualEntry>(*this, *m_manualEntryHost, *m_orders);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
+    m_printingHost = std::make_unique<MainPrintingHost>(*this);
+    m_printRun = std::make_unique<PrintRun>(*this, *m_printingHost);
     m_templateHost = std::make_unique<MainTemplateHost>(*this);
     m_templates = std::make_unique<TemplateList>(*this, *m_templateHost);
     m_settingsMenu = new SettingsMenu(*this);
@@ -158,14 +162,21 @@ void Form_Main::connectMenu()
     connect(m_menu, &MainMenu::commandPressed, this, [this](int index) {
         if (index == 0 && m_menu->Picture_menu[0]->stripTop() != -960)
             m_manualEntry->Menu_manual_entry();
+        if (index == 2)
+            m_printRun->Print_check(2);
         if (index == 3)
             m_orders->tools()->Dd_Merge();
         if (index == 4)
             m_orders->Menu_select_all();
+        // Deleting ignores a press while its button shows the disabled state.
+        if (index == 5 && m_menu->Picture_menu[5]->stripTop() != -960)
+            m_orders->tools()->Menu_delete();
         if (index == 6)
             m_settingsMenu->Set_menu_show();
         if (index == 7)
             m_helpMenu->Help_down_show();
+        if (index == 8)
+            m_printRun->Print_check(8);
     });
 }
 

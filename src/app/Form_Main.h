@@ -26,6 +26,7 @@ class MainManualEntryHost;
 class ManualEntry;
 class MainMenu;
 class MainOrderListHost;
+class MainPrintingHost;
 class MainSellerHost;
 class MainTemplateHost;
 class NotePages;
@@ -33,6 +34,7 @@ class OffsetPanel;
 class OrderList;
 class PrintItemPanel;
 class PrintProgress;
+class PrintRun;
 class ProgressLine;
 class QFrame;
 class QLabel;
@@ -98,6 +100,11 @@ public:
     // The default waybill printer caption of the printer dialog, set at start-up when no
     // printer was chosen yet (the dialog shows it when it is built).
     QString Print_kd_Default_Text;
+    // The printer dialog's offset boxes in twips (up, left) and the waybill menu's copies box,
+    // kept here until their windows are built.
+    QString Print_DJ_Text;
+    QString Print_BJ_Text;
+    QString Text_print_fs = QStringLiteral("1");
 
     VbTimer *Timer_ys = nullptr;
     VbTimer *Timer_SoftSet = nullptr;
@@ -111,6 +118,7 @@ public:
     ServicePanes *services() const { return m_services.get(); }
     DeliveryNotes *notes() const { return m_notes.get(); }
     NotePages *notePages() const;
+    PrintRun *printRun() const { return m_printRun.get(); }
     ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
@@ -225,6 +233,7 @@ private:
     std::unique_ptr<MainOrderListHost> m_orderListHost;
     std::unique_ptr<MainSellerHost> m_sellerHost;
     std::unique_ptr<MainCommandHost> m_commandHost;
+    std::unique_ptr<MainPrintingHost> m_printingHost;
     std::unique_ptr<OrderList> m_orders;
     std::unique_ptr<SellerSetup> m_sellers;
     std::unique_ptr<CommandEntry> m_commandEntry;
@@ -233,6 +242,7 @@ private:
     std::unique_ptr<ServicePanes> m_services;
     std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
     std::unique_ptr<DeliveryNotes> m_notes;
+    std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
     std::unique_ptr<ManualEntry> m_manualEntry;
     std::unique_ptr<MainTemplateHost> m_templateHost;

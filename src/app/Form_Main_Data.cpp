@@ -8,6 +8,7 @@
 #include "common/StartupFiles.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
+#include "printing/Cups.h"
 #include "printing/PrintItemPanel.h"
 #include "sellers/SellerSetup.h"
 #include "ui/MsgBox.h"
@@ -16,11 +17,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 
 QString Form_Main::defaultPrinterName()
 {
-    return QPrinterInfo::defaultPrinterName();
+    return Cups::defaultPrinter();
 }
 
 // The six settings files are read together at the first step; each step takes its part.

@@ -98,6 +98,15 @@ bool Database::open(const QString &path)
                 runIgnoringFailures(db, Schema::createStatements());
                 db.commit();
             }
+            // A commit appends to the write-ahead log instead of rewriting a journal, and waits for
+            // the disk only at checkpoints: the file stays whole on a crash or a power cut (which
+            // may lose the last commits), and a commit takes well under a millisecond instead of
+            // twenty.
+            runIgnoringFailures(
+                db, {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")});
+            // Room for the list's indexes of 100,000 orders, so a filter or a purge reads each
+            // page once.
+            runIgnoringFailures(db, {QStringLiteral("PRAGMA cache_size=-65536")});
             upgrade();
             return true;
         }

@@ -38,10 +38,29 @@ QVariantList ListCondition::values() const
     return v;
 }
 
+bool ListCondition::servedByIndex() const
+{
+    for (const Term &t : m_terms) {
+        if (!t.sql.startsWith(QStringLiteral("kd_sign = ")) && !t.sql.startsWith(QStringLiteral("id in (")) &&
+            t.sql != QStringLiteral("0 = 1"))
+            return false;
+    }
+    return true;
+}
+
 QString ListCondition::listQuery() const
 {
-    return QStringLiteral("select * from order_data where dj_type >= 0") + sql() +
-           QStringLiteral(" order by NumSign desc");
+    // The waybill state alone is served by the list index. With any other term a narrow index
+    // of the tested columns serves the list (read in NumSign order, no row touched); the
+    // waybill state then must not draw the engine to the list index, whose rows it would read
+    // one by one out of order, many times slower at 100,000 orders.
+    const bool served = servedByIndex();
+    QString s = QStringLiteral("select * from order_data where dj_type >= 0");
+    for (const Term &t : m_terms)
+        s += (served || !t.sql.startsWith(QStringLiteral("kd_sign")) ? QStringLiteral(" and ")
+                                                                     : QStringLiteral(" and +")) +
+             t.sql;
+    return s + QStringLiteral(" order by NumSign desc");
 }
 
 ListCondition ListCondition::chosenOrders(const QString &selectIds)

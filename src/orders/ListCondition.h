@@ -41,6 +41,8 @@ public:
     // The list query with this condition: every order not absorbed by a merge, newest mark
     // first.
     QString listQuery() const;
+    // Whether the list indexes serve every term (the waybill state "kd_sign = n", chosen ids).
+    bool servedByIndex() const;
 
     // The chosen orders (`Select_ids`, "|12|15"): " and id in (?, ?)" with the ids bound as
     // integers. Entries that are not whole numbers are left out; with none left the

@@ -244,10 +244,10 @@ void OrderList::Label_mode_Click(int index)
             m_shell.showPrintProgress(false);
             m_shell.setViewTop(viewTop(ListView::Data));
             m_shell.wait(0.1);
-            const bool ran =
-                m_filterBar->searchRowShowing() ? m_host.Lab_sousuo_Click() : m_host.Label_shaixuan_Click(0);
-            if (!ran)
-                Order_ReQuery();
+            if (m_filterBar->searchRowShowing())
+                m_tools->Lab_sousuo_Click();
+            else
+                m_tools->Label_shaixuan_Click(0);
         } else if (index == 1 || index == 2) {
             const ListView view = index == 1 ? ListView::Waybill : ListView::DeliveryNote;
             for (int i = 0; i < ListDisplay::Rows; ++i)
@@ -258,8 +258,7 @@ void OrderList::Label_mode_Click(int index)
             const PrintNarrowing n = narrowForPrintView(view, !m_filterBar->searchRowShowing(), m_state);
             if (n.runFilter) {
                 m_filterBar->setPrintStateText(n.stateText);
-                if (!m_host.Label_shaixuan_Click(0))
-                    Order_ReQuery();
+                m_tools->Label_shaixuan_Click(0);
             } else {
                 Order_ReQuery();
             }

@@ -12,11 +12,6 @@ class OrderListHost
 public:
     virtual ~OrderListHost() = default;
 
-    // The filter and search runs of the filter bar (the list tools): each sets the list's
-    // condition and caption and re-queries. False when nothing ran; the list then re-queries
-    // with the condition it has.
-    virtual bool Label_shaixuan_Click(int) { return false; }
-    virtual bool Lab_sousuo_Click() { return false; }
     // The empty-filter hint `Picture_new_user(3)` of the first-use guide.
     virtual void showEmptyFilterHint() {}
 

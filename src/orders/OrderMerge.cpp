@@ -19,7 +19,10 @@ struct Row
     QString buyId;
 };
 
-const QString RowColumns = QStringLiteral("select id, dj_type, buy_goods, hb_dj_id, buy_id from order_data where ");
+// The rows are found by id; "not indexed" keeps the engine from walking a list index instead
+// (it would rather read them in NumSign order than sort the few it needs).
+const QString RowColumns =
+    QStringLiteral("select id, dj_type, buy_goods, hb_dj_id, buy_id from order_data not indexed where ");
 
 QVector<Row> rowsOf(const QString &sql, const QVariantList &values)
 {
@@ -70,18 +73,14 @@ void mergeRows(const Row &main, const QVector<Row> &absorbed, const QList<qint64
                       {djType, OrderMerge::joinGoods(main.goods, collected), links, main.id});
 }
 
-// An id list as one bound value: "id in (select value from json_each(?))" takes any number of
-// ids without a placeholder each.
-QString jsonIds(const QList<qint64> &ids)
+// The condition "id in (...)" on the ids of a list, bound.
+ListCondition idsIn(const QList<qint64> &ids)
 {
-    QStringList parts;
-    parts.reserve(ids.size());
+    QString list;
     for (qint64 id : ids)
-        parts << QString::number(id);
-    return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+        list = IdList::append(list, id);
+    return ListCondition::chosenOrders(list);
 }
-
-const QString InIds = QStringLiteral(" in (select value from json_each(?))");
 
 } // namespace
 
@@ -122,9 +121,9 @@ OrderMerge::Result OrderMerge::merge(qint64 mainId, const QList<qint64> &absorbI
     const QVector<Row> mains = rowsOf(shown + QStringLiteral(" and id = ?"), where.values() << mainId);
     if (mains.isEmpty())
         return result;
-    const QVector<Row> absorbed =
-        rowsOf(shown + QStringLiteral(" and id") + InIds + QStringLiteral(" order by NumSign desc"),
-               where.values() << jsonIds(absorb));
+    const ListCondition absorbable = idsIn(absorb);
+    const QVector<Row> absorbed = rowsOf(shown + absorbable.sql() + QStringLiteral(" order by NumSign desc"),
+                                         where.values() + absorbable.values());
     if (absorbed.isEmpty())
         return result;
     mergeRows(mains.first(), absorbed, absorb);
@@ -147,19 +146,17 @@ OrderMerge::Result OrderMerge::split(qint64 mainId)
     Database::execute(QStringLiteral("update order_data set buy_goods = ?, hb_dj_id = '', dj_type = 0, cf_sign = 1 "
                                      "where id = ?"),
                       {firstLines(main.goods, main.djType), main.id});
-    const QList<qint64> listed = IdList::ids(main.links);
-    if (!listed.isEmpty()) {
-        const QString ids = jsonIds(listed);
-        QSqlQuery q = Database::query(QStringLiteral("select id from order_data where dj_type = -1 and id") + InIds +
-                                          QStringLiteral(" order by NumSign desc"),
-                                      {ids});
-        while (q.next())
-            result.orders << q.value(0).toLongLong();
-        Database::execute(QStringLiteral("update order_data set dj_type = 0, cf_sign = 1, hb_dj_id = '' "
-                                         "where dj_type = -1 and id") +
-                              InIds,
-                          {ids});
-    }
+    const ListCondition listed = ListCondition::chosenOrders(main.links);
+    QSqlQuery q = Database::query(QStringLiteral("select id from order_data where dj_type = -1") + listed.sql() +
+                                      QStringLiteral(" order by NumSign desc"),
+                                  listed.values());
+    while (q.next())
+        result.orders << q.value(0).toLongLong();
+    q.finish();
+    Database::execute(
+        QStringLiteral("update order_data set dj_type = 0, cf_sign = 1, hb_dj_id = '' where dj_type = -1") +
+            listed.sql(),
+        listed.values());
     transaction.commit();
     result.done = true;
     return result;

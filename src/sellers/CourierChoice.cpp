@@ -49,7 +49,7 @@ QString CourierChoice::choose(QString &message, const QString &address, const Co
 
 QString CourierChoice::missingSelect()
 {
-    return QStringLiteral("select * from order_data where delivery is null or trim(delivery, ' ') = ''");
+    return QStringLiteral("select * from order_data where delivery is null or trim(delivery, ' ') = '' order by id");
 }
 
 int CourierChoice::fillMissing(const Kdfa &kdfa)

@@ -152,26 +152,33 @@ void Code128_Bars(QPainter &surface, const Code128Placement &placement, const QS
                          normalised);
     }
 
-    QPen pen(Qt::black);
-    pen.setCosmetic(true);
-    pen.setWidth(1);
-    pen.setCapStyle(Qt::FlatCap);
-    surface.setPen(pen);
+    surface.setPen(Qt::NoPen);
+    surface.setBrush(Qt::black);
     surface.setRenderHint(QPainter::Antialiasing, false);
 
-    QVector<QLineF> lines;
+    // Each run of bar modules is one filled rectangle covering what the vertical lines of its
+    // modules would cover: one line a twip from its left edge to the last bar's reach.
+    QVector<QRectF> bars;
     walk(normalised, [&](int value) {
         const QString modules = Code128::pattern(value);
-        lines.clear();
-        for (qsizetype j = 0; j < modules.size(); ++j) {
-            if (modules.at(j) == u'b') {
-                // A bar before a space stops q short of its module, leaving room for the ink to spread.
-                const int reach = (j + 1 < modules.size() && modules.at(j + 1) == u's') ? q : 2 * q;
-                for (int k = 0; k <= reach; ++k)
-                    lines.append(QLineF(x + k, y, x + k, y + h));
+        bars.clear();
+        for (qsizetype j = 0; j < modules.size();) {
+            if (modules.at(j) != u'b') {
+                x += 2 * q;
+                ++j;
+                continue;
             }
+            const int start = x;
+            while (j + 1 < modules.size() && modules.at(j + 1) == u'b') {
+                x += 2 * q;
+                ++j;
+            }
+            // A bar before a space stops q short of its module, leaving room for the ink to spread.
+            const int reach = (j + 1 < modules.size()) ? q : 2 * q;
+            bars.append(QRectF(start - 0.5, y, x + reach - start + 1, h));
             x += 2 * q;
+            ++j;
         }
-        surface.drawLines(lines);
+        surface.drawRects(bars);
     });
 }

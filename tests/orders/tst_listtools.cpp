@@ -1,26 +1,21 @@
 #include "common/Recordset.h"
 #include "orders/FilterBar.h"
 #include "orders/ListTools.h"
+#include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
-#include "support/FakeShell.h"
+#include "support/ListUnderTest.h"
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
 #include "ui/Twips.h"
 
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
-
-class FakeMain : public FakeShell, public OrderListHost
-{
-public:
-    void setPrintMenuDisabledLook(bool) override {}
-    void KDFA_All() override {}
-    void showinfo_fh(int page) override { calls << QStringLiteral("showinfo_fh %1").arg(page); }
-    void hideDeliveryNotePages() override {}
-};
 
 // An order with a chosen id; NumSign is the id, so higher ids list first.
 void order(qint64 id, const QVariantMap &extra = {})
@@ -62,13 +57,28 @@ private slots:
     void mergeMarkOfPlainRowDoesNothing();
     void automaticMerge();
 
+    void tickingAcrossPages();
+    void redrawDoesNotTick();
+    void deleteChosen();
+    void deleteChosenMainTakesItsOrders();
+    void deleteOpensThePanel();
+    void purge_data();
+    void purge();
+    void waybillMark();
+    void deliveryNoteMark();
+    void markWritesTheOrderShownAtTheClick();
+    void sellerChange();
+    void sellerChangeRefused();
+    void sellerPopupOpensAboveTheLowestRow();
+    void editGuardBand();
+
 private:
     // The ids the rows of the shown page hold.
     QStringList shownIds() const;
 
     std::unique_ptr<TestFolder> m_home;
-    QWidget *m_window = nullptr;
-    FakeMain *m_main = nullptr;
+    std::unique_ptr<ListUnderTest> m_ut;
+    FakeListHost *m_main = nullptr;
     OrderList *m_list = nullptr;
 };
 
@@ -76,23 +86,15 @@ void TestListTools::init()
 {
     m_home = std::make_unique<TestFolder>();
     QVERIFY(m_home->isOpen());
-    m_window = new QWidget;
-    m_window->resize(1200, 900);
-    m_main = new FakeMain;
-    m_main->window = m_window;
-    m_list = new OrderList(*m_main, *m_main, m_window);
-    const ListDisplay::Frame &frame = m_list->display().frame();
-    frame.Picture_main->setGeometry(4, 68, 1192, 600);
-    for (int i = 0; i < ListDisplay::Rows; ++i)
-        m_list->display().row(i)->setWidthTwips(Twips::fromPx(1192) - 585);
-    m_window->show();
+    m_ut = std::make_unique<ListUnderTest>();
+    m_main = &m_ut->host;
+    m_list = m_ut->list;
+    m_ut->window.show();
 }
 
 void TestListTools::cleanup()
 {
-    delete m_list;
-    delete m_main;
-    delete m_window;
+    m_ut.reset();
     m_home.reset();
 }
 
@@ -223,6 +225,318 @@ void TestListTools::automaticMerge()
     m_list->state().Select_ids = QStringLiteral("|3");
     QCOMPARE(m_list->tools()->Dd_Merge_Auto(QStringLiteral("淘宝:店"), QString()), 0);
     QCOMPARE(m_list->state().Select_ids, QStringLiteral("|3"));
+}
+
+void TestListTools::tickingAcrossPages()
+{
+    for (int id = 1; id <= 15; ++id)
+        order(id);
+    m_list->Order_ReQuery();
+    QCheckBox *first = m_list->display().row(0)->Check_select;
+    QTest::mouseClick(first, Qt::LeftButton);                                  // 15
+    QTest::mouseClick(m_list->display().row(3)->Check_select, Qt::LeftButton); // 12
+    QCOMPARE(m_list->state().Select_ids, QStringLiteral("|15|12"));
+    m_list->Lab_nextpage_Click();
+    QVERIFY(!first->isChecked());
+    QTest::mouseClick(m_list->display().row(4)->Check_select, Qt::LeftButton); // 1
+    QCOMPARE(m_list->state().Select_ids, QStringLiteral("|15|12|1"));
+    m_list->Lab_prepage_Click();
+    QVERIFY(first->isChecked());
+    QVERIFY(m_list->display().row(3)->Check_select->isChecked());
+    QVERIFY(!m_list->display().row(1)->Check_select->isChecked());
+    // Unticking drops exactly that order; 1 is not part of 12 or 15.
+    QTest::mouseClick(m_list->display().row(3)->Check_select, Qt::LeftButton);
+    QCOMPARE(m_list->state().Select_ids, QStringLiteral("|15|1"));
+    // Ticked pages merge into the order ticked first.
+    m_list->tools()->Dd_Merge();
+    QCOMPARE(column(15, "hb_dj_id").toString(), QStringLiteral("|1"));
+    QCOMPARE(column(15, "buy_goods").toString(), QStringLiteral("g15\r\ng1"));
+}
+
+void TestListTools::redrawDoesNotTick()
+{
+    order(1);
+    order(2);
+    m_list->state().Select_ids = QStringLiteral("|2");
+    m_list->Order_ReQuery();
+    QVERIFY(m_list->display().row(0)->Check_select->isChecked());
+    QVERIFY(!m_list->display().row(1)->Check_select->isChecked());
+    // A press that leaves the box before the release changes nothing.
+    QCheckBox *box = m_list->display().row(0)->Check_select;
+    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(-20, -20));
+    m_list->showinfo(1);
+    QCOMPARE(m_list->state().Select_ids, QStringLiteral("|2"));
+}
+
+void TestListTools::deleteChosen()
+{
+    order(1);
+    order(12);
+    order(15, {{QStringLiteral("kd_sign"), 1}});
+    m_list->state().List_where.add(QStringLiteral("kd_sign = 0"));
+    m_list->Order_ReQuery();
+    m_list->state().Select_ids = QStringLiteral("|12|15");
+    m_list->tools()->Menu_delete();
+    QVERIFY(column(12, "id").isNull());
+    QCOMPARE(column(1, "id").toInt(), 1);
+    // Not in the list: neither deleted nor dropped from the chosen orders.
+    QCOMPARE(column(15, "id").toInt(), 15);
+    QCOMPARE(m_list->state().Select_ids, QStringLiteral("|15"));
+    QCOMPARE(shownIds(), QStringList{"1"});
+    QVERIFY(!m_list->tools()->Picture_delete->isVisible());
+}
+
+void TestListTools::deleteChosenMainTakesItsOrders()
+{
+    for (int id = 1; id <= 23; ++id)
+        order(id);
+    m_list->state().Select_ids = QStringLiteral("|3|2|1");
+    m_list->Order_ReQuery();
+    m_list->tools()->Dd_Merge();
+    QCOMPARE(m_list->state().Page_now, 3);
+    m_list->state().Select_ids = QStringLiteral("|3|23|22");
+    m_list->tools()->Menu_delete();
+    for (int id : {1, 2, 3, 22, 23})
+        QVERIFY(column(id, "id").isNull());
+    QCOMPARE(Database::scalar(QStringLiteral("select count(*) from order_data")).toInt(), 18);
+    QCOMPARE(m_list->state().Select_ids, QString());
+    // Page 3 is gone: the last page shows.
+    QCOMPARE(m_list->state().Page_now, 2);
+    QCOMPARE(shownIds(), (QStringList{"11", "10", "9", "8", "7", "6", "5", "4"}));
+}
+
+void TestListTools::deleteOpensThePanel()
+{
+    order(1);
+    m_list->Order_ReQuery();
+    for (int i = 0; i < 2; ++i) {
+        m_list->tools()->Menu_delete();
+        QWidget *panel = m_list->tools()->Picture_delete;
+        QVERIFY(panel->isVisible());
+        QCOMPARE(Twips::geometry(panel), (TwipsRect{4800, 1020, 4035, 2415}));
+        QCOMPARE(m_list->tools()->Text_tq_time->text(), QStringLiteral("20"));
+        Twips::setLeft(panel, 0);
+        TestUi::click(m_list->tools()->Command_delete_ts[0]);
+        QVERIFY(!panel->isVisible());
+    }
+    QCOMPARE(column(1, "id").toInt(), 1);
+}
+
+void TestListTools::purge_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("reported");
+    QTest::newRow("20 days") << "20" << QStringList{"1", "2", "5"} << 5;
+    QTest::newRow("blanks around") << " 20 " << QStringList{"1", "2", "5"} << 5;
+    QTest::newRow("0 days") << "0" << QStringList{"5"} << 7;
+    QTest::newRow("letters") << "abc" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"} << -1;
+    QTest::newRow("sql") << "1 or 1=1" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"} << -1;
+    QTest::newRow("empty") << "" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"} << -1;
+    QTest::newRow("negative") << "-1" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"} << -1;
+}
+
+void TestListTools::purge()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, left);
+    QFETCH(int, reported);
+    const QDate today = QDate::currentDate();
+    auto stored = [&](int daysAgo, const char *time) {
+        return QStringLiteral("%1 %2").arg(today.addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")),
+                                           QLatin1String(time));
+    };
+    order(1, {{QStringLiteral("time_get"), stored(0, "08:00:00")}});
+    order(2, {{QStringLiteral("time_get"), stored(19, "00:00:01")}});
+    order(3, {{QStringLiteral("time_get"), stored(20, "23:59:59")}});
+    order(4, {{QStringLiteral("time_get"), stored(45, "12:00:00")}});
+    order(5, {{QStringLiteral("time_get"), QVariant()}});
+    order(6, {{QStringLiteral("time_get"), stored(20, "00:00:00")},
+              {QStringLiteral("dj_type"), -1},
+              {QStringLiteral("hb_dj_id"), QStringLiteral("1")}});
+    order(7, {{QStringLiteral("time_get"), stored(30, "10:00:00")}, {QStringLiteral("kd_sign"), 1}});
+    order(8, {{QStringLiteral("time_get"), stored(21, "10:00:00")},
+              {QStringLiteral("my_id"), QStringLiteral("淘宝:别人")}});
+    m_list->state().List_where.add(QStringLiteral("kd_sign = 0"));
+    m_list->Order_ReQuery();
+    m_list->tools()->Menu_delete();
+    // Orders ticked while the panel is open.
+    m_list->state().Select_ids = QStringLiteral("|4|1");
+    m_list->tools()->Text_tq_time->setText(typed);
+    TestUi::click(m_list->tools()->Command_delete_ts[1]);
+
+    QStringList ids;
+    QSqlQuery q = Database::query(QStringLiteral("select id from order_data order by id"));
+    while (q.next())
+        ids << q.value(0).toString();
+    QCOMPARE(ids, left);
+    if (reported < 0) {
+        QVERIFY(m_main->messages.isEmpty());
+        QCOMPARE(TestFolder::errLines().size(), 1);
+        QCOMPARE(TestFolder::errLines().first().section(u'|', 1, 1), QStringLiteral("Command_delete_ts_Click"));
+        QCOMPARE(m_list->state().Select_ids, QStringLiteral("|4|1"));
+    } else {
+        QCOMPARE(m_main->messages, QStringList{info(QStringLiteral("本次共删除订单%1条!").arg(reported))});
+        QCOMPARE(m_list->state().Select_ids, left.contains(QStringLiteral("1")) ? QStringLiteral("|1") : QString());
+        QCOMPARE(m_list->List_rs().RecordCount(), int(left.size() - (left.contains("7") ? 1 : 0)));
+    }
+}
+
+void TestListTools::waybillMark()
+{
+    order(1, {{QStringLiteral("kd_sign"), 1}});
+    order(2, {{QStringLiteral("kd_sign"), 2}});
+    m_list->state().List_where.add(QStringLiteral("kd_sign <> 0"));
+    m_list->Order_ReQuery();
+    QWidget *mark = m_list->display().row(1)->Shape_kd; // order 1
+    const auto colour = [](QWidget *w) { return w->palette().color(QPalette::Window); };
+    TestUi::click(mark);
+    QCOMPARE(column(1, "kd_sign").toInt(), 0);
+    QCOMPARE(colour(mark), QColor(0, 0xC0, 0));
+    QCOMPARE(Twips::left(mark), 120);
+    // Still listed until the next query.
+    QCOMPARE(shownIds(), (QStringList{"2", "1"}));
+    TestUi::click(mark);
+    QCOMPARE(column(1, "kd_sign").toInt(), 1);
+    QCOMPARE(colour(mark), QColor(0xC0, 0xC0, 0xC0));
+    // Shipped: shakes, changes nothing.
+    TestUi::click(m_list->display().row(0)->Shape_kd);
+    QCOMPARE(column(2, "kd_sign").toInt(), 2);
+}
+
+void TestListTools::deliveryNoteMark()
+{
+    order(1, {{QStringLiteral("fh_sign"), 1}});
+    m_list->Order_ReQuery();
+    QWidget *mark = m_list->display().row(0)->Shape_fh;
+    TestUi::click(mark);
+    QCOMPARE(column(1, "fh_sign").toInt(), 0);
+    QCOMPARE(mark->palette().color(QPalette::Window), QColor(0xFF, 0x80, 0));
+    TestUi::click(mark);
+    QCOMPARE(column(1, "fh_sign").toInt(), 1);
+}
+
+void TestListTools::markWritesTheOrderShownAtTheClick()
+{
+    for (int id = 1; id <= 20; ++id)
+        order(id, {{QStringLiteral("kd_sign"), id == 20 ? 1 : 0}});
+    m_list->Order_ReQuery();
+    // The page turns while the mark shakes: the write still goes to order 20.
+    m_main->duringWait = [this] { m_list->Lab_nextpage_Click(); };
+    TestUi::click(m_list->display().row(0)->Shape_kd);
+    QCOMPARE(column(20, "kd_sign").toInt(), 0);
+    QCOMPARE(column(10, "kd_sign").toInt(), 0);
+    // Row 0 now shows order 10, whose mark keeps its colour.
+    QCOMPARE(m_list->display().row(0)->tag(), QStringLiteral("10"));
+    QCOMPARE(m_list->display().row(0)->Shape_kd->palette().color(QPalette::Window), QColor(0, 0xC0, 0));
+}
+
+void TestListTools::sellerChange()
+{
+    for (int id = 1; id <= 12; ++id)
+        order(id);
+    QListWidget *keys = m_list->filterBar()->List_my_id;
+    keys->addItems({QStringLiteral("淘宝:店"), QStringLiteral("淘宝:a'b")});
+    m_list->Order_ReQuery();
+    TestUi::click(m_list->display().row(1)->cell("Text_Me_id")); // order 11
+    QWidget *popup = m_list->tools()->sellerPopup();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->objectName(), QStringLiteral("Picture_www(23)"));
+    // The page turns before the key is chosen: the order of the click takes it.
+    m_list->Lab_nextpage_Click();
+    m_main->answer = MsgBoxAnswer::Yes;
+    keys->setCurrentRow(1);
+    emit keys->itemDoubleClicked(keys->item(1));
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(m_main->messages, QStringList{QStringLiteral("确定要更改发件人吗?|52|Velto打单-提醒")});
+    QCOMPARE(column(11, "my_id").toString(), QStringLiteral("淘宝:a'b"));
+    QCOMPARE(column(1, "my_id").toString(), QStringLiteral("淘宝:店"));
+    QCOMPARE(m_list->display().row(1)->cell("Text_Me_id")->text(), QStringLiteral("淘宝:店"));
+    QCOMPARE(m_list->state().Page_now, 2);
+}
+
+void TestListTools::sellerChangeRefused()
+{
+    order(1);
+    QListWidget *keys = m_list->filterBar()->List_my_id;
+    keys->addItems({QStringLiteral("淘宝:") + QString(60, u'长'), QStringLiteral("淘宝:新")});
+    m_list->Order_ReQuery();
+    QLabel *cell = m_list->display().row(0)->cell("Text_Me_id");
+    // No: nothing changes, the popup closes.
+    m_list->tools()->Text_Me_id_Click(0);
+    m_main->answer = MsgBoxAnswer::No;
+    keys->setCurrentRow(1);
+    m_list->tools()->List_my_id_DblClick();
+    QVERIFY(!m_list->tools()->sellerPopup()->isVisible());
+    QCOMPARE(column(1, "my_id").toString(), QStringLiteral("淘宝:店"));
+    // A key longer than the column: logged, nothing changes.
+    m_list->tools()->Text_Me_id_Click(0);
+    m_main->answer = MsgBoxAnswer::Yes;
+    keys->setCurrentRow(0);
+    m_list->tools()->List_my_id_DblClick();
+    QCOMPARE(column(1, "my_id").toString(), QStringLiteral("淘宝:店"));
+    QCOMPARE(cell->text(), QStringLiteral("淘宝:店"));
+    QCOMPARE(TestFolder::errLines().size(), 1);
+    QCOMPARE(TestFolder::errLines().first().section(u'|', 1, 1), QStringLiteral("List_my_id_DblClick"));
+}
+
+void TestListTools::sellerPopupOpensAboveTheLowestRow()
+{
+    for (int id = 1; id <= 10; ++id)
+        order(id);
+    m_list->Order_ReQuery();
+    QWidget *popup = m_list->tools()->sellerPopup();
+    OrderRowPanel *top = m_list->display().row(0);
+    m_list->tools()->Text_Me_id_Click(0);
+    QCOMPARE(Twips::top(popup), top->top() + Twips::top(top->cell("Text_Me_id")) + 255);
+    QCOMPARE(Twips::left(popup), top->left() + Twips::left(top->cell("Text_Me_id")));
+    QCOMPARE(popup->property("Tag").toString(), QStringLiteral("0"));
+    OrderRowPanel *low = m_list->display().row(9);
+    QVERIFY(low->top() + 255 + Twips::height(popup) > m_list->display().listAreaHeight());
+    m_list->tools()->Text_Me_id_Click(9);
+    QCOMPARE(Twips::top(popup), low->top() + Twips::top(low->cell("Text_Me_id")) - 60 - Twips::height(popup));
+}
+
+void TestListTools::editGuardBand()
+{
+    QVERIFY(ListTools::inEditGuardBand(9391, 121));
+    QVERIFY(!ListTools::inEditGuardBand(9390, 200));
+    QVERIFY(!ListTools::inEditGuardBand(10000, 360));
+    QVERIFY(!ListTools::inEditGuardBand(11430, 200));
+
+    order(1);
+    order(2);
+    m_list->Order_ReQuery();
+    OrderEditor *editor = m_list->editor();
+    OrderRowPanel *row = m_list->display().row(1);
+    const QPoint empty(Twips::toPx(9000), Twips::toPx(60));
+    QVERIFY(!row->childAt(empty));
+    // A point of the band where the panel itself shows.
+    QPoint band;
+    for (int x = 9420; x < 11430 && band.isNull(); x += 30) {
+        const QPoint p(Twips::toPx(x), Twips::toPx(240));
+        if (!row->childAt(p) && ListTools::inEditGuardBand(Twips::fromPx(p.x()), Twips::fromPx(p.y())))
+            band = p;
+    }
+    QVERIFY(!band.isNull());
+    // Moving over a cell in the band is the cell's move; over the panel itself it sets the marker.
+    const auto moveTo = [](QWidget *w, QPoint p) {
+        QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    };
+    moveTo(row->cell("Text_buy_id"), QPoint(2, 2));
+    QCOMPARE(editor->editedRowMarker(), QString());
+    moveTo(row, band);
+    QCOMPARE(editor->editedRowMarker(), QStringLiteral("K"));
+    // Now a double-click on the empty part of a row starts no edit.
+    QTest::mouseDClick(row, Qt::LeftButton, {}, empty);
+    QCOMPARE(editor->editingId(), QString());
+    // A row entered by its button clears the guard; then a double-click edits again.
+    editor->Picture_menu_E_Click(0);
+    QCOMPARE(editor->editedRowMarker(), QStringLiteral("0"));
+    QTest::mouseDClick(row, Qt::LeftButton, {}, empty);
+    QCOMPARE(editor->editingId(), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestListTools)

@@ -21,21 +21,6 @@ public:
     OrderList *list = nullptr;
     bool menuDisabled = false;
 
-    // The filter as far as the list needs it: the print-state box decides the condition.
-    bool Label_shaixuan_Click(int index) override
-    {
-        calls << QStringLiteral("filter %1").arg(index);
-        const QString stateText = list->filterBar()->Combo_dy_state->currentText();
-        ListState &s = list->state();
-        s.List_where.clear();
-        if (stateText == QStringLiteral("快递单未打"))
-            s.List_where.add(QStringLiteral("kd_sign = 0"));
-        else if (stateText == QStringLiteral("发货单未打"))
-            s.List_where.add(QStringLiteral("fh_sign = 0"));
-        s.List_caption = QStringLiteral("筛选:所有的") + stateText;
-        list->Order_ReQuery();
-        return true;
-    }
     void showEmptyFilterHint() override { calls << QStringLiteral("hint"); }
     void setPrintMenuDisabledLook(bool d) override { menuDisabled = d; }
     void showinfo_fh(int page) override { calls << QStringLiteral("showinfo_fh %1").arg(page); }
@@ -46,6 +31,7 @@ public:
         Database::execute(
             QStringLiteral("update order_data set delivery = ? where delivery is null or trim(delivery) = ''"),
             {QStringLiteral("圆通")});
+        list->reopenListQuery();
         list->showinfo(list->state().Page_now);
     }
     void WriteDj(const QString &c, const QString &s, int slot) override
@@ -294,9 +280,8 @@ void TestOrderList::waybillViewNarrowsByFilter()
     m_list->Label_mode_Click(1);
     QCOMPARE(m_host->view, -405);
     QCOMPARE(m_list->filterBar()->Combo_dy_state->currentText(), QStringLiteral("快递单未打"));
-    QVERIFY(m_host->calls.contains(QStringLiteral("filter 0")));
     QCOMPARE(m_list->state().File_count, 3);
-    QVERIFY(status().startsWith(QStringLiteral("筛选:所有的快递单未打")));
+    QCOMPARE(m_list->state().List_caption, QStringLiteral("筛选:所有的快递单未打印的订单"));
     QCOMPARE(m_list->state().Page_now, 1);
     QVERIFY(!m_list->display().row(0)->Picture_item_menu_p->isVisibleTo(m_list->display().row(0)));
 }
@@ -329,7 +314,6 @@ void TestOrderList::searchRowPrintTermOnce()
     m_list->Label_mode_Click(1);
     QCOMPARE(m_list->state().List_where.sql(), QStringLiteral(" and buy_id like ? and kd_sign = 0"));
     QCOMPARE(m_list->state().List_caption, QStringLiteral("[买家ID]含[]的快递单未打印的订单"));
-    QVERIFY(!m_host->calls.contains(QStringLiteral("filter 0")));
 }
 
 void TestOrderList::waybillRowsRenderPreviews()

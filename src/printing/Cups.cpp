@@ -1,0 +1,287 @@
+#include "printing/Cups.h"
+
+#include <cups/cups.h>
+
+#include <QLocale>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct IppDeleter
+{
+    void operator()(ipp_t *ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
+
+QByteArray utf8(const QString &s)
+{
+    return s.toUtf8();
+}
+
+QString text(const char *s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+QByteArray printerUri(const QString &name)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     utf8(name).constData());
+    return QByteArray(uri);
+}
+
+QStringList strings(ipp_attribute_t *attr)
+{
+    QStringList out;
+    for (int i = 0; attr && i < ippGetCount(attr); ++i)
+        out << text(ippGetString(attr, i, nullptr));
+    return out;
+}
+
+// Reads the job attributes from `attr` until the end of its job group; leaves attr on the
+// separator (or null).
+Cups::Job readJob(ipp_attribute_t *&attr, ipp_t *response)
+{
+    Cups::Job job;
+    for (; attr && ippGetGroupTag(attr) == IPP_TAG_JOB; attr = ippNextAttribute(response)) {
+        const char *name = ippGetName(attr);
+        if (!name)
+            break;
+        const QByteArray n(name);
+        if (n == "job-id" && ippGetValueTag(attr) == IPP_TAG_INTEGER)
+            job.id = ippGetInteger(attr, 0);
+        else if (n == "job-name")
+            job.title = text(ippGetString(attr, 0, nullptr));
+        else if (n == "job-state" && ippGetValueTag(attr) == IPP_TAG_ENUM)
+            job.state = static_cast<Cups::JobState>(ippGetInteger(attr, 0));
+        else if (n == "job-printer-state-message")
+            job.printerStateMessage = text(ippGetString(attr, 0, nullptr));
+        else if (n == "job-state-reasons")
+            job.reasons = strings(attr);
+    }
+    return job;
+}
+
+// The error of the last failed call, kept here so that clean-up calls do not replace it.
+int s_error = 0;
+QString s_errorText;
+
+bool failed()
+{
+    s_error = static_cast<int>(cupsLastError());
+    s_errorText = text(cupsLastErrorString());
+    return false;
+}
+
+const char *const kJobAttributes[] = {"job-id", "job-name", "job-state", "job-printer-state-message",
+                                      "job-state-reasons"};
+
+} // namespace
+
+namespace Cups {
+
+int lastError()
+{
+    return s_error;
+}
+
+QString lastErrorText()
+{
+    return s_errorText;
+}
+
+QStringList printerNames()
+{
+    cups_dest_t *dests = nullptr;
+    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QStringList names;
+    for (int i = 0; i < n; ++i) {
+        if (!dests[i].instance) {
+            const QString name = text(dests[i].name);
+            if (!names.contains(name))
+                names << name;
+        }
+    }
+    cupsFreeDests(n, dests);
+    return names;
+}
+
+bool hasPrinter(const QString &name)
+{
+    return printerNames().contains(name);
+}
+
+QString defaultPrinter()
+{
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    const QString name = dest ? text(dest->name) : QString();
+    if (dest)
+        cupsFreeDests(1, dest);
+    return name;
+}
+
+bool setDefaultPrinter(const QString &name, QString *error)
+{
+    cups_dest_t *dests = nullptr;
+    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    cups_dest_t *chosen = name.isEmpty() ? nullptr : cupsGetDest(utf8(name).constData(), nullptr, n, dests);
+    if (!chosen) {
+        cupsFreeDests(n, dests);
+        s_error = IPP_STATUS_ERROR_NOT_FOUND;
+        s_errorText = QStringLiteral("The printer name is invalid.");
+        if (error)
+            *error = s_errorText;
+        return false;
+    }
+    for (int i = 0; i < n; ++i)
+        dests[i].is_default = 0;
+    chosen->is_default = 1;
+    const bool ok = cupsSetDests2(CUPS_HTTP_DEFAULT, n, dests) == 0 || failed();
+    cupsFreeDests(n, dests);
+    if (!ok && error)
+        *error = s_errorText;
+    return ok;
+}
+
+bool openPrinter(const QString &name)
+{
+    if (name.isEmpty()) {
+        s_error = IPP_STATUS_ERROR_NOT_FOUND;
+        s_errorText = QStringLiteral("The printer or class does not exist.");
+        return false;
+    }
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, utf8(name).constData(), nullptr);
+    if (!dest) {
+        failed();
+        if (s_error <= IPP_STATUS_OK_EVENTS_COMPLETE)
+            s_error = IPP_STATUS_ERROR_NOT_FOUND;
+        return false;
+    }
+    cupsFreeDests(1, dest);
+    return true;
+}
+
+bool readPrinter(const QString &name, Printer *printer)
+{
+    static const char *const attrs[] = {"printer-name",           "printer-state", "printer-state-reasons",
+                                        "printer-make-and-model", "device-uri",    "printer-info"};
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(attrs)),
+                  nullptr, attrs);
+    Ipp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return failed();
+    Printer p;
+    p.name = name;
+    if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME))
+        p.name = text(ippGetString(a, 0, nullptr));
+    if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM))
+        p.state = ippGetInteger(a, 0);
+    p.reasons = strings(ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD));
+    if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-make-and-model", IPP_TAG_TEXT))
+        p.makeAndModel = text(ippGetString(a, 0, nullptr));
+    if (ipp_attribute_t *a = ippFindAttribute(response.get(), "device-uri", IPP_TAG_URI))
+        p.deviceUri = text(ippGetString(a, 0, nullptr));
+    if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-info", IPP_TAG_TEXT))
+        p.info = text(ippGetString(a, 0, nullptr));
+    *printer = p;
+    return true;
+}
+
+bool activeJobs(const QString &name, QList<Job> *jobs)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(kJobAttributes)), nullptr, kJobAttributes);
+    Ipp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return failed();
+    QList<Job> out;
+    for (ipp_attribute_t *attr = ippFirstAttribute(response.get()); attr; attr = ippNextAttribute(response.get())) {
+        if (ippGetGroupTag(attr) != IPP_TAG_JOB)
+            continue;
+        const Job job = readJob(attr, response.get());
+        if (job.id > 0)
+            out << job;
+        if (!attr)
+            break;
+    }
+    // The scheduler lists the newest first.
+    std::sort(out.begin(), out.end(), [](const Job &a, const Job &b) { return a.id < b.id; });
+    *jobs = out;
+    return true;
+}
+
+bool jobById(int id, Job *job)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", id);
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(kJobAttributes)), nullptr, kJobAttributes);
+    Ipp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return failed();
+    ipp_attribute_t *attr = ippFirstAttribute(response.get());
+    while (attr && ippGetGroupTag(attr) != IPP_TAG_JOB)
+        attr = ippNextAttribute(response.get());
+    if (!attr)
+        return failed();
+    Job j = readJob(attr, response.get());
+    if (j.id == 0)
+        j.id = id;
+    *job = j;
+    return true;
+}
+
+QString mediaKeyword(const Paper &paper)
+{
+    if (paper.width <= 0 || paper.length <= 0)
+        return {};
+    const QLocale c = QLocale::c();
+    return QStringLiteral("Custom.%1x%2mm")
+        .arg(c.toString(paper.width / 10.0, 'g', 6), c.toString(paper.length / 10.0, 'g', 6));
+}
+
+int sendPdf(const QString &printer, const QString &title, const QByteArray &pdf, const Paper &paper)
+{
+    const QByteArray name = utf8(printer);
+    const QByteArray jobTitle = utf8(title);
+    cups_option_t *options = nullptr;
+    int count = 0;
+    const QByteArray media = mediaKeyword(paper).toUtf8();
+    if (!media.isEmpty())
+        count = cupsAddOption("media", media.constData(), count, &options);
+    count = cupsAddOption("orientation-requested", paper.orientation == 2 ? "4" : "3", count, &options);
+    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobTitle.constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (id <= 0)
+        return failed(), 0;
+    bool ok = cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), id, jobTitle.constData(), CUPS_FORMAT_PDF, 1) ==
+              HTTP_STATUS_CONTINUE;
+    for (qsizetype at = 0; ok && at < pdf.size(); at += 65536) {
+        const size_t n = size_t(std::min<qsizetype>(65536, pdf.size() - at));
+        ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData() + at, n) == HTTP_STATUS_CONTINUE;
+    }
+    const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
+    if (ok && finished <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return id;
+    // Keep the failure's own error while the half-sent job goes.
+    failed();
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), id, 0);
+    return 0;
+}
+
+bool cancelJob(const QString &printer, int id)
+{
+    return cupsCancelJob2(CUPS_HTTP_DEFAULT, utf8(printer).constData(), id, 0) <= IPP_STATUS_OK_EVENTS_COMPLETE ||
+           failed();
+}
+
+} // namespace Cups

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+// The offsets file of a waybill printer, data/set/<coded printer name>.dat: one line, the up
+// offset, "|", the left offset, in twips ("57|-113"); a line holding "||" marks the pseudo
+// printer that writes courier files. The print readiness check reads it; the printer dialog and
+// the offset adjustment on the preview write it.
+namespace OffsetsFile {
+
+// Longest file name the file systems take, in bytes.
+constexpr int MaxNameBytes = 255;
+
+// The file name of a printer's offsets: Str_Encode(printer name) + ".dat", as the files stored
+// so far are named. A name whose coded form does not fit a file name (about 36 Chinese
+// characters or more) gets a stable short form instead: the first 200 letters of the coded
+// name, "-" and the MD5 of the name's UTF-8 bytes in hex. Coded names hold only letters, so
+// the short forms never meet a coded one.
+QString fileName(const QString &printerName);
+
+// The path of a printer's offsets file in the program folder (data/set/...).
+QString path(const QString &printerName);
+
+bool exists(const QString &printerName);
+// The file's first line ("" when it is missing).
+QString readLine(const QString &printerName, bool *ok = nullptr);
+// Replaces the file with one line: up, "|", left. False when it could not be written.
+bool write(const QString &printerName, const QString &up, const QString &left);
+
+// The offsets of a line as the print run takes them: the text before the first "|" is the up
+// offset, the text after it the left offset, each converted to a whole number (nearest, halves
+// to even; the left one first). Raises the conversion's error (13 type mismatch, 6 overflow)
+// for a part that is not a number, and 5 for a line without "|".
+struct Offsets
+{
+    int up = 0;
+    int left = 0;
+};
+Offsets parse(const QString &line);
+
+// Whether a line marks a courier-file printer.
+bool isFileLine(const QString &line);
+
+} // namespace OffsetsFile

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "printing/PrintSignTj.h"
+#include "printing/PrintSurface.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class MainShell;
+struct NoteSlot;
+class PrintingHost;
+class VbTimer;
+
+// A print run: the waybills or the delivery notes of the listed orders, one document after
+// another, each sent as CUPS jobs of its own and only when the printer's queue is empty, each
+// order booked only when its jobs have completed.
+//
+// `Print_check` checks the printer settings and the queue and starts the poll `Timer_PrintStatus`
+// (500 ms). Every tick reads the queue; when it is empty and the jobs of the document sent last
+// have all completed, the tick books that document (`Print_Sign_Tj`) and prints the next one
+// (`PrintDj`), which starts the poll again. A job that ends cancelled or aborted (or that the
+// scheduler no longer knows) stops the run with a message naming the order, which stays
+// unprinted. A queue that cannot be read keeps the run waiting and the progress line says so.
+class PrintRun : public QObject
+{
+    Q_OBJECT
+public:
+    PrintRun(MainShell &shell, PrintingHost &host, QObject *parent = nullptr);
+    ~PrintRun() override;
+
+    // ---- run state (the main window's, as the system names it) -------------------------
+    QString Print_kind;      // "快递单" or "发货单"
+    int Print_total = 0;     // documents of the run
+    int Print_pos = 0;       // documents started so far
+    QString Print_job;       // job name of the document sent last
+    QString Print_courier;   // courier of the waybill sent last
+    int Print_DJ = 0;        // up offset of the waybill printer, twips
+    int Print_BJ = 0;        // left offset, twips
+    QString Print_file_line; // the offsets line of a courier-file printer, else ""
+    QString Print_printer;   // the printer whose queue the poll reads ("" the default)
+    // The offsets and scale the last waybill was printed with (the offset adjustment's start).
+    double Adjust_DJ = 0;
+    double Adjust_BJ = 0;
+    double Adjust_scale = 0;
+    QString Waybill_height;
+
+    VbTimer *Timer_PrintStatus = nullptr;
+
+    // ---- operations ----------------------------------------------------------------------
+    // The readiness check and start of a run: 2 waybills, 8 delivery notes.
+    void Print_check(int kind);
+    // One tick of the poll.
+    void Timer_PrintStatus_Timer();
+    // The next document of the run.
+    void PrintDj();
+
+    // The printer as a drawing surface.
+    PrintSurface &printer() { return *m_printer; }
+    // The CUPS jobs of the document sent last.
+    const QList<int> &sentJobs() const { return m_sentJobs; }
+    // The document sent last, as its booking will see it.
+    PrintedDocument lastDocument() const;
+    bool isRunning() const;
+
+    // Messages of the run that the system does not word itself.
+    static QString jobFailedMessage(const QString &job, const QString &orderSign, const QString &why);
+    static QString slotMismatchMessage(const QString &orderSign);
+    static QString queueUnreadableText(const QString &status);
+
+signals:
+    // A run ended (after its last document, a stop, or the first-waybill guide).
+    void runEnded();
+
+private:
+    // The outcome of the jobs of the document sent last.
+    enum class JobsOutcome { Completed, Waiting, Failed };
+    JobsOutcome sentJobsOutcome(QString *why) const;
+    void stopRun(const QString &message);
+    bool sendDocument(const QByteArray &pdf, const Cups::Paper &paper, QString *error);
+    void showProgressText(const QString &text);
+    void updateProgressBar();
+    void keepLastBlockInView();
+    // The document of the row (PrintNote.cpp, PrintWaybill.cpp). printNote returns false when
+    // the paper message ends the run.
+    bool printNote(int row);
+    void printWaybill(int row);
+    // Whether the row's slot was rendered, to its end, for the order being printed.
+    bool slotMatches(int row, bool note) const;
+    bool noteSlotMatches(const NoteSlot &slot) const;
+    // The courier (template name) the row's waybill slot shows.
+    QString slotCourier(int row) const;
+    // One pass of the print step; `resume` skips every failing statement.
+    void printStep(bool resume);
+
+    MainShell &m_shell;
+    PrintingHost &m_host;
+    std::unique_ptr<PrintSurface> m_printer;
+    QString m_target;           // where the documents go
+    QList<int> m_sentJobs;      // CUPS jobs of the document sent last
+    qint64 m_printId = 0;       // the order of the document sent last
+    QString m_printSign;        // its order mark
+    bool m_documentWhole = false; // every job of that document was sent
+    QString m_progressText;     // the progress line without the waiting note
+};

@@ -1,0 +1,20 @@
+#include "printing/PrinterSetup.h"
+
+#include "printing/Cups.h"
+#include "ui/MainShell.h"
+#include "ui/MsgBox.h"
+
+#include <QCoreApplication>
+
+bool SetDefaultPrinter(MainShell &shell, const QString &name)
+{
+    QString error;
+    if (Cups::setDefaultPrinter(name, &error))
+        return true;
+    const QString crLf = QStringLiteral("\r\n");
+    shell.msgBox(QStringLiteral("Error   No:   ") + QString::number(Cups::lastError()) + crLf + error + crLf +
+                     QStringLiteral("Has   occured   in   modPrinters.SetDefaultPrinter") + crLf +
+                     QStringLiteral("Please   contact   Technical   Support"),
+                 MsgBoxStyle::Critical, QStringLiteral("Velto打单"));
+    return false;
+}

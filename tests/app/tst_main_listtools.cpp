@@ -1,0 +1,289 @@
+// The list tools on the real main window over a real SQLite file of 30 orders: two sellers (one
+// key holds a quote), printed and unprinted orders, one merged main order; the user works the
+// filter bar, the tick boxes, the menu, the marks and the seller popup.
+#include "app/Form_Main.h"
+#include "app/MainMenu.h"
+#include "common/Recordset.h"
+#include "orders/FilterBar.h"
+#include "orders/ListTools.h"
+#include "orders/OrderList.h"
+#include "support/StartWindow.h"
+#include "support/TestFolder.h"
+#include "support/TestUi.h"
+#include "ui/MsgBox.h"
+#include "ui/StripButton.h"
+#include "ui/Twips.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString Abc = QStringLiteral("淘宝:abc");
+const QString Quote = QStringLiteral("淘宝:a'b");
+
+QVariant column(qint64 id, const char *name)
+{
+    return Database::scalar(QStringLiteral("select %1 from order_data where id = ?").arg(QLatin1String(name)), {id});
+}
+
+int count(const QString &where = QStringLiteral("1 = 1"))
+{
+    return Database::scalar(QStringLiteral("select count(*) from order_data where ") + where).toInt();
+}
+
+// Orders 1 to 30, newest mark = highest id. Seller 淘宝:a'b owns every third order. Orders 25 to
+// 30 are printed; 29 and 30 were stored 25 days ago, 28 exactly 20 days ago. Order 22 is a main
+// order holding 23 and 24 (24 printed).
+void fillOrders()
+{
+    Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values ('圆通'), ('申通')"));
+    for (const QString &key : {Abc, Quote})
+        Database::execute(QStringLiteral("insert into my_data (my_idh, my_Co) values (?, ?)"), {key, key});
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int id = 1; id <= 30; ++id) {
+        const int daysAgo = id >= 29 ? 25 : id == 28 ? 20 : 0;
+        TestFolder::insertRow(
+            QStringLiteral("order_data"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("NumSign"), double(id)},
+             {QStringLiteral("my_id"), id % 3 == 0 ? Quote : Abc},
+             {QStringLiteral("order_sign"), QStringLiteral("淘宝:%1").arg(id)},
+             {QStringLiteral("buy_id"), QStringLiteral("buyer%1").arg(id)},
+             {QStringLiteral("buy_name"), QStringLiteral("买家%1").arg(id)},
+             {QStringLiteral("buy_phone1"), id == 7 ? QStringLiteral("13900000007") : QString()},
+             {QStringLiteral("buy_phone2"), id == 16 || id == 23 ? QStringLiteral("13900000007") : QString()},
+             {QStringLiteral("buy_address"), QStringLiteral("人民路%1号").arg(id)},
+             {QStringLiteral("buy_goods"), QStringLiteral("g%1").arg(id)},
+             {QStringLiteral("delivery"), id % 2 ? QStringLiteral("圆通") : QStringLiteral("申通")},
+             {QStringLiteral("kd_sign"), id >= 25 ? 1 : 0},
+             {QStringLiteral("fh_sign"), id >= 27 ? 1 : 0},
+             {QStringLiteral("time_get"), now.addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+    }
+    Database::execute(
+        QStringLiteral("update order_data set dj_type = 1, hb_dj_id = '|23|24', "
+                       "buy_goods = 'g22' || char(13, 10) || 'g23' || char(13, 10) || 'g24' where id = 22"));
+    Database::execute(QStringLiteral("update order_data set dj_type = -1, hb_dj_id = '22' where id in (23, 24)"));
+    Database::execute(QStringLiteral("update order_data set kd_sign = 1 where id = 24"));
+}
+
+} // namespace
+
+class TestMainListTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void filterAndSearch();
+    void mergeAndSplitAcrossPages();
+    void marksAndSellerLandInTheFile();
+    void deleteAndPurge();
+
+private:
+    QStringList shownIds() const;
+    QString status() const { return m_f->orders()->display().frame().Lblinfo->text(); }
+    void tick(int row) { QTest::mouseClick(m_f->orders()->display().row(row)->Check_select, Qt::LeftButton); }
+    void menu(int index) { TestUi::click(m_f->mainMenu()->Picture_menu[index]); }
+    // With VQPO_SHOT_DIR set, a picture of the window for looking at.
+    void shot(const char *name)
+    {
+        const QString dir = qEnvironmentVariable("VQPO_SHOT_DIR");
+        if (!dir.isEmpty())
+            m_f->grab().save(QDir(dir).filePath(QString::fromUtf8(name) + QStringLiteral(".png")));
+    }
+
+    std::unique_ptr<TestFolder> m_home;
+    std::unique_ptr<Form_Main> m_f;
+    FilterBar *m_bar = nullptr;
+    QStringList m_shown;
+    QStringList m_startLog;
+    int m_answer = MsgBoxAnswer::OK;
+};
+
+void TestMainListTools::init()
+{
+    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
+    QVERIFY(Database::open());
+    fillOrders();
+    Database::close();
+    m_shown.clear();
+    m_answer = MsgBoxAnswer::OK;
+    setMsgBoxHandler([this](const QString &prompt, int, const QString &title) {
+        m_shown << title + QLatin1Char('|') + prompt;
+        return m_answer;
+    });
+    m_f = startMainWindow();
+    m_f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f.get()));
+    m_bar = m_f->orders()->filterBar();
+    m_startLog = TestFolder::errLines(); // the start-up's own lines (no area table here)
+}
+
+void TestMainListTools::cleanup()
+{
+    m_f.reset();
+    setMsgBoxHandler({});
+    m_home.reset();
+}
+
+QStringList TestMainListTools::shownIds() const
+{
+    QStringList ids;
+    for (int i = 0; i < ListDisplay::Rows; ++i) {
+        if (m_f->orders()->display().row(i)->isVisible())
+            ids << m_f->orders()->display().row(i)->tag();
+    }
+    return ids;
+}
+
+void TestMainListTools::filterAndSearch()
+{
+    // Start-up: the unprinted waybills. 23 is absorbed, 24 absorbed and printed.
+    QCOMPARE(status(), QStringLiteral("所有的快递单未打印的订单  总计22条 共3页 第1页"));
+    QCOMPARE(m_bar->Combo_my_id->count(), 3);
+
+    m_bar->Combo_my_id->setCurrentIndex(m_bar->Combo_my_id->findText(Quote));
+    TestUi::click(m_bar->Label_shaixuan[0]);
+    QCOMPARE(status(), QStringLiteral("筛选:ID为[淘宝:a'b]的快递单未打印的订单  总计7条 共1页 第1页"));
+    QCOMPARE(shownIds(), (QStringList{"21", "18", "15", "12", "9", "6", "3"}));
+
+    m_bar->Combo_kdgs->setCurrentIndex(m_bar->Combo_kdgs->findText(QStringLiteral("圆通")));
+    m_bar->Combo_dy_state->setCurrentIndex(m_bar->Combo_dy_state->findText(QStringLiteral("快递单已打")));
+    TestUi::click(m_bar->Label_shaixuan[0]);
+    QCOMPARE(status(), QStringLiteral("筛选:ID为[淘宝:a'b]单据为[圆通]的快递单已打印的订单  总计1条 共1页 第1页"));
+    QCOMPARE(shownIds(), QStringList{"27"});
+    shot("filter");
+
+    TestUi::click(m_bar->Label_shaixuan[1]);
+    QCOMPARE(status(), QStringLiteral("筛选:所有订单  总计28条 共3页 第1页"));
+
+    // The search row: a phone in either column, never the absorbed order 23.
+    Twips::setTop(m_bar->Picture_select, 0);
+    // The field box fills on its first focus (tested on its own); focus needs the window active.
+    m_f->orders()->tools()->fillSearchFields();
+    m_bar->Combo_type->setCurrentIndex(m_bar->Combo_type->findText(QStringLiteral("买家电话")));
+    m_bar->Text_key->setText(QStringLiteral("13900000007"));
+    TestUi::click(m_bar->Lab_sousuo);
+    QCOMPARE(status(), QStringLiteral("[买家电话]含[13900000007]  总计2条 共1页 第1页"));
+    QCOMPARE(shownIds(), (QStringList{"16", "7"}));
+    shot("search");
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(TestFolder::errLines(), m_startLog);
+}
+
+void TestMainListTools::mergeAndSplitAcrossPages()
+{
+    // Page 1 shows 22 (the main, its mark shown) down to 12; 1 is on page 3.
+    QCOMPARE(shownIds().first(), QStringLiteral("22"));
+    QCOMPARE(Twips::left(m_f->orders()->display().row(0)->Picture_hb_pic), -570);
+    tick(2); // 20
+    TestUi::click(m_f->orders()->display().frame().Lab_nextpage);
+    tick(1); // 11
+    TestUi::click(m_f->orders()->display().frame().Lab_nextpage);
+    tick(1); // 1
+    QCOMPARE(m_f->orders()->state().Select_ids, QStringLiteral("|20|11|1"));
+    shot("ticked");
+    menu(3);
+    shot("merged");
+    QCOMPARE(column(20, "buy_goods").toString(), QStringLiteral("g20\r\ng11\r\ng1"));
+    QCOMPARE(column(20, "dj_type").toInt(), 1);
+    QCOMPARE(column(20, "hb_dj_id").toString(), QStringLiteral("|11|1"));
+    QCOMPARE(column(1, "dj_type").toInt(), -1);
+    QCOMPARE(column(12, "dj_type").toInt(), 0);
+    QCOMPARE(m_f->orders()->state().Select_ids, QString());
+    QVERIFY(status().startsWith(QStringLiteral("所有的快递单未打印的订单  总计20条 共2页 第1页")));
+
+    // A merge whose main the list does not show changes nothing.
+    m_f->orders()->state().Select_ids = QStringLiteral("|25|2");
+    menu(3);
+    QCOMPARE(column(2, "dj_type").toInt(), 0);
+    QCOMPARE(column(25, "dj_type").toInt(), 0);
+
+    // Splitting 22 brings back 23 and 24, though 24 is printed and the list shows unprinted orders.
+    QCOMPARE(m_f->orders()->display().row(0)->tag(), QStringLiteral("22"));
+    TestUi::click(m_f->orders()->display().row(0)->Picture_hb_pic);
+    for (int id : {22, 23, 24}) {
+        QCOMPARE(column(id, "dj_type").toInt(), 0);
+        QCOMPARE(column(id, "cf_sign").toInt(), 1);
+    }
+    QCOMPARE(column(22, "buy_goods").toString(), QStringLiteral("g22"));
+    QCOMPARE(column(20, "hb_dj_id").toString(), QStringLiteral("|11|1"));
+    QCOMPARE(TestFolder::errLines(), m_startLog);
+}
+
+void TestMainListTools::marksAndSellerLandInTheFile()
+{
+    TestUi::click(m_bar->Label_shaixuan[1]); // every order: 30 down to 21 on page 1
+    QCOMPARE(m_f->orders()->display().row(0)->tag(), QStringLiteral("30"));
+    TestUi::click(m_f->orders()->display().row(0)->Shape_kd);
+    QCOMPARE(column(30, "kd_sign").toInt(), 0);
+    TestUi::click(m_f->orders()->display().row(1)->Shape_fh);
+    QCOMPARE(column(29, "fh_sign").toInt(), 0);
+
+    TestUi::click(m_f->orders()->display().row(2)->cell("Text_Me_id")); // order 28
+    QWidget *popup = m_f->orders()->tools()->sellerPopup();
+    QVERIFY(popup->isVisible());
+    shot("seller_popup");
+    QListWidget *keys = m_bar->List_my_id;
+    QCOMPARE(keys->count(), 2);
+    // The page turns before the choice: order 28 still takes the key.
+    TestUi::click(m_f->orders()->display().frame().Lab_nextpage);
+    m_answer = MsgBoxAnswer::Yes;
+    QListWidgetItem *item = keys->item(1);
+    QCOMPARE(item->text(), Quote);
+    keys->setCurrentItem(item);
+    const QPoint at = keys->visualItemRect(item).center();
+    QTest::mouseClick(keys->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(keys->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单-提醒|确定要更改发件人吗?"));
+    QCOMPARE(column(28, "my_id").toString(), Quote);
+    QCOMPARE(column(18, "my_id").toString(), Quote); // unchanged (18 is a third)
+    QCOMPARE(column(19, "my_id").toString(), Abc);
+    QVERIFY(!popup->isVisible());
+}
+
+void TestMainListTools::deleteAndPurge()
+{
+    // Ticked orders 22 (a main holding 23 and 24) and 1.
+    tick(0);
+    TestUi::click(m_f->orders()->display().frame().Lab_nextpage);
+    TestUi::click(m_f->orders()->display().frame().Lab_nextpage);
+    tick(1);
+    QCOMPARE(m_f->orders()->state().Select_ids, QStringLiteral("|22|1"));
+    menu(5);
+    QCOMPARE(count(), 26);
+    for (int id : {1, 22, 23, 24})
+        QVERIFY(column(id, "id").isNull());
+    QCOMPARE(m_f->orders()->state().Select_ids, QString());
+    QVERIFY(!m_f->orders()->tools()->Picture_delete->isVisible());
+    QCOMPARE(m_f->orders()->state().Page_now, 2);
+
+    // Nothing ticked: the panel. Text that is not a day count deletes nothing.
+    menu(5);
+    ListTools *tools = m_f->orders()->tools();
+    QVERIFY(tools->Picture_delete->isVisible());
+    shot("delete_panel");
+    for (const char *typed : {"abc", "1 or 1=1"}) {
+        tools->Text_tq_time->setText(QString::fromUtf8(typed));
+        TestUi::click(tools->Command_delete_ts[1]);
+        QCOMPARE(count(), 26);
+    }
+    QCOMPARE(TestFolder::errLines().size(), m_startLog.size() + 2);
+    tools->Text_tq_time->setText(QStringLiteral("20"));
+    TestUi::click(tools->Command_delete_ts[1]);
+    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单|本次共删除订单3条!"));
+    QCOMPARE(count(), 23);
+    QCOMPARE(count(QStringLiteral("id >= 28")), 0);
+    QVERIFY(tools->Picture_delete->isVisible());
+    TestUi::click(tools->Command_delete_ts[0]);
+    QVERIFY(!tools->Picture_delete->isVisible());
+}
+
+QTEST_MAIN(TestMainListTools)
+#include "tst_main_listtools.moc"

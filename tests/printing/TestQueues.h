@@ -1,0 +1,111 @@
+#pragma once
+
+// The queues of the private CUPS scheduler that test.sh starts (scripts/test.d/20-cups.sh):
+// VqpoPdf writes each job to $VQPO_CUPS_OUT/<job id>.pdf (title in <job id>.title), VqpoHold
+// keeps what it is told to keep. Tests that need them skip when the scheduler is not there.
+#include "printing/Cups.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+namespace TestQueues {
+
+inline const QString Pdf = QStringLiteral("VqpoPdf");
+inline const QString Hold = QStringLiteral("VqpoHold");
+
+inline bool available()
+{
+    return !qEnvironmentVariableIsEmpty("CUPS_SERVER") && !qEnvironmentVariableIsEmpty("VQPO_CUPS_OUT");
+}
+
+inline QString outFolder()
+{
+    return qEnvironmentVariable("VQPO_CUPS_OUT");
+}
+
+// The default printer is a setting of the client (root's in CUPS_SERVERROOT/lpoptions, a user's
+// in ~/.cups/lpoptions): each test program gets its own, so that neither the user's nor another
+// test's choice counts. Call before the first CUPS call.
+inline void isolateUserSettings()
+{
+    static QTemporaryDir settings;
+    if (getuid() != 0)
+        qputenv("HOME", settings.path().toUtf8());
+    else
+        qputenv("CUPS_SERVERROOT", settings.path().toUtf8());
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+}
+
+// Runs a CUPS command-line tool against the private scheduler; true when it ended with 0.
+inline bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Stops a queue (its jobs wait) or starts it again.
+inline bool stop(const QString &queue)
+{
+    return run(QStringLiteral("cupsdisable"), {queue});
+}
+inline bool start(const QString &queue)
+{
+    return run(QStringLiteral("cupsenable"), {queue});
+}
+// Cancels every job of a queue.
+inline void clear(const QString &queue)
+{
+    run(QStringLiteral("cancel"), {QStringLiteral("-a"), queue});
+}
+
+// Waits until a job reaches a final state (completed, cancelled, aborted); its state then.
+inline Cups::JobState waitForEnd(int id, int ms = 20000)
+{
+    QDeadlineTimer deadline(ms);
+    Cups::Job job;
+    while (!deadline.hasExpired()) {
+        if (Cups::jobById(id, &job) && job.state >= Cups::JobState::Cancelled)
+            return job.state;
+        QTest::qWait(50);
+    }
+    return job.state;
+}
+
+// Waits until a queue holds no active job.
+inline bool waitForEmpty(const QString &queue, int ms = 20000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QList<Cups::Job> jobs;
+        if (Cups::activeJobs(queue, &jobs) && jobs.isEmpty())
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+// The output of a job of the PDF queue, and its title.
+inline QString pdfOf(int id)
+{
+    return QDir(outFolder()).filePath(QStringLiteral("%1.pdf").arg(id));
+}
+inline QString titleOf(int id)
+{
+    QFile f(QDir(outFolder()).filePath(QStringLiteral("%1.title").arg(id)));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString t = QString::fromUtf8(f.readAll());
+    if (t.endsWith(u'\n'))
+        t.chop(1);
+    return t;
+}
+
+} // namespace TestQueues

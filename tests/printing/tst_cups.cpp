@@ -1,0 +1,269 @@
+#include "printing/CheckPrinter.h"
+#include "printing/Cups.h"
+#include "printing/OffsetsFile.h"
+
+#include "common/VbError.h"
+#include "printing/TestQueues.h"
+#include "support/TestFolder.h"
+#include "waybill/Scrambler.h"
+
+#include <QtTest>
+
+using Cups::JobState;
+
+class TstCups : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void printerWords_data();
+    void printerWords();
+    void jobLine_data();
+    void jobLine();
+
+    void offsetsFileName();
+    void offsetsParse_data();
+    void offsetsParse();
+
+    void emptyQueue();
+    void missingPrinter();
+    void waitingAndHeldJobs();
+    void sentJobCompletes();
+    void defaultPrinter();
+};
+
+void TstCups::initTestCase()
+{
+    TestQueues::isolateUserSettings();
+}
+
+void TstCups::printerWords_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QStringList>("reasons");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("idle") << 3 << QStringList{QStringLiteral("none")} << "Ready";
+    QTest::newRow("processing") << 4 << QStringList{} << "Printing  ";
+    QTest::newRow("stopped") << 5 << QStringList{QStringLiteral("paused")} << "Paused  ";
+    QTest::newRow("paper out") << 3 << QStringList{QStringLiteral("media-empty-error")} << "Paper Out  ";
+    QTest::newRow("jam while printing")
+        << 4 << QStringList{QStringLiteral("media-jam-error")} << "Paper Jam  Printing  ";
+    QTest::newRow("door") << 5 << QStringList{QStringLiteral("door-open-report")} << "Printer Door Open  Paused  ";
+    QTest::newRow("toner") << 3 << QStringList{QStringLiteral("toner-low-warning"), QStringLiteral("toner-empty-error")}
+                           << "No Toner  Toner Low  ";
+    QTest::newRow("offline") << 3 << QStringList{QStringLiteral("offline-report")} << "Off Line  ";
+    QTest::newRow("other error") << 3 << QStringList{QStringLiteral("fuser-over-temp-error")} << "Printer Error  ";
+    QTest::newRow("unknown") << 3 << QStringList{QStringLiteral("fuser-over-temp-warning")}
+                             << "Unknown Status of 16777216";
+    QTest::newRow("cups' own notes") << 3 << QStringList{QStringLiteral("cups-waiting-for-job-completed")}
+                                     << "Ready";
+}
+
+void TstCups::printerWords()
+{
+    QFETCH(int, state);
+    QFETCH(QStringList, reasons);
+    QFETCH(QString, words);
+    QCOMPARE(PrinterStatus::printerWords(PrinterStatus::printerBits(state, reasons)), words);
+}
+
+void TstCups::jobLine_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("waiting") << "快递单-A1" << 3 << "" << "任务:快递单-A1  待打印!  \r\n\r\n";
+    QTest::newRow("printing") << "快递单-A1" << 5 << "" << "任务:快递单-A1  正在打印  \r\n";
+    QTest::newRow("held") << "x" << 4 << "" << "任务:x  已暂停  \r\n";
+    QTest::newRow("stopped") << "x" << 6 << "" << "任务:x  错误  \r\n";
+    QTest::newRow("spooler's message") << "x" << 5 << "Printing page 1" << "任务:x  Printing page 1\r\n";
+    QTest::newRow("no title") << "" << 5 << "" << "任务:   正在打印  \r\n";
+    QTest::newRow("not an active state") << "x" << 9 << "" << "任务:x  不可识别的状态之 9\r\n";
+}
+
+void TstCups::jobLine()
+{
+    QFETCH(QString, title);
+    QFETCH(int, state);
+    QFETCH(QString, message);
+    QFETCH(QString, line);
+    Cups::Job job;
+    job.id = 1;
+    job.title = title;
+    job.state = JobState(state);
+    job.printerStateMessage = message;
+    QCOMPARE(PrinterStatus::jobLine(job), line);
+}
+
+void TstCups::offsetsFileName()
+{
+    // Names that fit keep the coded form the stored files carry.
+    for (const QString &name : {QStringLiteral("HP LaserJet"), QStringLiteral("得力打印机"), QString(35, u'打')}) {
+        QCOMPARE(OffsetsFile::fileName(name), Str_Encode(name) + QStringLiteral(".dat"));
+        QVERIFY(OffsetsFile::fileName(name).toUtf8().size() <= 255);
+    }
+    // Beyond the limit: a short, stable form that does not meet another name's.
+    const QString longName(36, u'打');
+    QVERIFY((Str_Encode(longName) + QStringLiteral(".dat")).toUtf8().size() > 255);
+    const QString shortForm = OffsetsFile::fileName(longName);
+    QVERIFY(shortForm.toUtf8().size() <= 255);
+    QCOMPARE(OffsetsFile::fileName(longName), shortForm);
+    QVERIFY(shortForm.startsWith(Str_Encode(longName).left(200)));
+    QVERIFY(OffsetsFile::fileName(QString(36, u'打') + u'印') != shortForm);
+    QVERIFY(OffsetsFile::fileName(QString(5000, u'x')).toUtf8().size() <= 255);
+
+    // The file itself is written and read under that name.
+    TestFolder folder(TestFolder::WithoutDatabase);
+    QVERIFY(!OffsetsFile::exists(longName));
+    QVERIFY(OffsetsFile::write(longName, QStringLiteral(" 57"), QStringLiteral("-113 ")));
+    QVERIFY(OffsetsFile::exists(longName));
+    QCOMPARE(OffsetsFile::readLine(longName), QStringLiteral("57|-113"));
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("data/set/") + shortForm)));
+}
+
+void TstCups::offsetsParse_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("up");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("error");
+    QTest::newRow("example") << "120|-56" << 120 << -56 << 0;
+    QTest::newRow("halves to even") << "2.5|3.5" << 2 << 4 << 0;
+    QTest::newRow("zeros") << "0|0" << 0 << 0 << 0;
+    QTest::newRow("not a number") << "abc|1" << 0 << 0 << 13;
+    QTest::newRow("no bar") << "120" << 0 << 0 << 5;
+    QTest::newRow("empty left") << "120|" << 0 << 0 << 13;
+}
+
+void TstCups::offsetsParse()
+{
+    QFETCH(QString, line);
+    QFETCH(int, up);
+    QFETCH(int, left);
+    QFETCH(int, error);
+    try {
+        const OffsetsFile::Offsets o = OffsetsFile::parse(line);
+        QCOMPARE(error, 0);
+        QCOMPARE(o.up, up);
+        QCOMPARE(o.left, left);
+    } catch (const VbError &e) {
+        QCOMPARE(e.number(), error);
+    }
+}
+
+void TstCups::emptyQueue()
+{
+    if (!TestQueues::available())
+        QSKIP("the private CUPS scheduler of test.sh is not running");
+    TestQueues::clear(TestQueues::Pdf);
+    QVERIFY(TestQueues::waitForEmpty(TestQueues::Pdf));
+    QString name = TestQueues::Pdf;
+    QString info, jobs;
+    QCOMPARE(CheckPrinter(name, info, jobs), PrinterStatus::Retrieved);
+    QCOMPARE(jobs, PrinterStatus::NoJobs);
+    const QStringList lines = info.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(0), QStringLiteral("Printer Status = Ready"));
+    QCOMPARE(lines.at(1), QStringLiteral("Printer Name = VqpoPdf"));
+    QVERIFY(lines.at(2).startsWith(QStringLiteral("Printer Driver Name = ")));
+    QCOMPARE(lines.at(3), QStringLiteral("Printer Port Name = vqpotest:") + TestQueues::outFolder());
+}
+
+void TstCups::missingPrinter()
+{
+    if (!TestQueues::available())
+        QSKIP("the private CUPS scheduler of test.sh is not running");
+    QString name = QStringLiteral("NoSuchPrinter");
+    QString info = QStringLiteral("before"), jobs = QStringLiteral("kept");
+    const QString result = CheckPrinter(name, info, jobs);
+    QVERIFY2(result.startsWith(QStringLiteral("Cannot open printer NoSuchPrinter, Error: ")), qPrintable(result));
+    QVERIFY(result.mid(42).toInt() > 0);
+    QCOMPARE(info, QStringLiteral("before"));
+    QCOMPARE(jobs, QStringLiteral("kept"));
+}
+
+void TstCups::waitingAndHeldJobs()
+{
+    if (!TestQueues::available())
+        QSKIP("the private CUPS scheduler of test.sh is not running");
+    TestQueues::clear(TestQueues::Hold);
+    QVERIFY(TestQueues::stop(TestQueues::Hold));
+    const int waiting = Cups::sendPdf(TestQueues::Hold, QStringLiteral("快递单-W1"), "%PDF-1.4\n", {});
+    QVERIFY2(waiting > 0, qPrintable(Cups::lastErrorText()));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("doc.pdf"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
+    }
+    QVERIFY(TestQueues::run(QStringLiteral("lp"), {QStringLiteral("-d"), TestQueues::Hold, QStringLiteral("-H"),
+                                                  QStringLiteral("hold"), QStringLiteral("-t"),
+                                                  QStringLiteral("发货单-3-X"), file}));
+
+    QString name = TestQueues::Hold;
+    QString info, jobs;
+    QCOMPARE(CheckPrinter(name, info, jobs), PrinterStatus::Retrieved);
+    QVERIFY2(info.startsWith(QStringLiteral("Printer Status = Paused  \r\n")), qPrintable(info));
+    QCOMPARE(jobs, QStringLiteral("任务:快递单-W1  待打印!  \r\n\r\n任务:发货单-3-X  已暂停  \r\n"));
+
+    QVERIFY(Cups::cancelJob(TestQueues::Hold, waiting));
+    QCOMPARE(TestQueues::waitForEnd(waiting), JobState::Cancelled);
+    TestQueues::clear(TestQueues::Hold);
+    QVERIFY(TestQueues::start(TestQueues::Hold));
+    QVERIFY(TestQueues::waitForEmpty(TestQueues::Hold));
+}
+
+void TstCups::sentJobCompletes()
+{
+    if (!TestQueues::available())
+        QSKIP("the private CUPS scheduler of test.sh is not running");
+    const QByteArray pdf = "%PDF-1.4\n% a test document\n";
+    Cups::Paper paper;
+    paper.width = 2286;
+    paper.length = 1397;
+    QCOMPARE(Cups::mediaKeyword(paper), QStringLiteral("Custom.228.6x139.7mm"));
+    const int id = Cups::sendPdf(TestQueues::Pdf, QStringLiteral("快递单-淘宝:123"), pdf, paper);
+    QVERIFY2(id > 0, qPrintable(Cups::lastErrorText()));
+    QCOMPARE(TestQueues::waitForEnd(id), JobState::Completed);
+    QFile out(TestQueues::pdfOf(id));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), pdf);
+    QCOMPARE(TestQueues::titleOf(id), QStringLiteral("快递单-淘宝:123"));
+    Cups::Job job;
+    QVERIFY(Cups::jobById(id, &job));
+    QCOMPARE(job.title, QStringLiteral("快递单-淘宝:123"));
+
+    // A queue that is not there takes no job.
+    QCOMPARE(Cups::sendPdf(QStringLiteral("NoSuchPrinter"), QStringLiteral("x"), pdf, paper), 0);
+    QVERIFY(Cups::lastError() > 0);
+    QVERIFY(!Cups::jobById(999999, &job));
+}
+
+void TstCups::defaultPrinter()
+{
+    if (!TestQueues::available())
+        QSKIP("the private CUPS scheduler of test.sh is not running");
+    QVERIFY(Cups::printerNames().contains(TestQueues::Pdf));
+    QVERIFY(Cups::hasPrinter(TestQueues::Hold));
+    QVERIFY(!Cups::hasPrinter(QStringLiteral("vqpopdf"))); // exact names only
+    QVERIFY(Cups::setDefaultPrinter(TestQueues::Hold));
+    QCOMPARE(Cups::defaultPrinter(), TestQueues::Hold);
+    QVERIFY(Cups::setDefaultPrinter(TestQueues::Pdf));
+    QCOMPARE(Cups::defaultPrinter(), TestQueues::Pdf);
+    QString error;
+    QVERIFY(!Cups::setDefaultPrinter(QStringLiteral("NoSuchPrinter"), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(Cups::defaultPrinter(), TestQueues::Pdf);
+
+    // An empty printer name reads the default queue and keeps its name.
+    QString name, info, jobs;
+    QCOMPARE(CheckPrinter(name, info, jobs), PrinterStatus::Retrieved);
+    QCOMPARE(name, TestQueues::Pdf);
+}
+
+QTEST_GUILESS_MAIN(TstCups)
+#include "tst_cups.moc"

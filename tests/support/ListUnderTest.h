@@ -1,0 +1,50 @@
+#pragma once
+
+// The order list on a window of its own, with a main-window stand-in that records what the
+// list asks (the tests that include this link vqpo_orders).
+#include "orders/OrderList.h"
+#include "orders/OrderListHost.h"
+#include "support/FakeShell.h"
+#include "ui/Twips.h"
+
+#include <QWidget>
+#include <functional>
+#include <utility>
+
+class FakeListHost : public FakeShell, public OrderListHost
+{
+public:
+    // Runs once at the next wait (a shake's pause), as a click handled during it would.
+    std::function<void()> duringWait;
+
+    void wait(double) override
+    {
+        if (duringWait)
+            std::exchange(duringWait, nullptr)();
+    }
+    void setPrintMenuDisabledLook(bool) override {}
+    void KDFA_All() override {}
+    void showinfo_fh(int page) override { calls << QStringLiteral("showinfo_fh %1").arg(page); }
+    void hideDeliveryNotePages() override {}
+};
+
+// The window, the stand-in and the list, the list area `width` pixels wide.
+struct ListUnderTest
+{
+    explicit ListUnderTest(int width = 1200, int height = 900)
+    {
+        window.resize(width, height);
+        host.window = &window;
+        list = new OrderList(host, host, &window);
+        list->display().frame().Picture_main->setGeometry(4, 68, width - 8, height - 300);
+        for (int i = 0; i < ListDisplay::Rows; ++i)
+            list->display().row(i)->setWidthTwips(Twips::fromPx(width - 8) - 585);
+    }
+    ~ListUnderTest() { delete list; }
+    ListUnderTest(const ListUnderTest &) = delete;
+    ListUnderTest &operator=(const ListUnderTest &) = delete;
+
+    QWidget window;
+    FakeListHost host;
+    OrderList *list = nullptr;
+};
