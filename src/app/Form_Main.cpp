@@ -10,6 +10,7 @@
 #include "app/MainPrintingHost.h"
 #include "app/MainSellerHost.h"
 #include "app/MainTemplateHost.h"
+#include "app/MainWaybillHost.h"
 #include "app/ProgressLine.h"
 #include "app/SettingsMenu.h"
 #include "app/TitleButtons.h"
@@ -48,7 +49,9 @@
 #include "ui/Twips.h"
 #include "ui/frm_MsgBox.h"
 #include "waybill/TemplateEditorBar.h"
+#include "waybill/TemplateDownload.h"
 #include "waybill/TemplateList.h"
+#include "waybill/WaybillTemplates.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -105,6 +108,8 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_sellers->courierPicker();
     connect(m_sellers.get(), &SellerSetup::courierPickerClosed, m_orders->editor(), &OrderEditor::courierPickerClosed);
     m_editorBar = new TemplateEditorBar(this);
+    m_waybillHost = std::make_unique<MainWaybillHost>(*this);
+    m_waybills = std::make_unique<WaybillTemplates>(*this, *m_waybillHost);
     m_manualEntryHost = std::make_unique<MainManualEntryHost>(*this);
     m_manualEntry = std::make_unique<ManualEntry>(*this, *m_manualEntryHost, *m_orders);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
@@ -113,6 +118,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_printRun = std::make_unique<PrintRun>(*this, *m_printingHost);
     m_templateHost = std::make_unique<MainTemplateHost>(*this);
     m_templates = std::make_unique<TemplateList>(*this, *m_templateHost);
+    m_templateDownload = std::make_unique<TemplateDownload>(*this, *m_templateHost, *m_templates);
     m_settingsMenu = new SettingsMenu(*this);
     m_helpMenu = new HelpMenu(*this);
     connectMenu();

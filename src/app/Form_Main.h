@@ -7,6 +7,7 @@
 #include "ui/FontResolver.h"
 #include "ui/MainShell.h"
 #include "ui/WindowDrag.h"
+#include "waybill/WaybillRenderer.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -29,6 +30,7 @@ class MainOrderListHost;
 class MainPrintingHost;
 class MainSellerHost;
 class MainTemplateHost;
+class MainWaybillHost;
 class NotePages;
 class OffsetPanel;
 class OrderList;
@@ -44,8 +46,11 @@ class ServicePanes;
 class SettingsMenu;
 class StartupFiles;
 class TemplateEditorBar;
+class TemplateDownload;
 class TemplateList;
 class TitleButtons;
+class WaybillOrder;
+class WaybillTemplates;
 class ViewTabs;
 class frm_MsgBox;
 
@@ -118,6 +123,7 @@ public:
     ServicePanes *services() const { return m_services.get(); }
     DeliveryNotes *notes() const { return m_notes.get(); }
     NotePages *notePages() const;
+    WaybillTemplates *waybills() const { return m_waybills.get(); }
     PrintRun *printRun() const { return m_printRun.get(); }
     ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
@@ -132,6 +138,7 @@ public:
     SettingsMenu *settingsMenu() const { return m_settingsMenu; }
     HelpMenu *helpMenu() const { return m_helpMenu; }
     TemplateList *templates() const { return m_templates.get(); }
+    TemplateDownload *templateDownload() const { return m_templateDownload.get(); }
     // The frame's own windows, made on first use.
     Form_wait *waitWindow();
     frm_MsgBox *noticeWindow();
@@ -139,7 +146,12 @@ public:
     // ---- operations the system names as the main window's --------------------------------
     void showinfo(int page) override;
     void showinfo_fh(int page);
-    QString WriteDj(const QString &templateName, const QString &senderKey, int slot);
+    // Renders list row `slot`'s waybill for the order (a snapshot of the row); an empty
+    // senderKey takes the last sender's.
+    WaybillRenderer::Result WriteDj(const QString &templateName, const QString &senderKey, int slot,
+                                    const WaybillOrder &order);
+    // Custom item N of the preview (slot N div 10) from the courier's custom-item file.
+    void Zdy_Load(const QString &courier, int N);
     // Seller setup: one cell of the sender table by seller key, and the courier of an order.
     QString Delivery(QString &Key, int Col, const QString &Value);
     QString KDFA(QString &message, const QString &address);
@@ -232,6 +244,7 @@ private:
     std::unique_ptr<StartupFiles> m_startupFiles; // the settings files as the start-up read them
     std::unique_ptr<MainOrderListHost> m_orderListHost;
     std::unique_ptr<MainSellerHost> m_sellerHost;
+    std::unique_ptr<MainWaybillHost> m_waybillHost;
     std::unique_ptr<MainCommandHost> m_commandHost;
     std::unique_ptr<MainPrintingHost> m_printingHost;
     std::unique_ptr<OrderList> m_orders;
@@ -242,11 +255,13 @@ private:
     std::unique_ptr<ServicePanes> m_services;
     std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
     std::unique_ptr<DeliveryNotes> m_notes;
+    std::unique_ptr<WaybillTemplates> m_waybills;
     std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
     std::unique_ptr<ManualEntry> m_manualEntry;
     std::unique_ptr<MainTemplateHost> m_templateHost;
     std::unique_ptr<TemplateList> m_templates;
+    std::unique_ptr<TemplateDownload> m_templateDownload;
     SettingsMenu *m_settingsMenu = nullptr;
     HelpMenu *m_helpMenu = nullptr;
     // The frame's own controls and the panels of its menu, views and progress line.

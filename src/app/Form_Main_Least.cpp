@@ -15,12 +15,6 @@
 #include <QPushButton>
 #include <QUrl>
 
-QString Form_Main::WriteDj(const QString &, const QString &, int)
-{
-    // The waybill rendering fills the row's preview slot here once it is built.
-    return {};
-}
-
 void Form_Main::IE_F_ZDY()
 {
     // The favourites bar belongs to the built-in browser, which fills it.

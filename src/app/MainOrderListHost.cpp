@@ -6,6 +6,7 @@
 #include "delivery_note/DeliveryNotes.h"
 #include "sellers/SellerSetup.h"
 #include "ui/StripButton.h"
+#include "waybill/WaybillTemplates.h"
 
 void MainOrderListHost::setPrintMenuDisabledLook(bool disabled)
 {
@@ -27,9 +28,20 @@ void MainOrderListHost::hideDeliveryNotePages()
     m.notes()->hidePages();
 }
 
-void MainOrderListHost::WriteDj(const QString &templateName, const QString &senderKey, int slot)
+WaybillRenderer::Result MainOrderListHost::WriteDj(const QString &templateName, const QString &senderKey, int slot,
+                                                   const WaybillOrder &order)
 {
-    m.WriteDj(templateName, senderKey, slot);
+    return m.WriteDj(templateName, senderKey, slot, order);
+}
+
+void MainOrderListHost::Zdy_Load(const QString &courier, int N)
+{
+    m.Zdy_Load(courier, N);
+}
+
+void MainOrderListHost::templateMissing(const QString &name)
+{
+    m.waybills()->templateMissing(name);
 }
 
 void MainOrderListHost::openCourierPicker(int row, const QString &orderId, const QString &sellerKey,

@@ -17,7 +17,10 @@ public:
     void KDFA_All() override;
     void showinfo_fh(int page) override;
     void hideDeliveryNotePages() override;
-    void WriteDj(const QString &templateName, const QString &senderKey, int slot) override;
+    WaybillRenderer::Result WriteDj(const QString &templateName, const QString &senderKey, int slot,
+                                    const WaybillOrder &order) override;
+    void Zdy_Load(const QString &courier, int N) override;
+    void templateMissing(const QString &name) override;
     // Fills the courier lists again first when a template download marked them (Kdgs_loaded).
     void openCourierPicker(int row, const QString &orderId, const QString &sellerKey, const QPoint &atTwips) override;
     int courierPickerRow() const override;

@@ -6,6 +6,7 @@
 #include "common/StartupFiles.h"
 #include "common/TextFile.h"
 #include "delivery_note/DeliveryNotes.h"
+#include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PrintItemPanel.h"
@@ -88,9 +89,11 @@ bool MainPrintingHost::FHPAPER(const QString &paper)
     return m.notes()->FHPAPER(paper);
 }
 
-const WaybillSlot *MainPrintingHost::waybillSlot(int)
+const WaybillSlot *MainPrintingHost::waybillSlot(int row)
 {
-    return nullptr;
+    if (row < 0 || row >= ListDisplay::Rows)
+        return nullptr;
+    return &m.orders()->display().slot(row);
 }
 
 NoteSlot *MainPrintingHost::noteSlot(int row)

@@ -1,13 +1,11 @@
 #include "orders/ListDisplay.h"
 
-#include "common/ProgramFolder.h"
 #include "orders/ListPage.h"
 #include "orders/WaybillRecord.h"
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
 #include "ui/Twips.h"
-
-#include <QFileInfo>
+#include "waybill/FormPictures.h"
 
 ListDisplay::Frame ListDisplay::Frame::create(QWidget *window)
 {
@@ -59,18 +57,18 @@ ListDisplay::ListDisplay(const Frame &frame)
         m_frame.VScroll->raise();
 }
 
-QLabel *ListDisplay::printLabel(int index) const
+SlotLabel *ListDisplay::printLabel(int index) const
 {
-    if (index < 0 || index >= Rows * OrderRowPanel::PrintLabels)
+    if (index < 0 || index >= Rows * WaybillSlot::Labels)
         return nullptr;
-    return m_rows[index / OrderRowPanel::PrintLabels]->Print_Label[index % OrderRowPanel::PrintLabels];
+    return &slot(index / WaybillSlot::Labels).Print_Label[index % WaybillSlot::Labels];
 }
 
-QLabel *ListDisplay::customItem(int index) const
+SlotLabel *ListDisplay::customItem(int index) const
 {
-    if (index < 0 || index >= Rows * OrderRowPanel::CustomItems)
+    if (index < 0 || index >= Rows * WaybillSlot::CustomItems)
         return nullptr;
-    return m_rows[index / OrderRowPanel::CustomItems]->Label_zdy[index % OrderRowPanel::CustomItems];
+    return &slot(index / WaybillSlot::CustomItems).Label_zdy[index % WaybillSlot::CustomItems];
 }
 
 int ListDisplay::listAreaHeight() const
@@ -141,84 +139,72 @@ void ListDisplay::showStatus(const QString &text)
         m_frame.Picture_fh_turnpage->hide();
 }
 
-bool ListDisplay::loadFormPicture(const QString &courier, QPixmap *picture)
-{
-    if (!ProgramFolder::isSafeName(courier + QStringLiteral(".vqm")))
-        return false;
-    const QString path = ProgramFolder::child(QStringLiteral("data/delivery"), courier + QStringLiteral(".vqm"));
-    if (!QFileInfo(path).isFile())
-        return false;
-    QPixmap p;
-    if (!p.load(path))
-        return false;
-    *picture = p;
-    return true;
-}
-
 void ListDisplay::clearPrintLabels()
 {
     for (OrderRowPanel *r : m_rows) {
-        for (QLabel *l : r->Print_Label)
-            l->clear();
+        for (SlotLabel &l : r->slot().Print_Label)
+            l.Caption.clear();
+        r->Print_Picture->update();
     }
 }
+
+// 9 by 5 inches at 15 twips a pixel.
+static const QSize BlankSheet(864, 480);
 
 QString ListDisplay::drawFileRow(int i, const WaybillRecord &record, const ZdyLoad &zdyLoad)
 {
     OrderRowPanel *row = m_rows[i];
+    WaybillSlot &slot = row->slot();
     const QString t = record.templateName;
-    QPixmap form;
-    const bool loaded = loadFormPicture(t, &form);
+    const QImage form = FormPictures::load(t);
+    const bool loaded = !form.isNull();
     if (loaded) {
-        for (int k = 0; k < OrderRowPanel::CustomItems; ++k) {
+        slot.setPicture(form);
+        slot.Tag = t;
+        for (int k = 0; k < WaybillSlot::CustomItems; ++k) {
             if (zdyLoad)
-                zdyLoad(t, i * OrderRowPanel::CustomItems + k);
+                zdyLoad(t, i * WaybillSlot::CustomItems + k);
         }
+    } else {
+        // Without its template's picture the row's items stand on a blank sheet, not on the form
+        // of whatever courier the slot showed before.
+        QImage blank(BlankSheet, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        slot.setPicture(blank);
+        slot.Tag.clear();
+        for (SlotLabel &z : slot.Label_zdy)
+            z.Visible = false;
     }
-    row->showAsWaybillRow(form, loaded, loaded ? t : row->Print_Picture->property("Tag").toString());
+    // A data file's row shows no stored order: nothing of it is an order's rendering.
+    slot.clearOrder();
+    slot.resetLabels();
     row->clearFileCaptions();
     // A data file describes no stored order: its rows carry no tick box or marks.
     row->Check_select->hide();
     row->Shape_kd->hide();
     row->Shape_fh->hide();
     // A slot holds 41 item labels; items beyond them have no place on the form.
-    const int n = std::min<int>(record.items.size(), OrderRowPanel::PrintLabels);
+    const int n = std::min<int>(record.items.size(), WaybillSlot::Labels);
     for (int j = 0; j < n; ++j) {
         const WaybillItem &item = record.items.at(j);
-        QLabel *l = row->Print_Label[j];
-        l->setText(item.text);
-        QFont f = l->font();
+        SlotLabel &l = slot.Print_Label[j];
+        l.Caption = item.text;
+        l.Visible = true;
+        l.BackStyle = 0;
+        l.AutoSize = true;
         if (!item.fontName.isEmpty())
-            f.setFamily(item.fontName);
-        if (item.fontSize && *item.fontSize > 0)
-            f.setPointSizeF(*item.fontSize);
-        l->setFont(f);
-        if (item.alignment) {
-            switch (*item.alignment) {
-            case 0:
-                l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                break;
-            case 1:
-                l->setAlignment(Qt::AlignRight | Qt::AlignTop);
-                break;
-            case 2:
-                l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-                break;
-            default:
-                break;
-            }
-        }
-        l->adjustSize();
-        TwipsRect r = Twips::geometry(l);
-        r.width = Twips::fromPx(l->width());
-        r.height = Twips::fromPx(l->height());
+            l.FontName = item.fontName;
+        if (item.fontSize && *item.fontSize > 0 && *item.fontSize <= 2160)
+            l.FontSize = static_cast<float>(*item.fontSize);
+        if (item.alignment && *item.alignment >= 0 && *item.alignment <= 2)
+            l.Alignment = *item.alignment;
         if (item.left)
-            r.left = *item.left;
+            l.Left = static_cast<float>(*item.left);
         if (item.top)
-            r.top = *item.top;
-        Twips::setGeometry(l, r);
-        l->show();
+            l.Top = static_cast<float>(*item.top);
+        l.fit();
     }
+    row->showAsWaybillRow();
     stackRow(i);
     return loaded ? t : QString();
 }

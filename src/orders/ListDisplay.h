@@ -43,8 +43,11 @@ public:
     const Frame &frame() const { return m_frame; }
     OrderRowPanel *row(int i) const { return m_rows.at(i); }
     QWidget *editPanel() const { return m_editPanel; } // Picture_edit(10); property "Tag"
-    QLabel *printLabel(int index) const;               // Print_Label(slot x 41 + k)
-    QLabel *customItem(int index) const;               // Label_zdy(slot x 10 + k)
+    // The waybill slot of row i, and its items by the system's indexes: Print_Label(slot x 41 + k),
+    // Label_zdy(slot x 10 + k); null outside the arrays.
+    WaybillSlot &slot(int i) const { return m_rows.at(i)->slot(); }
+    SlotLabel *printLabel(int index) const;
+    SlotLabel *customItem(int index) const;
 
     // Twips of the list area's height, and of a panel's top and height.
     int listAreaHeight() const;
@@ -60,16 +63,12 @@ public:
     void setScrollRange(int lastRow);
     void showStatus(const QString &text);
 
-    // One row of an opened waybill data file in slot i: the form picture (when the template's
-    // picture exists), the custom items (loaded through zdyLoad) and the file's items.
-    // Returns the template name.
+    // One row of an opened waybill data file in slot i, drawn as a waybill: the form picture (when
+    // the template's picture reads), the custom items (loaded through zdyLoad) and the file's items
+    // as the slot's labels. Returns the template name ("" when its picture did not read).
     using ZdyLoad = std::function<void(const QString &templateName, int labelIndex)>;
     QString drawFileRow(int i, const WaybillRecord &record, const ZdyLoad &zdyLoad);
     void clearPrintLabels();
-
-    // The form picture of a courier: data/delivery/<courier>.vqm. False when the name would
-    // leave the folder or the picture cannot be read.
-    static bool loadFormPicture(const QString &courier, QPixmap *picture);
 
     // Row scrolling: moves rows 0 to lastRow and the edit panel by steps x 1500 twips.
     void moveRows(int lastRow, int steps);

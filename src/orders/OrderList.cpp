@@ -13,6 +13,8 @@
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
+#include "waybill/FormPictures.h"
+#include "waybill/WaybillOrder.h"
 
 #include <QEvent>
 #include <QSignalBlocker>
@@ -140,6 +142,7 @@ void OrderList::showinfo(int page)
 
     int r = 0;
     QString noCourier;
+    QString missing;
     if (m_state.Open_mode == OpenMode::KdFile) {
         drawFilePage(page);
         // The file's rows are shown (the database page's rule would show none).
@@ -149,7 +152,7 @@ void OrderList::showinfo(int page)
             m_display.row(i)->show();
     } else {
         int filled = 0;
-        drawDatabasePage(page, noCourier, filled);
+        drawDatabasePage(page, noCourier, missing, filled);
         quietTrap([&] {
             m_state.File_count = List_rs().RecordCount();
             m_state.Page_count = List_rs().PageCount();
@@ -173,9 +176,12 @@ void OrderList::showinfo(int page)
         m_host.setPrintMenuDisabledLook(false);
     }
     m_shell.showWait(false);
+    // Once, after the page: the page display is not entered again from inside its own rows.
+    if (!missing.isEmpty())
+        m_host.templateMissing(missing);
 }
 
-void OrderList::drawDatabasePage(int page, QString &noCourier, int &filled)
+void OrderList::drawDatabasePage(int page, QString &noCourier, QString &missing, int &filled)
 {
     filled = 0;
     if (!List_rs().isOpen())
@@ -193,18 +199,39 @@ void OrderList::drawDatabasePage(int page, QString &noCourier, int &filled)
         row->fill(v, isChosen(m_state.Select_ids, v.id));
         filled = i + 1;
         const QString courier = v.cell("Text_delivery");
+        const QString sender = v.cell("Text_Me_id");
+        WaybillSlot &slot = row->slot();
         if (waybillView && !Vb::Trim(courier).isEmpty()) {
-            const QString sender = v.cell("Text_Me_id");
-            QPixmap form;
-            bool loaded = false;
-            quietTrap([&] { loaded = ListDisplay::loadFormPicture(courier, &form); });
-            for (int k = 0; k < OrderRowPanel::CustomItems; ++k)
-                quietTrap([&] { m_host.Zdy_Load(courier, i * OrderRowPanel::CustomItems + k); });
-            row->showAsWaybillRow(form, loaded, courier);
-            if (i == 0)
-                m_filterBar->setCourierFilterText(courier);
-            quietTrap([&] { m_host.WriteDj(courier, sender, i); });
+            // The renderer gets this row as it is now: nothing that runs meanwhile changes it.
+            WaybillOrder order;
+            quietTrap([&] { order = WaybillOrder::read(List_rs()); });
+            slot.beginOrder(v.id, courier);
+            slot.Tag = courier;
+            // After a missing template the page's later rows are not rendered.
+            const QImage form = missing.isEmpty() ? FormPictures::load(courier) : QImage();
+            if (form.isNull()) {
+                // A picture that is missing or does not read makes the template missing.
+                if (missing.isEmpty())
+                    missing = courier;
+                slot.setPicture(QImage());
+                row->showAsDataRow();
+            } else {
+                slot.setPicture(form);
+                for (int k = 0; k < OrderRowPanel::CustomItems; ++k)
+                    quietTrap([&] { m_host.Zdy_Load(courier, i * OrderRowPanel::CustomItems + k); });
+                if (i == 0)
+                    m_filterBar->setCourierFilterText(courier);
+                WaybillRenderer::Result result = WaybillRenderer::Result::Missing;
+                quietTrap([&] { result = m_host.WriteDj(courier, sender, i, order); });
+                if (result == WaybillRenderer::Result::Missing) {
+                    missing = courier;
+                    row->showAsDataRow();
+                } else {
+                    row->showAsWaybillRow();
+                }
+            }
         } else {
+            slot.clearOrder();
             row->showAsDataRow();
             if (waybillView)
                 noCourier += QStringLiteral("\r\n") + row->cell("Text_order_sign")->text();

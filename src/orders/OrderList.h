@@ -54,7 +54,7 @@ public:
     void Menu_select_all();
 
 private:
-    void drawDatabasePage(int page, QString &noCourier, int &filled);
+    void drawDatabasePage(int page, QString &noCourier, QString &missing, int &filled);
     void drawFilePage(int page);
     void turnTo(int page);
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "waybill/WaybillRenderer.h"
+
 #include <QPoint>
 #include <QString>
+
+class WaybillOrder;
 
 // What the order list needs of the hub beyond MainShell: the parts of other subsystems that
 // draw into its rows or run on it, and the menu button that shows its state. Form_Main answers
@@ -23,9 +27,15 @@ public:
     // `Picture_fahuo(0..9)`.
     virtual void showinfo_fh(int page) = 0;
     virtual void hideDeliveryNotePages() = 0;
-    // Waybill templates: renders a row's preview slot, and loads the custom items of a slot.
-    virtual void WriteDj(const QString &, const QString &, int) {}
+    // Waybill templates: renders a row's slot for an order (a snapshot of the list's row), loads
+    // one custom item of a slot (label index slot x 10 + k), and, once the page display has
+    // ended, answers a template found missing on the page (message, view switch, re-fetch).
+    virtual WaybillRenderer::Result WriteDj(const QString &, const QString &, int, const WaybillOrder &)
+    {
+        return WaybillRenderer::Result::Missing;
+    }
     virtual void Zdy_Load(const QString &, int) {}
+    virtual void templateMissing(const QString &) {}
 
     // Seller setup: the courier picker of one order, opened for list row `row` showing order
     // `orderId` of seller `sellerKey`, its top left at `atTwips` in the main window. The picker

@@ -135,18 +135,7 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
     Picture_item_menu_p = new QWidget(this);
     Picture_item_menu_p->setObjectName(arrayName("Picture_item_menu_p", index));
 
-    Print_Picture = new QLabel(this);
-    Print_Picture->setObjectName(arrayName("Print_Picture", index));
-    Print_Picture->setProperty("Tag", QString());
-    Print_Picture->hide();
-    for (int k = 0; k < PrintLabels; ++k) {
-        Print_Label[k] = plainLabel(Print_Picture, arrayName("Print_Label", index * PrintLabels + k));
-        Print_Label[k]->hide();
-    }
-    for (int k = 0; k < CustomItems; ++k) {
-        Label_zdy[k] = plainLabel(Print_Picture, arrayName("Label_zdy", index * CustomItems + k));
-        Label_zdy[k]->hide();
-    }
+    Print_Picture = new SlotView(index, this);
 
     Twips::setGeometry(this, 0, 150, 15000, 2400);
     placeChildren();
@@ -259,6 +248,7 @@ void OrderRowPanel::clearOrder()
 {
     setTag(QString());
     Check_select->setChecked(false);
+    slot().clearOrder();
 }
 
 void OrderRowPanel::setMergeMarkLeft(int twips)
@@ -269,6 +259,7 @@ void OrderRowPanel::setMergeMarkLeft(int twips)
 
 void OrderRowPanel::showAsDataRow()
 {
+    slot().Visible = false;
     Print_Picture->hide();
     m_dataBackground = true;
     for (QLabel *c : cells)
@@ -279,19 +270,17 @@ void OrderRowPanel::showAsDataRow()
     update();
 }
 
-void OrderRowPanel::showAsWaybillRow(const QPixmap &form, bool pictureLoaded, const QString &courier)
+void OrderRowPanel::showAsWaybillRow()
 {
     m_dataBackground = false;
-    if (pictureLoaded) {
-        Print_Picture->setPixmap(form);
-        Twips::setGeometry(Print_Picture, 0, 0, Twips::fromPx(form.width()), Twips::fromPx(form.height()));
-    }
+    Twips::setTop(Print_Picture, 0);
+    Print_Picture->refresh();
     // The form keeps its own size; the row takes its height and centres it.
     const int pictureWidth = Twips::width(Print_Picture);
     setHeightTwips(Twips::height(Print_Picture));
     Twips::setLeft(Print_Picture, (widthTwips() - pictureWidth) / 2);
+    slot().Visible = true;
     Print_Picture->show();
-    Print_Picture->setProperty("Tag", courier);
     hideCells();
     update();
 }
@@ -299,8 +288,8 @@ void OrderRowPanel::showAsWaybillRow(const QPixmap &form, bool pictureLoaded, co
 void OrderRowPanel::showAsNoteRow(int heightTwips)
 {
     m_dataBackground = false;
+    slot().Visible = false;
     Print_Picture->hide();
-    Print_Picture->clear();
     hideCells();
     setHeightTwips(heightTwips);
     update();

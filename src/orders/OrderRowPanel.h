@@ -1,5 +1,7 @@
 #pragma once
 
+#include "waybill/SlotView.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPixmap>
@@ -25,15 +27,15 @@ struct OrderRowValues
 };
 
 // Row panel `Picture_edit(i)` of the list: a data row (the order's fields in labels) or a
-// waybill row (the courier's form picture, the preview of Print_Label and Label_zdy items).
+// waybill row (the courier's form picture with the row's waybill slot drawn on it).
 // Geometry is kept in twips. Child names carry the row's index as the system writes its
 // control arrays: "Text_Me_id(3)", "Print_Label(123)", "Label_zdy(31)".
 class OrderRowPanel : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int PrintLabels = 41;
-    static constexpr int CustomItems = 10;
+    static constexpr int PrintLabels = WaybillSlot::Labels;
+    static constexpr int CustomItems = WaybillSlot::CustomItems;
     // The width of the row's button strip `Picture_item_menu_p`, at the top right of the row.
     static constexpr int MenuStripWidth = 3480;
 
@@ -57,10 +59,10 @@ public:
     QLabel *Shape_fh = nullptr;
     QLabel *Label_buy_njpm = nullptr;
     QWidget *Picture_item_menu_p = nullptr; // the row's button strip
-    QLabel *Print_Picture = nullptr;        // the form picture; property "Tag" = courier
+    SlotView *Print_Picture = nullptr;      // the form picture with the row's waybill slot
     std::array<QLabel *, OrderRowValues::CellCount> cells{};
-    std::array<QLabel *, PrintLabels> Print_Label{};
-    std::array<QLabel *, CustomItems> Label_zdy{};
+
+    WaybillSlot &slot() { return Print_Picture->slot(); }
 
     QLabel *cell(const char *name) const;
     QString tag() const; // Check_select's Tag
@@ -68,11 +70,12 @@ public:
 
     // Steps of the page display on this row.
     void fill(const OrderRowValues &v, bool chosen);
-    void clearOrder(); // a slot without an order: empty Tag, unticked
+    void clearOrder(); // a slot without an order: empty Tag, unticked, no waybill rendered for one
     // Data row: cells shown, form picture hidden, height from the goods cell.
     void showAsDataRow();
-    // Waybill row: the form picture (when it could be loaded), the cells hidden.
-    void showAsWaybillRow(const QPixmap &form, bool pictureLoaded, const QString &courier);
+    // Waybill row: the slot's form picture at its own size, centred, the row as high as it; the
+    // cells hidden.
+    void showAsWaybillRow();
     // Delivery-note row: the note's page takes the row (cells and form picture hidden).
     void showAsNoteRow(int heightTwips);
     void hideCells();

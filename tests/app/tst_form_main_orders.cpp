@@ -175,10 +175,10 @@ void TestFormMainOrders::waybillFileThroughTheSocket()
     QTRY_COMPARE(f->orders()->state().Open_mode, QStringLiteral("KDFILE"));
     QTRY_COMPARE(f->orders()->display().frame().Lblinfo->text(), path + QStringLiteral("  总计21条 共3页 第1页"));
     QCOMPARE(f->currentView(), 1);
-    QCOMPARE(f->orders()->display().printLabel(0)->text(), QStringLiteral("收件人0"));
+    QCOMPARE(f->orders()->display().printLabel(0)->Caption, QStringLiteral("收件人0"));
     QTest::mouseClick(f->orders()->display().frame().Lab_nextpage, Qt::LeftButton);
     QTest::mouseClick(f->orders()->display().frame().Lab_nextpage, Qt::LeftButton);
-    QCOMPARE(f->orders()->display().printLabel(0)->text(), QStringLiteral("收件人20"));
+    QCOMPARE(f->orders()->display().printLabel(0)->Caption, QStringLiteral("收件人20"));
     // A tab returns to the database list.
     QTest::mouseClick(f->viewTabs()->Label_mode[0], Qt::LeftButton);
     QCOMPARE(f->orders()->state().Open_mode, QString());

@@ -12,6 +12,7 @@
 #include "support/StartWindow.h"
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
+#include "waybill/TemplateFiles.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -77,6 +78,11 @@ void TestMainPrint::cleanup()
 
 std::unique_ptr<Form_Main> TestMainPrint::start(int orders)
 {
+    // The orders' courier has its template (the waybill view draws it).
+    QDir().mkpath(TemplateFiles::folderPath());
+    const QString board = QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/101");
+    for (const QString &e : {TemplateFiles::ItemExtension, TemplateFiles::PictureExtension})
+        QFile::copy(board + e + QStringLiteral(".txt"), TemplateFiles::filePath(QStringLiteral("木棉速递"), e));
     if (Database::open()) {
         for (int i = 1; i <= orders; ++i) {
             Database::execute(QStringLiteral("insert into order_data (my_id, order_sign, NumSign, buy_name, delivery) "

@@ -144,7 +144,7 @@ void TestDoorDesktop::dataFileReachesRunningMain()
     QTRY_COMPARE_WITH_TIMEOUT(f->orders()->state().Open_mode, QStringLiteral("KDFILE"), 20000);
     QCOMPARE(f->currentView(), 1);
     QTRY_COMPARE(f->orders()->display().frame().Lblinfo->text(), file + QStringLiteral("  总计12条 共2页 第1页"));
-    QCOMPARE(f->orders()->display().printLabel(0)->text(), QStringLiteral("收件人0"));
+    QCOMPARE(f->orders()->display().printLabel(0)->Caption, QStringLiteral("收件人0"));
     open.waitForFinished(10000);
 }
 

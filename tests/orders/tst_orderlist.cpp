@@ -2,6 +2,7 @@
 #include "common/Recordset.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
+#include "waybill/WaybillOrder.h"
 #include "orders/OrderListHost.h"
 #include "support/FakeShell.h"
 #include "support/OrderRows.h"
@@ -34,13 +35,12 @@ public:
         list->reopenListQuery();
         list->showinfo(list->state().Page_now);
     }
-    void WriteDj(const QString &c, const QString &s, int slot) override
+    WaybillRenderer::Result WriteDj(const QString &c, const QString &s, int slot, const WaybillOrder &order) override
     {
-        calls << QStringLiteral("WriteDj %1 %2 %3 %4")
-                     .arg(c, s)
-                     .arg(slot)
-                     .arg(list->List_rs().text(QStringLiteral("id")));
+        calls << QStringLiteral("WriteDj %1 %2 %3 %4").arg(c, s).arg(slot).arg(order.id());
+        return WaybillRenderer::Result::Finished;
     }
+    void templateMissing(const QString &name) override { calls << QStringLiteral("missing ") + name; }
     void Zdy_Load(const QString &, int index) override { calls << QStringLiteral("zdy %1").arg(index); }
 };
 
@@ -325,7 +325,7 @@ void TestOrderList::waybillRowsRenderPreviews()
     m_host->view = -405;
     m_list->Order_ReQuery();
     OrderRowPanel *row = m_list->display().row(1);
-    QCOMPARE(row->Print_Picture->property("Tag").toString(), QStringLiteral("圆通"));
+    QCOMPARE(row->slot().Tag, QStringLiteral("圆通"));
     QVERIFY(row->Print_Picture->isVisible());
     QCOMPARE(row->heightTwips(), Twips::fromPx(120));
     QVERIFY(!row->cell("Text_buy_name")->isVisible());
@@ -375,13 +375,13 @@ void TestOrderList::filePages()
     s.Page_count = 3;
     s.Page_now = 1;
     m_list->showinfo(1);
-    QCOMPARE(m_list->display().printLabel(0)->text(), QStringLiteral("记录0"));
+    QCOMPARE(m_list->display().printLabel(0)->Caption, QStringLiteral("记录0"));
     QCOMPARE(status(), QStringLiteral("/home/u/单据.vqk  总计21条 共3页 第1页"));
     m_list->Lab_nextpage_Click();
     m_list->Lab_nextpage_Click();
     QCOMPARE(s.Page_now, 3);
-    QCOMPARE(m_list->display().printLabel(0)->text(), QStringLiteral("记录20"));
-    QCOMPARE(m_list->display().printLabel(41)->text(), QString());
+    QCOMPARE(m_list->display().printLabel(0)->Caption, QStringLiteral("记录20"));
+    QCOMPARE(m_list->display().printLabel(41)->Caption, QString());
     QCOMPARE(visibleRows(), 1);
     m_list->Lab_nextpage_Click();
     QCOMPARE(m_host->messages.last(), info(QStringLiteral("已经是最后一页了！")));
@@ -391,9 +391,9 @@ void TestOrderList::filePages()
     s.Page_count = 2;
     s.Page_now = 2;
     m_list->showinfo(2);
-    QCOMPARE(m_list->display().printLabel(0)->text(), QStringLiteral("记录10"));
-    QCOMPARE(m_list->display().printLabel(82)->text(), QStringLiteral("记录12"));
-    QCOMPARE(m_list->display().printLabel(123)->text(), QString());
+    QCOMPARE(m_list->display().printLabel(0)->Caption, QStringLiteral("记录10"));
+    QCOMPARE(m_list->display().printLabel(82)->Caption, QStringLiteral("记录12"));
+    QCOMPARE(m_list->display().printLabel(123)->Caption, QString());
 }
 
 void TestOrderList::scrolling()

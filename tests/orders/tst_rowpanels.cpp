@@ -1,5 +1,6 @@
 #include "common/ProgramFolder.h"
 #include "orders/ListDisplay.h"
+#include "waybill/FormPictures.h"
 #include "orders/WaybillRecord.h"
 #include "ui/Twips.h"
 
@@ -166,22 +167,33 @@ void TestRowPanels::fileRowDrawsItems()
     QCOMPARE(calls.size(), 10);
     QCOMPARE(calls.first(), QStringLiteral("圆通 20"));
     OrderRowPanel *row = m_display->row(2);
-    QCOMPARE(row->Print_Picture->property("Tag").toString(), QStringLiteral("圆通"));
+    QCOMPARE(row->slot().Tag, QStringLiteral("圆通"));
     QCOMPARE(row->heightTwips(), Twips::fromPx(200));
     QCOMPARE(Twips::left(row->Print_Picture), (row->widthTwips() - Twips::fromPx(400)) / 2);
-    QLabel *first = m_window->findChild<QLabel *>(QStringLiteral("Print_Label(82)"));
-    QCOMPARE(first, m_display->printLabel(82));
-    QCOMPARE(first->text(), QStringLiteral("张三 '100%'"));
-    QCOMPARE(first->pos(), QPoint(Twips::toPx(300), Twips::toPx(450)));
-    QCOMPARE(first->font().pointSizeF(), 12.0);
-    QVERIFY(first->alignment() & Qt::AlignHCenter);
-    QLabel *second = m_display->printLabel(83);
-    QCOMPARE(second->text(), QStringLiteral("<b>b</b>"));
-    QCOMPARE(second->y(), Twips::toPx(600));
+    // The items are the slot's labels, drawn by the painter; where the user acts on an item a
+    // widget of the item's name lies over it.
+    const SlotLabel *first = m_display->printLabel(82);
+    QCOMPARE(first, &row->slot().Print_Label[0]);
+    QCOMPARE(first->Caption, QStringLiteral("张三 '100%'"));
+    QCOMPARE(QPointF(first->Left, first->Top), QPointF(300, 450));
+    QCOMPARE(first->FontSize, 12.0f);
+    QCOMPARE(first->Alignment, 2);
+    QCOMPARE(first->font().family(), QStringLiteral("AR PL UMing CN"));
+    QVERIFY(first->Width > 0 && first->Height > 0);
+    QWidget *area = m_window->findChild<QWidget *>(QStringLiteral("Print_Label(82)"));
+    QVERIFY(area);
+    QCOMPARE(area->pos(), QPoint(Twips::toPx(300), Twips::toPx(450)));
+    const SlotLabel *second = m_display->printLabel(83);
+    QCOMPARE(second->Caption, QStringLiteral("<b>b</b>"));
+    QCOMPARE(second->FontName, QStringLiteral("黑体"));
+    QCOMPARE(second->FontSize, 9.0f); // "x" is no size
+    QCOMPARE(second->Top, 600.0f);
     // The 41 labels of the slot take the first 41 items; the next slot's labels stay empty.
-    QCOMPARE(m_display->printLabel(2 * 41 + 40)->text(), QStringLiteral("item38"));
-    QCOMPARE(m_display->printLabel(3 * 41)->text(), QString());
+    QCOMPARE(m_display->printLabel(2 * 41 + 40)->Caption, QStringLiteral("item38"));
+    QCOMPARE(m_display->printLabel(3 * 41)->Caption, QString());
     QVERIFY(!row->cell("Text_Me_id")->isVisibleTo(row));
+    // A data file's row is no order's rendering: nothing prints it as one.
+    QVERIFY(!row->slot().isRenderedFor(QStringLiteral("1")));
 }
 
 void TestRowPanels::fileRowWithoutPicture()
@@ -195,10 +207,11 @@ void TestRowPanels::fileRowWithoutPicture()
     QCOMPARE(shown, QString());
     QCOMPARE(zdy, 0);
     OrderRowPanel *row = m_display->row(0);
-    // The slot keeps its picture and Tag; the items are still placed.
-    QCOMPARE(row->Print_Picture->property("Tag").toString(), QStringLiteral("中通"));
-    QCOMPARE(row->Print_Picture->size(), QSize(300, 100));
-    QCOMPARE(m_display->printLabel(0)->text(), QStringLiteral("x"));
+    // The items stand on a blank sheet, not on the form the slot showed before.
+    QCOMPARE(row->slot().Tag, QString());
+    QCOMPARE(row->Print_Picture->size(), QSize(864, 480));
+    QCOMPARE(row->slot().Picture.pixel(10, 10), qRgb(255, 255, 255));
+    QCOMPARE(m_display->printLabel(0)->Caption, QStringLiteral("x"));
 }
 
 void TestRowPanels::formPictureNames_data()
@@ -219,8 +232,7 @@ void TestRowPanels::formPictureNames()
     QFile::copy(ProgramFolder::file(QStringLiteral("data/delivery/圆通.vqm")),
                 m_home.filePath(QStringLiteral("data/a/圆通.vqm")));
     QFETCH(QString, courier);
-    QPixmap p;
-    QTEST(ListDisplay::loadFormPicture(courier, &p), "loads");
+    QTEST(!FormPictures::load(courier).isNull(), "loads");
 }
 
 void TestRowPanels::scrollMovesRowsAndEditPanel()

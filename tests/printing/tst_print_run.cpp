@@ -26,6 +26,8 @@
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
+#include "waybill/TemplateFiles.h"
+#include "waybill/WaybillOrder.h"
 #include "waybill/WaybillSlot.h"
 
 #include <QApplication>
@@ -98,11 +100,10 @@ public:
         }
     }
     void hideDeliveryNotePages() override {}
-    // The renderer's part: the slot shows the order of the list's current row.
-    void WriteDj(const QString &courier, const QString &, int i) override
+    // The renderer's part: the slot shows the order of the list's row (a snapshot of it).
+    WaybillRenderer::Result WriteDj(const QString &courier, const QString &, int i, const WaybillOrder &rs) override
     {
-        const Recordset &rs = list->List_rs();
-        const QString id = rs.text(QStringLiteral("id"));
+        const QString id = rs.id();
         WaybillSlot &s = previews[std::size_t(i)];
         s.resetLabels();
         s.resetFramesAndLines();
@@ -133,6 +134,7 @@ public:
         code.Width = 4400;
         code.Height = 1400;
         s.finished = !unfinished.contains(id);
+        return WaybillRenderer::Result::Finished;
     }
 
     // ---- PrintingHost --------------------------------------------------------------------
@@ -198,9 +200,16 @@ private:
     QWidget m_window;
 };
 
-// Adds orders 淘宝:1 … 淘宝:n (the list shows the newest mark first) with a courier.
+// Adds orders 淘宝:1 … 淘宝:n (the list shows the newest mark first) with a courier, whose form
+// picture the waybill view finds.
 void addOrders(int n, const QString &courier = QStringLiteral("木棉速递(标准)"))
 {
+    if (!QFile::exists(TemplateFiles::pictureFile(courier))) {
+        QDir().mkpath(TemplateFiles::folderPath());
+        QImage form(kFormWidth / 15, kFormHeight / 15, QImage::Format_RGB32);
+        form.fill(Qt::white);
+        form.save(TemplateFiles::pictureFile(courier), "PNG");
+    }
     for (int i = 1; i <= n; ++i)
         OrderRows::insert({{QStringLiteral("my_id"), QStringLiteral("淘宝:小店")},
                            {QStringLiteral("order_sign"), QStringLiteral("淘宝:%1").arg(i)},

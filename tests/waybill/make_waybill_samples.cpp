@@ -93,7 +93,7 @@ QList<Courier> couriers()
     a.cells << Cell{QRect(8750, 4750, 3950, 2250), QString()};
     for (int j = 0; j < 10; ++j)
         a.customItems << defaultCustomItem(j);
-    a.customItems[0] = QStringLiteral("ZDYDYX`易碎物品 小心轻放`0`黑体`12`0`True`False`False`9000`300`2600`270");
+    a.customItems[0] = QStringLiteral("ZDYDYX`易碎物品 小心轻放`0`黑体`12`0`True`False`False`5600`300`2600`270");
     a.customItems[1] = QStringLiteral("ZDYDYX`谢谢惠顾~`1`宋体`10.5`2`False`True`True`6600`6600`1900`240");
 
     Courier b;
@@ -120,7 +120,40 @@ QList<Courier> couriers()
     for (int j = 0; j < 10; ++j)
         b.customItems << defaultCustomItem(j);
     b.customItems[3] = QStringLiteral("ZDYDYX`已验视`0`宋体`14`2`True`False`False`400`6400`1500`330");
-    return {a, b};
+
+    // Every item kind, anchor and wrap the renderer knows, on one form.
+    Courier c;
+    c.id = QStringLiteral("103");
+    c.name = QStringLiteral("山竹快递");
+    c.alt = QStringLiteral("zSHANZHU^9103^山竹快递");
+    c.twips = QSize(12960, 7920); // 9 x 5.5 inches
+    c.colour = QColor(0x5B, 0x2C, 0x83);
+    c.title = QStringLiteral("山竹快递");
+    c.subtitle = QStringLiteral("SHANZHU EXPRESS  国内标准快递");
+    c.lineWidth = 60;
+    c.cells << rows(300, 1100, 6300,
+                    {{1000, QStringLiteral("寄件人")},
+                     {1500, QStringLiteral("地址")},
+                     {2450, QStringLiteral("邮编")},
+                     {2950, QStringLiteral("始发地")}},
+                    3500);
+    c.cells << rows(6600, 1000, 12660,
+                    {{1000, QStringLiteral("收件人")}, {1500, QStringLiteral("地址")}, {2450, QStringLiteral("邮编")}},
+                    3050);
+    c.cells << rows(300, 1100, 6300,
+                    {{3550, QStringLiteral("内件品名")},
+                     {4500, QStringLiteral("寄件日期")},
+                     {5050, QStringLiteral("留言")},
+                     {5950, QStringLiteral("卖家")}},
+                    7300);
+    c.cells << Cell{QRect(6600, 3950, 6060, 2000), QString()};
+    for (int j = 0; j < 10; ++j)
+        c.customItems << defaultCustomItem(j);
+    c.customItems[0] = QStringLiteral("ZDYDYX`易碎品 轻拿轻放`0`黑体`12`0`True`False`False`5600`300`3000`300");
+    c.customItems[1] =
+        QStringLiteral("ZDYDYX`山竹快递 客服 400-000-0000`0`宋体`9`0`False`True`False`300`7450`4000`200");
+    c.customItems[2] = QStringLiteral("ZDYDYX`内部备注：不打印`1`宋体`9`2`False`False`False`300`7050`4000`200");
+    return {a, b, c};
 }
 
 QImage drawForm(const Courier &c, const MobanTemplate &items)

@@ -272,6 +272,8 @@ void TstTemplateFiles::sampleSet_data()
                          << "木棉速递" << QSize(869, 480);
     QTest::newRow("102") << "102"
                          << "青禾快运" << QSize(831, 480);
+    QTest::newRow("103") << "103"
+                         << "山竹快递" << QSize(864, 528);
 }
 
 void TstTemplateFiles::sampleSet()

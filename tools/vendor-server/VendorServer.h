@@ -13,7 +13,8 @@
 class QHttpServer;
 
 // A small stand-in for the vendor's web server: answers GET requests under /vqpo/ and /oem/
-// from a content folder, on 127.0.0.1 only. Tests can fix the reply of a path or add handlers
+// from a content folder, on 127.0.0.1 only, and the re-fetch of a template by name from the
+// content's board page. Tests can fix the reply of a path or add handlers
 // that answer from the query.
 class VendorServer : public QObject
 {
@@ -49,6 +50,10 @@ public:
     Answer answer(const QString &path, const QUrlQuery &query);
 
 private:
+    // /vqpo/board/qu_id.asp?nm=<name>: a page whose body is "name/id/alt" of the template the
+    // board page lists under that name, or a text without "/" when it lists none.
+    Answer templateByName(const QString &name) const;
+
     std::unique_ptr<QHttpServer> m_server;
     QString m_content;
     quint16 m_port = 0;

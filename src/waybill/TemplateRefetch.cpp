@@ -1,0 +1,119 @@
+#include "waybill/TemplateRefetch.h"
+
+#include "common/Cp936.h"
+#include "common/Http.h"
+#include "common/Vb.h"
+#include "ui/MainShell.h"
+#include "ui/MsgBox.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QTime>
+#include <QTimer>
+
+namespace {
+
+const QString Title = QStringLiteral("Velto打单");
+constexpr int TimeoutMs = 30000;
+
+QString unescapeHtml(QString s)
+{
+    s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    s.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    s.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    s.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    s.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return s;
+}
+
+// The html of the page's body, as the browser's body element gives it.
+QString bodyOf(const QString &page)
+{
+    static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)</body>"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = body.match(page);
+    return (m.hasMatch() ? m.captured(1) : page).trimmed();
+}
+
+} // namespace
+
+TemplateRefetch::TemplateRefetch(MainShell &shell, BaseUrl baseUrl, QObject *parent)
+    : QObject(parent)
+    , m_shell(shell)
+    , m_baseUrl(std::move(baseUrl))
+    , m_nam(new QNetworkAccessManager(this))
+{}
+
+TemplateRefetch::~TemplateRefetch() = default;
+
+QUrl TemplateRefetch::requestUrl(const QString &base, const QString &name, double secondsSinceMidnight)
+{
+    QUrl url(base);
+    QString path = url.path(QUrl::FullyEncoded);
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    url.setPath(path + QStringLiteral("/vqpo/board/qu_id.asp"), QUrl::StrictMode);
+    url.setQuery(QStringLiteral("nm=") + QString::fromLatin1(QUrl::toPercentEncoding(name)) + QStringLiteral("&t=") +
+                     QString::number(secondsSinceMidnight, 'f', 2),
+                 QUrl::StrictMode);
+    return url;
+}
+
+std::optional<TemplateListing> TemplateRefetch::parseReply(const QString &page)
+{
+    const QString body = bodyOf(page);
+    const qsizetype first = body.indexOf(u'/');
+    if (first < 0)
+        return std::nullopt;
+    const qsizetype second = body.indexOf(u'/', first + 1);
+    TemplateListing t;
+    t.name = unescapeHtml(body.left(first));
+    t.id = unescapeHtml(second < 0 ? body.mid(first + 1) : body.mid(first + 1, second - first - 1));
+    t.alt = second < 0 ? QString() : unescapeHtml(body.mid(second + 1));
+    return t;
+}
+
+void TemplateRefetch::Template_refetch(const QString &name)
+{
+    if (m_running.contains(name))
+        return;
+    m_running.insert(name);
+    const double seconds = QTime(0, 0).msecsTo(QTime::currentTime()) / 1000.0;
+    QNetworkRequest request(requestUrl(m_baseUrl(), name, seconds));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(TimeoutMs);
+    QNetworkReply *reply = m_nam->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, name] {
+        reply->deleteLater();
+        const bool arrived = reply->error() == QNetworkReply::NoError &&
+                             reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+        answer(name, arrived ? reply->readAll() : QByteArray(), arrived);
+    });
+}
+
+void TemplateRefetch::answer(const QString &name, const QByteArray &page, bool arrived)
+{
+    bool stored = false;
+    const std::optional<TemplateListing> t = arrived ? parseReply(Cp936::decodeFile(page)) : std::nullopt;
+    // A reply that names another template writes nothing.
+    if (t && t->name == name) {
+        Http http;
+        stored = TemplatePair::download(http, m_baseUrl(), *t).isEmpty();
+    }
+    m_running.remove(name);
+    if (stored) {
+        emit templateStored(name);
+        m_shell.msgBox(QStringLiteral("快递模版：") + name +
+                           QStringLiteral("已经成功下载，点[确定]后，继续刚才的工作！"),
+                       MsgBoxStyle::Exclamation, Title);
+    } else {
+        m_shell.msgBox(QStringLiteral("刚才尝试下载快递模版：") + name +
+                           QStringLiteral("未能成功，请在[设置][下载快递模版]下载！"),
+                       MsgBoxStyle::Exclamation, Title);
+    }
+    emit finished(name, stored);
+}
