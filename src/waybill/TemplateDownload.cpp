@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -110,10 +111,21 @@ void TemplateDownload::scts_Click(int)
         download({});
         return;
     }
+    // A page that never answers (it went away meanwhile) ends the run after a while.
+    const int run = ++m_run;
     QPointer<TemplateDownload> alive(this);
-    view->page()->runJavaScript(tickedScript(), QWebEngineScript::ApplicationWorld, [alive](const QVariant &v) {
-        if (alive)
+    view->page()->runJavaScript(tickedScript(), QWebEngineScript::ApplicationWorld, [alive, run](const QVariant &v) {
+        if (alive && alive->m_running && alive->m_run == run) {
+            ++alive->m_run;
             alive->download(parseTicked(v.toString()));
+        }
+    });
+    QTimer::singleShot(m_timeoutMs, this, [this, run] {
+        if (m_running && m_run == run) {
+            ++m_run;
+            Err_Log(QStringLiteral("137"), 35761, QStringLiteral("the board page gave no answer"));
+            end();
+        }
     });
 }
 

@@ -47,5 +47,6 @@ private:
     TemplateHost &m_host;
     TemplateList &m_list;
     bool m_running = false;
+    int m_run = 0; // the run whose page answer is awaited
     int m_timeoutMs = 30000;
 };

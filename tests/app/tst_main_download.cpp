@@ -1,0 +1,343 @@
+// The template download in the main window with a real service tab against the stand-in
+// vendor server: the board page opened by "下载模版", ticked templates stored as whole pairs with
+// their Delivery_list rows, the version gate, failed and refused templates, a malformed alt
+// text, a second click during the run.
+#include "VendorServer.h"
+#include "app/Form_Main.h"
+#include "capture/AreaTable.h"
+#include "capture/BrowserPanes.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/TextFile.h"
+#include "orders/FilterBar.h"
+#include "orders/OrderList.h"
+#include "sellers/CourierPicker.h"
+#include "sellers/Picture_wlfa.h"
+#include "sellers/SellerSetup.h"
+#include "support/TestFolder.h"
+#include "ui/MsgBox.h"
+#include "ui/Twips.h"
+#include "waybill/TemplateDownload.h"
+#include "waybill/TemplateFiles.h"
+#include "waybill/TemplateList.h"
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+const QString Mumian = QStringLiteral("木棉速递");
+const QString Qinghe = QStringLiteral("青禾快运");
+const QString Done = QStringLiteral("单据模版下载完成!|48|提示");
+
+QString content()
+{
+    return QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content");
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QByteArray board(const QString &file)
+{
+    return bytesOf(content() + QStringLiteral("/vqpo/board/") + file);
+}
+
+QStringList deliveryRows()
+{
+    QStringList rows;
+    QSqlQuery q = Database::query(QStringLiteral(
+        "SELECT Delivery_Name, Delivery_StartCode, Delivery_Taobao_code, Delivery_Taobao_id, Delivery_Taobao_name, "
+        "Delivery_Paipai_code, Delivery_Paipai_id, Delivery_Paipai_name FROM Delivery_list ORDER BY rowid"));
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < 8; ++i)
+            cells << q.value(i).toString();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+QStringList items(const QListWidget *w)
+{
+    QStringList l;
+    for (int i = 0; i < w->count(); ++i)
+        l << w->item(i)->text();
+    return l;
+}
+
+QString script(QWidget *view, const QString &js)
+{
+    auto *web = qobject_cast<QWebEngineView *>(view);
+    if (!web)
+        return QStringLiteral("<no view>");
+    QString value;
+    bool answered = false;
+    web->page()->runJavaScript(js, [&](const QVariant &v) {
+        value = v.toString();
+        answered = true;
+    });
+    QDeadlineTimer deadline(10000);
+    while (!answered && !deadline.hasExpired())
+        QTest::qWait(10);
+    return answered ? value : QStringLiteral("<no answer>");
+}
+
+int requests(const VendorServer &server, const QString &part)
+{
+    int n = 0;
+    for (const QString &r : server.requests())
+        n += r.contains(part) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class TestMainDownload : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void tickedTemplatesAreStored();
+    void versionGateRefuses();
+    void failedPictureKeepsTheOldPair();
+    void refusedNameAndMalformedAlt();
+    void nothingTicked();
+    void secondClickDuringTheRunIsIgnored();
+
+private:
+    std::unique_ptr<Form_Main> start();
+    // Opens the board page through "下载模版" and waits until its entries are there.
+    void openBoard(Form_Main &f, int entries);
+    void tick(Form_Main &f, const QStringList &ids);
+    void press(Form_Main &f);
+
+    std::unique_ptr<TestFolder> m_home;
+    std::unique_ptr<VendorServer> m_server;
+    QStringList m_shown;
+};
+
+void TestMainDownload::init()
+{
+    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
+    m_server = std::make_unique<VendorServer>(content());
+    QVERIFY(m_server->listen() != 0);
+    QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("g_url.dat")), m_server->baseUrl().toString()));
+    QVERIFY(AreaTable::installDefault());
+    m_shown.clear();
+    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
+        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
+        return MsgBoxAnswer::OK;
+    });
+}
+
+void TestMainDownload::cleanup()
+{
+    setMsgBoxHandler({});
+    m_server.reset();
+}
+
+std::unique_ptr<Form_Main> TestMainDownload::start()
+{
+    Form_Main::Options o;
+    o.screenWidthTwips = Twips::fromPx(1280);
+    o.screenHeightTwips = Twips::fromPx(1024);
+    auto f = std::make_unique<Form_Main>(o);
+    f->Form_Load();
+    f->show();
+    return f;
+}
+
+void TestMainDownload::openBoard(Form_Main &f, int entries)
+{
+    f.templates()->Command_act_mb_Click(1);
+    QWidget *view = f.browsers()->WebBrowser_www[0];
+    QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("document.getElementsByTagName('input').length")),
+                              QString::number(entries), 15000);
+    QCOMPARE(f.browsers()->scts[0]->text(), TemplateList::armedCaption());
+}
+
+void TestMainDownload::tick(Form_Main &f, const QStringList &ids)
+{
+    for (const QString &id : ids)
+        script(f.browsers()->WebBrowser_www[0],
+               QStringLiteral("document.getElementById('%1').checked = true; 1").arg(id));
+}
+
+void TestMainDownload::press(Form_Main &f)
+{
+    f.browsers()->scts[1]->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.templateDownload()->isRunning(), 20000);
+}
+
+void TestMainDownload::tickedTemplatesAreStored()
+{
+    auto f = start();
+    openBoard(*f, 3);
+    tick(*f, {QStringLiteral("101"), QStringLiteral("102")});
+    press(*f);
+
+    QCOMPARE(m_shown, QStringList{Done});
+    for (const auto &[name, id] : {std::pair{Mumian, QStringLiteral("101")}, std::pair{Qinghe, QStringLiteral("102")}}) {
+        QCOMPARE(bytesOf(TemplateFiles::itemFile(name)), board(id + QStringLiteral(".vqg.txt")));
+        QCOMPARE(bytesOf(TemplateFiles::pictureFile(name)), board(id + QStringLiteral(".vqm.txt")));
+    }
+    QCOMPARE(deliveryRows(), (QStringList{QStringLiteral("木棉速递||MUMIAN|9101|木棉速递|||"),
+                                          QStringLiteral("青禾快运||QINGHE|9102|青禾快运^标准件|||")}));
+    // The three courier lists, the first-use flag, the panel closed and the buttons disarmed.
+    QCOMPARE(items(f->sellers()->courierPicker()->Kdgs_List), (QStringList{Mumian, Qinghe}));
+    QCOMPARE(items(f->sellers()->planPane()->Combo_wl_kdgs), (QStringList{Mumian, Qinghe}));
+    QComboBox *filter = f->orders()->filterBar()->Combo_kdgs;
+    QCOMPARE(filter->count(), 3);
+    QCOMPARE(filter->itemText(2), Qinghe);
+    QCOMPARE(f->SoftSet_flags.value(3), QStringLiteral("1"));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT SoftSet FROM PrintItem_data")).toString().section(u'|', 3, 3),
+             QStringLiteral("1"));
+    QVERIFY(!f->browsers()->Picture_www[0]->isVisible());
+    for (QPushButton *b : f->browsers()->scts) {
+        QCOMPARE(b->text(), QString());
+        QVERIFY(b->isEnabled());
+    }
+    QCOMPARE(requests(*m_server, QStringLiteral("/vqpo/fangwei.asp?ver=4.18")), 1);
+
+    // A click on a disarmed button asks the gate and downloads nothing.
+    const int files = requests(*m_server, QStringLiteral(".txt"));
+    press(*f);
+    QCOMPARE(requests(*m_server, QStringLiteral("/vqpo/fangwei.asp")), 2);
+    QCOMPARE(requests(*m_server, QStringLiteral(".txt")), files);
+    QVERIFY(TestFolder::errLog().isEmpty());
+}
+
+void TestMainDownload::versionGateRefuses()
+{
+    m_server->setFixedReply(QStringLiteral("/vqpo/fangwei.asp"), "ERRVER");
+    auto f = start();
+    openBoard(*f, 3);
+    tick(*f, {QStringLiteral("101")});
+    press(*f);
+    QCOMPARE(m_shown, QStringList{QStringLiteral("当前版本无法下载快递单模版！\r\n请下载最新版本！|48|提示")});
+    QCOMPARE(requests(*m_server, QStringLiteral(".vqg.txt")), 0);
+    QCOMPARE(requests(*m_server, QStringLiteral(".vqm.txt")), 0);
+    QVERIFY(!TemplateFiles::hasItemFile(Mumian));
+    for (QPushButton *b : f->browsers()->scts) {
+        QCOMPARE(b->text(), TemplateList::armedCaption());
+        QVERIFY(b->isEnabled());
+    }
+}
+
+void TestMainDownload::failedPictureKeepsTheOldPair()
+{
+    // 青禾快运 is installed; its picture is missing on the server.
+    QDir().mkpath(ProgramFolder::file(QStringLiteral("data/delivery")));
+    QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("data/delivery/青禾快运.vqg")), QStringLiteral("old")));
+    QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("data/delivery/青禾快运.vqm")), QStringLiteral("old")));
+    const QByteArray oldItems = bytesOf(TemplateFiles::itemFile(Qinghe));
+    m_server->setFixedReply(QStringLiteral("/vqpo/board/102.vqm.txt"), "not found", 404);
+    auto f = start();
+    openBoard(*f, 3);
+    tick(*f, {QStringLiteral("101"), QStringLiteral("102")});
+    press(*f);
+
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown[0], QStringLiteral("下列快递单据模版没有下载成功：\r\n青禾快运\r\n请稍后再试！|48|提示"));
+    QCOMPARE(m_shown[1], Done);
+    QCOMPARE(bytesOf(TemplateFiles::itemFile(Qinghe)), oldItems);
+    QCOMPARE(bytesOf(TemplateFiles::pictureFile(Qinghe)), oldItems);
+    QCOMPARE(deliveryRows(), QStringList{QStringLiteral("木棉速递||MUMIAN|9101|木棉速递|||")});
+    QVERIFY(TestFolder::errLog().contains(QStringLiteral("青禾快运: picture: HTTP 404")));
+
+    // Only the failed one ticked: no success, no flag, the page stays armed.
+    m_shown.clear();
+    f->SoftSet_flags[3] = QStringLiteral("0");
+    openBoard(*f, 3);
+    tick(*f, {QStringLiteral("102")});
+    press(*f);
+    QCOMPARE(m_shown, QStringList{QStringLiteral("下列快递单据模版没有下载成功：\r\n青禾快运\r\n请稍后再试！|48|提示")});
+    QCOMPARE(f->SoftSet_flags.value(3), QStringLiteral("0"));
+    QVERIFY(f->browsers()->Picture_www[0]->isVisible());
+    QCOMPARE(f->browsers()->scts[0]->text(), TemplateList::armedCaption());
+    QVERIFY(f->browsers()->scts[0]->isEnabled());
+}
+
+void TestMainDownload::refusedNameAndMalformedAlt()
+{
+    const QByteArray page =
+        QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>"
+                       "<input type=\"checkbox\" name=\"../evil\" id=\"101\" alt=\"xE^1^E\">"
+                       "<input type=\"checkbox\" name=\"%1\" id=\"101\" alt=\"x\">"
+                       "<input type=\"checkbox\" name=\"%2\" id=\"102\" alt=\"yQINGHE^9102^青禾快运\">"
+                       "<input type=\"checkbox\" name=\"%3\" id=\"102\" alt=\"z\">"
+                       "</body></html>")
+            .arg(Mumian, Qinghe, QString(51, u'长'))
+            .toUtf8();
+    m_server->addHandler([page](const QString &path, const QUrlQuery &, VendorServer::Answer *a) {
+        if (path != u"/vqpo/board/down_board.html")
+            return false;
+        a->body = page;
+        a->contentType = "text/html; charset=utf-8";
+        return true;
+    });
+    auto f = start();
+    openBoard(*f, 4);
+    script(f->browsers()->WebBrowser_www[0],
+           QStringLiteral("var l=document.getElementsByTagName('input');for(var i=0;i<l.length;i++)l[i].checked=true;1"));
+    press(*f);
+
+    QCOMPARE(m_shown.size(), 4);
+    QVERIFY(m_shown[0].contains(QStringLiteral("[../evil]")));
+    QVERIFY(m_shown[1].contains(QString(51, u'长')));
+    QCOMPARE(m_shown[3], Done);
+    QVERIFY(!QFile::exists(ProgramFolder::file(QStringLiteral("data/evil.vqg"))));
+    // The alt without "^" leaves the Taobao columns empty; the one after it completes.
+    QCOMPARE(deliveryRows(), (QStringList{QStringLiteral("木棉速递|||||||"),
+                                          QStringLiteral("青禾快运||QINGHE|9102|青禾快运|||")}));
+    QVERIFY(TemplateFiles::isPresent(Mumian));
+    QVERIFY(TemplateFiles::isPresent(Qinghe));
+    for (QPushButton *b : f->browsers()->scts)
+        QVERIFY(b->isEnabled());
+}
+
+void TestMainDownload::nothingTicked()
+{
+    auto f = start();
+    openBoard(*f, 3);
+    press(*f);
+    QCOMPARE(m_shown, QStringList{QStringLiteral("先勾选需要下载模版，再点下载!|16|提示")});
+    QCOMPARE(requests(*m_server, QStringLiteral("/vqpo/fangwei.asp")), 1);
+    QVERIFY(f->browsers()->Picture_www[0]->isVisible());
+    for (QPushButton *b : f->browsers()->scts) {
+        QCOMPARE(b->text(), TemplateList::armedCaption());
+        QVERIFY(b->isEnabled());
+    }
+}
+
+void TestMainDownload::secondClickDuringTheRunIsIgnored()
+{
+    auto f = start();
+    openBoard(*f, 3);
+    tick(*f, {QStringLiteral("101")});
+    // The gate's answer comes while the first click waits: a second click then does nothing.
+    TemplateDownload *d = f->templateDownload();
+    m_server->addHandler([d](const QString &path, const QUrlQuery &, VendorServer::Answer *) {
+        if (path == u"/vqpo/board/101.vqg.txt")
+            d->scts_Click(0);
+        return false;
+    });
+    press(*f);
+    QCOMPARE(requests(*m_server, QStringLiteral("/vqpo/fangwei.asp")), 1);
+    QCOMPARE(requests(*m_server, QStringLiteral("101.vqg.txt")), 1);
+    QCOMPARE(m_shown, QStringList{Done});
+}
+
+QTEST_MAIN(TestMainDownload)
+#include "tst_main_download.moc"
