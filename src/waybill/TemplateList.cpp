@@ -99,6 +99,7 @@ void TemplateList::openDownloadPage()
     www.Picture_www[0]->show();
     www.Picture_www[0]->raise();
     www.Picture_www[1]->show();
+    www.Picture_www[1]->raise(); // over the page
     m_host.pageTurnBar()->hide();
     for (QPushButton *b : www.scts)
         b->setText(armedCaption());
