@@ -1,9 +1,11 @@
-// The template download in the main window with a real service tab against the stand-in
-// vendor server: the board page opened by "下载模版", ticked templates stored as whole pairs with
-// their Delivery_list rows, the version gate, failed and refused templates, a malformed alt
-// text, a second click during the run.
+// The service tab of the main window, a real web view against the stand-in vendor server: the
+// template download (the board page opened by "下载模版", ticked templates stored as whole pairs
+// with their Delivery_list rows, the version gate, failed and refused templates, a malformed alt
+// text, a second click during the run) and the help pages.
 #include "VendorServer.h"
 #include "app/Form_Main.h"
+#include "app/HelpMenu.h"
+#include "app/MainMenu.h"
 #include "capture/AreaTable.h"
 #include "capture/BrowserPanes.h"
 #include "common/ProgramFolder.h"
@@ -101,7 +103,7 @@ int requests(const VendorServer &server, const QString &part)
 
 } // namespace
 
-class TestMainDownload : public QObject
+class TestMainService : public QObject
 {
     Q_OBJECT
 private slots:
@@ -114,6 +116,8 @@ private slots:
     void refusedNameAndMalformedAlt();
     void nothingTicked();
     void secondClickDuringTheRunIsIgnored();
+    void helpItemsLoadTheServedPages_data();
+    void helpItemsLoadTheServedPages();
 
 private:
     std::unique_ptr<Form_Main> start();
@@ -127,7 +131,7 @@ private:
     QStringList m_shown;
 };
 
-void TestMainDownload::init()
+void TestMainService::init()
 {
     m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
     m_server = std::make_unique<VendorServer>(content());
@@ -141,13 +145,13 @@ void TestMainDownload::init()
     });
 }
 
-void TestMainDownload::cleanup()
+void TestMainService::cleanup()
 {
     setMsgBoxHandler({});
     m_server.reset();
 }
 
-std::unique_ptr<Form_Main> TestMainDownload::start()
+std::unique_ptr<Form_Main> TestMainService::start()
 {
     Form_Main::Options o;
     o.screenWidthTwips = Twips::fromPx(1280);
@@ -158,7 +162,7 @@ std::unique_ptr<Form_Main> TestMainDownload::start()
     return f;
 }
 
-void TestMainDownload::openBoard(Form_Main &f, int entries)
+void TestMainService::openBoard(Form_Main &f, int entries)
 {
     f.templates()->Command_act_mb_Click(1);
     QWidget *view = f.browsers()->WebBrowser_www[0];
@@ -167,20 +171,20 @@ void TestMainDownload::openBoard(Form_Main &f, int entries)
     QCOMPARE(f.browsers()->scts[0]->text(), TemplateList::armedCaption());
 }
 
-void TestMainDownload::tick(Form_Main &f, const QStringList &ids)
+void TestMainService::tick(Form_Main &f, const QStringList &ids)
 {
     for (const QString &id : ids)
         script(f.browsers()->WebBrowser_www[0],
                QStringLiteral("document.getElementById('%1').checked = true; 1").arg(id));
 }
 
-void TestMainDownload::press(Form_Main &f)
+void TestMainService::press(Form_Main &f)
 {
     f.browsers()->scts[1]->click();
     QTRY_VERIFY_WITH_TIMEOUT(!f.templateDownload()->isRunning(), 20000);
 }
 
-void TestMainDownload::tickedTemplatesAreStored()
+void TestMainService::tickedTemplatesAreStored()
 {
     auto f = start();
     openBoard(*f, 3);
@@ -218,7 +222,7 @@ void TestMainDownload::tickedTemplatesAreStored()
     QVERIFY(TestFolder::errLog().isEmpty());
 }
 
-void TestMainDownload::versionGateRefuses()
+void TestMainService::versionGateRefuses()
 {
     m_server->setFixedReply(QStringLiteral("/vqpo/fangwei.asp"), "ERRVER");
     auto f = start();
@@ -235,7 +239,7 @@ void TestMainDownload::versionGateRefuses()
     }
 }
 
-void TestMainDownload::failedPictureKeepsTheOldPair()
+void TestMainService::failedPictureKeepsTheOldPair()
 {
     // 青禾快运 is installed; its picture is missing on the server.
     QDir().mkpath(ProgramFolder::file(QStringLiteral("data/delivery")));
@@ -269,7 +273,7 @@ void TestMainDownload::failedPictureKeepsTheOldPair()
     QVERIFY(f->browsers()->scts[0]->isEnabled());
 }
 
-void TestMainDownload::refusedNameAndMalformedAlt()
+void TestMainService::refusedNameAndMalformedAlt()
 {
     const QByteArray page =
         QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>"
@@ -307,7 +311,7 @@ void TestMainDownload::refusedNameAndMalformedAlt()
         QVERIFY(b->isEnabled());
 }
 
-void TestMainDownload::nothingTicked()
+void TestMainService::nothingTicked()
 {
     auto f = start();
     openBoard(*f, 3);
@@ -321,7 +325,7 @@ void TestMainDownload::nothingTicked()
     }
 }
 
-void TestMainDownload::secondClickDuringTheRunIsIgnored()
+void TestMainService::secondClickDuringTheRunIsIgnored()
 {
     auto f = start();
     openBoard(*f, 3);
@@ -339,5 +343,36 @@ void TestMainDownload::secondClickDuringTheRunIsIgnored()
     QCOMPARE(m_shown, QStringList{Done});
 }
 
-QTEST_MAIN(TestMainDownload)
-#include "tst_main_download.moc"
+void TestMainService::helpItemsLoadTheServedPages_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("advice") << 0 << QStringLiteral("Velto打单 -  提个建议") << QStringLiteral("/vqpo/advise/advise.html")
+                            << QStringLiteral("提个建议");
+    QTest::newRow("help") << 2 << QStringLiteral("Velto打单 -  典型帮助") << QStringLiteral("/vqpo/help/help.html")
+                          << QStringLiteral("使用帮助");
+    QTest::newRow("contact") << 3 << QStringLiteral("Velto打单 -  联系客服") << QStringLiteral("/vqpo/help/help_kf.html")
+                             << QStringLiteral("联系客服");
+}
+
+void TestMainService::helpItemsLoadTheServedPages()
+{
+    QFETCH(int, item);
+    QFETCH(QString, title);
+    QFETCH(QString, path);
+    QFETCH(QString, heading);
+    auto f = start();
+    f->mainMenu()->Picture_menu_Click(7);
+    QTest::mouseClick(f->helpMenu()->Label_help_down[item], Qt::LeftButton);
+    QWidget *view = f->browsers()->WebBrowser_www[0];
+    QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("location.pathname + '|' + document.querySelector('h3').innerText")),
+                              path + u'|' + heading, 15000);
+    QCOMPARE(f->browsers()->scts[0]->text(), title);
+    QVERIFY(f->browsers()->Picture_www[0]->isVisible());
+    QVERIFY(m_shown.isEmpty());
+}
+
+QTEST_MAIN(TestMainService)
+#include "tst_main_service.moc"
