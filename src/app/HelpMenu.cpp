@@ -35,7 +35,6 @@ const std::array<Item, HelpMenu::Items> Items{{
     {"  □ 联系客服", 1080, true},
 }};
 
-const QColor HighlightBack(0xd6, 0xe6, 0xf8);
 
 } // namespace
 
@@ -74,32 +73,15 @@ QString HelpMenu::pagePath(int index)
 }
 
 HelpMenu::HelpMenu(Form_Main &main)
-    : QWidget(&main)
+    : DropDown(&main, QStringLiteral("Picture_help_down_b"), 1515, 1710)
     , m(main)
 {
-    setObjectName(QStringLiteral("Picture_help_down_b"));
-    setMouseTracking(true);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#Picture_help_down_b { background: #fbfdff; border: 1px solid #7a9cc6; }"));
-    QFont f = font();
-    f.setPixelSize(12);
-    setFont(f);
     Twips::setGeometry(this, 5940, 1010, 1515, 1710);
-
     for (int i = 0; i < Items; ++i) {
-        QLabel *l = makeLabel(this, arrayName("Label_help_down", i), caption(i));
-        l->setMouseTracking(true);
-        Twips::setGeometry(l, 0, ::Items[i].top - 45, 1515, 270);
-        l->setVisible(::Items[i].shown);
-        l->installEventFilter(this);
-        Label_help_down[i] = l;
+        Label_help_down[i] = addItem(arrayName("Label_help_down", i), caption(i), ::Items[i].top, 1515);
+        Label_help_down[i]->setVisible(::Items[i].shown);
     }
-    Label_help_down_close = makeLabel(this, QStringLiteral("Label_help_down_close"), QStringLiteral(" X"));
-    Label_help_down_close->setMouseTracking(true);
-    Label_help_down_close->setCursor(Qt::PointingHandCursor);
-    Twips::setGeometry(Label_help_down_close, 1215, 15, 270, 225);
-    Label_help_down_close->installEventFilter(this);
-    hide();
+    Label_help_down_close = addCloseMark(QStringLiteral("Label_help_down_close"), 1215);
     watchSearchPane();
 }
 
@@ -116,19 +98,6 @@ void HelpMenu::watchSearchPane()
     }
     bar->Picture_select->setMouseTracking(true);
     bar->Picture_select->installEventFilter(this);
-}
-
-bool HelpMenu::isHighlighted(int index) const
-{
-    return Label_help_down.at(index)->autoFillBackground();
-}
-
-void HelpMenu::setHighlighted(int index, bool on)
-{
-    QLabel *l = Label_help_down[index];
-    l->setAutoFillBackground(on);
-    if (on)
-        setBack(l, HighlightBack);
 }
 
 bool HelpMenu::eventFilter(QObject *watched, QEvent *e)
@@ -214,7 +183,7 @@ void HelpMenu::Label_help_down_Click(int index)
 
 void HelpMenu::Label_help_down_MouseMove(int index)
 {
-    trap("30", [&] { setHighlighted(index, true); });
+    trap("30", [&] { setHighlighted(Label_help_down[index], true); });
 }
 
 void HelpMenu::Label_help_down_close_Click()
@@ -230,8 +199,8 @@ void HelpMenu::Label_help_down_close_MouseMove()
 void HelpMenu::Picture_help_down_b_MouseMove()
 {
     trap("94", [&] {
-        for (int i = 0; i < Items; ++i)
-            setHighlighted(i, false);
+        for (QLabel *l : Label_help_down)
+            setHighlighted(l, false);
         setInk(Label_help_down_close, colorFromBgr(0));
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include "app/DropDown.h"
+
 #include <array>
 
 class Form_Main;
@@ -9,7 +10,7 @@ class QLabel;
 // The help drop-down of the main menu (`Picture_help_down_b`, main-menu item 7): advice, help
 // and contact pages in the service tab, and the help program. Also the switch between the
 // search and the filter row of the list's search pane (`Label_sosuo`) with its tip.
-class HelpMenu : public QWidget
+class HelpMenu : public DropDown
 {
     Q_OBJECT
 public:
@@ -37,7 +38,7 @@ public:
     void Label_sosuo_MouseMove(int index);
     void Picture_select_MouseMove();
 
-    bool isHighlighted(int index) const;
+    bool isHighlighted(int index) const { return DropDown::isHighlighted(Label_help_down.at(index)); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -45,7 +46,6 @@ protected:
 
 private:
     void watchSearchPane();
-    void setHighlighted(int index, bool on);
 
     Form_Main &m;
 };

@@ -50,7 +50,6 @@ const std::array<Item, SettingsMenu::Items> Items{{
     {"  □清空我的ID绑定", 4140},
 }};
 
-const QColor HighlightBack(0xd6, 0xe6, 0xf8);
 const QString Title = QStringLiteral("Velto打单");
 
 } // namespace
@@ -80,46 +79,14 @@ QString SettingsMenu::senderListHeader(int index)
 }
 
 SettingsMenu::SettingsMenu(Form_Main &main)
-    : QWidget(&main)
+    : DropDown(&main, QStringLiteral("Picture_set1"), 2325, 4675)
     , m(main)
 {
-    setObjectName(QStringLiteral("Picture_set1"));
-    setMouseTracking(true);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#Picture_set1 { background: #fbfdff; border: 1px solid #7a9cc6; }"));
-    QFont f = font();
-    f.setPixelSize(12);
-    setFont(f);
     Twips::setGeometry(this, 5370, 1020, 2325, 4675);
-
-    for (int i = 0; i < Items; ++i) {
-        QLabel *l = makeLabel(this, arrayName("Label_set", i), caption(i));
-        l->setMouseTracking(true);
-        l->setAutoFillBackground(false);
-        Twips::setGeometry(l, 0, itemTop(i) - 45, 2415, 270);
-        l->installEventFilter(this);
-        Label_set[i] = l;
-    }
-    Label_SET_CLOSE = makeLabel(this, QStringLiteral("Label_SET_CLOSE"), QStringLiteral(" X"));
-    Label_SET_CLOSE->setMouseTracking(true);
+    for (int i = 0; i < Items; ++i)
+        Label_set[i] = addItem(arrayName("Label_set", i), caption(i), itemTop(i), 2415);
+    Label_SET_CLOSE = addCloseMark(QStringLiteral("Label_SET_CLOSE"), 2025);
     setInk(Label_SET_CLOSE, colorFromBgr(0x8000));
-    Twips::setGeometry(Label_SET_CLOSE, 2025, 15, 270, 225);
-    Label_SET_CLOSE->setCursor(Qt::PointingHandCursor);
-    Label_SET_CLOSE->installEventFilter(this);
-    hide();
-}
-
-bool SettingsMenu::isHighlighted(int index) const
-{
-    return Label_set.at(index)->autoFillBackground();
-}
-
-void SettingsMenu::setHighlighted(int index, bool on)
-{
-    QLabel *l = Label_set[index];
-    l->setAutoFillBackground(on);
-    if (on)
-        setBack(l, HighlightBack);
 }
 
 bool SettingsMenu::eventFilter(QObject *watched, QEvent *e)
@@ -304,7 +271,7 @@ void SettingsMenu::Label_set_MouseMove(int index)
         break;
     }
     trap(tag, [&] {
-        setHighlighted(index, true);
+        setHighlighted(Label_set[index], true);
         if (index == 1 || index == 10 || index == 11)
             showSenderList(senderListHeader(index), index == 1 ? 1440 : index == 10 ? 4140 : 4440);
         else if (index != 2)
@@ -324,7 +291,7 @@ void SettingsMenu::Picture_set1_MouseMove()
 {
     trap("131", [&] {
         setInk(Label_SET_CLOSE, colorFromBgr(0x8000));
-        for (int i = 0; i < Items; ++i)
-            setHighlighted(i, false);
+        for (QLabel *l : Label_set)
+            setHighlighted(l, false);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include "app/DropDown.h"
+
 #include <array>
 
 class Form_Main;
@@ -10,7 +11,7 @@ class QLabel;
 // commands, most of them openers of other windows and panels, the repair of the page decoding
 // files, the clearing of the seller-ID bindings, and the sender list that three items open
 // beside it on hover.
-class SettingsMenu : public QWidget
+class SettingsMenu : public DropDown
 {
     Q_OBJECT
 public:
@@ -36,14 +37,13 @@ public:
     void Label_SET_CLOSE_Click();
 
     // Whether an item shows its highlight.
-    bool isHighlighted(int index) const;
+    bool isHighlighted(int index) const { return DropDown::isHighlighted(Label_set.at(index)); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
-    void setHighlighted(int index, bool on);
     // Item 4: the decoding files of web-page keys go; they are fetched again at the next capture.
     void repairCapture();
     // Item 8: the page-source upload page in the service tab.
