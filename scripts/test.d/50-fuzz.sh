@@ -17,12 +17,15 @@ vqpo_fuzz() {
     VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} fuzz-build"
     return 0
   fi
-  for target in decoding goods address waybill_decode command_message consignee; do
+  for target in decoding goods address waybill_decode waybill_render command_message consignee service_pages; do
     local dict=()
     [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
+    # What a system library keeps for the program's life is not a leak of ours.
+    local lsan=""
+    [ -f "fuzz/$target.supp" ] && lsan="suppressions=$PWD/fuzz/$target.supp"
     mkdir -p "fuzz/corpus-run/$target"
     echo "fuzz: $target for ${seconds} s"
-    if ! "$dir/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+    if ! LSAN_OPTIONS="$lsan" "$dir/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
          "${dict[@]}" -artifact_prefix="$dir/crash-$target-" \
          "fuzz/corpus-run/$target" "fuzz/corpus/$target" >"$dir/fuzz_$target.log" 2>&1; then
       echo "fuzz: $target failed; the input is kept as $dir/crash-$target-*"

@@ -4,11 +4,13 @@
 #include "app/HelpMenu.h"
 #include "app/MainCommandHost.h"
 #include "app/MainDeliveryNoteHost.h"
+#include "app/MainImportHost.h"
 #include "app/MainManualEntryHost.h"
 #include "app/MainMenu.h"
 #include "app/MainOrderListHost.h"
 #include "app/MainPrintingHost.h"
 #include "app/MainSellerHost.h"
+#include "app/MainServicesHost.h"
 #include "app/MainTemplateHost.h"
 #include "app/MainWaybillHost.h"
 #include "app/ProgressLine.h"
@@ -28,6 +30,7 @@
 #include "delivery_note/DeliveryNotes.h"
 #include "delivery_note/NotePages.h"
 #include "door/MenuFiles.h"
+#include "import/ExcelImport.h"
 #include "import/ManualEntry.h"
 #include "orders/FilterBar.h"
 #include "orders/ListPage.h"
@@ -39,9 +42,14 @@
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintProgress.h"
 #include "sellers/SellerSetup.h"
+#include "services/AdvertPanel.h"
+#include "services/FirstUseGuide.h"
+#include "services/PicturePanel.h"
 #include "services/ServicePanes.h"
+#include "services/Services.h"
 #include "ui/BgrColor.h"
 #include "ui/ButtonArt.h"
+#include "ui/ClickLabel.h"
 #include "ui/Controls.h"
 #include "ui/Form_wait.h"
 #include "ui/MsgBox.h"
@@ -95,7 +103,12 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     ListDisplay &list = m_orders->display();
     m_offsetPanel = new OffsetPanel(list.frame().Picture_main);
     list.frame().VScroll->raise();
-    m_services = std::make_unique<ServicePanes>(this, m_options.browsers);
+    m_servicesHost = std::make_unique<MainServicesHost>(*this);
+    m_services = std::make_unique<Services>(*this, *m_servicesHost, this, m_options.browsers);
+    if (!m_options.fallbackAddress.isEmpty())
+        m_services->adverts().fallbackAddress = m_options.fallbackAddress;
+    if (m_options.services)
+        connect(Timer_SoftSet, &VbTimer::Timer, m_services.get(), [this] { m_services->guide().Timer_SoftSet_Timer(); });
     m_progress = new ProgressLine(this, m_options.browsers);
     m_browsers = std::make_unique<BrowserPanes>(this, m_options.browsers);
     m_printItems = new PrintItemPanel(*this, this);
@@ -112,6 +125,9 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_waybills = std::make_unique<WaybillTemplates>(*this, *m_waybillHost);
     m_manualEntryHost = std::make_unique<MainManualEntryHost>(*this);
     m_manualEntry = std::make_unique<ManualEntry>(*this, *m_manualEntryHost, *m_orders);
+    m_importHost = std::make_unique<MainImportHost>(*this);
+    m_import = std::make_unique<ExcelImport>(*this, *m_importHost, this);
+    connect(this, &Form_Main::closing, m_import.get(), &ExcelImport::Form_QueryUnload);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
     m_printingHost = std::make_unique<MainPrintingHost>(*this);
@@ -123,6 +139,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_helpMenu = new HelpMenu(*this);
     connectMenu();
 
+    m_services->panes().raiseOverlays();
     Shape_frame->raise();
     m_menu->Pic_help->raise();
     m_menu->Picture_select_lr[1]->raise();
@@ -168,6 +185,8 @@ void Form_Main::connectMenu()
     connect(m_menu, &MainMenu::commandPressed, this, [this](int index) {
         if (index == 0 && m_menu->Picture_menu[0]->stripTop() != -960)
             m_manualEntry->Menu_manual_entry();
+        if (index == 1)
+            m_import->Menu_import();
         if (index == 2)
             m_printRun->Print_check(2);
         if (index == 3)
@@ -356,7 +375,7 @@ void Form_Main::mouseReleaseEvent(QMouseEvent *e)
 void Form_Main::mouseMoveEvent(QMouseEvent *e)
 {
     m_drag.follow(this, e->globalPosition().toPoint(), e->buttons());
-    trap("48", [&] { setInk(m_services->Label_tongzhi, colorFromBgr(0xFF)); });
+    trap("48", [&] { setInk(m_services->panes().Label_tongzhi, colorFromBgr(0xFF)); });
 }
 
 void Form_Main::closeEvent(QCloseEvent *e)
@@ -406,7 +425,7 @@ void Form_Main::Form_Resize()
 
     const ListDisplay::Frame &list = m_orders->display().frame();
     BrowserPanes &www = *m_browsers;
-    ServicePanes &svc = *m_services;
+    ServicePanes &svc = m_services->panes();
     FrameLayout::Input in;
     in.width = Twips::fromPx(width());
     in.height = Twips::fromPx(height());
@@ -581,4 +600,16 @@ void Form_Main::Timer_ys_Timer()
             m_progress->Label_prosess_msg->setText(QStringLiteral("提示："));
         }
     });
+}
+
+// ---- online services ---------------------------------------------------------------------
+
+bool Form_Main::Server_Reply_Check(const QString &reply)
+{
+    return m_services->Server_Reply_Check(reply);
+}
+
+void Form_Main::openTemplateDownload()
+{
+    m_templates->Command_act_mb_Click(1);
 }

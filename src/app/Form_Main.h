@@ -19,10 +19,12 @@ class BrowserPanes;
 class CommandEntry;
 class CommandServer;
 class DeliveryNotes;
+class ExcelImport;
 class Form_wait;
 class HelpMenu;
 class MainCommandHost;
 class MainDeliveryNoteHost;
+class MainImportHost;
 class MainManualEntryHost;
 class ManualEntry;
 class MainMenu;
@@ -30,6 +32,7 @@ class MainOrderListHost;
 class MainPrintingHost;
 class MainSellerHost;
 class MainTemplateHost;
+class MainServicesHost;
 class MainWaybillHost;
 class NotePages;
 class OffsetPanel;
@@ -42,7 +45,7 @@ class QFrame;
 class QLabel;
 class Recordset;
 class SellerSetup;
-class ServicePanes;
+class Services;
 class SettingsMenu;
 class StartupFiles;
 class TemplateEditorBar;
@@ -72,6 +75,11 @@ public:
         int screenWidthTwips = -1; // -1: the screen the window opens on
         int screenHeightTwips = -1;
         bool browsers = true; // the web views (service tab, adverts, user tabs)
+        // The first-use guide, the reseller notices and the start-up request with the advert
+        // page (tests of other parts leave them out: they show messages and reach the server).
+        bool services = true;
+        // The page asked for a new server address ("": the built-in one).
+        QString fallbackAddress;
         // Told the name of each start-up stage as it ends (the start-up benchmark).
         std::function<void(const char *stage)> stageDone;
     };
@@ -85,7 +93,7 @@ public:
     bool Form_Load();
 
     // ---- shared state ------------------------------------------------------------------
-    bool Server_ok = false;
+    bool Server_ok = false; // g_online: a page of the vendor's server loaded in this run
     QString g_url;
     QStringList UpdMsg;
     QString Msg_title;
@@ -95,6 +103,8 @@ public:
     QString g_cmd;
     QString Kdgs_loaded = QStringLiteral("0");
     qint16 Guide_step = 0;
+    // The home Left of the print-offset panel, stored by the preview menu before it slides in.
+    qint16 Set_print_Left = 0;
     int Prosess_flag = 0;
     bool Panel_drag = false;
     SenderTable Sender_table;
@@ -120,12 +130,13 @@ public:
     SellerSetup *sellers() const { return m_sellers.get(); }
     CommandServer *commandServer() const { return m_commandServer.get(); }
     BrowserPanes *browsers() const { return m_browsers.get(); }
-    ServicePanes *services() const { return m_services.get(); }
+    Services *services() const { return m_services.get(); }
     DeliveryNotes *notes() const { return m_notes.get(); }
     NotePages *notePages() const;
     WaybillTemplates *waybills() const { return m_waybills.get(); }
     PrintRun *printRun() const { return m_printRun.get(); }
     ManualEntry *manualEntry() const { return m_manualEntry.get(); }
+    ExcelImport *excelImport() const { return m_import.get(); }
     TitleButtons *titleButtons() const { return m_titleButtons; }
     MainMenu *mainMenu() const { return m_menu; }
     ViewTabs *viewTabs() const { return m_viewTabs; }
@@ -168,16 +179,14 @@ public:
     void fillCourierLists(bool afterDownload);
     void IE_F_ZDY();
     // Openers of the windows and panels the settings drop-down reaches: the printer window
-    // Form_PrintSet (hides the main window while it shows), the print-item panel, the
-    // information window Form_danju (hides the main window while it shows).
+    // Form_PrintSet (hides the main window while it shows) and the print-item panel.
     void openPrinterSettings();
     void openPrintItemPanel();
-    void openInformationWindow();
-    // Shows a page of the vendor's server in the service tab under a title.
-    void Help_Show(const QString &title, const QString &address);
-    // The vendor's demand to upgrade in a server reply: the message, the vendor's page, and
-    // the window closes. True when it fired (the caller stops).
+    // The vendor's demand to upgrade in a server reply: true when it fired (the window is
+    // closing); the caller then stops at once.
     bool Server_Reply_Check(const QString &reply);
+    // The template download page in the service tab (Command_act_mb_Click(1)).
+    void openTemplateDownload();
 
     // ---- MainShell -----------------------------------------------------------------------
     QWidget *mainWindow() override { return this; }
@@ -238,6 +247,8 @@ private:
     void openCouriers();
     void firstList();
     void startCommandServer();
+    // Step 30: the online services start once the event loop runs, after the first paint.
+    void startOnlineServices();
     static QString defaultPrinterName();
 
     Options m_options;
@@ -252,7 +263,8 @@ private:
     std::unique_ptr<CommandEntry> m_commandEntry;
     std::unique_ptr<CommandServer> m_commandServer;
     std::unique_ptr<BrowserPanes> m_browsers;
-    std::unique_ptr<ServicePanes> m_services;
+    std::unique_ptr<MainServicesHost> m_servicesHost;
+    std::unique_ptr<Services> m_services;
     std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
     std::unique_ptr<DeliveryNotes> m_notes;
     std::unique_ptr<WaybillTemplates> m_waybills;
@@ -264,6 +276,8 @@ private:
     std::unique_ptr<TemplateDownload> m_templateDownload;
     SettingsMenu *m_settingsMenu = nullptr;
     HelpMenu *m_helpMenu = nullptr;
+    std::unique_ptr<MainImportHost> m_importHost;
+    std::unique_ptr<ExcelImport> m_import;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
     QLabel *Label_ver = nullptr;

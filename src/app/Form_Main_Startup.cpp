@@ -15,7 +15,9 @@
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
 #include "printing/PrintItemPanel.h"
+#include "services/PicturePanel.h"
 #include "services/ServicePanes.h"
+#include "services/Services.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
 #include "waybill/TemplateEditorBar.h"
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTime>
+#include <QTimer>
 
 void Form_Main::navigateServiceTab()
 {
@@ -50,7 +53,7 @@ bool Form_Main::Form_Load()
 
     // 2. Browsers. Web views show no script-error dialogs, so "silent" needs nothing more.
     navigateServiceTab();
-    WebView::navigate(m_services->WebBrowser_tongzhi, QStringLiteral("about:blank"));
+    WebView::navigate(m_services->panes().WebBrowser_tongzhi, QStringLiteral("about:blank"));
 
     // From here on a failing statement is skipped and the start-up goes on.
     auto step = [](auto &&body) { quietTrap(body); };
@@ -115,7 +118,7 @@ bool Form_Main::Form_Load()
         Form_Resize();
         const int W = Twips::width(this);
         const int H = Twips::height(this);
-        Twips::setGeometry(m_services->Picture_SoftSet_tx[0], (W - 13530) / 2, (H - 6780) / 4, 13530, 6780);
+        Twips::setGeometry(m_services->panes().Picture_SoftSet_tx[0], (W - 13530) / 2, (H - 6780) / 4, 13530, 6780);
     });
 
     stage("layout");
@@ -193,11 +196,21 @@ bool Form_Main::Form_Load()
     step([&] { m_printItems->showSeparators(*m_startupFiles); });
 
     stage("menus and the rest");
-    // 30. The start-up request and the advert page come with the online services.
-
     // The window now takes commands from the launcher.
     step([&] { startCommandServer(); });
+
+    // 30. The start-up request and the advert page.
+    step([&] { startOnlineServices(); });
     return true;
+}
+
+void Form_Main::startOnlineServices()
+{
+    if (!m_options.services)
+        return;
+    // The requests wait for the server with a time-out while window events go on; run from the
+    // event loop, they never hold up the window's first paint.
+    QTimer::singleShot(0, m_services.get(), [this] { m_services->startUp(); });
 }
 
 void Form_Main::fillFontLists()

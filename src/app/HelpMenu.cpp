@@ -8,6 +8,8 @@
 #include "common/VbError.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
+#include "services/NewUserPanels.h"
+#include "services/Services.h"
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
 #include "ui/StripButton.h"
@@ -177,7 +179,7 @@ void HelpMenu::Label_help_down_Click(int index)
             return;
         }
         if (index == 0 || index == 2 || index == 3)
-            m.Help_Show(pageTitle(index), m.g_url + pagePath(index));
+            m.services()->newUser().Help_Show(pageTitle(index), m.g_url + pagePath(index));
     });
 }
 

@@ -3,8 +3,7 @@
 #include "app/Form_Main.h"
 #include "orders/OrderList.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include "services/WebPages.h"
 
 ListState &MainCommandHost::listState()
 {
@@ -28,10 +27,7 @@ void MainCommandHost::setPageCommand(const QString &command)
 
 void MainCommandHost::openServerPage(const QString &path)
 {
-    // Only web addresses go to the desktop's browser.
-    const QUrl url(m.g_url + path);
-    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        QDesktopServices::openUrl(url);
+    WebPages::openInBrowser(m.g_url + path);
 }
 
 void MainCommandHost::setCaptureTimerInterval(int ms)

@@ -38,7 +38,7 @@ QStringList MainManualEntryHost::deliveryListNames()
 
 void MainManualEntryHost::openTemplateDownload()
 {
-    // The settings menu's template download (its item 7) opens here once the template list is built.
+    m.openTemplateDownload();
 }
 
 QString MainManualEntryHost::KDFA(QString &message, const QString &address)

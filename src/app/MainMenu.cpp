@@ -117,23 +117,25 @@ void MainMenu::Picture_menu_Click(int index)
         if (index < 0 || index > 9)
             return;
         pressAnimation(Picture_menu[index]);
-        if (index == 1)
-            Menu_spreadsheet_offer();
+        // The sibling product is offered first; declined, the entry opens a workbook here.
+        if (index == 1 && Menu_spreadsheet_offer())
+            return;
         emit commandPressed(index);
     });
 }
 
-void MainMenu::Menu_spreadsheet_offer()
+bool MainMenu::Menu_spreadsheet_offer()
 {
     const int answer = m.msgBox(QStringLiteral("Excel导入打印功已整合到新的软件！\r\n"
                                                "现在安装【VeltoExcel快递单打印软件】，请点“是”，否则点“否”。"),
                                 MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation, m.Msg_title);
     if (answer != MsgBoxAnswer::Yes)
-        return;
+        return false;
     // The sibling product's installer, beside this program, without arguments; not waited for.
     const QString installer = ProgramFolder::program(QStringLiteral("vqru_install_zs_vqpo"));
     if (!QProcess::startDetached(installer, {}, ProgramFolder::root()))
         throw VbError::fileNotFound(installer);
+    return true;
 }
 
 void MainMenu::Picture_menu_MouseMove(int index)

@@ -11,7 +11,7 @@ class StripButton;
 // The main menu (`Picture_menu_bar`): ten picture buttons with their tips, the chooser of the
 // first place's order entry with its list, and their hover and press behaviour. A pressed
 // button's command belongs to the module that owns it: the menu says `commandPressed`. The
-// spreadsheet offer (1) is the menu's own.
+// spreadsheet offer (1) is the menu's own; a declined offer is pressed on to the import.
 class MainMenu : public QWidget
 {
     Q_OBJECT
@@ -31,8 +31,9 @@ public:
     void Picture_menu_bar_MouseMove();
     void Picture_select_lr_Click(int index);
     void Picture_select_lr_MouseMove(int index, int xTwips, int yTwips);
-    // Menu item 1: the offer of the sibling spreadsheet product and its installer.
-    void Menu_spreadsheet_offer();
+    // Menu item 1: the offer of the sibling spreadsheet product and its installer; true when the
+    // installer was started (declined, the item goes on to the spreadsheet import).
+    bool Menu_spreadsheet_offer();
 
     // Which buttons show, from the menu ticks of the print-item panel and the first first-use flag.
     void applyVisibility(const std::array<bool, 12> &menuTicks, const QString &softSet0);

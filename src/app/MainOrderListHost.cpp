@@ -4,6 +4,8 @@
 #include "app/MainMenu.h"
 #include "common/Vb.h"
 #include "delivery_note/DeliveryNotes.h"
+#include "services/NewUserPanels.h"
+#include "services/Services.h"
 #include "sellers/SellerSetup.h"
 #include "ui/StripButton.h"
 #include "waybill/WaybillTemplates.h"
@@ -26,6 +28,11 @@ void MainOrderListHost::showinfo_fh(int page)
 void MainOrderListHost::hideDeliveryNotePages()
 {
     m.notes()->hidePages();
+}
+
+void MainOrderListHost::showEmptyFilterHint()
+{
+    m.services()->newUser().showEmptyListTip();
 }
 
 WaybillRenderer::Result MainOrderListHost::WriteDj(const QString &templateName, const QString &senderKey, int slot,

@@ -17,6 +17,7 @@ public:
     void KDFA_All() override;
     void showinfo_fh(int page) override;
     void hideDeliveryNotePages() override;
+    void showEmptyFilterHint() override;
     WaybillRenderer::Result WriteDj(const QString &templateName, const QString &senderKey, int slot,
                                     const WaybillOrder &order) override;
     void Zdy_Load(const QString &courier, int N) override;

@@ -12,6 +12,7 @@
 #include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
 #include "sellers/SellerSetup.h"
+#include "services/Services.h"
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
 #include "ui/MsgBox.h"
@@ -192,7 +193,7 @@ void SettingsMenu::Label_set_Click(int index)
             break;
         case 9:
             // The information window hides the main window while it shows.
-            m.openInformationWindow();
+            m.services()->showDanju();
             Label_SET_CLOSE_Click();
             break;
         case 12:

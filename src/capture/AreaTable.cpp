@@ -106,81 +106,84 @@ bool AreaTable::countySearch(const QStringList &names, QString &address, QString
 void AreaTable::Address_Split(QString &address, QString &province, QString &city, QString &county,
                               QString &endPlace) const
 {
+    trap("12368", [&] { walk(address, province, city, county, endPlace); });
+}
+
+void AreaTable::walk(QString &address, QString &province, QString &city, QString &county, QString &endPlace) const
+{
     endPlace.clear();
-    trap("12368", [&] {
-        address.remove(u' ');
-        const Section *cities = nullptr;
-        const qsizetype lastProvince = m_provinces.size() - 1;
-        for (qsizetype k = 1; k <= lastProvince; k += 3) {
-            const QString &p = m_provinces.at(k);
-            if (!address.startsWith(p))
+    address.remove(u' ');
+    const Section *cities = nullptr;
+    const qsizetype lastProvince = m_provinces.size() - 1;
+    for (qsizetype k = 1; k <= lastProvince; k += 3) {
+        const QString &p = m_provinces.at(k);
+        if (!address.startsWith(p))
+            continue;
+        province = p;
+        if (at(m_provinces, k + 2) == EndMarker)
+            endPlace = p;
+        if (at(m_provinces, k + 1) != Zero)
+            cities = &section(m_provinces.at(k + 1));
+        address = address.mid(p.size());
+        break;
+    }
+    if (!cities)
+        return;
+
+    const QStringList &cityList = list(*cities, Zero);
+    const qsizetype lastCity = cityList.size() - 1;
+    const QStringList *counties = nullptr;
+    bool cityFound = false;
+    for (int pass = 1; pass <= 2 && !cityFound; ++pass) {
+        for (qsizetype k = 1; k <= lastCity; k += 3) {
+            const QString &full = cityList.at(k);
+            // The second pass tests each name without its last character.
+            const QStringView name = pass == 1 ? QStringView(full) : QStringView(full).left(full.size() - 1);
+            if (!address.startsWith(name))
                 continue;
-            province = p;
-            if (at(m_provinces, k + 2) == EndMarker)
-                endPlace = p;
-            if (at(m_provinces, k + 1) != Zero)
-                cities = &section(m_provinces.at(k + 1));
-            address = address.mid(p.size());
+            const QString found = name.toString();
+            city = found;
+            if (at(cityList, k + 2) == EndMarker)
+                endPlace = found;
+            if (at(cityList, k + 1) != Zero)
+                counties = &list(*cities, cityList.at(k + 1));
+            address = Vb::Replace(address, found, QString());
+            cityFound = true;
             break;
         }
-        if (!cities)
-            return;
+    }
 
-        const QStringList &cityList = list(*cities, Zero);
-        const qsizetype lastCity = cityList.size() - 1;
-        const QStringList *counties = nullptr;
-        bool cityFound = false;
-        for (int pass = 1; pass <= 2 && !cityFound; ++pass) {
-            for (qsizetype k = 1; k <= lastCity; k += 3) {
-                const QString &full = cityList.at(k);
-                // The second pass tests each name without its last character.
-                const QStringView name = pass == 1 ? QStringView(full) : QStringView(full).left(full.size() - 1);
-                if (!address.startsWith(name))
-                    continue;
-                const QString found = name.toString();
-                city = found;
-                if (at(cityList, k + 2) == EndMarker)
-                    endPlace = found;
-                if (at(cityList, k + 1) != Zero)
-                    counties = &list(*cities, cityList.at(k + 1));
-                address = Vb::Replace(address, found, QString());
-                cityFound = true;
+    QString candidate;
+    bool viaCandidate = false;
+    if (counties) {
+        countySearch(*counties, address, county, endPlace);
+    } else {
+        bool any = false;
+        for (qsizetype j = 1; j <= lastCity; j += 3) {
+            const QString &part = at(cityList, j + 1);
+            if (part == Zero)
+                continue;
+            if (countySearch(list(*cities, part), address, county, endPlace)) {
+                candidate = cityList.at(j);
+                viaCandidate = true;
+                any = true;
                 break;
             }
         }
+        if (!any)
+            return;
+    }
 
-        QString candidate;
-        bool viaCandidate = false;
-        if (counties) {
-            countySearch(*counties, address, county, endPlace);
-        } else {
-            bool any = false;
-            for (qsizetype j = 1; j <= lastCity; j += 3) {
-                const QString &part = at(cityList, j + 1);
-                if (part == Zero)
-                    continue;
-                if (countySearch(list(*cities, part), address, county, endPlace)) {
-                    candidate = cityList.at(j);
-                    viaCandidate = true;
-                    any = true;
-                    break;
-                }
-            }
-            if (!any)
-                return;
-        }
-
-        if (viaCandidate)
-            city = candidate;
-        if (endPlace.isEmpty()) {
-            if (!province.isEmpty())
-                endPlace = province;
-            if (!city.isEmpty())
-                endPlace = city;
-            if (!county.isEmpty() && !county.endsWith(u'区'))
-                endPlace = county;
-        }
-    });
+    if (viaCandidate)
+        city = candidate;
+    if (endPlace.isEmpty()) {
+        if (!province.isEmpty())
+            endPlace = province;
+        if (!city.isEmpty())
+            endPlace = city;
+        if (!county.isEmpty() && !county.endsWith(u'区'))
+            endPlace = county;
+    }
 }
 
 QString AreaTable::shippedText()

@@ -31,6 +31,9 @@ public:
     // and county with the names as they matched and sets the end place. A malformed table
     // is logged and leaves what was set before.
     void Address_Split(QString &address, QString &province, QString &city, QString &county, QString &endPlace) const;
+    // The same walk without the trap: a malformed table raises VbError, and the fields keep
+    // what the walk had set before (the spreadsheet import's own split, which logs nothing).
+    void walk(QString &address, QString &province, QString &city, QString &county, QString &endPlace) const;
 
     // Writes the table shipped with the program to data/code/Area.txt when the program
     // folder has none. False when it cannot be written.

@@ -32,7 +32,7 @@ BrowserPanes::BrowserPanes(QWidget *window, bool webViews)
         Twips::setGeometry(Picture_www[2 * i + 2], 30 + (i - 1) * 1500, 480, 1470, 330);
 
     for (int i = 0; i < 2; ++i) {
-        scts[i] = new QPushButton(Picture_www[i]);
+        scts[i] = new ServiceButton(Picture_www[i]);
         scts[i]->setObjectName(arrayName("scts", i));
         scts[i]->setCursor(Qt::PointingHandCursor);
     }

@@ -1,10 +1,19 @@
 #pragma once
 
+#include <QPushButton>
 #include <array>
 
 class QLabel;
-class QPushButton;
 class QWidget;
+
+// A button of the service panel whose caption is also its property "Caption".
+class ServiceButton : public QPushButton
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ text WRITE setText)
+public:
+    using QPushButton::QPushButton;
+};
 
 // The panes of the built-in browser in the main window: the service panel with its tab, the
 // user browser panel with its nine tabs and their headers, and the page list. The main window

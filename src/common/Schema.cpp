@@ -131,19 +131,21 @@ const QStringList &Schema::indexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_numsign ON order_data(NumSign, dj_type)"),
         // The filters and searches of the list, newest mark first: each reads one narrow index
         // that holds every column it tests, and needs neither the rows nor a sort.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_seller ON order_data(NumSign, dj_type, kd_sign, fh_sign, "
+        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_find_seller ON order_data(NumSign, dj_type, kd_sign, fh_sign, "
                        "my_id, delivery, kd_code, order_sign)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_buyer ON order_data(NumSign, dj_type, kd_sign, fh_sign, "
+        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_find_buyer ON order_data(NumSign, dj_type, kd_sign, fh_sign, "
                        "buy_id, buy_name)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_phone ON order_data(NumSign, dj_type, kd_sign, fh_sign, "
+        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_find_phone ON order_data(NumSign, dj_type, kd_sign, fh_sign, "
                        "buy_phone1, buy_phone2, buy_zipcode)"),
         QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS order_data_address ON order_data(NumSign, dj_type, kd_sign, fh_sign, "
+            "CREATE INDEX IF NOT EXISTS order_data_find_address ON order_data(NumSign, dj_type, kd_sign, fh_sign, "
             "buy_address, buy_address_sheng, buy_address_shi, buy_address_xian)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_goods ON order_data(NumSign, dj_type, kd_sign, fh_sign, "
+        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_find_goods ON order_data(NumSign, dj_type, kd_sign, fh_sign, "
                        "buy_goods)"),
         // The duplicate check of captured orders.
         QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_order_sign ON order_data(order_sign)"),
+        // The spreadsheet import's search for a stored order of the same receiver.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_receiver ON order_data(buy_name)"),
     };
     return list;
 }

@@ -1,6 +1,7 @@
 #include "common/TextFile.h"
 
 #include "common/Cp936.h"
+#include "common/VbError.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -67,6 +68,17 @@ QString readFirstLine(const QString &path, bool *ok)
 bool writeOneLine(const QString &path, const QString &line)
 {
     return write(path, line + QStringLiteral("\r\n"));
+}
+
+QString lineInput(const QString &path)
+{
+    bool ok = false;
+    const QString text = read(path, &ok);
+    if (!ok)
+        throw VbError::pathAccess(path);
+    if (text.isEmpty())
+        throw VbError(62, QStringLiteral("Input past end of file"));
+    return readFirstLine(path);
 }
 
 }  // namespace TextFile

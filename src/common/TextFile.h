@@ -20,6 +20,9 @@ bool write(const QString &path, const QString &text);
 // One-line settings files: the first line ("" when missing), and a write of one line + CR LF.
 QString readFirstLine(const QString &path, bool *ok = nullptr);
 bool writeOneLine(const QString &path, const QString &line);
+// The first line as the run time's Line Input reads it: raises path/file access (75) when the
+// file cannot be read and input past end of file (62) when it is empty.
+QString lineInput(const QString &path);
 
 // Text with its line ends normalised to CR LF.
 QString toCrLf(const QString &text);

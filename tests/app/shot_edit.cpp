@@ -1,6 +1,7 @@
 // Pictures of the in-place editing screens: a row in edit mode, the contents-name picker, the
 // courier picker and the manual entry window, over a few orders.
 #include "app/Form_Main.h"
+#include "support/ShotProgram.h"
 #include "app/MainMenu.h"
 #include "import/Form_sglr.h"
 #include "import/ManualEntry.h"
@@ -73,28 +74,21 @@ void f_sellers_close(Form_Main &form)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: shot_edit OUTDIR\n");
+    ShotProgram shots(argc, argv, "shot_edit");
+    if (!shots.ok())
         return 2;
-    }
-    QTemporaryDir home;
-    ProgramFolder::setRoot(home.path());
-    ProgramFolder::ensureFolders();
-    Form_wait::ensureAnimation();
     fill();
     setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
     Form_Main::Options o;
     o.screenWidthTwips = Twips::fromPx(1280);
     o.screenHeightTwips = Twips::fromPx(1024);
     o.browsers = false;
+    o.services = false; // no first-use guide over the pictures
     Form_Main form(o);
     form.Form_Load();
     form.show();
     QApplication::processEvents();
-    const QDir out(args[0]);
+    const QDir out(shots.out);
     auto shot = [&](const char *name) {
         QApplication::processEvents();
         form.grab().save(out.filePath(QString::fromLatin1(name)));

@@ -11,6 +11,7 @@
 #include "common/Recordset.h"
 #include "common/SettingsRow.h"
 #include "common/TextFile.h"
+#include "import/ExcelImport.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
@@ -20,6 +21,8 @@
 #include "sellers/Picture_wlfa.h"
 #include "sellers/SellerSetup.h"
 #include "services/ServicePanes.h"
+#include "services/Services.h"
+#include "ui/ClickLabel.h"
 #include "support/StartWindow.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
@@ -503,7 +506,7 @@ void TestFormMain::layoutAtTwoWindowSizes()
     QCOMPARE(Twips::width(f->findChild<QWidget *>("Picture_ad")), W + 45);
     QCOMPARE(Twips::top(f->orders()->display().frame().Lblinfo), H - 1605);
     QCOMPARE(Twips::left(f->orders()->display().frame().Picture_turnpage), Twips::left(f->orders()->display().frame().Lblinfo) + Twips::width(f->orders()->display().frame().Lblinfo) + 120);
-    QCOMPARE(Twips::left(f->services()->Label_tongzhi), W - Twips::width(f->services()->Label_tongzhi) - 120);
+    QCOMPARE(Twips::left(f->services()->panes().Label_tongzhi), W - Twips::width(f->services()->panes().Label_tongzhi) - 120);
     QCOMPARE(Twips::height(f->orders()->display().frame().VScroll), Twips::height(f->orders()->display().frame().Picture_main) - 30);
     QCOMPARE(f->orders()->display().frame().VScroll->minimum(), FrameLayout::roundHalfEven(Twips::height(f->orders()->display().frame().Picture_main) / 10.0));
     for (int i = 0; i < 10; ++i) {
@@ -779,19 +782,26 @@ void TestFormMain::menuSpreadsheetOffer_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("logged");
-    QTest::newRow("no") << int(MsgBoxAnswer::No) << false;
-    QTest::newRow("yes, installer missing") << int(MsgBoxAnswer::Yes) << true;
+    QTest::addColumn<int>("asked"); // file dialogs of the import
+    QTest::newRow("no: a workbook is asked for") << int(MsgBoxAnswer::No) << false << 1;
+    QTest::newRow("yes, installer missing") << int(MsgBoxAnswer::Yes) << true << 0;
 }
 
 void TestFormMain::menuSpreadsheetOffer()
 {
     QFETCH(int, answer);
     QFETCH(bool, logged);
+    QFETCH(int, asked);
     auto f = start();
     setMsgBoxHandler([&](const QString &p, int s, const QString &t) {
         m_shown << Shown{p, s, t};
         return answer;
     });
+    int dialogs = 0;
+    f->excelImport()->chooseFile = [&](QWidget *) {
+        ++dialogs;
+        return QString(); // no workbook chosen: nothing opens
+    };
     f->mainMenu()->Picture_menu_Click(1);
     QCOMPARE(m_shown.size(), 1);
     QVERIFY(m_shown[0].prompt.startsWith(QStringLiteral("Excel导入打印功已整合到新的软件！\r\n")));
@@ -799,6 +809,8 @@ void TestFormMain::menuSpreadsheetOffer()
     QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单-提醒"));
     const QString log = TestFolder::errLog();
     QCOMPARE(log.contains(QStringLiteral("||53|")), logged);
+    QCOMPARE(dialogs, asked);
+    QVERIFY(!f->excelImport()->form());
 }
 
 void TestFormMain::menuHoverAndTips()

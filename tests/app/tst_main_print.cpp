@@ -1,10 +1,13 @@
 // Print runs on the real main window, a real database and the private CUPS scheduler's queues.
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
+#include "printing/PdfText.h"
+#include "printing/PrintItemPanel.h"
 #include "ui/StripButton.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
+#include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PrintRun.h"
@@ -13,10 +16,13 @@
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
 #include "waybill/TemplateFiles.h"
+#include "waybill/WaybillSlot.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -43,6 +49,7 @@ private slots:
     void jobsAlreadyQueued();
     void menuItemsStartTheRuns();
     void deliveryNotesOnTheWindow();
+    void waybillsOnTheWindow();
 
 private:
     std::unique_ptr<Form_Main> start(int orders);
@@ -73,6 +80,7 @@ void TestMainPrint::init()
 void TestMainPrint::cleanup()
 {
     setMsgBoxHandler({});
+    qunsetenv("LPDEST");
     m_home.reset();
 }
 
@@ -121,6 +129,9 @@ void TestMainPrint::refusals_data()
     QTest::newRow("copies not a number")
         << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=VqpoPdf"), QStringLiteral("@VqpoPdf=0|0"), QStringLiteral("copies=两份")}
         << "Velto打单|48|快递单的打印份数只能填数字！\r\n请改正后再打单！";
+    QTest::newRow("scale not a number")
+        << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=VqpoPdf"), QStringLiteral("@VqpoPdf=0|0"), QStringLiteral("scale=一点零二")}
+        << "Velto打单|48|快递单的打印高度比例只能填数字！\r\n请改正后再打单！";
 }
 
 void TestMainPrint::refusals()
@@ -136,12 +147,14 @@ void TestMainPrint::refusals()
         QVERIFY(Cups::setDefaultPrinter(defaultPrinter));
     }
     QCOMPARE(Cups::defaultPrinter(), defaultPrinter);
-    QString copies;
+    QString copies, scale;
     for (const QString &file : files) {
         const QString name = file.section(QLatin1Char('='), 0, 0);
         const QString line = file.section(QLatin1Char('='), 1);
         if (name == u"copies")
             copies = line;
+        else if (name == u"scale")
+            scale = line;
         else if (name.startsWith(u'@'))
             QVERIFY(OffsetsFile::write(name.mid(1), line.section(u'|', 0, 0), line.section(u'|', 1)));
         else
@@ -150,6 +163,8 @@ void TestMainPrint::refusals()
     auto f = start(3);
     if (!copies.isEmpty())
         f->Text_print_fs = copies;
+    if (!scale.isEmpty())
+        f->printItems()->Text_print_height_bs->setText(scale);
     f->printRun()->Print_check(kind);
     QCOMPARE(m_shown, QStringList{message});
     QVERIFY(!f->printRun()->isRunning());
@@ -221,6 +236,72 @@ void TestMainPrint::deliveryNotesOnTheWindow()
                  .toString(),
              QStringLiteral("1,2,3"));
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt(), 0);
+}
+
+void TestMainPrint::waybillsOnTheWindow()
+{
+    // 25 orders of the sample courier, rendered by the waybill view and printed from its slots
+    // with the printer's offsets (1 mm up, 2 mm to the right) and a 2 % vertical stretch.
+    writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Pdf);
+    QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("57"), QStringLiteral("-113")));
+    auto f = start(25);
+    for (int i = 1; i <= 25; ++i)
+        Database::execute(QStringLiteral("UPDATE order_data SET buy_phone1 = ?, buy_zipcode = ? WHERE id = ?"),
+                          {QStringLiteral("1380000%1").arg(i, 4, 10, QLatin1Char('0')),
+                           QStringLiteral("3100%1").arg(i, 2, 10, QLatin1Char('0')), i});
+    f->SoftSet_flags[5] = QStringLiteral("1");
+    f->printItems()->Text_print_height_bs->setText(QStringLiteral("1.02"));
+    const int first = Cups::sendPdf(TestQueues::Hold, QStringLiteral("probe"), "%PDF-1.4\n", {});
+    Cups::cancelJob(TestQueues::Hold, first);
+    f->printRun()->Print_check(2);
+    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
+    QVERIFY(ended.wait(120000));
+    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QCOMPARE(f->orders()->state().Page_now, 3);
+
+    QList<Cups::Job> jobs;
+    for (int id = first + 1; id < first + 60; ++id) {
+        Cups::Job job;
+        if (Cups::jobById(id, &job))
+            jobs << job;
+    }
+    QCOMPARE(jobs.size(), 25);
+    for (int n = 1; n <= 25; ++n) {
+        const int order = 26 - n;
+        const Cups::Job &job = jobs.at(n - 1);
+        QCOMPARE(job.title, QStringLiteral("快递单-淘宝:%1").arg(order));
+        QCOMPARE(job.state, Cups::JobState::Completed);
+        const QString pdf = TestQueues::pdfOf(job.id);
+        QCOMPARE(PdfText::barcodes(pdf, 1, 300),
+                 QStringList({QStringLiteral("1380000%1").arg(order, 4, 10, QLatin1Char('0')),
+                              QStringLiteral("3100%1").arg(order, 2, 10, QLatin1Char('0'))}));
+        const QVector<PdfText::Page> pages = PdfText::pages(pdf);
+        QCOMPARE(pages.size(), 1);
+        const PdfText::Word *name = pages.at(0).find(QStringLiteral("买家%1").arg(order));
+        QVERIFY(name);
+        // The last page's slots still show documents 21 to 25: their buyer names stand where
+        // the slot put them, moved by the offsets and stretched from the scale's origin.
+        if (n > 20) {
+            const WaybillSlot &slot = f->orders()->display().slot(n - 21);
+            QCOMPARE(slot.orderId, QString::number(order));
+            const SlotLabel *label = nullptr;
+            for (const SlotLabel &l : slot.Print_Label)
+                if (l.Visible && l.Caption == name->text)
+                    label = &l;
+            QVERIFY(label);
+            const double origin = -7200 / 25.4;
+            const double x = (std::nearbyint(origin + label->Left + 113) - origin) / 20;
+            const double y = (std::nearbyint(origin + label->Top - 57) * 1.02 - origin) / 20;
+            QVERIFY2(std::abs(name->xMin - x) < 1.0, qPrintable(QStringLiteral("%1 %2").arg(name->xMin).arg(x)));
+            QVERIFY2(std::abs(name->yMin - y) < 1.0, qPrintable(QStringLiteral("%1 %2").arg(name->yMin).arg(y)));
+        }
+    }
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1 AND kd_print = 1")).toInt(),
+             25);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT print_zs FROM VqpoTj WHERE Type = 0 AND Type_Name = '淘宝'")).toInt(), 25);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT print_zs FROM VqpoTj WHERE Type = 1 AND Type_Name = '其他快递'")).toInt(),
+             25);
 }
 
 QTEST_MAIN(TestMainPrint)

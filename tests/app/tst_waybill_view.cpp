@@ -235,8 +235,21 @@ void TstWaybillView::missingPictureFetchedOnce()
     const QByteArray picture = bytesOf(TemplateFiles::pictureFile(Couriers[0]));
     QVERIFY(QFile::remove(TemplateFiles::pictureFile(Couriers[0])));
     auto f = start();
+    // Which rows hold a rendering when the message shows: the two before the missing template.
+    QList<int> rendered;
+    setMsgBoxHandler([&](const QString &prompt, int, const QString &title) {
+        m_shown << title + QLatin1Char('|') + prompt;
+        if (m_shown.size() == 1) {
+            for (int i = 0; i < 9; ++i) {
+                if (!f->orders()->display().slot(i).Print_Label[1].Caption.isEmpty())
+                    rendered << i;
+            }
+        }
+        return MsgBoxAnswer::OK;
+    });
     showWaybills(*f);
     // Rows: orders 9, 8, ...; order 7 (row 2) is the first of 木棉速递.
+    QCOMPARE(rendered, (QList<int>{0, 1}));
     QCOMPARE(m_shown,
              QStringList{QStringLiteral("Velto打单-提醒|快递单据模版-木棉速递 文件丢失，点[确定]后,软件将尝试下载！")});
     QCOMPARE(f->currentView(), 0);

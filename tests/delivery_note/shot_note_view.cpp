@@ -2,6 +2,7 @@
 // checked by eye): the view of a page of notes, one whole sheet, a later sub-page on A5 paper,
 // and the editor.
 #include "app/Form_Main.h"
+#include "support/ShotProgram.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "delivery_note/DeliveryNotes.h"
@@ -38,18 +39,10 @@ void addOrder(int n, const QString &goods, const QString &message, const QString
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: shot_note_view OUTDIR\n");
+    ShotProgram shots(argc, argv, "shot_note_view");
+    if (!shots.ok())
         return 2;
-    }
-    const QDir out(args[0]);
-    QTemporaryDir home;
-    ProgramFolder::setRoot(home.path());
-    ProgramFolder::ensureFolders();
-    Form_wait::ensureAnimation();
+    const QDir out(shots.out);
     setMsgBoxHandler([](const QString &prompt, int, const QString &) {
         std::printf("message: %s\n", qPrintable(prompt));
         return 1;
@@ -70,6 +63,7 @@ int main(int argc, char *argv[])
     o.screenWidthTwips = Twips::fromPx(1280);
     o.screenHeightTwips = Twips::fromPx(1024);
     o.browsers = false;
+    o.services = false; // no first-use guide over the pictures
     Form_Main form(o);
     form.Form_Load();
     form.show();

@@ -13,8 +13,9 @@
 class QHttpServer;
 
 // A small stand-in for the vendor's web server: answers GET requests under /vqpo/ and /oem/
-// from a content folder, on 127.0.0.1 only, and the re-fetch of a template by name from the
-// content's board page. Tests can fix the reply of a path or add handlers
+// from a content folder, on 127.0.0.1 only (pages as HTML, reseller notices as text), the
+// re-fetch of a template by name from the content's board page, and the fallback page
+// /fallback/url with its own base address. Tests can fix the reply of a path or add handlers
 // that answer from the query.
 class VendorServer : public QObject
 {

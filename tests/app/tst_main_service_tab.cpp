@@ -103,7 +103,7 @@ int requests(const VendorServer &server, const QString &part)
 
 } // namespace
 
-class TestMainService : public QObject
+class TestServiceTab : public QObject
 {
     Q_OBJECT
 private slots:
@@ -131,7 +131,7 @@ private:
     QStringList m_shown;
 };
 
-void TestMainService::init()
+void TestServiceTab::init()
 {
     m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
     m_server = std::make_unique<VendorServer>(content());
@@ -145,13 +145,13 @@ void TestMainService::init()
     });
 }
 
-void TestMainService::cleanup()
+void TestServiceTab::cleanup()
 {
     setMsgBoxHandler({});
     m_server.reset();
 }
 
-std::unique_ptr<Form_Main> TestMainService::start()
+std::unique_ptr<Form_Main> TestServiceTab::start()
 {
     Form_Main::Options o;
     o.screenWidthTwips = Twips::fromPx(1280);
@@ -162,7 +162,7 @@ std::unique_ptr<Form_Main> TestMainService::start()
     return f;
 }
 
-void TestMainService::openBoard(Form_Main &f, int entries)
+void TestServiceTab::openBoard(Form_Main &f, int entries)
 {
     f.templates()->Command_act_mb_Click(1);
     QWidget *view = f.browsers()->WebBrowser_www[0];
@@ -171,20 +171,20 @@ void TestMainService::openBoard(Form_Main &f, int entries)
     QCOMPARE(f.browsers()->scts[0]->text(), TemplateList::armedCaption());
 }
 
-void TestMainService::tick(Form_Main &f, const QStringList &ids)
+void TestServiceTab::tick(Form_Main &f, const QStringList &ids)
 {
     for (const QString &id : ids)
         script(f.browsers()->WebBrowser_www[0],
                QStringLiteral("document.getElementById('%1').checked = true; 1").arg(id));
 }
 
-void TestMainService::press(Form_Main &f)
+void TestServiceTab::press(Form_Main &f)
 {
     f.browsers()->scts[1]->click();
     QTRY_VERIFY_WITH_TIMEOUT(!f.templateDownload()->isRunning(), 20000);
 }
 
-void TestMainService::tickedTemplatesAreStored()
+void TestServiceTab::tickedTemplatesAreStored()
 {
     auto f = start();
     openBoard(*f, 3);
@@ -222,7 +222,7 @@ void TestMainService::tickedTemplatesAreStored()
     QVERIFY(TestFolder::errLog().isEmpty());
 }
 
-void TestMainService::versionGateRefuses()
+void TestServiceTab::versionGateRefuses()
 {
     m_server->setFixedReply(QStringLiteral("/vqpo/fangwei.asp"), "ERRVER");
     auto f = start();
@@ -239,7 +239,7 @@ void TestMainService::versionGateRefuses()
     }
 }
 
-void TestMainService::failedPictureKeepsTheOldPair()
+void TestServiceTab::failedPictureKeepsTheOldPair()
 {
     // 青禾快运 is installed; its picture is missing on the server.
     QDir().mkpath(ProgramFolder::file(QStringLiteral("data/delivery")));
@@ -273,7 +273,7 @@ void TestMainService::failedPictureKeepsTheOldPair()
     QVERIFY(f->browsers()->scts[0]->isEnabled());
 }
 
-void TestMainService::refusedNameAndMalformedAlt()
+void TestServiceTab::refusedNameAndMalformedAlt()
 {
     const QByteArray page =
         QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>"
@@ -311,7 +311,7 @@ void TestMainService::refusedNameAndMalformedAlt()
         QVERIFY(b->isEnabled());
 }
 
-void TestMainService::nothingTicked()
+void TestServiceTab::nothingTicked()
 {
     auto f = start();
     openBoard(*f, 3);
@@ -325,7 +325,7 @@ void TestMainService::nothingTicked()
     }
 }
 
-void TestMainService::secondClickDuringTheRunIsIgnored()
+void TestServiceTab::secondClickDuringTheRunIsIgnored()
 {
     auto f = start();
     openBoard(*f, 3);
@@ -343,7 +343,7 @@ void TestMainService::secondClickDuringTheRunIsIgnored()
     QCOMPARE(m_shown, QStringList{Done});
 }
 
-void TestMainService::helpItemsLoadTheServedPages_data()
+void TestServiceTab::helpItemsLoadTheServedPages_data()
 {
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("title");
@@ -357,7 +357,7 @@ void TestMainService::helpItemsLoadTheServedPages_data()
                              << QStringLiteral("联系客服");
 }
 
-void TestMainService::helpItemsLoadTheServedPages()
+void TestServiceTab::helpItemsLoadTheServedPages()
 {
     QFETCH(int, item);
     QFETCH(QString, title);
@@ -374,5 +374,5 @@ void TestMainService::helpItemsLoadTheServedPages()
     QVERIFY(m_shown.isEmpty());
 }
 
-QTEST_MAIN(TestMainService)
-#include "tst_main_service.moc"
+QTEST_MAIN(TestServiceTab)
+#include "tst_main_service_tab.moc"

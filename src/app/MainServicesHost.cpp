@@ -1,0 +1,77 @@
+#include "app/MainServicesHost.h"
+
+#include "app/Form_Main.h"
+#include "orders/ListDisplay.h"
+#include "orders/OrderList.h"
+#include "printing/OffsetPanel.h"
+#include "sellers/SellerSetup.h"
+
+QString MainServicesHost::serverUrl()
+{
+    return m.g_url;
+}
+
+void MainServicesHost::setServerUrl(const QString &url)
+{
+    m.g_url = url;
+}
+
+QString MainServicesHost::programVersion()
+{
+    return m.UpdMsg.value(0);
+}
+
+QString MainServicesHost::vendorPage()
+{
+    return m.UpdMsg.value(3);
+}
+
+void MainServicesHost::setOnline()
+{
+    m.Server_ok = true;
+}
+
+int MainServicesHost::guideStep()
+{
+    return m.Guide_step;
+}
+
+VbTimer &MainServicesHost::guideTimer()
+{
+    return *m.Timer_SoftSet;
+}
+
+void MainServicesHost::openTemplateDownload()
+{
+    m.openTemplateDownload();
+}
+
+void MainServicesHost::openPlanPane()
+{
+    m.sellers()->openPlanPane();
+}
+
+BrowserPanes &MainServicesHost::browserPanes()
+{
+    return *m.browsers();
+}
+
+QWidget *MainServicesHost::pageTurnBar()
+{
+    return m.orders()->display().frame().Picture_turnpage;
+}
+
+QWidget *MainServicesHost::offsetPanel()
+{
+    return m.offsetPanel();
+}
+
+int MainServicesHost::offsetPanelHomeLeft()
+{
+    return m.Set_print_Left;
+}
+
+void MainServicesHost::closeMainWindow()
+{
+    m.close();
+}

@@ -1,0 +1,434 @@
+// The online services inside the main window, against the stand-in vendor server: the
+// first-use guide from a new database to its end, the slide-out panels with their links and
+// the help pages, the empty-list tip, the reseller notices, the start-up request with the
+// advert page, its recall and fallback, and the upgrade demand.
+#include "VendorServer.h"
+#include "app/Form_Main.h"
+#include "capture/AreaTable.h"
+#include "capture/BrowserPanes.h"
+#include "common/Http.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/SettingsRow.h"
+#include "common/StartupFiles.h"
+#include "common/TextFile.h"
+#include "common/VbTimer.h"
+#include "orders/FilterBar.h"
+#include "orders/OrderList.h"
+#include "sellers/Picture_wlfa.h"
+#include "services/NewUserPanels.h"
+#include "services/PicturePanel.h"
+#include "services/ServicePanes.h"
+#include "services/Services.h"
+#include "support/OpenedUrls.h"
+#include "support/TestFolder.h"
+#include "support/TestUi.h"
+#include "ui/ClickLabel.h"
+#include "ui/MsgBox.h"
+#include "ui/Twips.h"
+#include "waybill/TemplatePair.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QWebEngineView>
+
+namespace {
+
+const QString ResellerKey = QStringLiteral("fjjqjjhfjlolmhfjrkiohfjojmph"); // 演示代理 in the scrambler's coding
+const QString RecalledKey = QStringLiteral("http))recall-velto-example)orders-htm");
+
+QWebEngineView *web(QWidget *w)
+{
+    return qobject_cast<QWebEngineView *>(w);
+}
+
+} // namespace
+
+class TestMainServices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void guideFromNewDatabase();
+    void guideDoneStopsAtOnce();
+    void panelsLinksAndHelp();
+    void emptyListTip();
+    void resellerNotices();
+    void advertPageWithMarker();
+    void advertPageWithoutMarker_data();
+    void advertPageWithoutMarker();
+    void upgradeDemand_data();
+    void upgradeDemand();
+
+private:
+    std::unique_ptr<Form_Main> start(bool browsers);
+    void storeSoftSet(const QString &value);
+    QString base() const { return m_server->baseUrl().toString(); }
+    int requestsOf(const QString &path) const { return int(m_server->requests().filter(path).size()); }
+
+    std::unique_ptr<TestFolder> m_home;
+    std::unique_ptr<VendorServer> m_server;
+    std::unique_ptr<OpenedUrls> m_urls;
+    QStringList m_shown;
+};
+
+void TestMainServices::init()
+{
+    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
+    QVERIFY(AreaTable::installDefault());
+    m_server = std::make_unique<VendorServer>(QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content"));
+    QVERIFY(m_server->listen());
+    QVERIFY(StartupFiles::writeGUrl(base()));
+    m_urls = std::make_unique<OpenedUrls>();
+    m_shown.clear();
+    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
+        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
+        return MsgBoxAnswer::OK;
+    });
+}
+
+void TestMainServices::cleanup()
+{
+    setMsgBoxHandler({});
+    m_urls.reset();
+    m_server.reset();
+    m_home.reset();
+}
+
+std::unique_ptr<Form_Main> TestMainServices::start(bool browsers)
+{
+    Form_Main::Options o;
+    o.screenWidthTwips = Twips::fromPx(1280);
+    o.screenHeightTwips = Twips::fromPx(1024);
+    o.browsers = browsers;
+    o.fallbackAddress = base() + QStringLiteral("/fallback/url");
+    auto f = std::make_unique<Form_Main>(o);
+    f->Form_Load();
+    return f;
+}
+
+void TestMainServices::storeSoftSet(const QString &value)
+{
+    QVERIFY(Database::open());
+    SettingsRow::saveColumn(QStringLiteral("SoftSet"), value);
+    Database::close();
+}
+
+void TestMainServices::guideFromNewDatabase()
+{
+    auto f = start(false);
+    ServicePanes &p = f->services()->panes();
+    QWidget *panel = p.Picture_SoftSet_tx[0];
+
+    // The first tick guides the template download.
+    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 1, 5000);
+    QCOMPARE(m_shown[0], QStringLiteral("正式使用前需：[1]下载快递模板；[2]设置快递方案。\r\n下面软件引导您下载快递模板。|64|"
+                                        "Velto打单无障碍引导"));
+    QCOMPARE(f->Guide_step, qint16(3));
+    QVERIFY(panel->isVisible());
+    TestUi::click(p.Command_SoftSet_Msg[0]);
+    QCOMPARE(Twips::geometry(panel), (TwipsRect{6540, 60, 7230, 980}));
+    BrowserPanes &www = *f->browsers();
+    QVERIFY(www.Picture_www[0]->isVisible());
+    QCOMPARE(www.scts[0]->property("Caption").toString(), QStringLiteral("选择之后点此【下载单据】"));
+    QTest::qWait(500);
+    QCOMPARE(m_shown.size(), 1); // the step is in progress
+
+    // A template downloaded from the stand-in server's board, and what the download does once
+    // it completed.
+    Http http;
+    QCOMPARE(TemplatePair::download(http, base(),
+                                    {QStringLiteral("木棉速递"), QStringLiteral("101"), QStringLiteral("xMUMIAN^9101^木棉速递")}),
+             QString());
+    f->SoftSet_flags[3] = QStringLiteral("1");
+    f->SoftSet_Save();
+    f->setGuideStep(0);
+    f->fillCourierLists(true);
+
+    // Then the courier plan.
+    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 2, 5000);
+    QCOMPARE(m_shown[1], QStringLiteral("下面软件引导您设置快递模板方案。|64|Velto打单无障碍引导"));
+    QCOMPARE(f->Guide_step, qint16(4));
+    QVERIFY(p.Image_tx->isVisible());
+    TestUi::click(p.Command_SoftSet_Msg[0]);
+    auto *pane = f->findChild<Picture_wlfa *>(QStringLiteral("Picture_wlfa"));
+    QVERIFY(pane->isVisible());
+    QCOMPARE(Twips::geometry(pane).width, 10575);
+    TestUi::click(pane->findChild<QPushButton *>(QStringLiteral("Command_wl_fa(1)")));
+    const auto found = pane->Combo_wl_kdgs->findItems(QStringLiteral("木棉速递"), Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QTest::mouseClick(pane->Combo_wl_kdgs->viewport(), Qt::LeftButton, {},
+                      pane->Combo_wl_kdgs->visualItemRect(found.first()).center());
+    TestUi::click(pane->findChild<QPushButton *>(QStringLiteral("Command_wl_fa(0)")));
+    QVERIFY(pane->isHidden());
+
+    // After saving the plan, the introduction: the new-user panel opens and closes again, and
+    // the video page opens.
+    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 4, 8000);
+    QCOMPARE(m_shown[2], QStringLiteral("下面将要为您展开新手入门的界面。\r\n您可以可在【新手入门】中找到帮助。|64|Velto打单无障碍引导"));
+    QCOMPARE(m_shown[3], QStringLiteral("下面将要打开新手入门的视频教程。再次观看，可在【新手入门】中找到。|64|Velto打单无障碍引导"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_urls->urls, QStringList{base() + "/vqpo/help/Videohelp1.html"}, 5000);
+    QVERIFY(!f->services()->newUser().isOpen(0));
+    QVERIFY(!panel->isVisible());
+    // Then the timer stops, and the flags are stored.
+    QTRY_COMPARE_WITH_TIMEOUT(f->Timer_SoftSet->Interval(), 0, 3000);
+    QCOMPARE(Database::scalar(QStringLiteral("select SoftSet from PrintItem_data")).toString(),
+             QStringLiteral("0|0|0|1|1|0|1"));
+    QCOMPARE(m_shown.size(), 4);
+}
+
+void TestMainServices::guideDoneStopsAtOnce()
+{
+    storeSoftSet(QStringLiteral("0|3|1|2|1|1|1"));
+    auto f = start(false);
+    QCOMPARE(f->Timer_SoftSet->Interval(), 200);
+    QTRY_COMPARE_WITH_TIMEOUT(f->Timer_SoftSet->Interval(), 0, 3000);
+    QVERIFY(m_shown.isEmpty());
+    QVERIFY(!f->services()->panes().Picture_SoftSet_tx[0]->isVisible());
+}
+
+void TestMainServices::panelsLinksAndHelp()
+{
+    storeSoftSet(QStringLiteral("0|0|0|1|1|0|1"));
+    auto f = start(true);
+    ServicePanes &p = f->services()->panes();
+    NewUserPanels &n = f->services()->newUser();
+    PicturePanel *guide = p.Picture_new_user[0];
+    PicturePanel *advice = p.Picture_new_user[1];
+    // A click on the tab showing at the window's left edge.
+    const auto clickTab = [](QWidget *panel) {
+        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 8, 20));
+    };
+    clickTab(guide);
+    QTRY_VERIFY_WITH_TIMEOUT(n.isOpen(0), 3000);
+    QCOMPARE(Twips::height(guide), 6720);
+
+    // The links: marked under the pointer, and opening the served pages.
+    QLabel *video = p.Label_SoftSet_Msg[22];
+    QLabel *help = p.Label_SoftSet_Msg[40];
+    // The pointer moved over the window as the window system reports it.
+    const auto moveOver = [&f](QWidget *w, QPoint at) { QTest::mouseMove(f->windowHandle(), w->mapTo(f.get(), at)); };
+    moveOver(video, QPoint(5, 5));
+    QTRY_VERIFY(video->font().underline());
+    moveOver(help, QPoint(5, 5));
+    QTRY_VERIFY(help->font().underline());
+    QVERIFY(!video->font().underline());
+    moveOver(guide, QPoint(60, 60));
+    QTRY_VERIFY(!help->font().underline());
+    TestUi::click(help);
+    QCOMPARE(m_urls->urls, QStringList{base() + "/vqpo/help/help.html"});
+    QVERIFY(n.isOpen(0));
+    TestUi::click(video);
+    QCOMPARE(m_urls->urls.last(), base() + QStringLiteral("/vqpo/help/Videohelp1.html"));
+    QTRY_VERIFY_WITH_TIMEOUT(Twips::left(guide) == NewUserPanels::ClosedLeft && Twips::height(guide) == 930, 3000);
+    Http http;
+    for (const QString &url : m_urls->urls)
+        QCOMPARE(http.get(QUrl(url)).status, 200);
+
+    // The suggestions panel loads the suggestions page as it opens.
+    clickTab(advice);
+    QTRY_VERIFY_WITH_TIMEOUT(n.isOpen(1), 3000);
+    QWebEngineView *adviceView = web(p.WebBrowser_by[2]);
+    QVERIFY(adviceView);
+    QTRY_COMPARE_WITH_TIMEOUT(adviceView->title(), QStringLiteral("Velto打单 - 提个建议"), 15000);
+
+    // A help page: both panels close, the service tab shows the page under its title.
+    clickTab(guide);
+    QTRY_VERIFY_WITH_TIMEOUT(n.isOpen(0), 3000);
+    n.Help_Show(QStringLiteral("Velto打单 -  典型帮助"), f->g_url + QStringLiteral("/vqpo/help/help.html"));
+    QVERIFY(!n.isOpen(0) && !n.isOpen(1));
+    BrowserPanes &www = *f->browsers();
+    QVERIFY(www.Picture_www[0]->isVisible());
+    QVERIFY(!f->orders()->display().frame().Picture_turnpage->isVisible());
+    QCOMPARE(www.scts[0]->property("Caption").toString(), QStringLiteral("Velto打单 -  典型帮助"));
+    QTRY_COMPARE_WITH_TIMEOUT(web(www.WebBrowser_www[0])->title(), QStringLiteral("Velto打单 - 典型帮助"), 15000);
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestMainServices::emptyListTip()
+{
+    storeSoftSet(QStringLiteral("0|0|0|1|1|0|1"));
+    auto f = start(false);
+    QWidget *tip = f->services()->panes().Picture_new_user[3];
+    // An empty list under a filter other than 所有 shows the tip: the first list of the
+    // start-up shows the waybills not printed yet.
+    QCOMPARE(f->orders()->filterBar()->Combo_dy_state->currentText(), QStringLiteral("快递单未打"));
+    QVERIFY(tip->isVisible());
+    TestUi::click(tip);
+    QVERIFY(!tip->isVisible());
+    QCOMPARE(f->SoftSet_flags.value(6), QStringLiteral("2"));
+    QCOMPARE(Database::scalar(QStringLiteral("select SoftSet from PrintItem_data")).toString(),
+             QStringLiteral("0|0|0|1|1|0|2"));
+    // Closed twice: it no longer comes back.
+    f->orders()->filterBar()->setPrintStateText(QStringLiteral("快递单已打"));
+    f->showinfo(1);
+    QVERIFY(tip->isVisible());
+    TestUi::click(tip);
+    QCOMPARE(f->SoftSet_flags.value(6), QStringLiteral("3"));
+    f->showinfo(1);
+    QVERIFY(!tip->isVisible());
+}
+
+void TestMainServices::resellerNotices()
+{
+    storeSoftSet(QStringLiteral("0|0|0|1|1|0|1"));
+    QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("data/set/oem.dat")), ResellerKey + QStringLiteral("|ON")));
+    const QString page = QStringLiteral("/oem/") + ResellerKey + QStringLiteral("/ad.txt");
+    const QString cache = ProgramFolder::file(QStringLiteral("AD/ad.txt"));
+    {
+        auto f = start(true);
+        ClickLabel *line = f->services()->panes().Label_tongzhi;
+        // The page is fetched into the day's cache, then the notices show in turn.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cache), 15000);
+        QVERIFY(TextFile::read(cache).startsWith(QDate::currentDate().toString(Qt::ISODate) +
+                                                 QStringLiteral("[OEMAD]欢迎使用演示代理版Velto打单[OEMAD]")));
+        QTRY_COMPARE_WITH_TIMEOUT(line->text(), QStringLiteral("欢迎使用演示代理版Velto打单"), 5000);
+        QCOMPARE(line->toolTip(), QStringLiteral("演示代理"));
+        QTRY_COMPARE_WITH_TIMEOUT(line->text(), QStringLiteral("本周下单满百送打印纸"), 5000);
+        TestUi::click(line);
+        QCOMPARE(m_shown, QStringList{QStringLiteral("即将弹出OEM商：演示代理 的广告或通知，与软件作者无关！|64|Velto打单提醒")});
+        QCOMPARE(m_urls->urls, QStringList{QStringLiteral("http://www.velto.example/demo/paper.html")});
+        QCOMPARE(requestsOf(page), 1);
+    }
+    // A second start the same day uses the cache.
+    auto f = start(true);
+    QTRY_COMPARE_WITH_TIMEOUT(f->services()->panes().Label_tongzhi->text(), QStringLiteral("欢迎使用演示代理版Velto打单"),
+                              5000);
+    QCOMPARE(requestsOf(page), 1);
+}
+
+void TestMainServices::advertPageWithMarker()
+{
+    storeSoftSet(QStringLiteral("0|0|0|1|1|0|1"));
+    const auto put = [](const QString &relative, const QString &text) {
+        QVERIFY(TextFile::write(ProgramFolder::file(relative), text));
+    };
+    put(QStringLiteral("data/code/") + RecalledKey + QStringLiteral(".ver"), QStringLiteral("2.0\r\n"));
+    put(QStringLiteral("data/code/") + RecalledKey + QStringLiteral(".dat"), QStringLiteral("script"));
+    put(QStringLiteral("data/code/http))other-example)a-htm.ver"), QStringLiteral("2.0\r\n"));
+    put(QStringLiteral("data/code/http))other-example)a-htm.dat"), QStringLiteral("script"));
+    // What the list's "../../g_url" key would reach.
+    put(QStringLiteral("g_url.ver"), QStringLiteral("1\r\n"));
+
+    auto f = start(true);
+    // The start-up's requests wait for the event loop.
+    QCOMPARE(requestsOf(QStringLiteral("/vqpo/tj/")), 0);
+    QVERIFY(f->services()->panes().Picture_ad_pre->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(f->Server_ok, 15000);
+    const QStringList asked = m_server->requests();
+    QCOMPARE(asked.filter(QStringLiteral("/vqpo/tj/")), QStringList{"/vqpo/tj/tj.asp?ver=4.18"});
+    QVERIFY(asked.indexOf(QStringLiteral("/vqpo/tj/tj.asp?ver=4.18")) < asked.indexOf(QStringLiteral("/vqpo/ad/ad.htm")));
+    QVERIFY(!f->services()->panes().Picture_ad_pre->isVisible());
+    QVERIFY(!QFile::exists(ProgramFolder::file(QStringLiteral("data/code/") + RecalledKey + QStringLiteral(".ver"))));
+    QVERIFY(!QFile::exists(ProgramFolder::file(QStringLiteral("data/code/") + RecalledKey + QStringLiteral(".dat"))));
+    QVERIFY(QFile::exists(ProgramFolder::file(QStringLiteral("data/code/http))other-example)a-htm.dat"))));
+    QVERIFY(QFile::exists(ProgramFolder::file(QStringLiteral("g_url.ver"))));
+    QCOMPARE(TextFile::read(ProgramFolder::file(QStringLiteral("g_url.dat"))), base() + QStringLiteral("\r\n"));
+    const QStringList log = TestFolder::errLines();
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log[0].section(u'|', 1, 2), QStringLiteral("1713|52"));
+    QCOMPARE(requestsOf(QStringLiteral("/fallback/url")), 0);
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestMainServices::advertPageWithoutMarker_data()
+{
+    QTest::addColumn<QString>("advert");   // "plain" the page without the marker, "missing" a 404
+    QTest::addColumn<QByteArray>("reply"); // the fallback page's reply ("" its own address)
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("new address") << "plain" << QByteArray("http://localhost:%1") << true;
+    QTest::newRow("not an address") << "plain" << QByteArray("ftp://localhost/") << false;
+    QTest::newRow("page failed") << "missing" << QByteArray() << false;
+}
+
+void TestMainServices::advertPageWithoutMarker()
+{
+    QFETCH(QString, advert);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, rewritten);
+    storeSoftSet(QStringLiteral("0|0|0|1|1|0|1"));
+    if (advert == u"plain") {
+        QFile plain(QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/ad/ad_plain.htm"));
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        const QByteArray body = plain.readAll();
+        m_server->addHandler([body](const QString &path, const QUrlQuery &, VendorServer::Answer *a) {
+            if (path != u"/vqpo/ad/ad.htm")
+                return false;
+            a->body = body;
+            a->contentType = "text/html; charset=utf-8";
+            return true;
+        });
+    } else {
+        m_server->setFixedReply(QStringLiteral("/vqpo/ad/ad.htm"), "not found", 404);
+    }
+    const QString newAddress =
+        reply.contains("%1") ? QString::fromLatin1(reply).arg(m_server->port()) : QString::fromLatin1(reply);
+    if (!reply.isEmpty())
+        m_server->setFixedReply(QStringLiteral("/fallback/url"), newAddress.toLatin1());
+
+    auto f = start(true);
+    QWebEngineView *panel = web(f->services()->panes().WebBrowser_AD);
+    QVERIFY(panel);
+    QSignalSpy loaded(panel, &QWebEngineView::loadFinished);
+    QVERIFY(loaded.wait(15000));
+    if (advert == u"missing") {
+        // An error page is no page of the vendor's: nothing is asked for.
+        QTest::qWait(1000);
+        QCOMPARE(requestsOf(QStringLiteral("/fallback/url")), 0);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("/fallback/url")), 1, 5000);
+        QTest::qWait(200);
+    }
+    QVERIFY(!f->Server_ok);
+    QVERIFY(f->services()->panes().Picture_ad_pre->isVisible());
+    const QString expected = rewritten ? newAddress : base();
+    QCOMPARE(f->g_url, expected);
+    QCOMPARE(TextFile::read(ProgramFolder::file(QStringLiteral("g_url.dat"))), expected + QStringLiteral("\r\n"));
+    QCOMPARE(TestFolder::errLines().size(), advert == u"plain" && !rewritten ? 1 : 0);
+}
+
+void TestMainServices::upgradeDemand_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("fires");
+    QTest::newRow("decoding-file download") << "/vqpo/code/code_down.asp" << QByteArray("[YE]1.0|VERIFICATION-ERR") << true;
+    QTest::newRow("refresh") << "/vqpo/code/Code_refresh.asp" << QByteArray("[YN]a|bVERIFICATION-ERR") << true;
+    QTest::newRow("template gate") << "/vqpo/fangwei.asp" << QByteArray("VERIFICATION-ERR ERRVER") << true;
+    QTest::newRow("lower case") << "/vqpo/fangwei.asp" << QByteArray("verification-err") << false;
+}
+
+void TestMainServices::upgradeDemand()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, fires);
+    storeSoftSet(QStringLiteral("0|0|0|1|1|0|1"));
+    m_server->setFixedReply(path, reply);
+    auto f = start(false);
+    QVERIFY(f->isVisible());
+    Http http;
+    const Http::Reply r = http.get(QUrl(base() + path + QStringLiteral("?ver=4.18")));
+    QVERIFY(r.ok);
+    QCOMPARE(f->Server_Reply_Check(r.text()), fires);
+    if (!fires) {
+        QVERIFY(f->isVisible());
+        QVERIFY(m_shown.isEmpty() && m_urls->urls.isEmpty());
+        return;
+    }
+    QCOMPARE(m_shown, QStringList{QStringLiteral("您需要升级到新版本才能使用！|16|Velto打单-重要提醒")});
+    QCOMPARE(m_urls->urls, QStringList{base()});
+    QVERIFY(!f->isVisible());
+    // Nothing more is shown while the window goes.
+    QVERIFY(f->Server_Reply_Check(QStringLiteral("[YE]")));
+    QTest::qWait(400);
+    QCOMPARE(m_shown.size(), 1);
+}
+
+QTEST_MAIN(TestMainServices)
+#include "tst_main_services.moc"

@@ -1,0 +1,659 @@
+// The spreadsheet import end to end against a real headless office: workbooks made by the
+// office, read into the import window, mapped, imported into a real database, and written back.
+#include "FakeImportHost.h"
+#include "WorkbookMaker.h"
+#include "common/Md5.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/VbTimer.h"
+#include "import/CalcOffice.h"
+#include "import/CalcWorkbook.h"
+#include "import/ColumnMap.h"
+#include "import/ExcelImport.h"
+#include "import/Form_Excel.h"
+#include "import/ImportProgress.h"
+#include "import/WorkbookLock.h"
+#include "support/FakeShell.h"
+#include "support/TestFolder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A shell whose message boxes can be answered one by one.
+class Shell : public FakeShell
+{
+public:
+    std::function<int(const QString &prompt)> reply;
+    int msgBox(const QString &prompt, int style, const QString &title) override
+    {
+        const int fallback = FakeShell::msgBox(prompt, style, title);
+        return reply ? reply(prompt) : fallback;
+    }
+};
+
+QVariantList titleRow()
+{
+    QVariantList t{QStringLiteral("序号"),     QVariant(),
+                   QStringLiteral("收货人"),   QStringLiteral("电话"),
+                   QStringLiteral("收货地址"), QStringLiteral("商品"),
+                   QStringLiteral("留言"),     QStringLiteral("快递公司"),
+                   QStringLiteral("下单日期"), QStringLiteral("数量")};
+    for (int c = 11; c <= 27; ++c)
+        t << QStringLiteral("列%1").arg(c);
+    t << QStringLiteral("备注");
+    return t;
+}
+
+QVariantList order(const QVariant &sign, const QString &name, const QVariant &phone, const QString &address,
+                   const QString &goods, const QString &message)
+{
+    return {sign, QVariant(), name, phone, address, goods, message, QVariant(), QDate(2024, 1, 5), 2};
+}
+
+QVector<WorkbookMaker::Sheet> ordersBook()
+{
+    QVector<QVariantList> rows{titleRow(),
+                               order(1001, QStringLiteral("张三"), 13800138000.0,
+                                     QStringLiteral("浙江省杭州市西湖区文三路100号"), QStringLiteral("T恤"),
+                                     QStringLiteral("加急")),
+                               {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("袜子")},
+                               order(1003, QStringLiteral("李四"), QStringLiteral("021-12345678"),
+                                     QStringLiteral("中关村大街1号"), QStringLiteral("帽子"), QString()),
+                               order(1004, QStringLiteral("李四"), QStringLiteral("021-12345678"),
+                                     QStringLiteral("中关村大街1号"), QStringLiteral("围巾"), QStringLiteral("周末送")),
+                               {},
+                               order(1006, QStringLiteral("O'Brien"), 13900000000.0,
+                                     QStringLiteral("上海市浦东新区世纪大道8号"), QStringLiteral("书"), QString())};
+    rows.last() << QVariantList(17) << QStringLiteral("备注AB");
+    return {{QStringLiteral("订单"), rows}, {QStringLiteral("Sheet2"), {{QStringLiteral("别的")}}}};
+}
+
+QString column(qint64 id, const char *name)
+{
+    return Database::scalar(QStringLiteral("SELECT %1 FROM order_data WHERE id = ?").arg(QLatin1String(name)), {id})
+        .toString();
+}
+
+qint64 orderCount()
+{
+    return Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toLongLong();
+}
+
+qint64 idOf(const QString &name)
+{
+    return Database::scalar(QStringLiteral("SELECT min(id) FROM order_data WHERE buy_name = ?"), {name}).toLongLong();
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(int &paints)
+        : m_paints(paints)
+    {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    int &m_paints;
+};
+
+} // namespace
+
+class TestExcelImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void mappingWithoutWorkbook();
+    void startChecks_data();
+    void startChecks();
+    void listsSheetsAndColumns();
+    void sameTitlesSameKeyAndRestore();
+    void importsOrders_data();
+    void importsOrders();
+    void workbookOpenElsewhere();
+    void unreadableWorkbooks_data();
+    void unreadableWorkbooks();
+    void emptySheet();
+    void mapFileThatCannotBeWritten();
+    void hundredThousandRows();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    void make(const QString &name, const QVector<WorkbookMaker::Sheet> &sheets, const QString &password = {});
+    Form_Excel &open(const QString &name);
+    void pick(Form_Excel &w, int row, const QString &item);
+    void mapOrders(Form_Excel &w);
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_profile;
+    std::unique_ptr<TestFolder> m_home;
+    std::unique_ptr<Shell> m_shell;
+    std::unique_ptr<FakeImportHost> m_host;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<ExcelImport> m_import;
+};
+
+void TestExcelImport::initTestCase()
+{
+    QVERIFY(m_dir.isValid() && m_profile.isValid());
+    CalcOffice::setProfileFolder(m_profile.path());
+    QString why;
+    QVERIFY2(CalcOffice::instance().ensureRunning(&why), qPrintable(why));
+    make(QStringLiteral("orders.xlsx"), ordersBook());
+    make(QStringLiteral("orders.ods"), ordersBook());
+}
+
+void TestExcelImport::cleanupTestCase()
+{
+    CalcOffice::instance().shutdown();
+}
+
+void TestExcelImport::init()
+{
+    m_home = std::make_unique<TestFolder>();
+    QVERIFY(m_home->isOpen());
+    m_shell = std::make_unique<Shell>();
+    m_host = std::make_unique<FakeImportHost>();
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1200, 800);
+    m_shell->window = m_window.get();
+    m_import = std::make_unique<ExcelImport>(*m_shell, *m_host, m_window.get());
+}
+
+void TestExcelImport::cleanup()
+{
+    m_import.reset();
+    m_window.reset();
+    m_host.reset();
+    m_shell.reset();
+    m_home.reset();
+}
+
+void TestExcelImport::make(const QString &name, const QVector<WorkbookMaker::Sheet> &sheets, const QString &password)
+{
+    QString why;
+    QVERIFY2(WorkbookMaker::make(path(name), sheets, password, &why), qPrintable(why));
+}
+
+Form_Excel &TestExcelImport::open(const QString &name)
+{
+    m_import->openWorkbook(path(name));
+    return *m_import->form();
+}
+
+void TestExcelImport::pick(Form_Excel &w, int row, const QString &item)
+{
+    QVERIFY2(w.Combo_Excel[row]->findText(item) >= 0, qPrintable(item));
+    w.Combo_Excel_Click(row, item);
+}
+
+void TestExcelImport::mapOrders(Form_Excel &w)
+{
+    w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
+    pick(w, 1, QStringLiteral("A-序号"));
+    pick(w, 2, QStringLiteral("G-留言"));
+    pick(w, 2, QStringLiteral("I-下单日期"));
+    pick(w, 4, QStringLiteral("C-收货人"));
+    pick(w, 5, QStringLiteral("D-电话"));
+    pick(w, 8, QStringLiteral("E-收货地址"));
+    pick(w, 9, QStringLiteral("F-商品"));
+    w.Combo_Excel[8]->setEditText(QStringLiteral("E-收货地址"));
+    pick(w, 13, QStringLiteral("圆通"));
+    pick(w, 13, QStringLiteral("申通快递"));
+    w.Combo_Excel[13]->setEditText(QStringLiteral("申通快递"));
+}
+
+void TestExcelImport::mappingWithoutWorkbook()
+{
+    Form_Excel w(*m_import, *m_shell);
+    for (QComboBox *box : w.Combo_Excel)
+        box->addItems({QStringLiteral("A-姓名"), QStringLiteral("C-名"), QStringLiteral("D-数量=2")});
+    w.Combo_Excel_Click(4, QStringLiteral("A-姓名"));
+    w.Combo_Excel_Click(4, QStringLiteral("C-名"));
+    QCOMPARE(w.Combo_Excel_label[4]->text(), QStringLiteral("A-姓名 + C-名"));
+    QCOMPARE(ColumnMap::record(4, w.mappings()[4]), QStringLiteral("|||4 Notes:买家姓名 = A-姓名 + C-名///3 = A + C"));
+    // The template row keeps only its last choice.
+    w.Combo_Excel_Click(13, QStringLiteral("圆通"));
+    w.Combo_Excel_Click(13, QStringLiteral("申通快递"));
+    QCOMPARE(w.Combo_Excel_label[13]->text(), QStringLiteral("申通快递"));
+    // A title holding a separator of the map is refused with a message.
+    w.Combo_Excel_Click(4, QStringLiteral("D-数量=2"));
+    QCOMPARE(w.Combo_Excel_label[4]->text(), QStringLiteral("A-姓名 + C-名"));
+    QCOMPARE(m_shell->messages.size(), 1);
+    QVERIFY(m_shell->messages[0].endsWith(QStringLiteral("|16|Excel提取编辑")));
+    // "清空" empties the mapping and leaves the box text.
+    w.Combo_Excel[4]->setEditText(QStringLiteral("C-名"));
+    w.Command_excel_xm_cz_Click(4);
+    QCOMPARE(w.Combo_Excel_label[4]->text(), QString());
+    QCOMPARE(w.Combo_Excel[4]->currentText(), QStringLiteral("C-名"));
+}
+
+void TestExcelImport::startChecks_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<int>("addressRow"); // -1: every address row unset
+    QTest::addColumn<bool>("templates");
+    QTest::addColumn<QString>("message"); // "": starts
+    QTest::newRow("no sender") << "" << 8 << true << "[发货人公司\\店名\\ID]不能空，如果选项中没有，请直接填写！";
+    QTest::newRow("no address") << "店" << -1 << true << "地址不能空，请匹配！";
+    QTest::newRow("no template at all") << "店" << 10 << false << "请选择快递单模版，如果没有，请先下载模版！";
+    QTest::newRow("province only, first template taken") << "店" << 10 << true << "";
+}
+
+void TestExcelImport::startChecks()
+{
+    QFETCH(QString, sender);
+    QFETCH(int, addressRow);
+    QFETCH(bool, templates);
+    QFETCH(QString, message);
+    Form_Excel w(*m_import, *m_shell);
+    m_import->state().Excel_Headers = QStringLiteral("|姓名|省");
+    w.Combo_ExcelSheet->setEditText(QStringLiteral("Sheet1"));
+    if (templates)
+        w.Combo_Excel[13]->addItems({QStringLiteral("圆通"), QStringLiteral("申通快递")});
+    for (int i = 0; i < ColumnMap::Rows; ++i)
+        w.Combo_Excel[i]->setEditText(ColumnMap::rows()[i].unset);
+    if (addressRow >= 0)
+        w.Combo_Excel[addressRow]->setEditText(QStringLiteral("B-省"));
+    w.Combo_shopName->setEditText(sender);
+    w.show();
+    w.Command_tq_execl_Click();
+    const QString key = ColumnMap::mapKey(QStringLiteral("|姓名|省"));
+    if (!message.isEmpty()) {
+        QCOMPARE(m_shell->messages, QStringList{message + QStringLiteral("|16|Excel提取编辑")});
+        QVERIFY(w.isVisible());
+        QVERIFY(!ColumnMap::exists(key));
+        QCOMPARE(m_import->Timer_excel_tq->Interval(), 0);
+        return;
+    }
+    QVERIFY(m_shell->messages.isEmpty());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.Combo_Excel_label[13]->text(), QStringLiteral("圆通"));
+    QCOMPARE(w.Combo_Excel[13]->currentText(), QStringLiteral("圆通"));
+    QCOMPARE(m_import->state().Code_Key, key);
+    QCOMPARE(m_import->state().Excel_Sheet_Name, QStringLiteral("Sheet1"));
+    QCOMPARE(ColumnMap::load(key), w.Text_jg->text());
+    QVERIFY(w.Text_jg->text().startsWith(QStringLiteral("店|||0 Notes:终到地 = ///15 = |||")));
+    QVERIFY(w.Text_jg->text().contains(QStringLiteral("|||13 Notes:快递模板 = 圆通///14 = 圆通|||")));
+    QCOMPARE(m_import->Timer_excel_tq->Interval(), 10);
+    m_import->Timer_excel_tq->setInterval(0);
+}
+
+void TestExcelImport::listsSheetsAndColumns()
+{
+    Form_Excel &w = open(QStringLiteral("orders.xlsx"));
+    QVERIFY(w.isVisible());
+    QVERIFY(m_shell->calls.contains(QStringLiteral("hide")));
+    QVERIFY(w.Frame_tq->isEnabled());
+    QVERIFY(!w.Picture_ing->isVisible());
+    QCOMPARE(w.Label_file->text(), path(QStringLiteral("orders.xlsx")));
+    QCOMPARE(w.Combo_ExcelSheet->count(), 2);
+    QCOMPARE(w.Combo_ExcelSheet->itemText(1), QStringLiteral("Sheet2"));
+    QCOMPARE(w.Combo_ExcelSheet->currentText(), QStringLiteral("订单"));
+    QCOMPARE(w.Command_bmqr_Tag, QStringLiteral("订单 1"));
+    QCOMPARE(w.Label_excel_ts->text(), QStringLiteral("6"));
+
+    const ImportState &s = m_import->state();
+    QVERIFY(s.Excel_Headers.startsWith(
+        QStringLiteral("|序号||收货人|电话|收货地址|商品|留言|快递公司|下单日期|数量|列11|")));
+    QVERIFY(s.Excel_Headers.endsWith(QStringLiteral("|列27|备注")));
+    QCOMPARE(s.Code_Key, MD5_String(QStringLiteral("Excel") + s.Excel_Headers));
+    QCOMPARE(s.Excel_Engine, QStringLiteral("LibreOffice"));
+    QVERIFY(!s.Excel_Opened);
+    QVERIFY(!s.Excel_Book);
+
+    // 28 columns: the write-back rows offer all, the others all but "快递公司".
+    QCOMPARE(w.Combo_Excel[14]->count(), 28);
+    QCOMPARE(w.Combo_Excel[15]->count(), 28);
+    QCOMPARE(w.Combo_Excel[0]->count(), 27);
+    QCOMPARE(w.Combo_Excel[12]->count(), 27);
+    QCOMPARE(w.Combo_Excel[4]->itemText(1), QStringLiteral("B-"));
+    QCOMPARE(w.Combo_Excel[4]->itemText(26), QStringLiteral("AB-备注"));
+    QVERIFY(w.Combo_Excel[4]->findText(QStringLiteral("H-快递公司")) < 0);
+    QCOMPARE(w.Combo_Excel[14]->itemText(7), QStringLiteral("H-快递公司"));
+    QCOMPARE(w.Combo_Excel[13]->count(), 2);
+    QCOMPARE(w.Combo_Excel[13]->itemText(0), QStringLiteral("圆通"));
+    QCOMPARE(w.Combo_Excel[0]->currentText(), QString());
+    for (int i = 1; i <= 13; ++i)
+        QCOMPARE(w.Combo_Excel[i]->currentText(), QStringLiteral("请选择..."));
+    QCOMPARE(w.Combo_Excel[14]->currentText(), QStringLiteral("默认不用选择"));
+    QCOMPARE(w.Combo_Excel[15]->currentText(), QStringLiteral("默认不用选择"));
+
+    // Another sheet chosen: read again when a mapping box gets the focus.
+    w.Combo_ExcelSheet->setEditText(QStringLiteral("sheet2"));
+    w.Combo_Excel_GotFocus(3);
+    QCOMPARE(w.Combo_ExcelSheet->currentText(), QStringLiteral("Sheet2"));
+    QCOMPARE(w.Command_bmqr_Tag, QStringLiteral("Sheet2 1"));
+    QCOMPARE(w.Combo_Excel[4]->count(), 1);
+    QCOMPARE(w.Combo_Excel[4]->itemText(0), QStringLiteral("A-别的"));
+    // A sheet name that names no sheet leaves the lists empty.
+    w.Combo_ExcelSheet->setEditText(QStringLiteral("没有"));
+    w.Command_bmqr_Click();
+    QCOMPARE(w.Combo_Excel[4]->count(), 0);
+    QCOMPARE(w.Label_excel_ts->text(), QStringLiteral("0"));
+    QCOMPARE(m_import->state().Code_Key, MD5_String(QStringLiteral("Excel")));
+}
+
+void TestExcelImport::sameTitlesSameKeyAndRestore()
+{
+    Form_Excel &x = open(QStringLiteral("orders.xlsx"));
+    const QString key = m_import->state().Code_Key;
+    mapOrders(x);
+    QVERIFY(ColumnMap::save(key, ColumnMap::text(QStringLiteral("淘宝:小店"), x.mappings()), "test"));
+
+    // The same titles in another workbook and format: the same key, and the map comes back.
+    Form_Excel &o = open(QStringLiteral("orders.ods"));
+    QCOMPARE(m_import->state().Code_Key, key);
+    QCOMPARE(o.Combo_shopName->currentText(), QStringLiteral("淘宝:小店"));
+    QCOMPARE(o.Combo_Excel_label[4]->text(), QStringLiteral("C-收货人"));
+    QCOMPARE(o.Combo_Excel[4]->currentText(), QStringLiteral("C-收货人"));
+    QCOMPARE(o.Combo_Excel_label[2]->text(), QStringLiteral("G-留言 + I-下单日期"));
+    QCOMPARE(o.Combo_Excel_label[13]->text(), QStringLiteral("申通快递"));
+
+    // Titles in rows 1 and 2 alike: the same key for title row 2, but no map restored there.
+    make(QStringLiteral("twice.ods"), {{QStringLiteral("S"), {titleRow(), titleRow()}}});
+    Form_Excel &t = open(QStringLiteral("twice.ods"));
+    QCOMPARE(m_import->state().Code_Key, key);
+    QCOMPARE(t.Combo_Excel_label[4]->text(), QStringLiteral("C-收货人"));
+    for (QLabel *l : t.Combo_Excel_label)
+        l->clear();
+    t.Combo_shopName->setEditText(QString());
+    t.Text_line->setText(QStringLiteral("2"));
+    t.Command_bmqr_Click();
+    QCOMPARE(m_import->state().Code_Key, key);
+    QCOMPARE(t.Combo_Excel_label[4]->text(), QString());
+    QCOMPARE(t.Combo_shopName->currentText(), QString());
+    QCOMPARE(t.Label_excel_ts->text(), QStringLiteral("0"));
+}
+
+void TestExcelImport::importsOrders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("xlsx") << QStringLiteral("run.xlsx");
+    QTest::newRow("ods") << QStringLiteral("run.ods");
+}
+
+void TestExcelImport::importsOrders()
+{
+    QFETCH(QString, name);
+    make(name, ordersBook());
+    TestFolder::insertRow(QStringLiteral("order_data"),
+                          {{QStringLiteral("buy_name"), QStringLiteral("旧订单")}, {QStringLiteral("kd_sign"), 1}});
+    Form_Excel &w = open(name);
+    mapOrders(w);
+    w.Command_tq_execl_Click();
+    QVERIFY(m_shell->messages.isEmpty());
+    QCOMPARE(m_import->Timer_excel_tq->Interval(), 10);
+    m_import->Timer_excel_tq_Timer();
+    QCOMPARE(m_import->Timer_excel_tq->Interval(), 0);
+    QVERIFY2(m_shell->messages.isEmpty(), qPrintable(m_shell->messages.join(u'\n')));
+
+    // Rows 2 to 7: three new orders, row 3 continues row 2's, row 5 merges into row 4's, row 6
+    // is empty.
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单6个，实提订单3个，合并订单2个。  "));
+    QCOMPARE(m_host->resultMs, 5000);
+    QCOMPARE(m_host->notice, QStringLiteral("总计订单：4  已打印：1  未打印：3    "));
+    QCOMPARE(m_host->listed, 1);
+    QCOMPARE(orderCount(), 4);
+    QVERIFY(!m_import->Picture_td->isVisible());
+    QCOMPARE(m_import->Picture_td->Label_dd_zs->text(), QStringLiteral("0"));
+
+    const QString ref = path(name) + QStringLiteral("|F|订单|S|H/AC|L|");
+    const qint64 zhang = idOf(QStringLiteral("张三"));
+    QCOMPARE(column(zhang, "my_id"), QStringLiteral("淘宝:小店"));
+    QCOMPARE(column(zhang, "order_sign"), QStringLiteral("1001"));
+    QCOMPARE(column(zhang, "buy_phone1"), QStringLiteral("13800138000"));
+    QCOMPARE(column(zhang, "buy_address_sheng"), QStringLiteral("浙江省"));
+    QCOMPARE(column(zhang, "buy_address_shi"), QStringLiteral("杭州市"));
+    QCOMPARE(column(zhang, "buy_address_xian"), QStringLiteral("西湖区"));
+    QCOMPARE(column(zhang, "buy_address"), QStringLiteral("文三路100号"));
+    QCOMPARE(column(zhang, "buy_end"), QStringLiteral("浙江省 杭州市 西湖区"));
+    QCOMPARE(column(zhang, "buy_goods"), QStringLiteral("T恤；袜子"));
+    QCOMPARE(column(zhang, "buy_ly"), QStringLiteral("加急 2024/1/5"));
+    QCOMPARE(column(zhang, "delivery"), QStringLiteral("申通快递"));
+    QCOMPARE(column(zhang, "dj_type"), QStringLiteral("1"));
+    QCOMPARE(column(zhang, "hb_dj_id"), ref + QStringLiteral("/3"));
+
+    const qint64 li = idOf(QStringLiteral("李四"));
+    QCOMPARE(column(li, "order_sign"), QStringLiteral("1003/1004"));
+    QCOMPARE(column(li, "buy_goods"), QStringLiteral("帽子；围巾"));
+    QCOMPARE(column(li, "buy_ly"), QStringLiteral("2024/1/5 周末送 2024/1/5"));
+    QCOMPARE(column(li, "buy_address"), QStringLiteral("中关村大街1号"));
+    QCOMPARE(column(li, "hb_dj_id"), ref + QStringLiteral("/4/5"));
+
+    const qint64 obrien = idOf(QStringLiteral("O‘Brien"));
+    QVERIFY(obrien > 0);
+    QCOMPARE(column(obrien, "buy_address_sheng"), QStringLiteral("上海市"));
+    QVERIFY(column(obrien, "buy_address").endsWith(QStringLiteral("世纪大道8号")));
+
+    // The write-back columns: "快递公司" found (H), "快递单号" and the title column added after
+    // the last one, as text, and saved with the workbook.
+    QVERIFY(
+        m_import->state().Excel_Headers.endsWith(QStringLiteral("|备注|快递单号|") + ExcelImport::titleColumnHeader()));
+    QVERIFY(!m_import->state().Excel_Opened);
+    {
+        QString why;
+        auto book = CalcWorkbook::open(path(name), nullptr, &why);
+        QVERIFY2(book, qPrintable(why));
+        QCOMPARE(book->used(QStringLiteral("订单")).columns, 30);
+        QCOMPARE(book->cellText(QStringLiteral("订单"), 29, 1), QStringLiteral("快递单号"));
+        QCOMPARE(book->cellText(QStringLiteral("订单"), 30, 1), ExcelImport::titleColumnHeader());
+        QCOMPARE(book->columnFormat(QStringLiteral("订单"), 29), QStringLiteral("@"));
+        QCOMPARE(book->columnFormat(QStringLiteral("订单"), 30), QStringLiteral("@"));
+        QCOMPARE(book->columnFormat(QStringLiteral("订单"), 8), QStringLiteral("@"));
+        QCOMPARE(book->cellText(QStringLiteral("订单"), 3, 2), QStringLiteral("张三"));
+        book->close(false);
+    }
+    // The map is kept under the layout's new key too: the written-back sheet finds it again.
+    QVERIFY(ColumnMap::exists(ColumnMap::mapKey(m_import->state().Excel_Headers)));
+    Form_Excel &again = open(name);
+    QCOMPARE(again.Combo_shopName->currentText(), QStringLiteral("淘宝:小店"));
+    QCOMPARE(again.Combo_Excel_label[4]->text(), QStringLiteral("C-收货人"));
+    QCOMPARE(again.Combo_Excel[14]->count(), 30);
+
+    // A second run adds no column: its headers are there already.
+    mapOrders(again);
+    again.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QVERIFY(
+        m_import->state().Excel_Headers.endsWith(QStringLiteral("|备注|快递单号|") + ExcelImport::titleColumnHeader()));
+    QString why;
+    auto book = CalcWorkbook::open(path(name), nullptr, &why);
+    QVERIFY2(book, qPrintable(why));
+    QCOMPARE(book->used(QStringLiteral("订单")).columns, 30);
+}
+
+void TestExcelImport::workbookOpenElsewhere()
+{
+    make(QStringLiteral("locked.xlsx"), ordersBook());
+    const QByteArray before = [&] {
+        QFile f(path(QStringLiteral("locked.xlsx")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QFile lock(WorkbookLock::lockFile(path(QStringLiteral("locked.xlsx"))));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write("王五,ww,desk,12.12.2024 10:00,file:///home/ww/.config/libreoffice/4;");
+    lock.close();
+
+    // Cancelled: nothing read, nothing ended, the main window back.
+    m_shell->reply = [](const QString &) { return MsgBoxAnswer::Cancel; };
+    m_import->openWorkbook(path(QStringLiteral("locked.xlsx")));
+    QCOMPARE(m_shell->messages.size(), 1);
+    QCOMPARE(m_shell->messages[0],
+             QStringLiteral(
+                 "注意：Excel文件打开时不能提取！\r\n请先关闭 locked.xlsx，再点击【确定】；点击【取消】不提取。|1|"
+                 "Velto团购打单"));
+    QVERIFY(!m_import->form()->isVisible());
+    QVERIFY(m_shell->calls.contains(QStringLiteral("show")));
+    QVERIFY(lock.exists());
+
+    // Asked again while it stays open; read once the user has closed it.
+    int asked = 0;
+    m_shell->reply = [&](const QString &) {
+        if (++asked == 2)
+            lock.remove();
+        return MsgBoxAnswer::OK;
+    };
+    m_import->openWorkbook(path(QStringLiteral("locked.xlsx")));
+    QCOMPARE(asked, 2);
+    QVERIFY(m_import->form()->isVisible());
+    QCOMPARE(m_import->form()->Combo_Excel[14]->count(), 28);
+    QFile f(path(QStringLiteral("locked.xlsx")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before); // only read: the file is as it was
+}
+
+void TestExcelImport::unreadableWorkbooks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // "password": made by the office with one
+    QTest::addColumn<QString>("message");
+    QTest::newRow("damaged") << "damaged.xlsx" << QByteArray("PK\x03\x04 broken")
+                             << "无法读取Excel文件，文件可能已损坏或不是表格文件：";
+    QTest::newRow("password") << "secret.ods" << QByteArray("password") << "Excel文件设有打开密码，不能提取！";
+    QTest::newRow("missing") << "gone.xlsx" << QByteArray() << "找不到Excel文件：";
+}
+
+void TestExcelImport::unreadableWorkbooks()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    if (bytes == "password") {
+        make(name, ordersBook(), QStringLiteral("secret"));
+    } else if (!bytes.isEmpty()) {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    m_import->openWorkbook(path(name));
+    QCOMPARE(m_shell->messages.size(), 1);
+    QVERIFY2(m_shell->messages[0].startsWith(message), qPrintable(m_shell->messages[0]));
+    QVERIFY(m_shell->messages[0].endsWith(QStringLiteral("|16|Excel提取编辑")));
+    QVERIFY(!m_import->form()->isVisible());
+    QVERIFY(m_shell->calls.contains(QStringLiteral("show")));
+    QVERIFY(!m_import->state().Excel_Opened);
+
+    // The run refuses it the same way, storing nothing.
+    Form_Excel &w = *m_import->form();
+    w.Combo_shopName->setEditText(QStringLiteral("店"));
+    w.Combo_Excel[8]->setEditText(QStringLiteral("A-x"));
+    w.Combo_Excel_label[8]->setText(QStringLiteral("A-x"));
+    w.Combo_Excel[13]->addItem(QStringLiteral("圆通"));
+    w.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QCOMPARE(m_shell->messages.size(), 2);
+    QVERIFY(m_shell->messages[1].startsWith(message));
+    QCOMPARE(orderCount(), 0);
+    QCOMPARE(m_host->listed, 0);
+}
+
+void TestExcelImport::emptySheet()
+{
+    make(QStringLiteral("empty.ods"), {{QStringLiteral("空"), {}}});
+    Form_Excel &w = open(QStringLiteral("empty.ods"));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.Label_excel_ts->text(), QStringLiteral("0"));
+    QCOMPARE(w.Combo_Excel[4]->count(), 1);
+    QCOMPARE(w.Combo_Excel[4]->itemText(0), QStringLiteral("A-"));
+    w.Combo_shopName->setEditText(QStringLiteral("店"));
+    pick(w, 8, QStringLiteral("A-"));
+    w.Combo_Excel[8]->setEditText(QStringLiteral("A-"));
+    w.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QVERIFY(m_shell->messages.isEmpty());
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单0个，实提订单0个，合并订单0个。  "));
+    QCOMPARE(orderCount(), 0);
+}
+
+void TestExcelImport::mapFileThatCannotBeWritten()
+{
+    make(QStringLiteral("small.ods"), {{QStringLiteral("S"),
+                                        {{QStringLiteral("姓名"), QStringLiteral("地址")},
+                                         {QStringLiteral("张三"), QStringLiteral("北京市东城区1号")}}}});
+    Form_Excel &w = open(QStringLiteral("small.ods"));
+    // A file where the map folder should be: no map can be written.
+    QDir(ProgramFolder::file(QStringLiteral("data/code"))).removeRecursively();
+    QFile blocker(ProgramFolder::file(QStringLiteral("data/code")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    w.Combo_shopName->setEditText(QStringLiteral("店"));
+    pick(w, 4, QStringLiteral("A-姓名"));
+    pick(w, 8, QStringLiteral("B-地址"));
+    w.Combo_Excel[8]->setEditText(QStringLiteral("B-地址"));
+    w.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QVERIFY(m_shell->messages.isEmpty());
+    QCOMPARE(orderCount(), 1);
+    const QString log = TestFolder::errLog();
+    QVERIFY2(log.contains(QStringLiteral("|xls2|75|")) && log.contains(QStringLiteral("|xls3|75|")), qPrintable(log));
+}
+
+void TestExcelImport::hundredThousandRows()
+{
+    constexpr int Rows = 100000;
+    QVector<QVariantList> rows{
+        {QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("商品"), QStringLiteral("电话")}};
+    rows.reserve(Rows + 1);
+    for (int i = 1; i <= Rows; ++i)
+        rows.append({QStringLiteral("买家%1").arg(i), QStringLiteral("江苏省南京市玄武区北京东路%1号").arg(i),
+                     QStringLiteral("商品%1").arg(i % 50), 13800000000.0 + i});
+    QElapsedTimer t;
+    t.start();
+    make(QStringLiteral("big.xlsx"), {{QStringLiteral("Sheet1"), rows}});
+    qInfo("made a %d-row workbook in %lld ms", Rows, t.restart());
+    Form_Excel &w = open(QStringLiteral("big.xlsx"));
+    QCOMPARE(w.Label_excel_ts->text(), QString::number(Rows));
+    w.Combo_shopName->setEditText(QStringLiteral("店"));
+    pick(w, 4, QStringLiteral("A-姓名"));
+    pick(w, 8, QStringLiteral("B-地址"));
+    w.Combo_Excel[8]->setEditText(QStringLiteral("B-地址"));
+    pick(w, 9, QStringLiteral("C-商品"));
+    pick(w, 5, QStringLiteral("D-电话"));
+    // While the run goes on, its panel paints and a click is dropped.
+    m_window->show();
+    auto *button = new QPushButton(QStringLiteral("x"), m_window.get());
+    button->show();
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    int paints = 0;
+    PaintCounter counter(paints);
+    m_import->Picture_td->Shape_tq->installEventFilter(&counter);
+    QTimer::singleShot(200, button, [&] { QTest::mouseClick(button, Qt::LeftButton); });
+    w.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    qInfo("imported in %lld ms, %d paints of the bar", t.elapsed(), paints);
+    QVERIFY(paints > 1);
+    QCOMPARE(clicks, 0);
+    QVERIFY(m_shell->messages.isEmpty());
+    QCOMPARE(orderCount(), Rows);
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单%1个，实提订单%1个，合并订单0个。  ").arg(Rows));
+    const qint64 last = idOf(QStringLiteral("买家%1").arg(Rows));
+    QCOMPARE(column(last, "buy_address_xian"), QStringLiteral("玄武区"));
+    QCOMPARE(column(last, "buy_address"), QStringLiteral("北京东路%1号").arg(Rows));
+    QCOMPARE(column(last, "buy_phone1"), QString::number(13800000000LL + Rows));
+}
+
+QTEST_MAIN(TestExcelImport)
+#include "tst_excelimport.moc"

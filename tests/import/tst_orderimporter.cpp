@@ -1,0 +1,314 @@
+// The storing half of the import against a real database: new orders, merges of one receiver,
+// continuation rows, address splits, cut fields, and rows that fail.
+#include "capture/AreaTable.h"
+#include "common/Recordset.h"
+#include "import/OrderImporter.h"
+#include "support/TestFolder.h"
+
+#include <QTest>
+
+using Outcome = OrderImporter::Outcome;
+using Record = OrderImporter::Record;
+Q_DECLARE_METATYPE(OrderImporter::Outcome)
+
+namespace {
+
+const QString Prefix = QStringLiteral("/data/订单.xlsx|F|Sheet1|S|Q/R|L|");
+
+Record rec(std::initializer_list<std::pair<int, QString>> fields)
+{
+    Record r;
+    for (const auto &[code, value] : fields)
+        r[code] = value;
+    return r;
+}
+
+// A row with its address in parts (stored as it is, so that a later row can match it).
+Record inParts(const QString &sign, const QString &name, const QString &street, const QString &goods)
+{
+    return rec({{1, sign},
+                {2, QStringLiteral("买家") + sign},
+                {3, name},
+                {4, QStringLiteral("13800000000")},
+                {8, QStringLiteral("浙江省")},
+                {9, QStringLiteral("杭州市")},
+                {10, QStringLiteral("西湖区")},
+                {11, street},
+                {12, goods},
+                {14, QStringLiteral("圆通")}});
+}
+
+QString column(qint64 id, const QString &name)
+{
+    return Database::scalar(QStringLiteral("SELECT %1 FROM order_data WHERE id = ?").arg(name), {id}).toString();
+}
+
+qint64 count()
+{
+    return Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toLongLong();
+}
+
+qint64 lastId()
+{
+    return Database::scalar(QStringLiteral("SELECT max(id) FROM order_data")).toLongLong();
+}
+
+} // namespace
+
+class TestOrderImporter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void newMergedAndContinued();
+    void continuationNeedsAnOrderOfThisRun();
+    void splitWhenNoParts();
+    void cutsAndQuotes();
+    void messagesAndGoods_data();
+    void messagesAndGoods();
+    void noMergeWhenUnticked();
+    void failingRowLeavesNothing();
+    void abandonedRunStoresNothing();
+
+private:
+    OrderImporter::Options options() const;
+    std::unique_ptr<TestFolder> m_home;
+    AreaTable m_areas;
+};
+
+void TestOrderImporter::init()
+{
+    m_home = std::make_unique<TestFolder>();
+    QVERIFY(m_home->isOpen());
+    m_areas.loadText(AreaTable::shippedText());
+}
+
+void TestOrderImporter::cleanup()
+{
+    m_home.reset();
+}
+
+OrderImporter::Options TestOrderImporter::options() const
+{
+    OrderImporter::Options o;
+    o.sender = QStringLiteral("淘宝:小店");
+    o.goodsJoin = QStringLiteral("；");
+    o.rowRefPrefix = Prefix;
+    o.areas = &m_areas;
+    return o;
+}
+
+void TestOrderImporter::newMergedAndContinued()
+{
+    OrderImporter im(options());
+    im.begin();
+    QCOMPARE(im.store(2, inParts("A2", QStringLiteral("张三"), QStringLiteral("文三路1号"), QStringLiteral("T恤"))),
+             Outcome::New);
+    const qint64 first = lastId();
+    QCOMPARE(im.store(3, inParts("A3", QStringLiteral("李四"), QStringLiteral("文二路2号"), QStringLiteral("帽子"))),
+             Outcome::New);
+    const qint64 second = lastId();
+    // Same receiver as row 2: merged into that order.
+    QCOMPARE(im.store(4, inParts("A4", QStringLiteral("张三"), QStringLiteral("文三路1号"), QStringLiteral("裤子"))),
+             Outcome::Merged);
+    // No address but goods: continues the order stored last (row 3's), not row 4's target.
+    QCOMPARE(im.store(5, rec({{12, QStringLiteral("袜子")}, {13, QStringLiteral("快发")}})), Outcome::Continued);
+    // Nothing of an address or goods: skipped, not counted.
+    QCOMPARE(im.store(6, rec({{3, QStringLiteral("王五")}})), Outcome::Skipped);
+    im.commit();
+    QCOMPARE(im.stored(), 2);
+    QCOMPARE(im.merged(), 2);
+    QCOMPARE(im.lost(), 0);
+    QCOMPARE(count(), 2);
+
+    QCOMPARE(column(first, "order_sign"), QStringLiteral("A2/A4"));
+    QCOMPARE(column(first, "buy_id"), QStringLiteral("买家A2/买家A4"));
+    QCOMPARE(column(first, "buy_goods"), QStringLiteral("T恤；裤子"));
+    QCOMPARE(column(first, "dj_type"), QStringLiteral("1"));
+    QCOMPARE(column(first, "hb_dj_id"), Prefix + QStringLiteral("/2/4"));
+    QCOMPARE(column(first, "my_id"), QStringLiteral("淘宝:小店"));
+    QCOMPARE(column(first, "delivery"), QStringLiteral("圆通"));
+    QCOMPARE(column(first, "buy_end"), QStringLiteral("浙江省 杭州市 西湖区"));
+    QCOMPARE(column(first, "buy_njpm"), QString());
+    QCOMPARE(column(first, "kd_sign"), QStringLiteral("0"));
+
+    QCOMPARE(column(second, "buy_goods"), QStringLiteral("帽子；袜子"));
+    QCOMPARE(column(second, "buy_ly"), QStringLiteral(" 快发"));
+    QCOMPARE(column(second, "dj_type"), QStringLiteral("1"));
+    QCOMPARE(column(second, "order_sign"), QStringLiteral("A3"));
+    // A continuation row gives its order its own row reference.
+    QCOMPARE(column(second, "hb_dj_id"), Prefix + QStringLiteral("/5"));
+}
+
+void TestOrderImporter::continuationNeedsAnOrderOfThisRun()
+{
+    TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("buy_name"), QStringLiteral("别的来源")},
+                                                         {QStringLiteral("buy_goods"), QStringLiteral("原有商品")}});
+    const qint64 other = lastId();
+    OrderImporter im(options());
+    im.begin();
+    QCOMPARE(im.store(2, rec({{12, QStringLiteral("袜子")}})), Outcome::Lost);
+    QCOMPARE(im.store(3, inParts("A3", QStringLiteral("李四"), QStringLiteral("文二路2号"), QStringLiteral("帽子"))),
+             Outcome::New);
+    QCOMPARE(im.store(4, rec({{12, QStringLiteral("袜子")}})), Outcome::Continued);
+    im.commit();
+    QCOMPARE(im.lost(), 1);
+    QCOMPARE(column(other, "buy_goods"), QStringLiteral("原有商品"));
+    QCOMPARE(column(other, "dj_type"), QStringLiteral("0"));
+    QCOMPARE(column(lastId(), "buy_goods"), QStringLiteral("帽子；袜子"));
+}
+
+void TestOrderImporter::splitWhenNoParts()
+{
+    OrderImporter im(options());
+    im.begin();
+    const Record whole = rec({{3, QStringLiteral("张三")}, {11, QStringLiteral("浙江省 杭州市西湖区文三路100号")}});
+    QCOMPARE(im.store(2, whole), Outcome::New);
+    const qint64 id = lastId();
+    QCOMPARE(column(id, "buy_address_sheng"), QStringLiteral("浙江省"));
+    QCOMPARE(column(id, "buy_address_shi"), QStringLiteral("杭州市"));
+    QCOMPARE(column(id, "buy_address_xian"), QStringLiteral("西湖区"));
+    QCOMPARE(column(id, "buy_address"), QStringLiteral("文三路100号"));
+    QCOMPARE(column(id, "buy_end"), QStringLiteral("浙江省 杭州市 西湖区"));
+    // The same row again does not match: the stored address lost its split-off parts.
+    QCOMPARE(im.store(3, whole), Outcome::New);
+    // An address the table does not know keeps empty parts and loses its blanks.
+    QCOMPARE(im.store(4, rec({{11, QStringLiteral("Some Street 5")}, {15, QStringLiteral("本地")}})), Outcome::New);
+    QCOMPARE(column(lastId(), "buy_address"), QStringLiteral("SomeStreet5"));
+    QCOMPARE(column(lastId(), "buy_address_sheng"), QString());
+    QCOMPARE(column(lastId(), "buy_end"), QStringLiteral("本地"));
+    // Without an area table the address only loses its blanks.
+    OrderImporter::Options o = options();
+    o.areas = nullptr;
+    OrderImporter bare(o);
+    im.commit();
+    bare.begin();
+    QCOMPARE(bare.store(5, rec({{11, QStringLiteral("浙江省 杭州市")}})), Outcome::New);
+    bare.commit();
+    QCOMPARE(column(lastId(), "buy_address"), QStringLiteral("浙江省杭州市"));
+    QCOMPARE(column(lastId(), "buy_end"), QStringLiteral("  "));
+}
+
+void TestOrderImporter::cutsAndQuotes()
+{
+    OrderImporter im(options());
+    im.begin();
+    const QString longSign = QString(150, u'1');
+    const QString longAddress = QString(300, u'路');
+    QCOMPARE(im.store(2, rec({{1, longSign},
+                              {3, QStringLiteral("O'Neil") + QString(120, u'x')},
+                              {4, QString(101, u'8')},
+                              {7, QStringLiteral("YT1234567890123456789012345")},
+                              {8, QStringLiteral("省'")},
+                              {11, longAddress},
+                              {12, QStringLiteral("  书  ")}})),
+             Outcome::New);
+    im.commit();
+    const qint64 id = lastId();
+    QCOMPARE(column(id, "order_sign"), QString(100, u'1'));
+    QCOMPARE(column(id, "buy_name"), QStringLiteral("O‘Neil") + QString(94, u'x'));
+    QCOMPARE(column(id, "buy_phone1").size(), 100);
+    QCOMPARE(column(id, "wuliu_code"), QStringLiteral("YT123456789012345678"));
+    QCOMPARE(column(id, "buy_address_sheng"), QStringLiteral("省‘"));
+    QCOMPARE(column(id, "buy_address"), QString(255, u'路'));
+    QCOMPARE(column(id, "buy_goods"), QStringLiteral("书"));
+}
+
+void TestOrderImporter::messagesAndGoods_data()
+{
+    QTest::addColumn<QString>("oldMessage");
+    QTest::addColumn<QString>("newMessage");
+    QTest::addColumn<bool>("newLine");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("goods");
+    QTest::newRow("contained") << "加急，周末送"
+                               << "周末送" << false << "加急，周末送"
+                               << "a；b";
+    QTest::newRow("empty new message") << "加急"
+                                       << "" << false << "加急"
+                                       << "a；b";
+    QTest::newRow("joined") << "加急"
+                            << "包好" << true << "加急 包好"
+                            << "a\r\nb";
+}
+
+void TestOrderImporter::messagesAndGoods()
+{
+    QFETCH(QString, oldMessage);
+    QFETCH(QString, newMessage);
+    QFETCH(bool, newLine);
+    QFETCH(QString, message);
+    QFETCH(QString, goods);
+    OrderImporter::Options o = options();
+    o.goodsOnNewLine = newLine;
+    OrderImporter im(o);
+    im.begin();
+    Record first = inParts("1", QStringLiteral("赵六"), QStringLiteral("路"), QStringLiteral("a"));
+    first[13] = oldMessage;
+    Record again = inParts("2", QStringLiteral("赵六"), QStringLiteral("路"), QStringLiteral("b"));
+    again[13] = newMessage;
+    QCOMPARE(im.store(2, first), Outcome::New);
+    QCOMPARE(im.store(3, again), Outcome::Merged);
+    im.commit();
+    QCOMPARE(column(lastId(), "buy_ly"), message);
+    QCOMPARE(column(lastId(), "buy_goods"), goods);
+}
+
+void TestOrderImporter::noMergeWhenUnticked()
+{
+    OrderImporter::Options o = options();
+    o.mergeSameReceiver = false;
+    OrderImporter im(o);
+    im.begin();
+    QCOMPARE(im.store(2, inParts("1", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("a"))),
+             Outcome::New);
+    QCOMPARE(im.store(3, inParts("2", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("b"))),
+             Outcome::New);
+    im.commit();
+    QCOMPARE(count(), 2);
+}
+
+void TestOrderImporter::failingRowLeavesNothing()
+{
+    OrderImporter im(options());
+    im.begin();
+    QCOMPARE(im.store(2, inParts("1", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("a"))),
+             Outcome::New);
+    // A destination longer than its column fails its write: the merge target stays as it was.
+    Record tooLong = inParts("2", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("b"));
+    tooLong[15] = QString(300, u'x');
+    QCOMPARE(im.store(3, tooLong), Outcome::Lost);
+    Record fresh = tooLong;
+    fresh[3] = QStringLiteral("新人");
+    QCOMPARE(im.store(4, fresh), Outcome::Lost);
+    im.commit();
+    QCOMPARE(im.stored(), 1);
+    QCOMPARE(im.merged(), 0);
+    QCOMPARE(im.lost(), 2);
+    QCOMPARE(count(), 1);
+    QCOMPARE(column(lastId(), "buy_goods"), QStringLiteral("a"));
+    QCOMPARE(column(lastId(), "order_sign"), QStringLiteral("1"));
+}
+
+void TestOrderImporter::abandonedRunStoresNothing()
+{
+    {
+        OrderImporter im(options());
+        im.begin();
+        QCOMPARE(im.store(2, inParts("1", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("a"))),
+                 Outcome::New);
+        im.rollback();
+    }
+    QCOMPARE(count(), 0);
+    {
+        OrderImporter im(options());
+        im.begin();
+        im.store(2, inParts("1", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("a")));
+        // Destroyed without commit.
+    }
+    QCOMPARE(count(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestOrderImporter)
+#include "tst_orderimporter.moc"
