@@ -8,6 +8,8 @@
 #include "orders/OrderList.h"
 #include "printing/PrintItemPanel.h"
 #include "services/ServicePanes.h"
+#include "services/Services.h"
+#include "ui/ClickLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,7 +44,7 @@ ImportHost::JoinSettings MainImportHost::joinSettings()
 
 void MainImportHost::setNoticeLine(const QString &text)
 {
-    m.services()->Label_tongzhi->setText(text);
+    m.services()->panes().Label_tongzhi->setText(text);
 }
 
 void MainImportHost::showResult(const QString &text, int hideAfterMs)
