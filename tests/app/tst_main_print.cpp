@@ -216,8 +216,7 @@ void TestMainPrint::deliveryNotesOnTheWindow()
     qunsetenv("LPDEST");
     QVERIFY(Cups::setDefaultPrinter(TestQueues::Pdf));
     auto f = start(3);
-    const int first = Cups::sendPdf(TestQueues::Hold, QStringLiteral("probe"), "%PDF-1.4\n", {});
-    Cups::cancelJob(TestQueues::Hold, first);
+    const int first = TestQueues::lastJobId();
     f->printRun()->Print_check(8);
     QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
     QVERIFY(f->printRun()->isRunning());
@@ -225,11 +224,8 @@ void TestMainPrint::deliveryNotesOnTheWindow()
     QVERIFY(ended.wait(30000));
     QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
     QStringList titles;
-    for (int id = first + 1; id < first + 20; ++id) {
-        Cups::Job job;
-        if (Cups::jobById(id, &job))
-            titles << job.title;
-    }
+    for (const Cups::Job &job : TestQueues::jobsSince(first))
+        titles << job.title;
     QCOMPARE(titles, QStringList({QStringLiteral("发货单-3-淘宝:3"), QStringLiteral("发货单-2-淘宝:2"),
                                   QStringLiteral("发货单-1-淘宝:1")}));
     QCOMPARE(Database::scalar(QStringLiteral("SELECT group_concat(id) FROM order_data WHERE fh_sign = 1 ORDER BY id"))
@@ -251,8 +247,7 @@ void TestMainPrint::waybillsOnTheWindow()
                            QStringLiteral("3100%1").arg(i, 2, 10, QLatin1Char('0')), i});
     f->SoftSet_flags[5] = QStringLiteral("1");
     f->printItems()->Text_print_height_bs->setText(QStringLiteral("1.02"));
-    const int first = Cups::sendPdf(TestQueues::Hold, QStringLiteral("probe"), "%PDF-1.4\n", {});
-    Cups::cancelJob(TestQueues::Hold, first);
+    const int first = TestQueues::lastJobId();
     f->printRun()->Print_check(2);
     QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
     QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
@@ -260,12 +255,7 @@ void TestMainPrint::waybillsOnTheWindow()
     QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
     QCOMPARE(f->orders()->state().Page_now, 3);
 
-    QList<Cups::Job> jobs;
-    for (int id = first + 1; id < first + 60; ++id) {
-        Cups::Job job;
-        if (Cups::jobById(id, &job))
-            jobs << job;
-    }
+    const QList<Cups::Job> jobs = TestQueues::jobsSince(first);
     QCOMPARE(jobs.size(), 25);
     for (int n = 1; n <= 25; ++n) {
         const int order = 26 - n;

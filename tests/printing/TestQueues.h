@@ -92,6 +92,26 @@ inline bool waitForEmpty(const QString &queue, int ms = 20000)
     return false;
 }
 
+// The newest job id the scheduler has given so far (a probe job, cancelled at once).
+inline int lastJobId()
+{
+    const int probe = Cups::sendPdf(Hold, QStringLiteral("probe"), "%PDF-1.4\n", {});
+    Cups::cancelJob(Hold, probe);
+    return probe;
+}
+
+// The jobs given after a job id, oldest first (a run of the tests sends fewer than 200).
+inline QList<Cups::Job> jobsSince(int after)
+{
+    QList<Cups::Job> out;
+    for (int id = after + 1; id < after + 200; ++id) {
+        Cups::Job job;
+        if (Cups::jobById(id, &job))
+            out << job;
+    }
+    return out;
+}
+
 // The output of a job of the PDF queue, and its title.
 inline QString pdfOf(int id)
 {

@@ -225,26 +225,6 @@ int printed(const char *column = "kd_sign")
         .toInt();
 }
 
-// The jobs given after a job id, oldest first.
-QList<Cups::Job> jobsSince(int after)
-{
-    QList<Cups::Job> out;
-    for (int id = after + 1; id < after + 200; ++id) {
-        Cups::Job job;
-        if (Cups::jobById(id, &job))
-            out << job;
-    }
-    return out;
-}
-
-// The newest job id the scheduler has given so far.
-int lastJobId()
-{
-    const int probe = Cups::sendPdf(TestQueues::Hold, QStringLiteral("probe"), "%PDF-1.4\n", {});
-    Cups::cancelJob(TestQueues::Hold, probe);
-    return probe;
-}
-
 } // namespace
 
 class TstPrintRun : public QObject
@@ -327,7 +307,7 @@ void TstPrintRun::waybillRunOf25()
     // 2 mm to the right and 1 mm down, text stretched by 2 %.
     usePrinter(TestQueues::Pdf, QStringLiteral("-57|-113"));
     m_main->scale = QStringLiteral("1.02");
-    const int before = lastJobId();
+    const int before = TestQueues::lastJobId();
     m_run->Print_check(2);
     QVERIFY(m_main->messages.isEmpty());
     QVERIFY(m_run->isRunning());
@@ -349,7 +329,7 @@ void TstPrintRun::waybillRunOf25()
     QCOMPARE(Database::scalar(QStringLiteral("SELECT print_zs FROM VqpoTj WHERE Type = 0 AND Type_Name = '淘宝'")).toInt(), 25);
     QCOMPARE(Database::scalar(QStringLiteral("SELECT print_zs FROM VqpoTj WHERE Type = 1 AND Type_Name = '木棉速递'")).toInt(), 25);
 
-    const QList<Cups::Job> jobs = jobsSince(before);
+    const QList<Cups::Job> jobs = TestQueues::jobsSince(before);
     QCOMPARE(jobs.size(), 25);
     for (int n = 1; n <= 25; ++n) {
         const Cups::Job &job = jobs.at(n - 1);
@@ -382,10 +362,10 @@ void TstPrintRun::copiesAndCourierChange()
     addOrders(2); // 淘宝:1 and 淘宝:2 of 木棉速递, listed first
     usePrinter(TestQueues::Pdf);
     m_main->copies = QStringLiteral("3");
-    const int before = lastJobId();
+    const int before = TestQueues::lastJobId();
     m_run->Print_check(2);
     QVERIFY(waitForEnd(*m_run, 30000));
-    const QList<Cups::Job> jobs = jobsSince(before);
+    const QList<Cups::Job> jobs = TestQueues::jobsSince(before);
     QStringList titles;
     for (const Cups::Job &j : jobs)
         titles << j.title;
@@ -465,7 +445,7 @@ void TstPrintRun::firstWaybillGuide()
     addOrders(3);
     usePrinter(TestQueues::Pdf);
     m_main->flags[5] = QStringLiteral("0");
-    const int before = lastJobId();
+    const int before = TestQueues::lastJobId();
     m_run->Print_check(2);
     QVERIFY(waitForEnd(*m_run, 10000));
     QCOMPARE(m_main->messages.size(), 1);
@@ -477,7 +457,7 @@ void TstPrintRun::firstWaybillGuide()
     QCOMPARE(m_main->saves, 1);
     QCOMPARE(m_main->guideStep, 0);
     QTest::qWait(1200);
-    QCOMPARE(jobsSince(before).size(), 1);
+    QCOMPARE(TestQueues::jobsSince(before).size(), 1);
     QCOMPARE(printed(), 0);
     QVERIFY(!m_run->isRunning());
 }
@@ -488,12 +468,12 @@ void TstPrintRun::slotOfAnotherOrderIsNotPrinted()
     usePrinter(TestQueues::Pdf);
     // The second document's slot was not rendered to its end.
     m_main->unfinished << QStringLiteral("2");
-    const int before = lastJobId();
+    const int before = TestQueues::lastJobId();
     m_run->Print_check(2);
     QVERIFY(waitForEnd(*m_run, 20000));
     QCOMPARE(m_main->messages,
              QStringList{PrintRun::slotMismatchMessage(QStringLiteral("淘宝:2")) + QStringLiteral("|48|Velto打单")});
-    QCOMPARE(jobsSince(before).size(), 1);
+    QCOMPARE(TestQueues::jobsSince(before).size(), 1);
     // The first order was printed and booked; the second and third were not.
     QCOMPARE(Database::scalar(QStringLiteral("SELECT group_concat(id) FROM order_data WHERE kd_sign = 1")).toString(),
              QStringLiteral("3"));
@@ -546,7 +526,7 @@ void TstPrintRun::deliveryNoteRun()
                        {QStringLiteral("fh_sign"), 1},
                        {QStringLiteral("dj_type"), 0}});
     useNotePrinter(QStringLiteral("A5|148|210|8391|11906|2|3|2"));
-    const int before = lastJobId();
+    const int before = TestQueues::lastJobId();
     m_run->Print_check(8);
     QVERIFY(m_main->messages.isEmpty());
     QVERIFY(m_run->isRunning());
@@ -557,7 +537,7 @@ void TstPrintRun::deliveryNoteRun()
     QCOMPARE(m_main->messages, QStringList());
 
     int pages12 = 0;
-    const QList<Cups::Job> jobs = jobsSince(before);
+    const QList<Cups::Job> jobs = TestQueues::jobsSince(before);
     QStringList titles;
     for (const Cups::Job &j : jobs) {
         titles << j.title;
@@ -604,11 +584,11 @@ void TstPrintRun::deliveryNotePaperShiftTooLarge()
 {
     addOrders(2);
     useNotePrinter(QStringLiteral("A4|210|297|11904|16840|100.5|0|1"));
-    const int before = lastJobId();
+    const int before = TestQueues::lastJobId();
     m_run->Print_check(8);
     QVERIFY(waitForEnd(*m_run, 10000));
     QCOMPARE(m_main->messages, QStringList{QStringLiteral("请再设置菜单中设置发货单纸张！|48|Velto打单")});
-    QCOMPARE(jobsSince(before).size(), 0);
+    QCOMPARE(TestQueues::jobsSince(before).size(), 0);
     QCOMPARE(printed("fh_sign"), 0);
 }
 
