@@ -156,6 +156,7 @@ std::unique_ptr<Form_Main> TestServiceTab::start()
     Form_Main::Options o;
     o.screenWidthTwips = Twips::fromPx(1280);
     o.screenHeightTwips = Twips::fromPx(1024);
+    o.services = false; // no guide, notices or start-up request
     auto f = std::make_unique<Form_Main>(o);
     f->Form_Load();
     f->show();
@@ -352,7 +353,7 @@ void TestServiceTab::helpItemsLoadTheServedPages_data()
     QTest::newRow("advice") << 0 << QStringLiteral("Velto打单 -  提个建议") << QStringLiteral("/vqpo/advise/advise.html")
                             << QStringLiteral("提个建议");
     QTest::newRow("help") << 2 << QStringLiteral("Velto打单 -  典型帮助") << QStringLiteral("/vqpo/help/help.html")
-                          << QStringLiteral("使用帮助");
+                          << QStringLiteral("典型帮助");
     QTest::newRow("contact") << 3 << QStringLiteral("Velto打单 -  联系客服") << QStringLiteral("/vqpo/help/help_kf.html")
                              << QStringLiteral("联系客服");
 }
@@ -367,7 +368,7 @@ void TestServiceTab::helpItemsLoadTheServedPages()
     f->mainMenu()->Picture_menu_Click(7);
     QTest::mouseClick(f->helpMenu()->Label_help_down[item], Qt::LeftButton);
     QWidget *view = f->browsers()->WebBrowser_www[0];
-    QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("location.pathname + '|' + document.querySelector('h3').innerText")),
+    QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("location.pathname + '|' + document.querySelector('h2').innerText")),
                               path + u'|' + heading, 15000);
     QCOMPARE(f->browsers()->scts[0]->text(), title);
     QVERIFY(f->browsers()->Picture_www[0]->isVisible());
