@@ -2,6 +2,7 @@
 
 #include "app/FrameLayout.h"
 #include "app/HelpMenu.h"
+#include "app/MainCaptureHost.h"
 #include "app/MainCommandHost.h"
 #include "app/MainDeliveryNoteHost.h"
 #include "app/MainImportHost.h"
@@ -18,6 +19,8 @@
 #include "app/TitleButtons.h"
 #include "app/ViewTabs.h"
 #include "capture/BrowserPanes.h"
+#include "capture/Capture.h"
+#include "capture/Favourites.h"
 #include "command/CommandEntry.h"
 #include "command/CommandServer.h"
 #include "common/Delay.h"
@@ -89,8 +92,6 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     Timer_SoftSet->setObjectName(QStringLiteral("Timer_SoftSet"));
     Timer_tq = new VbTimer(this);
     Timer_tq->setObjectName(QStringLiteral("Timer_tq"));
-    // Until the capture is built, the capture timer only stops itself.
-    connect(Timer_tq, &VbTimer::Timer, this, [this] { Timer_tq->setInterval(0); });
 
     // The frame and the menu, then each subsystem's panels; later panels lie above earlier ones.
     buildFrame();
@@ -110,7 +111,8 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     if (m_options.services)
         connect(Timer_SoftSet, &VbTimer::Timer, m_services.get(), [this] { m_services->guide().Timer_SoftSet_Timer(); });
     m_progress = new ProgressLine(this, m_options.browsers);
-    m_browsers = std::make_unique<BrowserPanes>(this, m_options.browsers);
+    m_captureHost = std::make_unique<MainCaptureHost>(*this);
+    m_capture = std::make_unique<Capture>(*this, *m_captureHost, this, m_options.browsers);
     m_printItems = new PrintItemPanel(*this, this);
     m_sellerHost = std::make_unique<MainSellerHost>(*this);
     m_sellers = std::make_unique<SellerSetup>(*this, *m_sellerHost);
@@ -137,6 +139,8 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_templateDownload = std::make_unique<TemplateDownload>(*this, *m_templateHost, *m_templates);
     m_settingsMenu = new SettingsMenu(*this);
     m_helpMenu = new HelpMenu(*this);
+    // The capture run is one tick of the capture timer.
+    connect(Timer_tq, &VbTimer::Timer, m_capture.get(), &Capture::Timer_tq_Timer);
     connectMenu();
 
     m_services->panes().raiseOverlays();
@@ -202,7 +206,14 @@ void Form_Main::connectMenu()
             m_helpMenu->Help_down_show();
         if (index == 8)
             m_printRun->Print_check(8);
+        if (index == 9)
+            trap("", [&] { m_capture->Label_ie_Click(Vb::CInt(SoftSet_flags.value(0))); });
     });
+}
+
+BrowserPanes *Form_Main::browsers() const
+{
+    return m_capture ? &m_capture->panes() : nullptr;
 }
 
 // ---- the frame's own windows -------------------------------------------------------------
@@ -300,6 +311,11 @@ QString Form_Main::Delivery(QString &Key, int Col, const QString &Value)
 QString Form_Main::KDFA(QString &message, const QString &address)
 {
     return m_sellers->KDFA(message, address);
+}
+
+void Form_Main::IE_F_ZDY()
+{
+    m_capture->favourites().IE_F_ZDY();
 }
 
 void Form_Main::addinfo()
@@ -424,7 +440,7 @@ void Form_Main::Form_Resize()
     });
 
     const ListDisplay::Frame &list = m_orders->display().frame();
-    BrowserPanes &www = *m_browsers;
+    BrowserPanes &www = *browsers();
     ServicePanes &svc = m_services->panes();
     FrameLayout::Input in;
     in.width = Twips::fromPx(width());

@@ -16,12 +16,14 @@
 #include <memory>
 
 class BrowserPanes;
+class Capture;
 class CommandEntry;
 class CommandServer;
 class DeliveryNotes;
 class ExcelImport;
 class Form_wait;
 class HelpMenu;
+class MainCaptureHost;
 class MainCommandHost;
 class MainDeliveryNoteHost;
 class MainImportHost;
@@ -129,7 +131,8 @@ public:
     OrderList *orders() const { return m_orders.get(); }
     SellerSetup *sellers() const { return m_sellers.get(); }
     CommandServer *commandServer() const { return m_commandServer.get(); }
-    BrowserPanes *browsers() const { return m_browsers.get(); }
+    BrowserPanes *browsers() const;
+    Capture *capture() const { return m_capture.get(); }
     Services *services() const { return m_services.get(); }
     DeliveryNotes *notes() const { return m_notes.get(); }
     NotePages *notePages() const;
@@ -177,6 +180,7 @@ public:
     // Delivery_list: at start-up without "未填"; after a template download (Kdgs_loaded "0")
     // with "未填" before the names, or the message that none is installed.
     void fillCourierLists(bool afterDownload);
+    // The favourites of the built-in browser, loaded from data/code/IE.txt.
     void IE_F_ZDY();
     // Openers of the windows and panels the settings drop-down reaches: the printer window
     // Form_PrintSet (hides the main window while it shows) and the print-item panel.
@@ -262,7 +266,8 @@ private:
     std::unique_ptr<SellerSetup> m_sellers;
     std::unique_ptr<CommandEntry> m_commandEntry;
     std::unique_ptr<CommandServer> m_commandServer;
-    std::unique_ptr<BrowserPanes> m_browsers;
+    std::unique_ptr<MainCaptureHost> m_captureHost;
+    std::unique_ptr<Capture> m_capture;
     std::unique_ptr<MainServicesHost> m_servicesHost;
     std::unique_ptr<Services> m_services;
     std::unique_ptr<MainDeliveryNoteHost> m_noteHost;

@@ -88,7 +88,7 @@ void Form_Main::fillCourierLists(bool afterDownload)
             kdgs->clear();
             kdgs->addItem(QStringLiteral("所有"));
         }
-        QLabel *measure = m_browsers->Label_ie[9];
+        QLabel *measure = browsers()->Label_ie[9];
         int widest = 0;
         for (Kdgs_rs->MoveFirst(); !Kdgs_rs->isEOF(); Kdgs_rs->MoveNext()) {
             const QString name = Kdgs_rs->text(QStringLiteral("Delivery_Name"));

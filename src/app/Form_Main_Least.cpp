@@ -1,14 +1,9 @@
-// The least that the subsystems not built yet offer the main window's operations, until their
+// The least forms of main-window operations whose windows are not built yet; the windows'
 // own modules take these operations over.
 #include "app/Form_Main.h"
 
 #include "printing/PrintItemPanel.h"
 #include "ui/Twips.h"
-
-void Form_Main::IE_F_ZDY()
-{
-    // The favourites bar belongs to the built-in browser, which fills it.
-}
 
 void Form_Main::openPrinterSettings()
 {

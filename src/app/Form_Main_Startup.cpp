@@ -36,7 +36,7 @@ void Form_Main::navigateServiceTab()
 {
     // The seconds since midnight in single precision, fraction included.
     const float seconds = static_cast<float>(QTime::currentTime().msecsSinceStartOfDay() / 1000.0);
-    WebView::navigate(m_browsers->WebBrowser_www[0],
+    WebView::navigate(browsers()->WebBrowser_www[0],
                       g_url + QStringLiteral("/vqpo/code/refreshcode.html?t=") + QString::number(seconds, 'g', 7));
 }
 
@@ -123,7 +123,7 @@ bool Form_Main::Form_Load()
 
     stage("layout");
     // 17. Browser tabs.
-    step([&] { m_browsers->openUserTabs(Twips::width(this), Twips::height(this)); });
+    step([&] { browsers()->openUserTabs(Twips::width(this), Twips::height(this)); });
 
     // 18-21. Senders, couriers, print-state filter, first list.
     stage("browser tabs");
@@ -179,7 +179,7 @@ bool Form_Main::Form_Load()
 
     // 27. The captions of the page-list labels 4 to 6.
     step([&] {
-        const auto &pages = m_browsers->Label_ie;
+        const auto &pages = browsers()->Label_ie;
         const QString source = pages.at(Vb::CInt(Vb::Val(SoftSet_flags.value(0))))->text();
         pages[4]->setText(Vb::Mid(source, 1, 1) + QStringLiteral("\n") + Vb::Mid(source, 2, 1));
         pages[5]->setText(pages[4]->text());

@@ -47,7 +47,8 @@ MainMenu::MainMenu(Form_Main &main)
         {5640, 780, "【软件相关设置】", "设置", G::Gear},
         {6570, 780, "【获得帮助】", "帮助", G::Help},
         {2340, 765, "【打印发货单】", "打发货单", G::Note},
-        {240, 780, "【导入Excel订单】", "网页提取", G::Globe},
+        // The browser button's caption is the favourite last opened (the capture's labels on it).
+        {240, 780, "【导入Excel订单】", "", G::Globe},
     }};
     const qreal dpr = qApp->devicePixelRatio();
     for (int i = 0; i < 10; ++i) {

@@ -3,6 +3,8 @@
 #include "app/Form_Main.h"
 #include "app/SettingsMenu.h"
 #include "capture/BrowserPanes.h"
+#include "capture/Capture.h"
+#include "capture/WebView.h"
 #include "orders/FilterBar.h"
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
@@ -51,9 +53,15 @@ void MainTemplateHost::Label_set_Click(int index)
     m.settingsMenu()->Label_set_Click(index);
 }
 
-BrowserPanes &MainTemplateHost::browserPanes()
+ServicePanelParts MainTemplateHost::servicePanel()
 {
-    return *m.browsers();
+    BrowserPanes &www = *m.browsers();
+    return {www.Picture_www[0], www.Picture_www[1], www.WebBrowser_www[0], {www.scts[0], www.scts[1]}};
+}
+
+void MainTemplateHost::navigateServiceTab(const QString &url)
+{
+    WebView::navigate(m.browsers()->WebBrowser_www[0], url);
 }
 
 QWidget *MainTemplateHost::pageTurnBar()
@@ -63,12 +71,7 @@ QWidget *MainTemplateHost::pageTurnBar()
 
 void MainTemplateHost::closeServicePanel()
 {
-    BrowserPanes &www = *m.browsers();
-    www.Picture_www[0]->hide();
-    www.Picture_www[1]->hide();
-    pageTurnBar()->show();
-    if (TemplateList::isArmed(www.scts[0]->text()))
-        m.setGuideStep(0);
+    m.capture()->WWW_Command_CLOSE_Click();
 }
 
 QString MainTemplateHost::serverUrl()

@@ -18,7 +18,8 @@ public:
     void showCourierLists(const QStringList &names) override;
     void markCourierListsStale() override;
     void Label_set_Click(int index) override;
-    BrowserPanes &browserPanes() override;
+    ServicePanelParts servicePanel() override;
+    void navigateServiceTab(const QString &url) override;
     QWidget *pageTurnBar() override;
     void closeServicePanel() override;
     QString serverUrl() override;

@@ -4,6 +4,8 @@
 #include "app/HelpMenu.h"
 #include "app/MainMenu.h"
 #include "capture/BrowserPanes.h"
+#include "capture/Capture.h"
+#include "capture/ServiceTab.h"
 #include "capture/WebView.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
@@ -11,6 +13,7 @@
 #include "orders/ListDisplay.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
+#include "sellers/SellerIdPopup.h"
 #include "sellers/SellerSetup.h"
 #include "services/Services.h"
 #include "ui/BgrColor.h"
@@ -222,25 +225,15 @@ void SettingsMenu::repairCapture()
         m.msgBox(QStringLiteral("网络不好用，暂时不能修复单据提取功能！"), MsgBoxStyle::Information, Title);
         return;
     }
-    quietTrap([&] {
-        QDir code(ProgramFolder::file(QStringLiteral("data/code")));
-        code.setFilter(QDir::Files | QDir::Hidden | QDir::System);
-        code.setNameFilters({QStringLiteral("http*")});
-        for (const QString &name : code.entryList())
-            QFile::remove(code.filePath(name));
-    });
+    quietTrap([&] { ServiceTab::deletePageDecodingFiles(); });
     m.msgBox(QStringLiteral("单据提取功能已经修复！"), MsgBoxStyle::Information, Title);
     Label_SET_CLOSE_Click();
 }
 
 void SettingsMenu::openUploadPage()
 {
-    BrowserPanes &www = *m.browsers();
-    www.scts[0]->setText(QString());
-    WebView::navigate(www.WebBrowser_www[0], m.g_url + QStringLiteral("/vqpo/source/source_tj.html"));
-    www.Picture_www[0]->show();
-    www.Picture_www[0]->raise();
-    m.orders()->display().frame().Picture_turnpage->hide();
+    m.browsers()->scts[0]->setText(QString());
+    m.capture()->openUploadForm();
 }
 
 void SettingsMenu::Label_set_MouseMove(int index)
@@ -282,11 +275,13 @@ void SettingsMenu::Label_set_MouseMove(int index)
 
 void SettingsMenu::showSenderList(const QString &header, int top)
 {
-    Q_UNUSED(header)
-    Q_UNUSED(top)
+    m.sellers()->userList()->User_List_Show(header, top);
 }
 
-void SettingsMenu::hideSenderList() {}
+void SettingsMenu::hideSenderList()
+{
+    m.sellers()->userList()->hide();
+}
 
 void SettingsMenu::Picture_set1_MouseMove()
 {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -71,6 +72,9 @@ QString ProgramFolder::file(const QString &relative)
 bool ProgramFolder::isSafeName(const QString &name)
 {
     if (name.isEmpty() || name == u"." || name.contains(QStringLiteral("..")))
+        return false;
+    // The file system's name limit: a longer name could be made by no one.
+    if (QFile::encodeName(name).size() > 255)
         return false;
     for (const QChar c : name) {
         if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)

@@ -28,7 +28,7 @@ public:
 
     // Whether a name from outside (server, page, worksheet, data file, courier or seller key)
     // may be used as one file name inside a folder: no separators, no "..", no control
-    // characters, not empty.
+    // characters, not empty, at most 255 bytes as a file name.
     static bool isSafeName(const QString &name);
 
     // The path of an outside name inside a folder of the program; throws VbError 52 when the

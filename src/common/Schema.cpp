@@ -144,6 +144,10 @@ const QStringList &Schema::indexStatements()
                        "buy_goods)"),
         // The duplicate check of captured orders.
         QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_order_sign ON order_data(order_sign)"),
+        // One seller's unprinted orders (the list after a capture, the seller filter).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_seller ON order_data(my_id, kd_sign, NumSign)"),
+        // The capture's buyer merge also takes the unprinted orders at the same address.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_address ON order_data(buy_address)"),
         // The spreadsheet import's search for a stored order of the same receiver.
         QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_receiver ON order_data(buy_name)"),
     };

@@ -164,22 +164,25 @@ OrderMerge::Result OrderMerge::split(qint64 mainId)
 
 int OrderMerge::mergeBuyerGroups(const QString &sellerKey, const QString &address)
 {
-    QStringList terms;
+    // The candidates are found through the seller and address indexes (an "or" of the two
+    // would walk every unprinted order).
+    QStringList picks;
     QVariantList values;
     if (!sellerKey.isEmpty()) {
-        terms << QStringLiteral("my_id = ? collate binary");
-        values << sellerKey;
+        picks << QStringLiteral("select id from order_data where my_id = ? and my_id = ? collate binary");
+        values << sellerKey << sellerKey;
     }
     if (!address.isEmpty()) {
-        terms << QStringLiteral("buy_address = ?");
+        picks << QStringLiteral("select id from order_data where buy_address = ?");
         values << address;
     }
-    if (terms.isEmpty())
+    if (picks.isEmpty())
         return 0;
 
     DbTransaction transaction;
-    const QVector<Row> rows = rowsOf(RowColumns + QStringLiteral("dj_type >= 0 and cf_sign = 0 and kd_sign = 0 and (") +
-                                         terms.join(QStringLiteral(" or ")) + QStringLiteral(") order by NumSign desc"),
+    const QVector<Row> rows = rowsOf(RowColumns + QStringLiteral("id in (") + picks.join(QStringLiteral(" union ")) +
+                                         QStringLiteral(") and dj_type >= 0 and cf_sign = 0 and kd_sign = 0 "
+                                                        "order by NumSign desc"),
                                      values);
     // Rows come newest first, so each group starts with its newest order.
     QVector<QVector<Row>> groups;

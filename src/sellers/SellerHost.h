@@ -41,4 +41,10 @@ public:
         return {};
     }
     virtual int listPage() { return 1; }
+
+    // The settings drop-down `Picture_set1` closes (the seller-ID popup hangs beside it).
+    virtual void hideSettingsMenu() {}
+    // Opens the delivery-note format editor for a seller with its format; false when there is
+    // none to open (the main window then stays).
+    virtual bool openDeliveryNoteFormat(const QString &, const QString &) { return false; }
 };

@@ -10,6 +10,7 @@
 #include "sellers/Form_Myinfo.h"
 #include "sellers/Picture_wlfa.h"
 #include "sellers/PlanCaptions.h"
+#include "sellers/SellerIdPopup.h"
 #include "sellers/SellerHost.h"
 #include "sellers/SenderStore.h"
 #include "ui/MainShell.h"
@@ -81,6 +82,11 @@ void SellerSetup::Fjr_List_Load()
     });
 }
 
+const SenderTable &SellerSetup::senderTable()
+{
+    return m_host.senderTable();
+}
+
 QString SellerSetup::Delivery(QString &Key, int Col, const QString &Value)
 {
     return SenderStore::Delivery(m_host.senderTable(), Key, Col, Value, firstCourier());
@@ -108,6 +114,8 @@ bool SellerSetup::Text_my_save(const QString &command, const QString &prefix, Se
                 store.save(prefix, fields);
             else if (!store.remove(prefix, fields.my_idh))
                 return;
+            else if (m_userList)
+                m_userList->refreshLines();
             done = true;
         }
         // The sender step of the first-use guide is done once a request went through.
@@ -148,6 +156,13 @@ void SellerSetup::openSenderEditor(const QString &key)
     f->Picture_edit_my->setVisible(true);
     f->show();
     m_shell.hideMainWindow();
+}
+
+SellerIdPopup *SellerSetup::userList()
+{
+    if (!m_userList)
+        m_userList = new SellerIdPopup(m_shell, m_host, *this, m_shell.mainWindow());
+    return m_userList;
 }
 
 // ---- couriers --------------------------------------------------------------------------
@@ -342,6 +357,11 @@ QString SellerSetup::KDFA(QString &message, const QString &address)
     QString result;
     trap("1528", [&] { result = CourierChoice::choose(message, address, m_plan, couriers); });
     return result;
+}
+
+bool SellerSetup::courierChoiceReady()
+{
+    return CourierChoice::missing(courierNames(), m_plan) == CourierChoice::Missing::Nothing;
 }
 
 void SellerSetup::KDFA_All()

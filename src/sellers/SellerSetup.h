@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/CourierPlan.h"
+#include "common/Shared.h"
 #include "sellers/SenderFields.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@ class CourierPicker;
 class Form_Myinfo;
 class MainShell;
 class Picture_wlfa;
+class SellerIdPopup;
 class SellerHost;
 
 // The seller setup of the main window: the sender table's load and accessor, the sender
@@ -28,6 +30,8 @@ public:
     // Rebuilds the sender table from the sender recordset and fills the seller lists ("所有"
     // first in the filter). Failures are logged with tag "47".
     void Fjr_List_Load();
+    // The sender table the start-up and the save channel keep (rows by sender, 15 columns).
+    const SenderTable &senderTable();
     // One cell of the sender table by seller key (see SenderStore::Delivery).
     QString Delivery(QString &Key, int Col, const QString &Value);
     // Adds a my_data row for a seller key met elsewhere (key in my_idh and my_Co, the default
@@ -47,6 +51,8 @@ public:
     // Opens the editor as the seller-ID popup does: key "" for a new sender, its fields taken
     // from the last sender; else that sender, its key fixed. Hides the main window.
     void openSenderEditor(const QString &key);
+    // The seller-ID popup of the settings drop-down, made on first use.
+    SellerIdPopup *userList();
 
     // ---- couriers ----------------------------------------------------------------------
     // The installed couriers, in the order of the courier list: the picker and the plan pane
@@ -84,6 +90,8 @@ public:
     // The courier of an order from its message and address; "" when none can be chosen
     // (with the message that says what to set up). message is upper-cased in place.
     QString KDFA(QString &message, const QString &address);
+    // Whether KDFA can choose without asking the user first (couriers and a plan are set up).
+    bool courierChoiceReady();
     // Gives every order without a courier one, then puts the list back on the list query and
     // shows the page again, also when the run fails (the failure then goes on to the caller).
     void KDFA_All();
@@ -99,4 +107,5 @@ private:
     QPointer<Form_Myinfo> m_myinfo;
     QPointer<Picture_wlfa> m_pane;
     QPointer<CourierPicker> m_picker;
+    QPointer<SellerIdPopup> m_userList;
 };

@@ -1,5 +1,6 @@
 #include "sellers/SenderKey.h"
 
+#include "common/ProgramFolder.h"
 #include "common/Vb.h"
 
 #include <QStringList>
@@ -32,4 +33,9 @@ SenderKey::Result SenderKey::forSave(const QString &prefix, const QString &id)
 QString SenderKey::fileStem(const QString &key)
 {
     return Vb::Replace(key, QStringLiteral(":"), QStringLiteral(";"));
+}
+
+QString SenderKey::historyFile(const QString &key)
+{
+    return ProgramFolder::child(QStringLiteral("data"), fileStem(key) + QStringLiteral(".dat"));
 }

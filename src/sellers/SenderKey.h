@@ -24,4 +24,7 @@ public:
 
     // A key as part of a file name: every ":" written ";".
     static QString fileStem(const QString &key);
+    // The seller's capture history data/<stem>.dat; throws VbError 52 when the key cannot name
+    // a file of the data folder.
+    static QString historyFile(const QString &key);
 };

@@ -1,6 +1,5 @@
 #include "waybill/TemplateDownload.h"
 
-#include "capture/BrowserPanes.h"
 #include "common/ErrLog.h"
 #include "common/Http.h"
 #include "common/VbError.h"
@@ -37,7 +36,7 @@ TemplateDownload::TemplateDownload(MainShell &shell, TemplateHost &host, Templat
     , m_list(list)
 {
     for (int i = 0; i < 2; ++i)
-        connect(m_host.browserPanes().scts[i], &QPushButton::clicked, this, [this, i] { scts_Click(i); });
+        connect(m_host.servicePanel().scts[i], &QPushButton::clicked, this, [this, i] { scts_Click(i); });
 }
 
 QString TemplateDownload::tickedScript()
@@ -92,7 +91,7 @@ void TemplateDownload::scts_Click(int)
                 QDesktopServices::openUrl(page);
             return;
         }
-        BrowserPanes &www = m_host.browserPanes();
+        const ServicePanelParts www = m_host.servicePanel();
         if (!TemplateList::isArmed(www.scts[0]->text()))
             return;
         for (QPushButton *b : www.scts) {
@@ -106,7 +105,7 @@ void TemplateDownload::scts_Click(int)
         return;
     }
     // The ticked entries of the page, read in the page; the run goes on in the answer.
-    auto *view = qobject_cast<QWebEngineView *>(m_host.browserPanes().WebBrowser_www[0]);
+    auto *view = qobject_cast<QWebEngineView *>(m_host.servicePanel().view);
     if (!view) {
         download({});
         return;
@@ -131,7 +130,7 @@ void TemplateDownload::scts_Click(int)
 
 void TemplateDownload::download(const QList<TemplateListing> &ticked)
 {
-    BrowserPanes &www = m_host.browserPanes();
+    const ServicePanelParts www = m_host.servicePanel();
     QStringList stored, failed;
     trap("137", [&] {
         Http http;
@@ -199,7 +198,7 @@ void TemplateDownload::download(const QList<TemplateListing> &ticked)
 void TemplateDownload::end()
 {
     // The buttons work again whatever happened; one still showing progress is armed again.
-    for (QPushButton *b : m_host.browserPanes().scts) {
+    for (QPushButton *b : m_host.servicePanel().scts) {
         b->setEnabled(true);
         if (b->text() == Busy || b->text().startsWith(QStringLiteral("提示：正在下载单据模版文件 ")))
             b->setText(TemplateList::armedCaption());

@@ -2,10 +2,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 
-class BrowserPanes;
 class Recordset;
+class QPushButton;
 class QWidget;
+
+// The parts of the built-in browser's service panel that the template list and download use.
+struct ServicePanelParts
+{
+    QWidget *panel = nullptr; // Picture_www(0), with the service tab
+    QWidget *strip = nullptr; // Picture_www(1), the strip over the page
+    QWidget *view = nullptr;  // WebBrowser_www(0), a web view (or its stand-in)
+    // The download buttons scts(0) (the panel's title bar) and scts(1) (in the strip).
+    std::array<QPushButton *, 2> scts{};
+};
 
 // What the template list and the template download need of the hub beyond MainShell: the
 // courier recordset and the three courier lists, the courier picker they sit in, the service
@@ -32,9 +43,10 @@ public:
     // The settings drop-down's item (7 opens the download page).
     virtual void Label_set_Click(int index) = 0;
 
-    // The built-in browser's panes (the service panel, its tab and the download buttons scts),
-    // and the list's page-turn bar, hidden while the service panel shows.
-    virtual BrowserPanes &browserPanes() = 0;
+    // The service panel of the built-in browser and an address for its tab, and the list's
+    // page-turn bar, hidden while the service panel shows.
+    virtual ServicePanelParts servicePanel() = 0;
+    virtual void navigateServiceTab(const QString &url) = 0;
     virtual QWidget *pageTurnBar() = 0;
     // Closes the service panel (WWW_Command_CLOSE_Click).
     virtual void closeServicePanel() = 0;

@@ -1,7 +1,5 @@
 #include "waybill/TemplateList.h"
 
-#include "capture/BrowserPanes.h"
-#include "capture/WebView.h"
 #include "common/ErrLog.h"
 #include "common/Recordset.h"
 #include "common/VbError.h"
@@ -95,16 +93,16 @@ void TemplateList::deleteSelected()
 
 void TemplateList::openDownloadPage()
 {
-    BrowserPanes &www = m_host.browserPanes();
-    www.Picture_www[0]->show();
-    www.Picture_www[0]->raise();
-    www.Picture_www[1]->show();
-    www.Picture_www[1]->raise(); // over the page
+    const ServicePanelParts www = m_host.servicePanel();
+    www.panel->show();
+    www.panel->raise();
+    www.strip->show();
+    www.strip->raise(); // over the page
     m_host.pageTurnBar()->hide();
     for (QPushButton *b : www.scts)
         b->setText(armedCaption());
     if (m_host.updateRecord().size() >= 4)
-        WebView::navigate(www.WebBrowser_www[0], m_host.serverUrl() + QStringLiteral("/vqpo/board/down_board.html"));
+        m_host.navigateServiceTab(m_host.serverUrl() + QStringLiteral("/vqpo/board/down_board.html"));
     // The download button shakes to draw the eye, and ends where it started.
     QPushButton *button = www.scts[0];
     const int moves[] = {-1000, 2000, -2000, 2000, -2000, 2000, -2000, 2000, -1000};

@@ -196,7 +196,8 @@ void TestFormMainOrders::pageAddressThroughTheSocket()
     while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
         QTest::qWait(5);
     QCOMPARE(reply.get(), CommandClient::Result::Accepted);
-    QTRY_COMPARE(f->g_cmd, QStringLiteral("http://shop.example/o.htm"));
+    // The address, cut, started the capture run, which keeps the page key in g_cmd.
+    QTRY_COMPARE(f->g_cmd, QStringLiteral("http))shop-example)o-htm"));
     QVERIFY(m_shown.isEmpty()); // the fourth hand-over gives no advice
     // The capture timer was armed; until the capture is built it stops itself.
     QTRY_COMPARE(f->Timer_tq->Interval(), 0);

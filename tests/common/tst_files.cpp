@@ -127,6 +127,10 @@ void TstFiles::outsideNames_data()
     QTest::newRow("control") << QStringLiteral("a\nb") << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("dot") << "." << false;
+    // The name limit counts bytes: 85 Chinese characters are 255 bytes, 86 are 258.
+    QTest::newRow("255 bytes") << QString(85, QChar(0x4E2D)) << true;
+    QTest::newRow("258 bytes") << QString(86, QChar(0x4E2D)) << false;
+    QTest::newRow("256 ascii") << QString(256, u'a') << false;
 }
 
 void TstFiles::outsideNames()

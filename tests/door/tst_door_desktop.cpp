@@ -159,7 +159,8 @@ void TestDoorDesktop::pageAddressAndTheEightSeconds()
     clock.start();
     launcher.start(Bin + QStringLiteral("/Vqpo_do"), {QStringLiteral("http://shop.example/trade/o.htm?id=7!x")});
     QVERIFY(launcher.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(f->g_cmd, QStringLiteral("http://shop.example/trade/o.htm"), 20000);
+    // The address, cut, started the capture run, which keeps the page key in g_cmd.
+    QTRY_COMPARE_WITH_TIMEOUT(f->g_cmd, QStringLiteral("http))shop-example)trade)o-htm"), 20000);
     QCOMPARE(launcher.state(), QProcess::Running);
     QTRY_COMPARE_WITH_TIMEOUT(launcher.state(), QProcess::NotRunning, 20000);
     QVERIFY2(clock.elapsed() >= 7500, qPrintable(QString::number(clock.elapsed())));

@@ -1,6 +1,6 @@
 // Speed of the list tools with 100,000 stored orders: each filter and each search from the
 // click to the page shown, a merge of 10 ticked orders and its split (each with its page shown),
-// and the purge of 50,000 old orders. Prints figures (medians); not a test. The page display's
+// and the purge of 50,000 old orders. Prints figures (median and fastest run); not a test. The page display's
 // own 0.1 s wait for the wait window (a Delay by design) is left out of the figures.
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
@@ -25,17 +25,19 @@
 namespace {
 
 constexpr int Orders = 100000;
-constexpr int Runs = 7;
+constexpr int Runs = 9;
 
-double median(QList<double> v)
+// "median ms (fastest ms)": the fastest run shows what the machine gives when nothing else runs.
+QString figures(QList<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
+    return QString::number(v.at(v.size() / 2), 'f', 1) + QStringLiteral(" ms (fastest ") +
+           QString::number(v.first(), 'f', 1) + QStringLiteral(" ms)");
 }
 
-// Median milliseconds of `step` (with the window's painting after it), `prepare` run untimed
-// before each run.
-double timed(const std::function<void()> &step, const std::function<void()> &prepare = {})
+// The figures of `step` (with the window's painting after it), `prepare` run untimed before
+// each run.
+QString timed(const std::function<void()> &step, const std::function<void()> &prepare = {})
 {
     QList<double> ms;
     for (int run = 0; run < Runs; ++run) {
@@ -47,12 +49,7 @@ double timed(const std::function<void()> &step, const std::function<void()> &pre
         QCoreApplication::processEvents();
         ms << t.nsecsElapsed() / 1e6;
     }
-    return median(ms);
-}
-
-QString ms(double v)
-{
-    return QString::number(v, 'f', 1) + QStringLiteral(" ms");
+    return figures(ms);
 }
 
 } // namespace
@@ -92,25 +89,25 @@ int main(int argc, char *argv[])
         {"所有", "所有", "已短信通知"},
     };
     for (const Filter &f : filters) {
-        const double t = timed([&] { tools->Label_shaixuan_Click(0); },
-                               [&] {
-                                   bar->Combo_my_id->setEditText(QString::fromUtf8(f.seller));
-                                   bar->Combo_kdgs->setEditText(QString::fromUtf8(f.courier));
-                                   bar->Combo_dy_state->setEditText(QString::fromUtf8(f.state));
-                               });
-        out << "filter " << f.seller << " / " << f.courier << " / " << f.state << ": " << ms(t) << " ("
+        const QString t = timed([&] { tools->Label_shaixuan_Click(0); },
+                                [&] {
+                                    bar->Combo_my_id->setEditText(QString::fromUtf8(f.seller));
+                                    bar->Combo_kdgs->setEditText(QString::fromUtf8(f.courier));
+                                    bar->Combo_dy_state->setEditText(QString::fromUtf8(f.state));
+                                });
+        out << "filter " << f.seller << " / " << f.courier << " / " << f.state << ": " << t << " ("
             << list.state().File_count << " listed)\n";
     }
 
     tools->fillSearchFields();
     const char *keys[] = {"buyer777", "小店", "圆通", "12345", "张三97", "13800131234", "3100", "世纪大道42号", "腰带"};
     for (int i = 0; i < FilterRules::searchEntries().size(); ++i) {
-        const double t = timed([&] { tools->Lab_sousuo_Click(); },
-                               [&] {
-                                   bar->Combo_type->setCurrentIndex(i);
-                                   bar->Text_key->setText(QString::fromUtf8(keys[i]));
-                               });
-        out << "search " << FilterRules::searchEntries().at(i) << " 含 " << keys[i] << ": " << ms(t) << " ("
+        const QString t = timed([&] { tools->Lab_sousuo_Click(); },
+                                [&] {
+                                    bar->Combo_type->setCurrentIndex(i);
+                                    bar->Text_key->setText(QString::fromUtf8(keys[i]));
+                                });
+        out << "search " << FilterRules::searchEntries().at(i) << " 含 " << keys[i] << ": " << t << " ("
             << list.state().File_count << " listed)\n";
     }
 
@@ -151,8 +148,8 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         splits << t.nsecsElapsed() / 1e6;
     }
-    out << "merge of 10 ticked orders, page of the main shown: " << ms(median(merges)) << "\n";
-    out << "its split, page shown: " << ms(median(splits)) << "\n";
+    out << "merge of 10 ticked orders, page of the main shown: " << figures(merges) << "\n";
+    out << "its split, page shown: " << figures(splits) << "\n";
 
     // Half of the orders stored 40 days ago; the purge with 20 deletes them.
     QList<double> purges;
@@ -171,7 +168,7 @@ int main(int argc, char *argv[])
         purges << t.nsecsElapsed() / 1e6;
         out << "purge run " << run + 1 << ": " << host.messages.value(0).section(u'|', 0, 0) << "\n";
     }
-    out << "purge of 50,000 old orders (count, delete, list again, page shown): " << ms(median(purges)) << "\n";
+    out << "purge of 50,000 old orders (count, delete, list again, page shown): " << figures(purges) << "\n";
     Database::close();
     return 0;
 }

@@ -50,6 +50,19 @@ public:
     // What the server answers for a path and query (also used without a socket).
     Answer answer(const QString &path, const QUrlQuery &query);
 
+    // The decoding-file download /vqpo/code/code_down.asp: the reply kept for the page key
+    // ("f") in vqpo/code/down/<key>.txt of the content folder, where a key of a page on this
+    // machine is named without its scheme, host and port ("vqpo)demo)shop)orders-html.txt").
+    // No file: "[NO]". A file may begin with "#STATUS n" (the HTTP status) and "#DELAY ms"
+    // (the reply comes that much later; the server waits meanwhile) lines.
+    Answer codeDown(const QUrlQuery &query);
+    // The name a page key's reply file has.
+    static QString codeDownName(const QString &key);
+
+signals:
+    // Each request as it arrives: "METHOD path?query".
+    void requested(const QString &line);
+
 private:
     // /vqpo/board/qu_id.asp?nm=<name>: a page whose body is "name/id/alt" of the template the
     // board page lists under that name, or a text without "/" when it lists none.

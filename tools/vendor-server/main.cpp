@@ -1,5 +1,5 @@
-// vqpo-vendor-server --content DIR [--port N]: serves the vendor paths on 127.0.0.1 and
-// prints "port N" once it listens.
+// vqpo-vendor-server --content DIR [--port N] [--log]: serves the vendor paths on 127.0.0.1,
+// prints "port N" once it listens and, with --log, each request it answers.
 #include "VendorServer.h"
 
 #include <QCommandLineParser>
@@ -14,8 +14,15 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("content"), QStringLiteral("Content folder."), QStringLiteral("dir")});
     parser.addOption({QStringLiteral("port"), QStringLiteral("Port (0: a free one)."), QStringLiteral("port"),
                       QStringLiteral("0")});
+    parser.addOption({QStringLiteral("log"), QStringLiteral("Print each request on a line of its own.")});
     parser.process(app);
     VendorServer server(parser.value(QStringLiteral("content")));
+    if (parser.isSet(QStringLiteral("log"))) {
+        QObject::connect(&server, &VendorServer::requested, [](const QString &line) {
+            std::printf("%s\n", line.toUtf8().constData());
+            std::fflush(stdout);
+        });
+    }
     const quint16 port = server.listen(static_cast<quint16>(parser.value(QStringLiteral("port")).toUInt()));
     if (port == 0) {
         std::fprintf(stderr, "cannot listen\n");

@@ -1,0 +1,378 @@
+// The built-in browser with real web views against the stand-in vendor server (started as its
+// own program with the demo content): a favourite opens the demo shop's order page, 提取 captures
+// it through the decoding file fetched once, the seller is confirmed in the panel, and the
+// orders are stored and listed; the server's other replies; the same capture through the
+// launcher's socket with the page text on the clipboard.
+#include "DemoFolder.h"
+#include "SellerPanelAnswer.h"
+#include "app/Form_Main.h"
+#include "app/ProgressLine.h"
+#include "capture/AreaTable.h"
+#include "capture/BrowserPanes.h"
+#include "capture/BrowserTabs.h"
+#include "capture/CaptureHistory.h"
+#include "capture/Capture.h"
+#include "capture/DecodingFiles.h"
+#include "capture/PageKey.h"
+#include "capture/Picture_my_id_select.h"
+#include "capture/SellerBindings.h"
+#include "capture/WebView.h"
+#include "command/CommandClient.h"
+#include "command/CommandServer.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/TextFile.h"
+#include "orders/OrderList.h"
+#include "support/TestFolder.h"
+#include "ui/MsgBox.h"
+#include "ui/Twips.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <future>
+
+namespace {
+
+int count(const QString &where = QStringLiteral("1 = 1"))
+{
+    return Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE ") + where).toInt();
+}
+
+// Every stored order as one line of the columns the capture writes, by order number; an order
+// merged into another names that one's number last.
+QStringList rows()
+{
+    QStringList out;
+    QSqlQuery q = Database::query(QStringLiteral(
+        "SELECT a.order_sign, a.my_id, a.buy_id, a.buy_name, a.buy_phone1, a.buy_zipcode, a.buy_address_sheng, "
+        "a.buy_address_shi, a.buy_address_xian, a.buy_address, a.buy_end, a.buy_goods, a.buy_ly, a.seller_mem, a.buy_njpm, "
+        "a.delivery, a.NumSign, a.dj_type, ifnull(m.order_sign, '') FROM order_data a "
+        "LEFT JOIN order_data m ON a.dj_type = -1 AND m.id = a.hb_dj_id ORDER BY a.order_sign"));
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < 19; ++i)
+            cells << q.value(i).toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+// The value of a script run in a page, waited for.
+QString script(QWebEngineView *view, const QString &js)
+{
+    QString value;
+    QEventLoop loop;
+    view->page()->runJavaScript(js, [&](const QVariant &v) {
+        value = v.toString();
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return value;
+}
+
+} // namespace
+
+class TestMainBrowser : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void captureFromAFavourite();
+    void serverReplies_data();
+    void serverReplies();
+    void launcherHandOverGivesTheSameRows();
+    void popUpOpensInTheNextTab();
+
+private:
+    std::unique_ptr<Form_Main> start();
+    // The favourite of a demo page (rows 24.. in the order DemoFolder keeps them).
+    void openFavourite(Form_Main &f, int row);
+    void pressToolbar(Form_Main &f, int xTwips);
+    int codeDownRequests() const;
+
+    QProcess m_server;
+    QString m_url;
+    QStringList m_log;
+    QTemporaryDir m_runtime;
+    std::unique_ptr<TestFolder> m_home;
+    QStringList m_shown;
+};
+
+void TestMainBrowser::initTestCase()
+{
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    m_server.start(QStringLiteral(VQPO_VENDOR_SERVER),
+                   {QStringLiteral("--content"), QStringLiteral(VQPO_DEMO_CONTENT), QStringLiteral("--log")});
+    QVERIFY(m_server.waitForStarted());
+    QVERIFY(m_server.waitForReadyRead(10000));
+    const QByteArray first = m_server.readLine().trimmed();
+    QVERIFY(first.startsWith("port "));
+    m_url = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(first.mid(5));
+    connect(&m_server, &QProcess::readyReadStandardOutput, this, [this] {
+        while (m_server.canReadLine())
+            m_log << QString::fromUtf8(m_server.readLine().trimmed());
+    });
+}
+
+void TestMainBrowser::cleanupTestCase()
+{
+    m_server.terminate();
+    m_server.waitForFinished(3000);
+}
+
+void TestMainBrowser::init()
+{
+    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
+    m_log.clear();
+    m_shown.clear();
+    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
+        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
+        return MsgBoxAnswer::OK;
+    });
+    QVERIFY(AreaTable::installDefault());
+    QVERIFY(Database::open());
+    DemoFolder::prepare(m_url, QStringLiteral(VQPO_DEMO_CONTENT));
+    Database::close();
+}
+
+void TestMainBrowser::cleanup()
+{
+    setMsgBoxHandler({});
+}
+
+std::unique_ptr<Form_Main> TestMainBrowser::start()
+{
+    Form_Main::Options o;
+    o.screenWidthTwips = Twips::fromPx(1280);
+    o.screenHeightTwips = Twips::fromPx(1024);
+    o.services = false; // the first-use guide and the start-up request have their own tests
+    auto f = std::make_unique<Form_Main>(o);
+    f->Form_Load();
+    return f;
+}
+
+int TestMainBrowser::codeDownRequests() const
+{
+    return static_cast<int>(m_log.filter(QStringLiteral("/vqpo/code/code_down.asp")).size());
+}
+
+void TestMainBrowser::pressToolbar(Form_Main &f, int xTwips)
+{
+    // The events go straight to the panel: the screen's own pointer may be elsewhere.
+    QWidget *panel = f.browsers()->Picture_www[2];
+    const QPointF at(Twips::toPx(xTwips), Twips::toPx(600));
+    const QPointF global = panel->mapToGlobal(at);
+    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &release);
+}
+
+void TestMainBrowser::openFavourite(Form_Main &f, int row)
+{
+    BrowserPanes &p = *f.browsers();
+    // The toolbar's favourites button shows the panel; a click on the row opens the page.
+    p.Picture_www[2]->show();
+    pressToolbar(f, 1000);
+    QVERIFY(p.Picture_www[3]->isVisible());
+    QLabel *entry = p.Label_ie[row];
+    QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(!p.Picture_www[3]->isVisible());
+    QVERIFY(p.Picture_www[2]->isVisible());
+    QCOMPARE(f.SoftSet_flags.value(0), QString::number(row));
+    const int tab = f.capture()->tabs().currentTab();
+    QTRY_VERIFY_WITH_TIMEOUT(f.capture()->tabs().record(tab).endsWith(QStringLiteral("[IE]") + entry->property("Tag").toString()),
+                             15000);
+}
+
+void TestMainBrowser::captureFromAFavourite()
+{
+    auto f = start();
+    openFavourite(*f, DemoFolder::ShopFavourite);
+    const QString key = PageKey::Code_Key(DemoFolder::pageUrl(m_url, QStringLiteral("shop/orders.html")));
+    answerSellerPanel(*f, QString(), QStringLiteral("qingmu_demo"));
+    pressToolbar(*f, 12000); // 提取
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 5, 20000);
+    QTRY_VERIFY(!f->capture()->isBusy());
+
+    // The decoding file came once and was kept.
+    QCOMPARE(codeDownRequests(), 1);
+    QVERIFY(QFile::exists(DecodingFiles::datPath(key)));
+    QCOMPARE(TextFile::readFirstLine(DecodingFiles::verPath(key)), QStringLiteral("1"));
+    QCOMPARE(f->g_cmd, key);
+    // One binding for the page's seller.
+    QCOMPARE(TextFile::readLines(SellerBindings::path()), QStringList{QStringLiteral("[1]淘宝:青木小铺[2]淘宝:qingmu_demo[3]")});
+
+    const QStringList stored = rows();
+    QCOMPARE(stored.size(), 5);
+    const QString seller = DemoFolder::SellerKey;
+    // Municipality, autonomous region, county-level city, no province.
+    QCOMPARE(stored.at(1), QStringLiteral("202603010002|%1|nanning_ahong|黄阿红|0771-5551234|530022|广西壮族自治区|南宁市|青秀区|"
+                                          "民族大道88号东方大厦1703室|南宁市|竹编收纳篮 大号 ¥65.00 ×1|||收纳篮|青禾快运|202603010002|0|")
+                                .arg(seller));
+    QCOMPARE(stored.at(2).section(u'|', 6, 10), QStringLiteral("江苏省|苏州市|昆山市|前进中路100号|昆山市"));
+    QCOMPARE(stored.at(4).section(u'|', 9, 9), QStringLiteral("杭州市西湖区文三路90号东部软件园2号楼"));
+    // One buyer's two orders became one parcel under the newer one.
+    QCOMPARE(stored.at(3).section(u'|', 0, 0), QStringLiteral("202603010004"));
+    QCOMPARE(stored.at(3).section(u'|', 6, 10), QStringLiteral("北京市|北京市|朝阳区|望京街道阜通东大街6号院3号楼1201|北京市"));
+    QCOMPARE(stored.at(3).section(u'|', 11, 11), QStringLiteral("亚麻餐垫 原色 ¥18.00 ×4\r\n手工陶瓷杯 米白 350ml ¥48.00 ×2"));
+    QCOMPARE(stored.at(3).section(u'|', 14, 17), QStringLiteral("餐垫|木棉速递|202603010004|1"));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT hb_dj_id FROM order_data WHERE order_sign = '202603010004'")).toString(),
+             QStringLiteral("|1"));
+    QCOMPARE(stored.at(0).section(u'|', 17, 18), QStringLiteral("-1|202603010004"));
+
+    // The list shows the seller's unprinted orders with the counts.
+    QCOMPARE(f->orders()->state().List_where.values(), QVariantList{seller});
+    QCOMPARE(f->orders()->List_rs().RecordCount(), 4);
+    QCOMPARE(f->progressLine()->Label_prosess_msg->text(), QStringLiteral("提示:本次提取订单5个，重复订单0个，有效订单5个。  "));
+    // The option closed the browser; the captured tab was closed.
+    QVERIFY(!f->browsers()->Picture_www[2]->isVisible());
+    QTRY_VERIFY(f->capture()->tabs().record(1).endsWith(QStringLiteral("[IE]about:blank")));
+    // A new seller: its profile, the guide's message and the sender editor.
+    QCOMPARE(TestFolder::stored(seller, QStringLiteral("my_Co")), seller);
+    QCOMPARE(m_shown.size(), 1);
+    f->showMainWindow();
+
+    // A second 提取 of the same page stores nothing and says so; the kept file serves it.
+    m_shown.clear();
+    openFavourite(*f, DemoFolder::ShopFavourite);
+    pressToolbar(*f, 12000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 1, 20000);
+    QCOMPARE(m_shown.at(0), QStringLiteral("提取过的订单有[5]个不能重复提取，请在软件界面的上部[筛选]里面查找，找到后，勾选，打印！|64|Velto打单"));
+    QCOMPARE(count(), 5);
+    QCOMPARE(codeDownRequests(), 1);
+    QCOMPARE(TestFolder::errLog(), QString());
+}
+
+void TestMainBrowser::serverReplies_data()
+{
+    QTest::addColumn<int>("favourite");
+    QTest::addColumn<QString>("message"); // the first message shown, or ""
+    QTest::addColumn<QString>("logged");  // "tag|number" of the log line, or ""
+    QTest::addColumn<bool>("uploadForm");
+
+    QTest::newRow("no decoding file") << 25 << "" << "" << true;
+    QTest::newRow("page without addresses")
+        << 26 << "您提取的网页没有买家的地址信息！\r\n请您换个有买家地址信息的页面提取！！|16|Velto打单-提醒" << "" << false;
+    QTest::newRow("garbage") << 27 << "" << "A19|13" << false;
+    QTest::newRow("server error") << 28 << "" << "A19|500" << false;
+    QTest::newRow("time-out") << 29 << "" << "A19|35761" << false;
+}
+
+void TestMainBrowser::serverReplies()
+{
+    QFETCH(int, favourite);
+    QFETCH(QString, message);
+    QFETCH(QString, logged);
+    QFETCH(bool, uploadForm);
+    auto f = start();
+    f->capture()->setRequestTimeout(1500);
+    openFavourite(*f, favourite);
+    const QString key = PageKey::Code_Key(f->browsers()->Label_ie[favourite]->property("Tag").toString());
+    pressToolbar(*f, 12000);
+    QTRY_COMPARE_WITH_TIMEOUT(codeDownRequests(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->progressLine()->Label_prosess_msg->text().left(9), QStringLiteral("提示:本次提取订单"), 15000);
+    QTRY_VERIFY(!f->capture()->isBusy());
+    QCOMPARE(count(), 0);
+    QVERIFY(!QFile::exists(DecodingFiles::datPath(key)));
+    QVERIFY(!QFile::exists(DecodingFiles::verPath(key)));
+    QCOMPARE(m_shown.value(0), message);
+    const QStringList log = TestFolder::errLines();
+    if (logged.isEmpty()) {
+        QCOMPARE(log, QStringList());
+    } else {
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log.at(0).section(u'|', 1, 2), logged);
+    }
+    QWidget *service = f->browsers()->Picture_www[0];
+    QCOMPARE(service->isVisible(), uploadForm);
+    if (uploadForm) {
+        // The form gets the page key and the page text.
+        auto *view = qobject_cast<QWebEngineView *>(f->browsers()->WebBrowser_www[0]);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(view->url().path().endsWith(QStringLiteral("source_tj.html")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("document.getElementsByName('fileid')[0].value")), key, 10000);
+        QVERIFY(script(view, QStringLiteral("document.getElementsByName('nr')[0].value")).contains(QStringLiteral("山间茶舍")));
+        f->capture()->WWW_Command_CLOSE_Click();
+        QVERIFY(!service->isVisible());
+        QVERIFY(f->orders()->display().frame().Picture_turnpage->isVisible());
+    }
+}
+
+void TestMainBrowser::launcherHandOverGivesTheSameRows()
+{
+    auto f = start();
+    openFavourite(*f, DemoFolder::ShopFavourite);
+    QString text;
+    WebView::pageText(f->browsers()->WebBrowser_www[1], this, [&](const QString &t) { text = t; });
+    QTRY_VERIFY(!text.isEmpty());
+    answerSellerPanel(*f, QString(), QStringLiteral("qingmu_demo"));
+    pressToolbar(*f, 12000);
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 5, 20000);
+    QTRY_VERIFY(!f->capture()->isBusy());
+    f->showMainWindow();
+    const QStringList extracted = rows();
+
+    // Start again from an empty table and history; the binding stays.
+    Database::execute(QStringLiteral("DELETE FROM order_data"));
+    QVERIFY(QFile::remove(CaptureHistory::fileOf(DemoFolder::SellerKey)));
+    QGuiApplication::clipboard()->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    f->SoftSet_flags[1] = QStringLiteral("3"); // no more advice in favour of the built-in browser
+    const QString address = DemoFolder::pageUrl(m_url, QStringLiteral("shop/orders.html")) + QStringLiteral("?from=menu");
+    QVERIFY(f->commandServer() && f->commandServer()->isListening());
+    auto reply = std::async(std::launch::async, [address] { return CommandClient::send(address, CommandServer::socketPath()); });
+    QDeadlineTimer deadline(10000);
+    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QTest::qWait(5);
+    QCOMPARE(reply.get(), CommandClient::Result::Accepted);
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 5, 20000);
+    QTRY_VERIFY(!f->capture()->isBusy());
+    QCOMPARE(rows(), extracted);
+    QCOMPARE(codeDownRequests(), 1);
+}
+
+void TestMainBrowser::popUpOpensInTheNextTab()
+{
+    auto f = start();
+    BrowserPanes &p = *f->browsers();
+    BrowserTabs &tabs = f->capture()->tabs();
+    openFavourite(*f, DemoFolder::ShopFavourite);
+    auto *one = qobject_cast<QWebEngineView *>(p.WebBrowser_www[1]);
+    QVERIFY(one);
+    // A page's pop-up lands in tab 2, which becomes current; tab 1 stays open behind it.
+    one->page()->runJavaScript(QStringLiteral("window.open('%1', '_blank');").arg(DemoFolder::pageUrl(m_url, QStringLiteral("noaddress/list.html"))));
+    QTRY_COMPARE(tabs.currentTab(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(tabs.record(2).endsWith(QStringLiteral("noaddress/list.html")), 15000);
+    QVERIFY(p.Picture_www[BrowserPanes::headerIndex(2)]->isVisible());
+    QVERIFY(p.WebBrowser_www[2]->isVisible());
+    QVERIFY(!p.WebBrowser_www[1]->isVisible());
+    QCOMPARE(p.Label_ie[BrowserPanes::tabTitleIndex(2)]->text(), QStringLiteral("出售中的宝贝 - 青木小铺"));
+    QCOMPARE(p.Label_ie[0]->text(), QStringLiteral("出售中的宝贝 - 青木小铺 -2- Microsoft Internet Explorer"));
+    // A click on tab 1's header brings it back with its address.
+    QTest::mouseClick(p.Picture_www[BrowserPanes::headerIndex(1)], Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(tabs.currentTab(), 1);
+    QCOMPARE(p.Combo_ie->currentText(), DemoFolder::pageUrl(m_url, QStringLiteral("shop/orders.html")));
+    QVERIFY(p.WebBrowser_www[1]->isVisible());
+    // Closing tab 2 (not current) leaves tab 1 current.
+    QTest::mouseClick(p.Label_ie[BrowserPanes::closeMarkIndex(2)], Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(!p.Picture_www[BrowserPanes::headerIndex(2)]->isVisible());
+    QCOMPARE(tabs.currentTab(), 1);
+}
+
+QTEST_MAIN(TestMainBrowser)
+#include "tst_main_browser.moc"

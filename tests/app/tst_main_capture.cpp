@@ -1,0 +1,456 @@
+// Storing captured orders inside the main window, on a real SQLite file: the repeat tests, the
+// seller step with its confirmation panel, the columns and their limits, the buyer merge, the
+// list filter, the counts, a new seller, and the capture run's guard against a second start.
+#include "DemoFolder.h"
+#include "SellerPanelAnswer.h"
+#include "app/Form_Main.h"
+#include "capture/AreaTable.h"
+#include "capture/BrowserPanes.h"
+#include "capture/Capture.h"
+#include "capture/CaptureHistory.h"
+#include "capture/DecodingFiles.h"
+#include "capture/OrderStore.h"
+#include "capture/PageKey.h"
+#include "capture/Picture_my_id_select.h"
+#include "capture/SellerBindings.h"
+#include "app/ProgressLine.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/TextFile.h"
+#include "orders/FilterBar.h"
+#include "orders/OrderList.h"
+#include "sellers/Form_Myinfo.h"
+#include "sellers/SellerSetup.h"
+#include "support/StartWindow.h"
+#include "support/TestFolder.h"
+#include "ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// One captured order: 15 fields, the given ones set.
+QString order(const QMap<int, QString> &fields)
+{
+    QStringList f(15);
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        f[it.key()] = it.value();
+    return QStringLiteral("{|D|}") + f.join(QStringLiteral("{|B|}"));
+}
+
+QString simple(const QString &seller, const QString &number, const QString &buyer = QStringLiteral("buyer"),
+               const QString &address = QStringLiteral("北京市朝阳区望京街道1号"))
+{
+    return order({{0, seller}, {1, number}, {2, buyer}, {3, QStringLiteral("张三")}, {11, address},
+                  {12, QStringLiteral("商品甲 1 10")}});
+}
+
+QString column(const QString &orderSign, const QString &name)
+{
+    const QVariant v =
+        Database::scalar(QStringLiteral("SELECT %1 FROM order_data WHERE order_sign = ? COLLATE BINARY").arg(name), {orderSign});
+    return v.isNull() ? QStringLiteral("<null>") : v.toString();
+}
+
+int count(const QString &where = QStringLiteral("1 = 1"), const QVariantList &values = {})
+{
+    return Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE ") + where, values).toInt();
+}
+
+const QString A = QStringLiteral("淘宝:abcdef");
+const QString B = QStringLiteral("拍拍:uvwxyz");
+
+} // namespace
+
+class TestMainCapture : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void repeatsAndSkips();
+    void everyOrderInTheTable();
+    void wholeHistoryEntries();
+    void buyersMergeByEqualAccount();
+    void twoSellersKeepTheirHistories();
+    void overLongValuesAreLeftOut();
+    void shortRecordIsPassedOver();
+    void columns_data();
+    void columns();
+    void contentsNamesPerSeller();
+    void emptyRecordTextFiltersNothing();
+    void newSellerGetsAProfile();
+    void confirmationPanelAsksOnce();
+    void valuesWithQuotes();
+    void secondStartWaitsForTheFirst();
+    void upgradeDemand_data();
+    void upgradeDemand();
+
+private:
+    std::unique_ptr<Form_Main> start();
+    std::unique_ptr<TestFolder> m_home;
+    QStringList m_shown;
+};
+
+void TestMainCapture::init()
+{
+    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
+    m_shown.clear();
+    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
+        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
+        return MsgBoxAnswer::OK;
+    });
+    QVERIFY(AreaTable::installDefault());
+    QVERIFY(Database::open());
+    DemoFolder::installCouriers(QStringLiteral(VQPO_DEMO_CONTENT));
+    for (const QString &key : {A, B})
+        Database::execute(QStringLiteral("INSERT INTO my_data (my_idh, my_Co) VALUES (?, ?)"), {key, key});
+    Database::close();
+}
+
+void TestMainCapture::cleanup()
+{
+    setMsgBoxHandler({});
+}
+
+std::unique_ptr<Form_Main> TestMainCapture::start()
+{
+    auto f = startMainWindow();
+    f->show();
+    return f;
+}
+
+void TestMainCapture::repeatsAndSkips()
+{
+    auto f = start();
+    TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("my_id"), A}, {QStringLiteral("order_sign"), QStringLiteral("A1")}});
+    QVERIFY(TextFile::writeOneLine(CaptureHistory::fileOf(A), QStringLiteral("|A2")));
+    const int stored = f->capture()->RuKU(simple(A, QStringLiteral("A1")) + simple(A, QStringLiteral("A2")) +
+                                          simple(A, QStringLiteral("A3")));
+    QCOMPARE(stored, 1);
+    QCOMPARE(count(), 2);
+    QCOMPARE(f->progressLine()->Label_prosess_msg->text(), QStringLiteral("提示:本次提取订单2个，重复订单1个，有效订单1个。  "));
+    QVERIFY(f->progressLine()->isVisible());
+    QCOMPARE(f->Timer_ys->Interval(), 4000);
+    QCOMPARE(f->Guide_step, 1);
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(TextFile::read(CaptureHistory::fileOf(A)), QStringLiteral("|A3|A2\r\n"));
+    // The list shows the seller's unprinted orders.
+    const ListState &state = f->orders()->state();
+    QCOMPARE(state.List_where.sql(), QStringLiteral(" and my_id = ? and kd_sign = 0"));
+    QCOMPARE(state.List_where.values(), QVariantList{A});
+    QVERIFY(state.List_caption.endsWith(QStringLiteral("ID为[淘宝:abcdef]的未打快递单的数据")));
+    QCOMPARE(f->orders()->filterBar()->Combo_dy_state->currentText(), QStringLiteral("快递单未打"));
+    QCOMPARE(f->orders()->List_rs().RecordCount(), 2);
+}
+
+void TestMainCapture::everyOrderInTheTable()
+{
+    auto f = start();
+    for (const char *n : {"B1", "B2", "B3"})
+        TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("order_sign"), QString::fromLatin1(n)}});
+    QCOMPARE(f->capture()->RuKU(simple(A, QStringLiteral("B1")) + simple(A, QStringLiteral("B2")) +
+                                simple(A, QStringLiteral("B3"))),
+             0);
+    QCOMPARE(f->progressLine()->Label_prosess_msg->text(), QStringLiteral("提示:本次提取订单0个，重复订单0个，有效订单0个。  "));
+    QCOMPARE(m_shown, QStringList{QStringLiteral("提取过的订单有[3]个不能重复提取，请在软件界面的上部[筛选]里面查找，找到后，勾选，打印！|64|Velto打单")});
+}
+
+void TestMainCapture::wholeHistoryEntries()
+{
+    auto f = start();
+    QVERIFY(TextFile::writeOneLine(CaptureHistory::fileOf(A), QStringLiteral("|12345")));
+    QCOMPARE(f->capture()->RuKU(simple(A, QStringLiteral("123")) + simple(A, QStringLiteral("12345"))), 1);
+    QCOMPARE(column(QStringLiteral("123"), QStringLiteral("my_id")), A);
+    QCOMPARE(count(), 1);
+    QCOMPARE(f->capture()->store().lastCounts().repeats, 1);
+    QCOMPARE(TextFile::read(CaptureHistory::fileOf(A)), QStringLiteral("|123|12345\r\n"));
+}
+
+void TestMainCapture::buyersMergeByEqualAccount()
+{
+    auto f = start();
+    // Two orders of "ab" and one of "xab", in one run.
+    const int stored = f->capture()->RuKU(simple(A, QStringLiteral("M1"), QStringLiteral("ab")) +
+                                          simple(A, QStringLiteral("M2"), QStringLiteral("xab")) +
+                                          simple(A, QStringLiteral("M3"), QStringLiteral("ab")));
+    QCOMPARE(stored, 3);
+    // The newest mark leads: M3 absorbs M1; xab stays alone.
+    QCOMPARE(column(QStringLiteral("M3"), QStringLiteral("dj_type")), QStringLiteral("1"));
+    QCOMPARE(column(QStringLiteral("M1"), QStringLiteral("dj_type")), QStringLiteral("-1"));
+    QCOMPARE(column(QStringLiteral("M2"), QStringLiteral("dj_type")), QStringLiteral("0"));
+    QCOMPARE(column(QStringLiteral("M3"), QStringLiteral("buy_goods")), QStringLiteral("商品甲 1 10\r\n商品甲 1 10"));
+    QVERIFY(f->orders()->state().Select_ids.isEmpty());
+    // The list shows the two parcels.
+    QCOMPARE(f->orders()->List_rs().RecordCount(), 2);
+}
+
+void TestMainCapture::twoSellersKeepTheirHistories()
+{
+    auto f = start();
+    QVERIFY(TextFile::writeOneLine(CaptureHistory::fileOf(A), QStringLiteral("|old-a")));
+    QCOMPARE(f->capture()->RuKU(simple(A, QStringLiteral("a1")) + simple(B, QStringLiteral("b1")) +
+                                simple(A, QStringLiteral("a2")) + simple(B, QStringLiteral("old-a"))),
+             4);
+    QCOMPARE(TextFile::read(CaptureHistory::fileOf(A)), QStringLiteral("|a1|a2|old-a\r\n"));
+    QCOMPARE(TextFile::read(CaptureHistory::fileOf(B)), QStringLiteral("|b1|old-a\r\n"));
+    // The list follows the last order's seller.
+    QCOMPARE(f->orders()->state().List_where.values(), QVariantList{B});
+}
+
+void TestMainCapture::overLongValuesAreLeftOut()
+{
+    auto f = start();
+    const QString tracking = QString(21, u'7');
+    const QString name = QString(51, u'名');
+    QCOMPARE(f->capture()->RuKU(order({{0, A}, {1, QStringLiteral("L1")}, {3, name}, {7, tracking},
+                                       {11, QStringLiteral("上海市浦东新区张江路1号")}}) +
+                                simple(A, QStringLiteral("L2"))),
+             2);
+    QCOMPARE(column(QStringLiteral("L1"), QStringLiteral("wuliu_code")), QStringLiteral("<null>"));
+    QCOMPARE(column(QStringLiteral("L1"), QStringLiteral("buy_name")), QStringLiteral("<null>"));
+    QCOMPARE(column(QStringLiteral("L2"), QStringLiteral("buy_name")), QStringLiteral("张三"));
+    QCOMPARE(f->capture()->store().Ruku_Note, QStringLiteral("\r\n[buy_name]超长51\r\n[wuliu_code]超长21"));
+    // The upload form opens in the service panel.
+    QVERIFY(f->browsers()->Picture_www[0]->isVisible());
+    QVERIFY(!f->orders()->display().frame().Picture_turnpage->isVisible());
+    QVERIFY(!f->progressLine()->isVisible());
+    QCOMPARE(TestFolder::errLog(), QString());
+}
+
+void TestMainCapture::shortRecordIsPassedOver()
+{
+    auto f = start();
+    QCOMPARE(f->capture()->RuKU(QStringLiteral("{|D|}") + A + QStringLiteral("{|B|}S1{|B|}x") + simple(A, QStringLiteral("S2"))), 1);
+    QCOMPARE(count(), 1);
+    const QStringList log = TestFolder::errLines();
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log.at(0).section(u'|', 1, 1), QStringLiteral("A20"));
+}
+
+void TestMainCapture::columns_data()
+{
+    QTest::addColumn<QVariantMap>("fields"); // field number → text
+    QTest::addColumn<QVariantMap>("expected"); // column → text ("<null>" unset)
+
+    QTest::newRow("digits of the memo") << QVariantMap{{"1", "N-77"}, {"14", "备注12a3"}, {"11", "北京市朝阳区1号"}}
+                                        << QVariantMap{{"NumSign", "123"}, {"seller_mem", "备注12a3"}};
+    QTest::newRow("digits of the number") << QVariantMap{{"1", "N-78"}, {"14", "无"}, {"11", "北京市朝阳区1号"}}
+                                          << QVariantMap{{"NumSign", "78"}};
+    QTest::newRow("no digits") << QVariantMap{{"1", "N-x"}, {"11", "北京市朝阳区1号"}} << QVariantMap{{"NumSign", "<null>"}};
+    QTest::newRow("county with 区") << QVariantMap{{"1", "E1"}, {"8", "北京"}, {"9", "北京市"}, {"10", "朝阳区"}, {"11", "望京1号"}}
+                                    << QVariantMap{{"buy_end", "北京市"}, {"buy_address", "望京1号"}, {"delivery", "木棉速递"}};
+    QTest::newRow("county") << QVariantMap{{"1", "E2"}, {"8", "北京"}, {"9", "北京市"}, {"10", "昌平县"}, {"11", "x"}}
+                            << QVariantMap{{"buy_end", "昌平县"}};
+    QTest::newRow("区 without city") << QVariantMap{{"1", "E3"}, {"8", "北京"}, {"10", "朝阳区"}, {"11", "x"}}
+                                     << QVariantMap{{"buy_end", "<null>"}};
+    QTest::newRow("split: municipality") << QVariantMap{{"1", "S1"}, {"11", "北京市朝阳区望京街道1号"}}
+                                         << QVariantMap{{"buy_address_sheng", "北京市"}, {"buy_address_shi", "北京市"},
+                                                        {"buy_address_xian", "朝阳区"}, {"buy_address", "望京街道1号"},
+                                                        {"buy_end", "北京市"}, {"delivery", "木棉速递"}};
+    QTest::newRow("split: autonomous region")
+        << QVariantMap{{"1", "S2"}, {"11", "广西壮族自治区南宁市青秀区民族大道88号"}}
+        << QVariantMap{{"buy_address_sheng", "广西壮族自治区"}, {"buy_address_shi", "南宁市"}, {"buy_address_xian", "青秀区"},
+                       {"buy_address", "民族大道88号"}, {"delivery", "青禾快运"}};
+    QTest::newRow("split: county-level city") << QVariantMap{{"1", "S3"}, {"11", "江苏省苏州市昆山市前进中路100号"}}
+                                              << QVariantMap{{"buy_address_shi", "苏州市"}, {"buy_address_xian", "昆山市"},
+                                                             {"buy_end", "昆山市"}, {"delivery", "青禾快运"}};
+}
+
+void TestMainCapture::columns()
+{
+    QFETCH(QVariantMap, fields);
+    QFETCH(QVariantMap, expected);
+    auto f = start();
+    QMap<int, QString> F{{0, A}};
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        F[it.key().toInt()] = it.value().toString();
+    QCOMPARE(f->capture()->RuKU(order(F)), 1);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QString got = column(F[1], it.key());
+        if (it.key() == u"NumSign" && got != u"<null>")
+            got = QString::number(got.toDouble(), 'f', 0);
+        QCOMPARE(got, it.value().toString());
+    }
+}
+
+void TestMainCapture::contentsNamesPerSeller()
+{
+    const QString C = QStringLiteral("淘宝:thirdone");
+    QVERIFY(Database::open());
+    Database::execute(QStringLiteral("INSERT INTO my_data (my_idh, my_Co) VALUES (?, ?)"), {C, C});
+    Database::close();
+    auto f = start();
+    QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("data/淘宝;abcdef.njp")), QStringLiteral("0[NJF]衣服 鞋子")));
+    QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("data/拍拍;uvwxyz.njp")), QStringLiteral("1顺丰件[NJF]衣服 鞋子")));
+    QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("data/淘宝;thirdone.njp")), QStringLiteral("x[NJF]衣服")));
+    const auto withGoods = [](const QString &seller, const QString &n, const QString &goods) {
+        return order({{0, seller}, {1, n}, {11, QStringLiteral("北京市朝阳区1号")}, {12, goods}});
+    };
+    QCOMPARE(f->capture()->RuKU(withGoods(A, QStringLiteral("C1"), QStringLiteral("红色衣服")) +
+                                withGoods(B, QStringLiteral("C2"), QStringLiteral("红色衣服")) +
+                                withGoods(A, QStringLiteral("C3"), QStringLiteral("鞋子和衣服")) +
+                                withGoods(C, QStringLiteral("C4"), QStringLiteral("衣服")) +
+                                withGoods(A, QStringLiteral("C5"), QStringLiteral("帽子"))),
+             5);
+    QCOMPARE(column(QStringLiteral("C1"), QStringLiteral("buy_njpm")), QStringLiteral("衣服"));
+    QCOMPARE(column(QStringLiteral("C2"), QStringLiteral("buy_njpm")), QStringLiteral("顺丰件"));
+    QCOMPARE(column(QStringLiteral("C3"), QStringLiteral("buy_njpm")), QStringLiteral("衣服 鞋子"));
+    QCOMPARE(column(QStringLiteral("C4"), QStringLiteral("buy_njpm")), QString());
+    QCOMPARE(column(QStringLiteral("C5"), QStringLiteral("buy_njpm")), QString());
+    QVERIFY(TestFolder::errLog().isEmpty());
+}
+
+void TestMainCapture::emptyRecordTextFiltersNothing()
+{
+    auto f = start();
+    // An unprinted order with an empty address and an empty seller, twice for one buyer: no
+    // run may merge them.
+    for (const char *n : {"E1", "E2"})
+        TestFolder::insertRow(QStringLiteral("order_data"),
+                              {{QStringLiteral("order_sign"), QString::fromLatin1(n)}, {QStringLiteral("buy_id"), QStringLiteral("b")},
+                               {QStringLiteral("my_id"), QString()}, {QStringLiteral("buy_address"), QString()},
+                               {QStringLiteral("NumSign"), 1}});
+    const ListCondition before = f->orders()->state().List_where;
+    const QString caption = f->orders()->state().List_caption;
+    QCOMPARE(f->capture()->RuKU(QString()), 0);
+    QCOMPARE(f->orders()->state().List_where, before);
+    QCOMPARE(f->orders()->state().List_caption, caption);
+    QCOMPARE(count(QStringLiteral("dj_type = 0")), 2);
+    QCOMPARE(f->progressLine()->Label_prosess_msg->text(), QStringLiteral("提示:本次提取订单0个，重复订单0个，有效订单0个。  "));
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestMainCapture::newSellerGetsAProfile()
+{
+    auto f = start();
+    QVERIFY(TextFile::writeOneLine(SellerBindings::path(), QStringLiteral("[1]page7[2]淘宝:newshop[3]")));
+    QCOMPARE(f->capture()->RuKU(simple(QStringLiteral("page7"), QStringLiteral("N1"))), 1);
+    QCOMPARE(column(QStringLiteral("N1"), QStringLiteral("my_id")), QStringLiteral("淘宝:newshop"));
+    QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:newshop"), QStringLiteral("my_Co")), QStringLiteral("淘宝:newshop"));
+    QVERIFY(TestFolder::stored(QStringLiteral("淘宝:newshop"), QStringLiteral("FaHuoSet")).startsWith(QStringLiteral("标题[FAHUO]")));
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown.at(0).startsWith(QStringLiteral("【无障碍使用软件引导】\r\n\r\n淘宝:newshop 的信息没有设置。")));
+    Form_Myinfo *editor = f->sellers()->myinfo();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->Text_my_idh->text(), QStringLiteral("淘宝:newshop"));
+    QVERIFY(!editor->Text_my_idh->isEnabled());
+    QVERIFY(!f->isVisible());
+    editor->hide();
+}
+
+void TestMainCapture::confirmationPanelAsksOnce()
+{
+    auto f = start();
+    answerSellerPanel(*f, QStringLiteral("淘宝"), QStringLiteral("  abcdef "));
+    QCOMPARE(f->capture()->RuKU(simple(QStringLiteral("天猫:xyz"), QStringLiteral("P1")) +
+                                simple(QStringLiteral("天猫:xyz"), QStringLiteral("P2")) +
+                                simple(QString(), QStringLiteral("P3"))),
+             3);
+    for (const char *n : {"P1", "P2", "P3"})
+        QCOMPARE(column(QString::fromLatin1(n), QStringLiteral("my_id")), A);
+    QCOMPARE(TextFile::readLines(SellerBindings::path()), QStringList{QStringLiteral("[1]天猫:xyz[2]淘宝:abcdef[3]")});
+    Picture_my_id_select *panel = f->capture()->sellerPanel();
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(panel->pageId(), QStringLiteral("天猫:xyz"));
+    QCOMPARE(f->capture()->store().My_id_select, QString());
+    // The shop type of the page, when the panel knows it, is preset; a blank ID is refused.
+    panel->Combo_fjr->setEditText(QStringLiteral("   "));
+    panel->show();
+    QTest::mouseClick(panel->Command_my_id_select, Qt::LeftButton);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(m_shown.last(), QStringLiteral("您的ID不能空，可以手动填!|64|提示"));
+    panel->hide();
+}
+
+void TestMainCapture::valuesWithQuotes()
+{
+    const QString quoted = QStringLiteral("淘宝:a'bcdef");
+    QVERIFY(Database::open());
+    Database::execute(QStringLiteral("INSERT INTO my_data (my_idh, my_Co) VALUES (?, ?)"), {quoted, quoted});
+    Database::close();
+    auto f = start();
+    QCOMPARE(f->capture()->RuKU(simple(quoted, QStringLiteral("Q'1"), QStringLiteral("b'1"), QStringLiteral("x'路1号")) +
+                                simple(quoted, QStringLiteral("Q'2"), QStringLiteral("b'1"), QStringLiteral("x'路1号"))),
+             2);
+    QCOMPARE(column(QStringLiteral("Q'1"), QStringLiteral("my_id")), quoted);
+    QCOMPARE(column(QStringLiteral("Q'2"), QStringLiteral("dj_type")), QStringLiteral("1"));
+    QCOMPARE(f->capture()->RuKU(simple(quoted, QStringLiteral("Q'1"))), 0);
+    QVERIFY(TestFolder::errLog().isEmpty());
+}
+
+void TestMainCapture::secondStartWaitsForTheFirst()
+{
+    auto f = start();
+    // Two pages with decoding files of their own; the first names an unknown seller.
+    const QString script = QStringLiteral("SET^0^=^%1{|}SET^1^=^%2{|}SET^2^=^b{|}SET^11^=^北京市朝阳区1号{|}SETALL^");
+    const QString first = QStringLiteral("http://shop.example/first.htm");
+    const QString second = QStringLiteral("http://shop.example/second.htm");
+    QVERIFY(DecodingFiles::save(PageKey::Code_Key(first), QStringLiteral("1"), script.arg(QStringLiteral("天猫:xyz"), QStringLiteral("F1"))));
+    QVERIFY(DecodingFiles::save(PageKey::Code_Key(second), QStringLiteral("1"), script.arg(B, QStringLiteral("S1"))));
+    Capture *c = f->capture();
+    bool secondStarted = false;
+    auto *timer = new QTimer(f.get());
+    timer->setInterval(50);
+    connect(timer, &QTimer::timeout, f.get(), [&, timer] {
+        Picture_my_id_select *panel = c->sellerPanel();
+        if (!panel->isVisible())
+            return;
+        if (!secondStarted) {
+            // A second start while the first run waits for the user.
+            secondStarted = true;
+            f->g_cmd = second;
+            c->IE_Text = QStringLiteral("[MYIE]second page");
+            f->Timer_tq->setInterval(10);
+            QTest::qWait(100);
+            QVERIFY(c->isBusy());
+            QCOMPARE(count(), 0);
+            return;
+        }
+        timer->stop();
+        panel->Combo_shoptype->setEditText(QStringLiteral("淘宝"));
+        panel->Combo_fjr->setEditText(QStringLiteral("abcdef"));
+        QTest::mouseClick(panel->Command_my_id_select, Qt::LeftButton);
+    });
+    timer->start();
+    f->g_cmd = first;
+    c->IE_Text = QStringLiteral("[MYIE]first page");
+    f->Timer_tq->setInterval(10);
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 2, 10000);
+    QCOMPARE(column(QStringLiteral("F1"), QStringLiteral("my_id")), A);
+    QCOMPARE(column(QStringLiteral("S1"), QStringLiteral("my_id")), B);
+    QTRY_VERIFY(!c->isBusy());
+    // The first run kept its own key; the last run's key stays in g_cmd.
+    QCOMPARE(f->g_cmd, PageKey::Code_Key(second));
+    QCOMPARE(c->Text_Source, QStringLiteral("[MYIE]second page"));
+}
+
+void TestMainCapture::upgradeDemand_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("fires");
+    QTest::newRow("in the middle") << "[YE]1|VERIFICATION-ERR|x" << true;
+    QTest::newRow("at the end") << "abcVERIFICATION-ERR" << true;
+    QTest::newRow("lower case") << "verification-err" << false;
+    QTest::newRow("first word only") << "VERIFICATION" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestMainCapture::upgradeDemand()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, fires);
+    auto f = start();
+    f->UpdMsg[3] = QStringLiteral("file:///not-a-web-page"); // nothing is opened outside
+    QCOMPARE(f->Server_Reply_Check(reply), fires);
+    QCOMPARE(m_shown, fires ? QStringList{QStringLiteral("您需要升级到新版本才能使用！|16|Velto打单-重要提醒")} : QStringList{});
+    QCOMPARE(f->isVisible(), !fires);
+}
+
+QTEST_MAIN(TestMainCapture)
+#include "tst_main_capture.moc"
