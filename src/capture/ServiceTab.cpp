@@ -68,8 +68,6 @@ void ServiceTab::pageCompleted(const QString &url, bool succeeded, const QString
 {
     // An error page or a refused load says nothing about the server's files.
     if (succeeded) {
-        if (url.startsWith(m_host.serverUrl()))
-            m_host.setServerOk();
         if (url.contains(QStringLiteral("qu_id"))) {
             // The template re-fetch reads its reply itself.
         } else if (url.contains(QStringLiteral("refreshcode"))) {
@@ -85,6 +83,9 @@ void ServiceTab::idListPage(const QString &text)
 {
     // Each statement on its own: a failing one is passed over.
     const QString list = TextFile::toCrLf(text);
+    // A short list (an empty one too) tells that the server answered.
+    if (list.size() < 6)
+        m_host.setServerOk();
     QString stored;
     bool had = false;
     quietTrap([&] {

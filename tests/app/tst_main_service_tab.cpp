@@ -1,13 +1,22 @@
 // The service tab of the main window, a real web view against the stand-in vendor server: the
 // template download (the board page opened by "下载模版", ticked templates stored as whole pairs
 // with their Delivery_list rows, the version gate, failed and refused templates, a malformed alt
-// text, a second click during the run) and the help pages.
+// text, a second click during the run), the help pages, the decoding-file id list and refresh,
+// and the upload form filled from the settings drop-down.
 #include "VendorServer.h"
 #include "app/Form_Main.h"
 #include "app/HelpMenu.h"
 #include "app/MainMenu.h"
+#include "app/ProgressLine.h"
+#include "app/SettingsMenu.h"
 #include "capture/AreaTable.h"
 #include "capture/BrowserPanes.h"
+#include "capture/Capture.h"
+#include "capture/DecodingFiles.h"
+#include "capture/OrderStore.h"
+#include "capture/PageKey.h"
+#include "capture/ServiceTab.h"
+#include "capture/WebView.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
@@ -25,6 +34,8 @@
 
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -118,6 +129,11 @@ private slots:
     void secondClickDuringTheRunIsIgnored();
     void helpItemsLoadTheServedPages_data();
     void helpItemsLoadTheServedPages();
+    void idListPage_data();
+    void idListPage();
+    void codeRefresh_data();
+    void codeRefresh();
+    void uploadFormGetsKeyAndText();
 
 private:
     std::unique_ptr<Form_Main> start();
@@ -372,6 +388,167 @@ void TestServiceTab::helpItemsLoadTheServedPages()
                               path + u'|' + heading, 15000);
     QCOMPARE(f->browsers()->scts[0]->text(), title);
     QVERIFY(f->browsers()->Picture_www[0]->isVisible());
+    QVERIFY(m_shown.isEmpty());
+}
+
+namespace {
+
+// Files of data/code: the page decoding files (http*, letter case aside) and the others.
+const QStringList PageFiles{QStringLiteral("http))shop-example-com)orders.dat"), QStringLiteral("HTTP))shop.ver"),
+                            QStringLiteral("https))other.dat")};
+const QStringList OtherFiles{QStringLiteral("Area.txt"), QStringLiteral("IE.txt"), QStringLiteral("abcdef0123.dat")};
+
+QString codeFile(const QString &name)
+{
+    return ProgramFolder::file(QStringLiteral("data/code/") + name);
+}
+
+QStringList present(const QStringList &names)
+{
+    QStringList l;
+    for (const QString &n : names)
+        if (QFile::exists(codeFile(n)))
+            l << n;
+    return l;
+}
+
+} // namespace
+
+void TestServiceTab::idListPage_data()
+{
+    QTest::addColumn<QString>("stored");     // CODE_id.txt before ("-" none)
+    QTest::addColumn<QByteArray>("body");    // the served id list ("" the stand-in server's file)
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("serverOk");      // before the page
+    QTest::addColumn<bool>("deleted");       // the page decoding files go
+    QTest::addColumn<QString>("after");      // CODE_id.txt after ("-" none)
+    QTest::addColumn<bool>("serverOkAfter");
+    const QString list = QStringLiteral("20231201-01|20231205-02");
+    QTest::newRow("first list, server not seen") << "-" << QByteArray() << 200 << false << false << list << false;
+    QTest::newRow("changed list") << "20231101-01" << QByteArray() << 200 << true << true << list << true;
+    QTest::newRow("same list") << list << QByteArray() << 200 << true << false << list << true;
+    QTest::newRow("short list") << "20231101-01" << QByteArray("1|2") << 200 << false << true << "1|2" << true;
+    QTest::newRow("error page") << "20231101-01" << QByteArray("no") << 404 << true << false << "20231101-01" << true;
+    QTest::newRow("error page, none stored") << "-" << QByteArray("no") << 500 << false << false << "-" << false;
+}
+
+void TestServiceTab::idListPage()
+{
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(bool, serverOk);
+    QFETCH(bool, deleted);
+    QFETCH(QString, after);
+    QFETCH(bool, serverOkAfter);
+    if (!body.isEmpty())
+        m_server->setFixedReply(QStringLiteral("/vqpo/code/refreshcode.html"), body, status);
+    auto f = start();
+    QVERIFY(QDir().mkpath(codeFile(QString())));
+    for (const QString &n : PageFiles + OtherFiles)
+        QVERIFY(TextFile::writeOneLine(codeFile(n), QStringLiteral("x")));
+    if (stored != u"-")
+        QVERIFY(TextFile::writeOneLine(codeFile(QStringLiteral("CODE_id.txt")), stored));
+    f->Server_ok = serverOk;
+    QSignalSpy handled(&f->capture()->serviceTab(), &ServiceTab::pageHandled);
+    WebView::navigate(f->browsers()->WebBrowser_www[0],
+                      m_server->baseUrl().toString() + QStringLiteral("/vqpo/code/refreshcode.html?t=5"));
+    QTRY_VERIFY_WITH_TIMEOUT(!handled.isEmpty(), 15000);
+
+    QCOMPARE(present(PageFiles), deleted ? QStringList() : PageFiles);
+    QCOMPARE(present(OtherFiles), OtherFiles);
+    bool had = false;
+    const QString now = TextFile::read(codeFile(QStringLiteral("CODE_id.txt")), &had);
+    QCOMPARE(had ? now : QStringLiteral("-"), after == u"-" ? after : after + QStringLiteral("\r\n"));
+    QCOMPARE(f->Server_ok, serverOkAfter);
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestServiceTab::codeRefresh_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("localVersion"); // "" none
+    QTest::addColumn<QByteArray>("reply");     // "" the stand-in server's own answer
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("version");      // the stored .ver afterwards ("" none)
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("progress");        // the progress line still shows
+    QTest::addColumn<QString>("logged");       // tag|number of the logged failure
+    const QString shop = QStringLiteral("http))127-0-0-1;1)vqpo)demo)shop)orders-html");
+    QTest::newRow("newer on the server") << shop << "" << QByteArray() << "OK" << "1" << "" << false << "";
+    QTest::newRow("same version") << shop << "1" << QByteArray() << "" << "1" << "解码文件已经是最新版本!|64|提示" << false << "";
+    QTest::newRow("reply with line breaks")
+        << shop << "0" << QByteArray("[YN]7|SET^0^=^a{|}\r\nSETALL^赋值") << "OK" << "7" << "" << false << "";
+    QTest::newRow("no bar") << shop << "" << QByteArray("[YN]7") << "" << "" << "" << false << "19|13";
+    QTest::newRow("other reply") << shop << "" << QByteArray("busy") << "" << "" << "" << true << "";
+    QTest::newRow("key leaving its folder") << "../data/x" << "" << QByteArray() << "" << "" << "" << false << "19|52";
+}
+
+void TestServiceTab::codeRefresh()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, localVersion);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, result);
+    QFETCH(QString, version);
+    QFETCH(QString, shown);
+    QFETCH(bool, progress);
+    QFETCH(QString, logged);
+    if (!reply.isEmpty())
+        m_server->setFixedReply(QStringLiteral("/vqpo/code/Code_refresh.asp"), reply);
+    auto f = start();
+    f->g_cmd = key;
+    if (!localVersion.isEmpty())
+        QVERIFY(DecodingFiles::save(key, localVersion, QStringLiteral("OLD")));
+    ServiceTab &tab = f->capture()->serviceTab();
+    QVERIFY(tab.Command_refrshcode->isHidden());
+    QCOMPARE(tab.Code_Refresh(), result);
+
+    const QStringList asked = m_server->requests().filter(QStringLiteral("Code_refresh.asp"));
+    if (logged.endsWith(u"|52")) {
+        QVERIFY(asked.isEmpty());
+    } else {
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked[0].contains(QStringLiteral("&v=") + (localVersion.isEmpty() ? QStringLiteral("0") : localVersion)));
+    }
+    QCOMPARE(m_shown, shown.isEmpty() ? QStringList() : QStringList{shown});
+    QCOMPARE(f->progressLine()->isVisible(), progress);
+    const QStringList log = TestFolder::errLines();
+    QCOMPARE(log.isEmpty() ? QString() : log.at(0).section(u'|', 1, 2), logged);
+    if (DecodingFiles::canStore(key)) {
+        QCOMPARE(QFile::exists(DecodingFiles::verPath(key)) ? TextFile::readFirstLine(DecodingFiles::verPath(key)) : QString(),
+                 version);
+    }
+    if (result == u"OK") {
+        // The new script is the current one, without line breaks; the file keeps them.
+        QString script;
+        QVERIFY(DecodingFiles::load(key, &script));
+        QVERIFY(script != u"OLD");
+        QVERIFY(!f->capture()->Code_Script.contains(u'\n'));
+        QCOMPARE(f->capture()->Code_Script, QString(script).remove(QStringLiteral("\r\n")));
+        if (reply.isEmpty())
+            QVERIFY(script.startsWith(QStringLiteral("SET^0^=^淘宝:{|}")));
+        else
+            QCOMPARE(f->capture()->Code_Script, QStringLiteral("SET^0^=^a{|}SETALL^赋值"));
+    }
+}
+
+void TestServiceTab::uploadFormGetsKeyAndText()
+{
+    auto f = start();
+    // What a capture that found no decoding file leaves behind.
+    const QString key = QStringLiteral("http))shop-example-com)orders-html");
+    f->g_cmd = key;
+    f->capture()->store().Ruku_Note = QStringLiteral("备注 \"超长\"");
+    f->capture()->Text_Source = QStringLiteral("订单 'A'\r\n</script><script>window.bad=1</script>\\n");
+    f->settingsMenu()->Label_set_Click(8);
+    QVERIFY(f->browsers()->Picture_www[0]->isVisible());
+    QCOMPARE(f->browsers()->scts[0]->text(), QString());
+    QWidget *view = f->browsers()->WebBrowser_www[0];
+    QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("document.getElementsByName('fileid')[0].value")), key, 15000);
+    QCOMPARE(script(view, QStringLiteral("document.getElementsByName('nr')[0].value")),
+             f->capture()->store().Ruku_Note + QStringLiteral("\n") + QStringLiteral("订单 'A'\n</script><script>window.bad=1</script>\\n"));
+    QCOMPARE(script(view, QStringLiteral("String(window.bad)")), QStringLiteral("undefined"));
     QVERIFY(m_shown.isEmpty());
 }
 
