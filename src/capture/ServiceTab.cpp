@@ -71,6 +71,8 @@ void ServiceTab::pageCompleted(const QString &url, bool succeeded, const QString
         if (url.contains(QStringLiteral("qu_id"))) {
             // The template re-fetch reads its reply itself.
         } else if (url.contains(QStringLiteral("refreshcode"))) {
+            // The id list arrived whole: the server answers in this run.
+            m_host.setServerOk();
             idListPage(text);
         } else {
             emit otherPageCompleted(url);
@@ -83,9 +85,6 @@ void ServiceTab::idListPage(const QString &text)
 {
     // Each statement on its own: a failing one is passed over.
     const QString list = TextFile::toCrLf(text);
-    // A short list (an empty one too) tells that the server answered.
-    if (list.size() < 6)
-        m_host.setServerOk();
     QString stored;
     bool had = false;
     quietTrap([&] {

@@ -16,6 +16,7 @@
 #include "printing/PrintItemPanel.h"
 #include "sellers/CourierPicker.h"
 #include "sellers/Picture_wlfa.h"
+#include "sellers/SellerIdPopup.h"
 #include "sellers/SellerSetup.h"
 #include "support/StartWindow.h"
 #include "support/TestFolder.h"
@@ -87,6 +88,7 @@ private slots:
     void settingsDropDownOpensAndCloses();
     void hoverHighlightsAndClears();
     void settingsItemsOpenTheirPanels();
+    void senderListOnHover();
     void repairDeletesOnlyPageDecodingFiles();
     void clearSellerBindings();
     void spreadsheetItemOffersTheProduct();
@@ -194,7 +196,7 @@ void TestMainMenus::hoverHighlightsAndClears()
     auto f = start();
     SettingsMenu *set = f->settingsMenu();
     set->Set_menu_show();
-    QTest::mouseMove(set->Label_set[3], set->Label_set[3]->rect().center());
+    TestUi::hover(set->Label_set[3]);
     QVERIFY(set->isHighlighted(3));
     QVERIFY(!set->isHighlighted(4));
     set->Picture_set1_MouseMove();
@@ -279,6 +281,52 @@ void TestMainMenus::settingsItemsOpenTheirPanels()
         QVERIFY(!set->isVisible());
     }
     QVERIFY2(TestFolder::errLog().isEmpty(), qPrintable(TestFolder::errLog()));
+}
+
+void TestMainMenus::senderListOnHover()
+{
+    QVERIFY(Database::open());
+    for (const char *key : {"拍拍:大店", "淘宝:三号"})
+        Database::execute(QStringLiteral("insert into my_data (my_idh, my_Co) values (?, ?)"),
+                          {QString::fromUtf8(key), QString::fromUtf8(key)});
+    Database::close();
+    auto f = start();
+    SettingsMenu *set = f->settingsMenu();
+    SellerIdPopup *list = f->sellers()->userList();
+    set->Set_menu_show();
+
+    // Item 1: the header of the sender editor and one line per sender under it.
+    TestUi::hover(set->Label_set[1]);
+    QVERIFY(set->isHighlighted(1));
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->Label_set_user[0]->text(), QStringLiteral(" □ 增加新的发件人 ..."));
+    QStringList lines;
+    for (int i = 1; i < list->Label_set_user.size(); ++i)
+        lines << list->Label_set_user[i]->text();
+    QCOMPARE(lines, (QStringList{QStringLiteral("    淘宝:小店"), QStringLiteral("    拍拍:大店"), QStringLiteral("    淘宝:三号")}));
+    const TwipsRect at = geometry(list);
+    QCOMPARE((QList<int>{at.left, at.top, at.width}), (QList<int>{7680, 1440, 4065}));
+    QCOMPARE(at.height, Twips::top(list->Label_set_user[3]) + 315);
+
+    // Items 10 and 11 keep the lines and change the header and the Top; item 2 leaves the list.
+    TestUi::hover(set->Label_set[10]);
+    QCOMPARE(list->Label_set_user.size(), 4);
+    QCOMPARE(list->Label_set_user[0]->text(), QStringLiteral(" □ 点击下面的用户名，清空重新提取限制..."));
+    QCOMPARE(Twips::top(list), 4140);
+    TestUi::hover(set->Label_set[2]);
+    QVERIFY(list->isVisible());
+    TestUi::hover(set->Label_set[11]);
+    QCOMPARE(list->Label_set_user[0]->text(), QStringLiteral(" □ 点击下面的用户名设置发货单..."));
+    QCOMPARE(Twips::top(list), 4440);
+
+    // Any other item hides it; the close mark closes both.
+    TestUi::hover(set->Label_set[3]);
+    QVERIFY(!list->isVisible());
+    TestUi::hover(set->Label_set[1]);
+    QVERIFY(list->isVisible());
+    TestUi::click(set->Label_SET_CLOSE);
+    QVERIFY(!list->isVisible());
+    QVERIFY(!set->isVisible());
 }
 
 void TestMainMenus::repairDeletesOnlyPageDecodingFiles()

@@ -424,9 +424,9 @@ void TestServiceTab::idListPage_data()
     QTest::addColumn<QString>("after");      // CODE_id.txt after ("-" none)
     QTest::addColumn<bool>("serverOkAfter");
     const QString list = QStringLiteral("20231201-01|20231205-02");
-    QTest::newRow("first list, server not seen") << "-" << QByteArray() << 200 << false << false << list << false;
+    QTest::newRow("first list") << "-" << QByteArray() << 200 << false << true << list << true;
     QTest::newRow("changed list") << "20231101-01" << QByteArray() << 200 << true << true << list << true;
-    QTest::newRow("same list") << list << QByteArray() << 200 << true << false << list << true;
+    QTest::newRow("same list") << list << QByteArray() << 200 << false << false << list << true;
     QTest::newRow("short list") << "20231101-01" << QByteArray("1|2") << 200 << false << true << "1|2" << true;
     QTest::newRow("error page") << "20231101-01" << QByteArray("no") << 404 << true << false << "20231101-01" << true;
     QTest::newRow("error page, none stored") << "-" << QByteArray("no") << 500 << false << false << "-" << false;
@@ -462,6 +462,13 @@ void TestServiceTab::idListPage()
     QCOMPARE(had ? now : QStringLiteral("-"), after == u"-" ? after : after + QStringLiteral("\r\n"));
     QCOMPARE(f->Server_ok, serverOkAfter);
     QVERIFY(m_shown.isEmpty());
+
+    // While the server has not answered, a changed list is stored and the files stay.
+    if (!serverOkAfter) {
+        f->capture()->serviceTab().idListPage(QStringLiteral("20240101-09"));
+        QCOMPARE(present(PageFiles), PageFiles);
+        QCOMPARE(TextFile::readFirstLine(codeFile(QStringLiteral("CODE_id.txt"))), QStringLiteral("20240101-09"));
+    }
 }
 
 void TestServiceTab::codeRefresh_data()

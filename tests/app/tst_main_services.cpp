@@ -371,6 +371,8 @@ void TestMainServices::advertPageWithoutMarker()
     if (!reply.isEmpty())
         m_server->setFixedReply(QStringLiteral("/fallback/url"), newAddress.toLatin1());
 
+    // The id list, whose arrival also records that the server answered, is not served here.
+    m_server->setFixedReply(QStringLiteral("/vqpo/code/refreshcode.html"), "not found", 404);
     auto f = start(true);
     QWebEngineView *panel = web(f->services()->panes().WebBrowser_AD);
     QVERIFY(panel);
