@@ -40,6 +40,7 @@
 #include "orders/ListTools.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderList.h"
+#include "printing/Form_PrintSet.h"
 #include "printing/OffsetPanel.h"
 #include "printing/PrintRun.h"
 #include "printing/PrintItemPanel.h"
@@ -99,10 +100,11 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_viewTabs = new ViewTabs(this);
     connect(m_viewTabs, &ViewTabs::tabClicked, this, &Form_Main::switchView);
     m_printProgress = new PrintProgress(this);
+    m_printingHost = std::make_unique<MainPrintingHost>(*this);
     m_orderListHost = std::make_unique<MainOrderListHost>(*this);
     m_orders = std::make_unique<OrderList>(*this, *m_orderListHost, this);
     ListDisplay &list = m_orders->display();
-    m_offsetPanel = new OffsetPanel(list.frame().Picture_main);
+    m_offsetPanel = new OffsetPanel(*this, *m_printingHost, list.frame().Picture_main);
     list.frame().VScroll->raise();
     m_servicesHost = std::make_unique<MainServicesHost>(*this);
     m_services = std::make_unique<Services>(*this, *m_servicesHost, this, m_options.browsers);
@@ -113,7 +115,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_progress = new ProgressLine(this, m_options.browsers);
     m_captureHost = std::make_unique<MainCaptureHost>(*this);
     m_capture = std::make_unique<Capture>(*this, *m_captureHost, this, m_options.browsers);
-    m_printItems = new PrintItemPanel(*this, this);
+    m_printItems = new PrintItemPanel(*this, *m_printingHost, this);
     m_sellerHost = std::make_unique<MainSellerHost>(*this);
     m_sellers = std::make_unique<SellerSetup>(*this, *m_sellerHost);
     m_noteHost = std::make_unique<MainDeliveryNoteHost>(*this);
@@ -132,7 +134,6 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     connect(this, &Form_Main::closing, m_import.get(), &ExcelImport::Form_QueryUnload);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
-    m_printingHost = std::make_unique<MainPrintingHost>(*this);
     m_printRun = std::make_unique<PrintRun>(*this, *m_printingHost);
     m_templateHost = std::make_unique<MainTemplateHost>(*this);
     m_templates = std::make_unique<TemplateList>(*this, *m_templateHost);
@@ -191,8 +192,12 @@ void Form_Main::connectMenu()
             m_manualEntry->Menu_manual_entry();
         if (index == 1)
             m_import->Menu_import();
-        if (index == 2)
+        if (index == 2) {
+            // An open offset adjustment is saved before the run reads the offsets.
+            if (m_offsetPanel->isVisible())
+                m_offsetPanel->Command_print_set_Click(4);
             m_printRun->Print_check(2);
+        }
         if (index == 3)
             m_orders->tools()->Dd_Merge();
         if (index == 4)

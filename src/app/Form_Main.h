@@ -37,6 +37,7 @@ class MainTemplateHost;
 class MainServicesHost;
 class MainWaybillHost;
 class NotePages;
+class Form_PrintSet;
 class OffsetPanel;
 class OrderList;
 class PrintItemPanel;
@@ -114,13 +115,7 @@ public:
     AreaTable Area_table;
     std::unique_ptr<Recordset> Fjr_rs;  // sender recordset, open for the program's life
     std::unique_ptr<Recordset> Kdgs_rs; // courier recordset, open for the program's life
-    // The default waybill printer caption of the printer dialog, set at start-up when no
-    // printer was chosen yet (the dialog shows it when it is built).
-    QString Print_kd_Default_Text;
-    // The printer dialog's offset boxes in twips (up, left) and the waybill menu's copies box,
-    // kept here until their windows are built.
-    QString Print_DJ_Text;
-    QString Print_BJ_Text;
+    // The waybill menu's copies box, kept here until its menu is built.
     QString Text_print_fs = QStringLiteral("1");
 
     VbTimer *Timer_ys = nullptr;
@@ -147,6 +142,8 @@ public:
     PrintProgress *printProgress() const { return m_printProgress; }
     PrintItemPanel *printItems() const { return m_printItems; }
     OffsetPanel *offsetPanel() const { return m_offsetPanel; }
+    // The printer dialog, loaded (hidden) on first use and again after its close box.
+    Form_PrintSet *printSet();
     TemplateEditorBar *templateEditorBar() const { return m_editorBar; }
     // The settings and help drop-downs of the main menu (items 6 and 7), the template list.
     SettingsMenu *settingsMenu() const { return m_settingsMenu; }
@@ -186,6 +183,8 @@ public:
     // Form_PrintSet (hides the main window while it shows) and the print-item panel.
     void openPrinterSettings();
     void openPrintItemPanel();
+    // The printer window on its delivery-note page (`fh`), from the delivery-note preview.
+    void openNotePrinterSettings();
     // The vendor's demand to upgrade in a server reply: true when it fired (the window is
     // closing); the caller then stops at once.
     bool Server_Reply_Check(const QString &reply);
@@ -293,6 +292,7 @@ private:
     PrintProgress *m_printProgress = nullptr;
     PrintItemPanel *m_printItems = nullptr;
     OffsetPanel *m_offsetPanel = nullptr;
+    std::unique_ptr<Form_PrintSet> m_printSet;
     TemplateEditorBar *m_editorBar = nullptr;
     WheelRules::NotchAccumulator m_notches;
     WindowDrag m_drag;

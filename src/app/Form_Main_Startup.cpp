@@ -14,6 +14,7 @@
 #include "common/Vb.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
+#include "printing/Form_PrintSet.h"
 #include "printing/PrintItemPanel.h"
 #include "services/PicturePanel.h"
 #include "services/ServicePanes.h"
@@ -149,7 +150,7 @@ bool Form_Main::Form_Load()
     // 23. The printer dialog's default waybill printer.
     step([&] {
         if (!m_startupFiles->kdDefaultExists)
-            Print_kd_Default_Text = defaultPrinterName();
+            printSet()->setWaybillPrinter(defaultPrinterName());
     });
 
     // 24. Show the window.

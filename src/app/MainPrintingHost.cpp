@@ -8,9 +8,21 @@
 #include "delivery_note/DeliveryNotes.h"
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
+#include "printing/Form_PrintSet.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PrintItemPanel.h"
+#include "printing/PrintRun.h"
+#include "services/FirstUseGuide.h"
+#include "services/GuideRules.h"
+#include "services/PicturePanel.h"
+#include "services/ServicePanes.h"
+#include "services/Services.h"
+#include "services/WebPages.h"
+#include "orders/OrderRowPanel.h"
+#include "ui/StripButton.h"
+#include "ui/Twips.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 OrderList &MainPrintingHost::orders()
@@ -30,38 +42,34 @@ void MainPrintingHost::hideHelpTip()
 
 QString MainPrintingHost::waybillPrinterCaption()
 {
-    // Until the printer dialog is open the caption is what the dialog would load: the waybill
-    // printer file's first line, or the default printer the start-up put there.
-    if (m.Print_kd_Default_Text.isEmpty())
-        m.Print_kd_Default_Text = TextFile::readFirstLine(ProgramFolder::file(StartupFiles::KdDefaultFile));
-    return m.Print_kd_Default_Text;
+    return m.printSet()->waybillPrinter();
 }
 
 void MainPrintingHost::setWaybillPrinterCaption(const QString &name)
 {
-    m.Print_kd_Default_Text = name;
+    m.printSet()->setWaybillPrinter(name);
 }
 
 QString MainPrintingHost::offsetBoxUp()
 {
-    return m.Print_DJ_Text;
+    return m.printSet()->Print_DJ_Text->text();
 }
 
 QString MainPrintingHost::offsetBoxLeft()
 {
-    return m.Print_BJ_Text;
+    return m.printSet()->Print_BJ_Text->text();
 }
 
 void MainPrintingHost::setOffsetBoxes(const QString &up, const QString &left)
 {
-    m.Print_DJ_Text = up;
-    m.Print_BJ_Text = left;
+    Form_PrintSet *d = m.printSet();
+    d->Print_DJ_Text->setText(up);
+    d->Print_BJ_Text->setText(left);
 }
 
-void MainPrintingHost::openPrinterDialog(bool)
+void MainPrintingHost::openPrinterDialog(bool waybillPage)
 {
-    // The printer dialog comes with its own module; until then the message alone tells the
-    // user what is missing.
+    m.printSet()->openOnPage(waybillPage);
 }
 
 QString MainPrintingHost::copiesText()
@@ -109,4 +117,83 @@ bool MainPrintingHost::Fh_page(int row, int part)
 void MainPrintingHost::Label_fh_next_Click()
 {
     m.notes()->Label_fh_next_Click();
+}
+
+int MainPrintingHost::guideStep()
+{
+    return m.Guide_step;
+}
+
+void MainPrintingHost::setMenuButtonVisible(int index, bool visible)
+{
+    m.mainMenu()->Picture_menu[index]->setVisible(visible);
+}
+
+void MainPrintingHost::refreshView()
+{
+    const int page = m.orders()->state().Page_now;
+    if (m.viewTop() == -810)
+        m.showinfo_fh(page);
+    else
+        m.showinfo(page);
+}
+
+WaybillSlot *MainPrintingHost::previewSlot(int s)
+{
+    if (s < 0 || s >= ListDisplay::Rows)
+        return nullptr;
+    return &m.orders()->display().slot(s);
+}
+
+void MainPrintingHost::repaintSlot(int s)
+{
+    if (s >= 0 && s < ListDisplay::Rows)
+        m.orders()->display().row(s)->Print_Picture->update();
+}
+
+OffsetPanelHost::Base MainPrintingHost::adjustBase()
+{
+    const PrintRun *run = m.printRun();
+    return {run->Adjust_DJ, run->Adjust_BJ, run->Adjust_scale};
+}
+
+QString MainPrintingHost::waybillPrinter()
+{
+    return m.printSet()->waybillPrinter();
+}
+
+void MainPrintingHost::setPrinterOffsets(const QString &upTwips, const QString &leftTwips, const QString &upMm,
+                                         const QString &leftMm)
+{
+    Form_PrintSet *d = m.printSet();
+    d->Print_DJ_Text->setText(upTwips);
+    d->Print_BJ_Text->setText(leftTwips);
+    d->Print_DJx_Text->setText(upMm);
+    d->Print_BJx_Text->setText(leftMm);
+}
+
+void MainPrintingHost::setHeightScale(const QString &text)
+{
+    m.printItems()->Text_print_height_bs->setText(text);
+}
+
+void MainPrintingHost::openHelpVideo()
+{
+    WebPages::openInBrowser(m.g_url + QStringLiteral("/vqpo/help/Videohelp_setprinter.html"));
+}
+
+void MainPrintingHost::showOffsetExample()
+{
+    // The example picture at the window's right edge under the title band; its button starts
+    // the adjustment.
+    QWidget *tip = m.services()->panes().Picture_SoftSet_tx[1];
+    const TwipsRect r = Twips::geometry(tip);
+    Twips::setGeometry(tip, Twips::fromPx(m.width()) - r.width, 480, r.width, r.height);
+    tip->show();
+    tip->raise();
+}
+
+void MainPrintingHost::startFromExample()
+{
+    m.services()->guide().Picture_SoftSet_tx_Click(1);
 }

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "printing/OffsetPanelHost.h"
+#include "printing/PrintItemHost.h"
+#include "printing/PrintSetHost.h"
 #include "printing/PrintingHost.h"
 
 class Form_Main;
 
-// The main window as a print run sees it beyond MainShell: the order list, the progress line,
-// the printer dialog's waybill printer and offset boxes, the copies and scale boxes, the
-// delivery-note paper and the preview slots.
-class MainPrintingHost : public PrintingHost
+// The main window as the printing sees it beyond MainShell: for a print run the order list, the
+// progress line, the printer dialog's waybill printer and offset boxes, the copies and scale
+// boxes, the delivery-note paper and the preview slots; for the printer dialog the guide step;
+// for the print-item panel the menu buttons and the view's redraw; for the offset adjustment the
+// preview slot it moves and the printer's offsets.
+class MainPrintingHost : public PrintingHost, public PrintSetHost, public PrintItemHost, public OffsetPanelHost
 {
 public:
     explicit MainPrintingHost(Form_Main &main)
@@ -36,6 +41,22 @@ public:
     NoteSlot *noteSlot(int row) override;
     bool Fh_page(int row, int part) override;
     void Label_fh_next_Click() override;
+
+    int guideStep() override;
+
+    void setMenuButtonVisible(int index, bool visible) override;
+    void refreshView() override;
+
+    WaybillSlot *previewSlot(int s) override;
+    void repaintSlot(int s) override;
+    Base adjustBase() override;
+    QString waybillPrinter() override;
+    void setPrinterOffsets(const QString &upTwips, const QString &leftTwips, const QString &upMm,
+                           const QString &leftMm) override;
+    void setHeightScale(const QString &text) override;
+    void openHelpVideo() override;
+    void showOffsetExample() override;
+    void startFromExample() override;
 
 private:
     Form_Main &m;

@@ -172,6 +172,8 @@ void SettingsRow::savePrintItems(const PrintItems &items)
 {
     Recordset rs;
     rs.Open(kSelect);
+    if (rs.isBOF() && rs.isEOF())
+        rs.AddNew();
     const auto &b = items.boxes;
     for (const FlagColumn &f : kFlags)
         rs.setValue(col(f.column), b[f.box]);

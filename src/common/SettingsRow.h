@@ -40,7 +40,7 @@ public:
     void load();
 
     // The print-item save: the 17 flag columns, SYS_Day, Combo_Font_Type, Combo_Font_Size and
-    // Menu_set from the controls. Raises VbError (3021 when the table has no row).
+    // Menu_set from the controls; adds the row when the table is empty. Raises VbError.
     struct PrintItems
     {
         std::array<int, BoxCount> boxes{};

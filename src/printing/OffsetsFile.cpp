@@ -3,11 +3,11 @@
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
-#include "common/VbError.h"
 #include "waybill/Scrambler.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace OffsetsFile {
 
@@ -46,15 +46,17 @@ bool write(const QString &printerName, const QString &up, const QString &left)
     return TextFile::writeOneLine(path(printerName), Vb::Trim(up) + QLatin1Char('|') + Vb::Trim(left));
 }
 
-Offsets parse(const QString &line)
+std::optional<Offsets> parse(const QString &line)
 {
-    const qsizetype bar = Vb::InStr(line, QStringLiteral("|"));
-    if (bar == 0)
-        throw VbError::invalidCall();
-    Offsets o;
-    o.left = Vb::CLng(Vb::Mid(line, bar + 1));
-    o.up = Vb::CLng(Vb::Left(line, bar - 1));
-    return o;
+    static const QRegularExpression form(QStringLiteral("^(-?[0-9]{1,5})\\|(-?[0-9]{1,5})$"));
+    const QRegularExpressionMatch m = form.match(line);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int up = m.captured(1).toInt();
+    const int left = m.captured(2).toInt();
+    if (up < -32768 || up > 32767 || left < -32768 || left > 32767)
+        return std::nullopt;
+    return Offsets{up, left};
 }
 
 bool isFileLine(const QString &line)

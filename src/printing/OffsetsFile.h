@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The offsets file of a waybill printer, data/set/<coded printer name>.dat: one line, the up
 // offset, "|", the left offset, in twips ("57|-113"); a line holding "||" marks the pseudo
@@ -27,16 +28,15 @@ QString readLine(const QString &printerName, bool *ok = nullptr);
 // Replaces the file with one line: up, "|", left. False when it could not be written.
 bool write(const QString &printerName, const QString &up, const QString &left);
 
-// The offsets of a line as the print run takes them: the text before the first "|" is the up
-// offset, the text after it the left offset, each converted to a whole number (nearest, halves
-// to even; the left one first). Raises the conversion's error (13 type mismatch, 6 overflow)
-// for a part that is not a number, and 5 for a line without "|".
+// The offsets of a line: two whole numbers of twips, up then left, joined by "|" ("57|-113"),
+// each within a 16-bit signed integer. Anything else (a missing "|", blanks, decimals, the
+// courier-file marker, a damaged line) holds no offsets.
 struct Offsets
 {
     int up = 0;
     int left = 0;
 };
-Offsets parse(const QString &line);
+std::optional<Offsets> parse(const QString &line);
 
 // Whether a line marks a courier-file printer.
 bool isFileLine(const QString &line);

@@ -1,9 +1,13 @@
 #include "printing/PrintItemPanel.h"
 
+#include "common/DbTransaction.h"
 #include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
 #include "common/SettingsRow.h"
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
+#include "common/VbError.h"
+#include "printing/PrintItemHost.h"
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
@@ -11,8 +15,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 
 namespace {
 
@@ -33,11 +41,60 @@ QComboBox *makeCombo(QWidget *parent, const QString &name, int top)
     return c;
 }
 
+int boxValue(const QCheckBox *box)
+{
+    switch (box->checkState()) {
+    case Qt::Unchecked:
+        return 0;
+    case Qt::Checked:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+// A settings file's bytes, to put back when a save does not go through whole.
+struct FileBackup
+{
+    QString path;
+    bool existed = false;
+    QByteArray bytes;
+
+    explicit FileBackup(const QString &p)
+        : path(p)
+    {
+        QFile f(p);
+        existed = f.exists();
+        if (existed && f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+    }
+    void restore() const
+    {
+        if (!existed) {
+            QFile::remove(path);
+            return;
+        }
+        QSaveFile f(path);
+        if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size())
+            f.commit();
+    }
+};
+
+// The delivery-note font step of a Combo_fh_font name: 正常大小 0, 大一号 1 … 大五号 5, else 0.
+QString fhFontStep(const QString &name)
+{
+    const QStringList steps{QStringLiteral("正常大小"), QStringLiteral("大一号"), QStringLiteral("大二号"),
+                            QStringLiteral("大三号"), QStringLiteral("大四号"), QStringLiteral("大五号")};
+    const qsizetype i = steps.indexOf(name);
+    return QString::number(i < 0 ? 0 : i);
+}
+
 } // namespace
 
-PrintItemPanel::PrintItemPanel(MainShell &shell, QWidget *window)
+PrintItemPanel::PrintItemPanel(MainShell &shell, PrintItemHost &host, QWidget *window)
     : QWidget(window)
     , m_shell(shell)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("Picture_set_printitem"));
     setAttribute(Qt::WA_StyledBackground);
@@ -107,7 +164,133 @@ PrintItemPanel::PrintItemPanel(MainShell &shell, QWidget *window)
     Check_hb->setObjectName(QStringLiteral("Check_hb"));
     Check_hb->setChecked(true);
     Twips::setGeometry(Check_hb, 240, 5300, 4500, 300);
+    for (int i = 0; i < 22; ++i)
+        connect(Check_Print_YN[i], &QCheckBox::clicked, this, [this, i] { Check_Print_YN_Click(i); });
+    Command_printItem_save = new QPushButton(QStringLiteral("保存"), this);
+    Command_printItem_save->setObjectName(QStringLiteral("Command_printItem_save"));
+    Twips::setGeometry(Command_printItem_save, 7440, 5520, 1500, 420);
+    connect(Command_printItem_save, &QPushButton::clicked, this, [this] { Command_printItem_save_Click(); });
+    Command_set_printitem_close = new QPushButton(QStringLiteral("关闭窗口"), this);
+    Command_set_printitem_close->setObjectName(QStringLiteral("Command_set_printitem_close"));
+    Twips::setGeometry(Command_set_printitem_close, 9120, 5520, 1500, 420);
+    connect(Command_set_printitem_close, &QPushButton::clicked, this,
+            &PrintItemPanel::Command_set_printitem_close_Click);
     hide();
+}
+
+void PrintItemPanel::open()
+{
+    Twips::setGeometry(this, HomeLeft, HomeTop, HomeWidth, HomeHeight);
+    show();
+    raise();
+}
+
+void PrintItemPanel::Check_Print_YN_Click(int index)
+{
+    if (index == 19 && Check_Print_YN[19]->isChecked())
+        Check_Print_YN[20]->setChecked(false);
+    else if (index == 20 && Check_Print_YN[20]->isChecked())
+        Check_Print_YN[19]->setChecked(false);
+}
+
+bool PrintItemPanel::checkValues()
+{
+    const QString title = QStringLiteral("Velto打单");
+    const QString day = Vb::Trim(Text_SYS_Day->text());
+    bool dayOk = Vb::IsNumeric(day);
+    if (dayOk)
+        dayOk = quietTrap([&] { SettingsRow::encodeSysDay(day, 0); });
+    if (!dayOk) {
+        m_shell.msgBox(QStringLiteral("发件日期的偏移天数只能填数字！"), MsgBoxStyle::Critical, title);
+        Text_SYS_Day->setFocus();
+        return false;
+    }
+    if (!Vb::IsNumeric(Vb::Trim(Text_print_height_bs->text()))) {
+        m_shell.msgBox(QStringLiteral("快递单的打印高度比例只能填数字！"), MsgBoxStyle::Critical, title);
+        Text_print_height_bs->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool PrintItemPanel::Command_printItem_save_Click()
+{
+    if (!checkValues())
+        return false;
+    const bool saved = trap("17", [&] {
+        SettingsRow::PrintItems items;
+        for (int i = 0; i < SettingsRow::BoxCount; ++i)
+            items.boxes[i] = boxValue(Check_Print_YN[i]);
+        items.sysDayText = Vb::Trim(Text_SYS_Day->text());
+        items.fontName = Combo_Font_Type->currentText();
+        for (int i = 0; i < Combo_Font_Type->count(); ++i)
+            items.fontNames << Combo_Font_Type->itemText(i);
+        items.fontSizeName = Combo_Font_size->currentText();
+        for (int i = 0; i < SettingsRow::MenuCount; ++i)
+            items.menu[i] = boxValue(Check_Menu_set[i]);
+
+        const FileBackup jgf(ProgramFolder::file(StartupFiles::JgfFile));
+        const FileBackup font(ProgramFolder::file(StartupFiles::FhFontFile));
+        DbTransaction transaction;
+        SettingsRow::savePrintItems(items);
+        const bool filesWritten =
+            StartupFiles::writeJgf(Text_jgf[0]->text(), Text_jgf[1]->text(), Option_jgf[0]->isChecked(),
+                                   Option_jgf[1]->isChecked(), boxValue(Check_hb)) &&
+            StartupFiles::writeFhFont(fhFontStep(Combo_fh_font->currentText()), Text_print_height_bs->text());
+        if (!filesWritten) {
+            jgf.restore();
+            font.restore();
+            throw VbError::pathAccess(font.path);
+        }
+        try {
+            transaction.commit();
+        } catch (...) {
+            jgf.restore();
+            font.restore();
+            throw;
+        }
+    });
+    if (!saved) {
+        m_shell.msgBox(QStringLiteral("打印项目没有保存，请稍后再试！"), MsgBoxStyle::Critical, QStringLiteral("Velto打单"));
+        return false;
+    }
+    for (const auto &[box, button] : MenuButtons)
+        m_host.setMenuButtonVisible(button, boxValue(Check_Menu_set[box]) == 1);
+    hide();
+    m_host.refreshView();
+    return true;
+}
+
+void PrintItemPanel::Command_set_printitem_close_Click()
+{
+    trap("20", [&] { hide(); });
+}
+
+void PrintItemPanel::mousePressEvent(QMouseEvent *e)
+{
+    m_dragging = true;
+    m_pressAt = e->position().toPoint();
+    e->accept();
+}
+
+void PrintItemPanel::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!m_dragging)
+        return;
+    QPoint to = pos() + e->position().toPoint() - m_pressAt;
+    // Unlike a free drag, the panel never leaves the window: it could not be reached again.
+    if (const QWidget *w = parentWidget()) {
+        to.setX(std::clamp(to.x(), 0, std::max(0, w->width() - width())));
+        to.setY(std::clamp(to.y(), 0, std::max(0, w->height() - height())));
+    }
+    move(to);
+    e->accept();
+}
+
+void PrintItemPanel::mouseReleaseEvent(QMouseEvent *e)
+{
+    m_dragging = false;
+    e->accept();
 }
 
 void PrintItemPanel::setFontNames(const FontResolver::FontNames &names)

@@ -12,6 +12,7 @@
 #include "printing/CheckPrinter.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PrintProgress.h"
+#include "printing/PrinterSettings.h"
 #include "printing/PrinterSetup.h"
 #include "printing/PrintingHost.h"
 #include "ui/MainShell.h"
@@ -113,10 +114,19 @@ void PrintRun::Print_check(int kind)
         m_host.hideHelpTip();
         m_shell.switchView(kind == 2 ? 1 : 2);
         const int view = m_shell.viewTop();
+        // Offsets are two whole numbers of twips; a line that is not (edited or damaged) is
+        // refused as no adjustment at all, never printed with.
         auto takeOffsets = [&](const QString &line) {
-            const OffsetsFile::Offsets o = OffsetsFile::parse(line);
-            Print_BJ = o.left;
-            Print_DJ = o.up;
+            const auto o = OffsetsFile::parse(line);
+            if (!o) {
+                m_shell.msgBox(twoLines("您还没进行快递单默认打印机的调整！", "请设置后再打单！"),
+                               MsgBoxStyle::Exclamation, kTitle);
+                m_host.openPrinterDialog(true);
+                return false;
+            }
+            Print_BJ = o->left;
+            Print_DJ = o->up;
+            return true;
         };
 
         if (view == kWaybillView) {
@@ -133,8 +143,8 @@ void PrintRun::Print_check(int kind)
                 m_host.setWaybillPrinterCaption(name);
                 if (OffsetsFile::exists(name)) {
                     const QString line = requiredFirstLine(OffsetsFile::path(name));
-                    if (!OffsetsFile::isFileLine(line))
-                        takeOffsets(line);
+                    if (!OffsetsFile::isFileLine(line) && !takeOffsets(line))
+                        return;
                 }
             } else {
                 const QString chosen = requiredFirstLine(kdFile);
@@ -164,7 +174,8 @@ void PrintRun::Print_check(int kind)
                     Print_file_line = line;
                 } else {
                     Print_file_line.clear();
-                    takeOffsets(line);
+                    if (!takeOffsets(line))
+                        return;
                 }
             }
         } else if (view == kNoteView) {

@@ -14,6 +14,7 @@
 #include "import/ExcelImport.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
+#include "printing/Form_PrintSet.h"
 #include "printing/OffsetPanel.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintProgress.h"
@@ -421,7 +422,8 @@ void TestFormMain::settingsFilesOnControls()
     QVERIFY(!f->printItems()->Option_jgf[0]->isChecked());
     QVERIFY(f->printItems()->Option_jgf[1]->isChecked());
     QVERIFY(!f->printItems()->Check_hb->isChecked());
-    QCOMPARE(f->Print_kd_Default_Text, QString()); // a printer was chosen before
+    // A printer was chosen before: the dialog shows it when it loads.
+    QCOMPARE(f->printSet()->Print_kd_Default_Text->text(), QStringLiteral("queue"));
 }
 
 void TestFormMain::sendersFillSellerLists()

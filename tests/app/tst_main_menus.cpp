@@ -14,10 +14,13 @@
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "printing/PrintItemPanel.h"
+#include "printing/Form_PrintSet.h"
 #include "sellers/CourierPicker.h"
 #include "sellers/Picture_wlfa.h"
 #include "sellers/SellerIdPopup.h"
 #include "sellers/SellerSetup.h"
+#include "services/Form_danju.h"
+#include "services/Services.h"
 #include "support/StartWindow.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
@@ -268,17 +271,23 @@ void TestMainMenus::settingsItemsOpenTheirPanels()
     QVERIFY(!set->isVisible());
     QVERIFY(QFile::exists(ProgramFolder::file(QStringLiteral("vqpo.htm"))));
 
-    // 0 and 9: the drop-down closes; 1, 10 and 11 do nothing on a click.
+    // 1, 10 and 11 do nothing on a click.
     for (int i : {1, 10, 11}) {
         set->Set_menu_show();
         TestUi::click(set->Label_set[i]);
         QVERIFY(set->isVisible());
         set->Label_SET_CLOSE_Click();
     }
+    // 0 and 9: the printer window and the information window, each in place of the main window.
     for (int i : {0, 9}) {
         set->Set_menu_show();
         TestUi::click(set->Label_set[i]);
         QVERIFY(!set->isVisible());
+        QVERIFY(!f->isVisible());
+        QWidget *opened = i == 0 ? static_cast<QWidget *>(f->printSet()) : static_cast<QWidget *>(f->services()->danju());
+        QVERIFY(opened->isVisible());
+        opened->hide();
+        f->showMainWindow();
     }
     QVERIFY2(TestFolder::errLog().isEmpty(), qPrintable(TestFolder::errLog()));
 }

@@ -127,30 +127,33 @@ void TstCups::offsetsFileName()
 void TstCups::offsetsParse_data()
 {
     QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("up");
     QTest::addColumn<int>("left");
-    QTest::addColumn<int>("error");
-    QTest::newRow("example") << "120|-56" << 120 << -56 << 0;
-    QTest::newRow("halves to even") << "2.5|3.5" << 2 << 4 << 0;
-    QTest::newRow("zeros") << "0|0" << 0 << 0 << 0;
-    QTest::newRow("not a number") << "abc|1" << 0 << 0 << 13;
-    QTest::newRow("no bar") << "120" << 0 << 0 << 5;
-    QTest::newRow("empty left") << "120|" << 0 << 0 << 13;
+    QTest::newRow("example") << "120|-56" << true << 120 << -56;
+    QTest::newRow("zeros") << "0|0" << true << 0 << 0;
+    QTest::newRow("16-bit ends") << "-32768|32767" << true << -32768 << 32767;
+    QTest::newRow("beyond 16 bits") << "40000|0" << false << 0 << 0;
+    QTest::newRow("decimals") << "2.5|3.5" << false << 0 << 0;
+    QTest::newRow("not a number") << "abc|1" << false << 0 << 0;
+    QTest::newRow("no bar") << "120" << false << 0 << 0;
+    QTest::newRow("empty left") << "120|" << false << 0 << 0;
+    QTest::newRow("blanks") << " 57|1" << false << 0 << 0;
+    QTest::newRow("courier-file marker") << "||" << false << 0 << 0;
+    QTest::newRow("three fields") << "1|2|3" << false << 0 << 0;
 }
 
 void TstCups::offsetsParse()
 {
     QFETCH(QString, line);
+    QFETCH(bool, valid);
     QFETCH(int, up);
     QFETCH(int, left);
-    QFETCH(int, error);
-    try {
-        const OffsetsFile::Offsets o = OffsetsFile::parse(line);
-        QCOMPARE(error, 0);
-        QCOMPARE(o.up, up);
-        QCOMPARE(o.left, left);
-    } catch (const VbError &e) {
-        QCOMPARE(e.number(), error);
+    const auto o = OffsetsFile::parse(line);
+    QCOMPARE(o.has_value(), valid);
+    if (valid) {
+        QCOMPARE(o->up, up);
+        QCOMPARE(o->left, left);
     }
 }
 

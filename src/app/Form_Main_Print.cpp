@@ -1,0 +1,36 @@
+// The printer dialog and the print-item panel as the main window opens them.
+#include "app/Form_Main.h"
+
+#include "app/MainPrintingHost.h"
+#include "common/ErrLog.h"
+#include "printing/Form_PrintSet.h"
+#include "printing/PrintItemPanel.h"
+
+Form_PrintSet *Form_Main::printSet()
+{
+    // A top-level window of its own: it shows while the main window is hidden.
+    if (!m_printSet)
+        m_printSet = std::make_unique<Form_PrintSet>(*this, *m_printingHost);
+    m_printSet->ensureLoaded();
+    return m_printSet.get();
+}
+
+void Form_Main::openPrinterSettings()
+{
+    trap("42", [&] { printSet()->open(); });
+}
+
+void Form_Main::openPrintItemPanel()
+{
+    trap("56", [&] {
+        m_printItems->open();
+        m_printItems->setFocus();
+    });
+}
+
+void Form_Main::openNotePrinterSettings()
+{
+    Form_PrintSet *d = printSet();
+    d->fh();
+    hideMainWindow();
+}

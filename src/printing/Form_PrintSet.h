@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class ClickLabel;
+class MainShell;
+class PrintSetHost;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+// The printer dialog (window title "Velto打单-打印机设置"): the waybill printer with its offsets
+// in millimetres (page `Picture_kd_set`) and the delivery-note printer with its paper, content
+// offsets and copies (page `Picture_fh_set`).
+//
+// While loaded, the dialog holds the current waybill printer name (`Print_kd_Default_Text`) and
+// its offsets in twips (`Print_DJ_Text`, `Print_BJ_Text`); the start-up, the print readiness
+// check, the print run and the offset adjustment read and write them here. `ensureLoaded()`
+// loads it (hidden) on first use and again after the close box unloaded it.
+class Form_PrintSet : public QWidget
+{
+    Q_OBJECT
+public:
+    Form_PrintSet(MainShell &shell, PrintSetHost &host, QWidget *parent = nullptr);
+
+    // ---- the waybill page -----------------------------------------------------------------
+    QWidget *Picture_kd_set = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QListWidget *List_print_kd = nullptr;
+    QLabel *Print_kd_Default_Text = nullptr; // tag "loadDefault": the default printer at loading
+    QPushButton *Command1 = nullptr;
+    QGroupBox *Print_kd_set_Frame = nullptr;
+    QLineEdit *Print_DJx_Text = nullptr; // up, millimetres
+    QLineEdit *Print_BJx_Text = nullptr; // left, millimetres
+    QLineEdit *Print_DJ_Text = nullptr;  // up, twips (hidden)
+    QLineEdit *Print_BJ_Text = nullptr;  // left, twips (hidden)
+    QPushButton *Print_set_save_Command = nullptr;
+    std::array<ClickLabel *, 2> Print_Sx{};
+    ClickLabel *Command_kd_qh = nullptr;
+    ClickLabel *Command_fh_qh = nullptr;
+
+    // ---- the delivery-note page -----------------------------------------------------------
+    QWidget *Picture_fh_set = nullptr;
+    QComboBox *List_print_fh = nullptr;
+    QLabel *Print_fh_Default_Text = nullptr;
+    std::array<QRadioButton *, 2> Option_zzlx{}; // 1 光面纸 (standard), 0 有孔纸 (perforated)
+    std::array<QWidget *, 2> Picture_fahuoshezhi{};
+    QComboBox *Combo_fh_papersize = nullptr;
+    QComboBox *Combo_fh_zzfx = nullptr;
+    std::array<QLineEdit *, 2> Text_fh_yk_kg{}; // perforated width, height (mm)
+    QLineEdit *Text_fh_left = nullptr;
+    QLineEdit *Text_fh_top = nullptr;
+    QComboBox *Combo_fh_fs = nullptr;
+    QPushButton *Command_PRINT_FH_SET = nullptr;
+
+    // Loads the dialog (hidden) when it is not loaded.
+    void ensureLoaded();
+    bool isLoaded() const { return m_loaded; }
+
+    // The current waybill printer name and the twips offsets (what other windows use).
+    QString waybillPrinter() const;
+    void setWaybillPrinter(const QString &name);
+
+    // Opened by the settings menu: shown on the page that was shown last.
+    void open();
+    // Opened by the print readiness check on one page directly, without the page's load step.
+    void openOnPage(bool waybillPage);
+    // `fh`: shows the dialog on the delivery-note page through its load step.
+    void fh();
+
+    // Handlers (the user's clicks; tests call them too).
+    void Command_kd_qh_Click();
+    void Command_fh_qh_Click();
+    void List_print_kd_Click();
+    void List_print_fh_Click();
+    void Print_set_save_Command_Click();
+    void Command_PRINT_FH_SET_Click();
+    void Command1_Click();
+    void Print_Sx_Click(int index);
+    void Option_zzlx_Click(int index);
+    // The number check of an offset box: a text that fails it is emptied with a message.
+    void offsetBoxChanged(QLineEdit *box);
+
+    void Load_kd_set();
+    void Fill_printer_lists();
+    // The millimetre boxes from the twips of the current printer's offsets file ("" when it is
+    // missing or its line is not two whole numbers).
+    void readOffsets();
+
+    // The text of the waybill printer list (the picked entry, or the name shown in it).
+    QString kdListText() const;
+    void setKdListText(const QString &text);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void build();
+    void buildWaybillPage();
+    void buildNotePage();
+    void resetControls();
+    void load();
+    void showWaybillPage();
+    void refusal(const QString &text, const QString &title);
+    bool writeOrSay(const QString &path, const QString &line);
+
+    MainShell &m_shell;
+    PrintSetHost &m_host;
+    bool m_loaded = false;
+    bool m_checking = false;
+    QString m_kdListText;
+};

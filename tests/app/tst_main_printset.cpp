@@ -1,0 +1,538 @@
+// The printer dialog, the print-item panel and the offset adjustment on the real main window,
+// with a real database and the private CUPS scheduler's queues.
+#include "app/Form_Main.h"
+#include "app/MainMenu.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/TextFile.h"
+#include "delivery_note/DeliveryNotes.h"
+#include "orders/ListDisplay.h"
+#include "orders/OrderList.h"
+#include "printing/Form_PrintSet.h"
+#include "printing/OffsetPanel.h"
+#include "printing/OffsetsFile.h"
+#include "printing/PdfText.h"
+#include "printing/PrintItemPanel.h"
+#include "printing/PrintRun.h"
+#include "printing/TestQueues.h"
+#include "support/StartWindow.h"
+#include "support/TestFolder.h"
+#include "ui/MsgBox.h"
+#include "ui/StripButton.h"
+#include "ui/Twips.h"
+#include "waybill/TemplateFiles.h"
+#include "waybill/WaybillSlot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+QString setFile(const QString &name)
+{
+    return ProgramFolder::file(QStringLiteral("data/set/") + name);
+}
+
+bool fileExists(const QString &name)
+{
+    return QFile::exists(setFile(name));
+}
+
+QString firstLine(const QString &name)
+{
+    return TextFile::readFirstLine(setFile(name));
+}
+
+QByteArray bytesOf(const QString &name)
+{
+    QFile f(setFile(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void clickItem(QListWidget *list, const QString &text)
+{
+    const auto items = list->findItems(text, Qt::MatchExactly);
+    QVERIFY(!items.isEmpty());
+    const QRect r = list->visualItemRect(items.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// A click on a check box's mark.
+void tick(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+// The visible template labels of a slot whose caption holds the text.
+int visibleWith(const WaybillSlot &slot, const QString &text)
+{
+    int n = 0;
+    for (const SlotLabel &l : slot.Print_Label)
+        n += l.Visible && l.Caption.contains(text);
+    return n;
+}
+
+} // namespace
+
+class TestMainPrintSet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void waybillPrinterAndOffsets();
+    void damagedOffsetsLine();
+    void notePapers_data();
+    void notePapers();
+    void noteRefusalsWriteNothing_data();
+    void noteRefusalsWriteNothing();
+    void printItemsSaved();
+    void printItemsRefusedLeaveEverything();
+    void printItemPanelDrags();
+    void offsetAdjustment();
+
+private:
+    std::unique_ptr<Form_Main> start(int orders);
+
+    QTemporaryDir m_runtime;
+    std::unique_ptr<TestFolder> m_home;
+    QStringList m_shown;
+};
+
+void TestMainPrintSet::initTestCase()
+{
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    TestQueues::isolateUserSettings();
+}
+
+void TestMainPrintSet::init()
+{
+    if (!TestQueues::available())
+        QSKIP("the private CUPS scheduler of test.sh is not running");
+    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
+    m_shown.clear();
+    setMsgBoxHandler([this](const QString &prompt, int style, const QString &title) {
+        m_shown << QStringLiteral("%1|%2|%3").arg(title).arg(style).arg(prompt);
+        return MsgBoxAnswer::OK;
+    });
+    qunsetenv("LPDEST");
+    QVERIFY(Cups::setDefaultPrinter(TestQueues::Hold));
+}
+
+void TestMainPrintSet::cleanup()
+{
+    setMsgBoxHandler({});
+    m_home.reset();
+}
+
+std::unique_ptr<Form_Main> TestMainPrintSet::start(int orders)
+{
+    QDir().mkpath(TemplateFiles::folderPath());
+    const QString board = QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/101");
+    for (const QString &e : {TemplateFiles::ItemExtension, TemplateFiles::PictureExtension})
+        QFile::copy(board + e + QStringLiteral(".txt"), TemplateFiles::filePath(QStringLiteral("木棉速递"), e));
+    if (Database::open()) {
+        for (int i = 1; i <= orders; ++i) {
+            Database::execute(QStringLiteral("insert into order_data (my_id, order_sign, NumSign, buy_name, delivery, "
+                                             "buy_phone1) values (?, ?, ?, ?, ?, ?)"),
+                              {QStringLiteral("淘宝:小店"), QStringLiteral("淘宝:%1").arg(i), i,
+                               QStringLiteral("买家%1").arg(i), QStringLiteral("木棉速递"),
+                               QStringLiteral("1380000%1").arg(i, 4, 10, QLatin1Char('0'))});
+        }
+        Database::close();
+    }
+    return startMainWindow();
+}
+
+void TestMainPrintSet::waybillPrinterAndOffsets()
+{
+    auto f = start(1);
+    f->show();
+    f->openPrinterSettings();
+    Form_PrintSet *d = f->printSet();
+    QVERIFY(d->isVisible());
+    QVERIFY(!f->isVisible());
+    QVERIFY(d->Picture_kd_set->isVisible());
+    QVERIFY(!fileExists(QStringLiteral("Print_kd_default.dat")));
+
+    clickItem(d->List_print_kd, TestQueues::Pdf);
+    QCOMPARE(firstLine(QStringLiteral("Print_kd_default.dat")), TestQueues::Pdf);
+    QCOMPARE(d->Print_kd_Default_Text->text(), TestQueues::Pdf);
+    QCOMPARE(Cups::defaultPrinter(), TestQueues::Pdf);
+    QVERIFY(m_shown.isEmpty());
+
+    // The typed offsets open from their button; a text that is no number is refused.
+    QVERIFY(!d->Print_kd_set_Frame->isVisible());
+    QTest::mouseClick(d->Command1, Qt::LeftButton);
+    QVERIFY(d->Print_kd_set_Frame->isVisible());
+    QTest::keyClicks(d->Print_DJx_Text, QStringLiteral("1a"));
+    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|16|只能输入数字。")});
+    QCOMPARE(d->Print_DJx_Text->text(), QString());
+    m_shown.clear();
+
+    // 1 mm up, 2 mm to the right are stored as twips.
+    QTest::keyClicks(d->Print_DJx_Text, QStringLiteral("1"));
+    QTest::keyClicks(d->Print_BJx_Text, QStringLiteral("-2"));
+    QTest::mouseClick(d->Print_set_save_Command, Qt::LeftButton);
+    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|48|【快递单】打印机设置成功!\r\n打印机名称：VqpoPdf")});
+    QCOMPARE(OffsetsFile::readLine(TestQueues::Pdf), QStringLiteral("57|-113"));
+    QVERIFY(!d->isVisible());
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->Guide_step, 99);
+
+    // Closed and opened again: read back from the files.
+    d->close();
+    QCOMPARE(f->Guide_step, 0);
+    f->openPrinterSettings();
+    d = f->printSet();
+    QCOMPARE(d->Print_kd_Default_Text->text(), TestQueues::Pdf);
+    QCOMPARE(d->Print_DJx_Text->text(), QStringLiteral("1"));
+    QCOMPARE(d->Print_BJx_Text->text(), QStringLiteral("-2"));
+    QCOMPARE(d->Print_DJ_Text->text(), QStringLiteral("57"));
+
+    // Other values, as the Part's examples convert them.
+    const QList<std::pair<QString, QString>> cases{{"0.5", "28"}, {"1.2", "68"}, {"", "0"}};
+    for (const auto &[mm, twips] : cases) {
+        d->Print_DJx_Text->setText(mm);
+        d->Print_BJx_Text->setText(QStringLiteral("0"));
+        d->Print_set_save_Command_Click();
+        QCOMPARE(OffsetsFile::readLine(TestQueues::Pdf).section(u'|', 0, 0), twips);
+    }
+    d->close();
+}
+
+void TestMainPrintSet::damagedOffsetsLine()
+{
+    // A line that is not two whole numbers: empty boxes, and the print check refuses.
+    TextFile::writeOneLine(setFile(QStringLiteral("Print_kd_default.dat")), TestQueues::Pdf);
+    TextFile::writeOneLine(OffsetsFile::path(TestQueues::Pdf), QStringLiteral("1.5|abc"));
+    auto f = start(1);
+    Form_PrintSet *d = f->printSet();
+    QCOMPARE(d->Print_kd_Default_Text->text(), TestQueues::Pdf);
+    for (QLineEdit *e : {d->Print_DJx_Text, d->Print_BJx_Text, d->Print_DJ_Text, d->Print_BJ_Text})
+        QCOMPARE(e->text(), QString());
+    f->printRun()->Print_check(2);
+    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|48|您还没进行快递单默认打印机的调整！\r\n请设置后再打单！")});
+    QVERIFY(!f->printRun()->isRunning());
+    // It opened on the waybill page for the user to set them.
+    QVERIFY(d->isVisible());
+    QVERIFY(d->Picture_kd_set->isVisible());
+    d->close();
+}
+
+void TestMainPrintSet::notePapers_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("orientation");
+    QTest::addColumn<QString>("line");
+    const QList<std::tuple<const char *, const char *, const char *>> table{
+        {"A4", "210|297|11904|16840", "297|210|16840|11905"}, {"A5", "148|210|8390|11905", "210|148|11905|8390"},
+        {"A6", "105|148|5950|8390", "148|105|8390|5950"},     {"A7", "74|105|4195|5950", "105|74|5950|4195"},
+        {"A8", "52|74|2950|4195", "74|52|4195|2950"},         {"B5", "176|250|9980|14175", "250|176|14175|9980"},
+        {"B6", "125|176|7085|9980", "176|125|9980|7085"},     {"B7", "88|125|4990|7085", "125|88|7085|4990"},
+        {"B8", "62|88|3515|4990", "88|62|4990|3515"}};
+    for (const auto &[name, portrait, landscape] : table) {
+        QTest::addRow("%s portrait", name) << name << "纵向"
+                                           << QStringLiteral("%1|%2|2|-1|3").arg(name, portrait);
+        QTest::addRow("%s landscape", name) << name << "横向"
+                                            << QStringLiteral("%1|%2|2|-1|3").arg(name, landscape);
+    }
+    QTest::newRow("perforated 241 x 140") << "00" << "" << "00|241|139.7|13663|7920|2|-1|3";
+}
+
+void TestMainPrintSet::notePapers()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, orientation);
+    QFETCH(QString, line);
+    auto f = start(1);
+    f->show();
+    f->switchView(2);
+    f->openNotePrinterSettings();
+    Form_PrintSet *d = f->printSet();
+    QVERIFY(d->Picture_fh_set->isVisible());
+    QVERIFY(!d->Picture_kd_set->isVisible());
+    QCOMPARE(d->Combo_fh_fs->currentText(), QStringLiteral("1"));
+    QCOMPARE(d->Combo_fh_zzfx->currentText(), QStringLiteral("横向"));
+    QCOMPARE(d->Text_fh_left->text(), QStringLiteral("0"));
+
+    d->List_print_fh->setCurrentText(TestQueues::Pdf);
+    d->List_print_fh_Click();
+    QCOMPARE(firstLine(QStringLiteral("Print_fh_default.dat")), TestQueues::Pdf);
+    if (paper == u"00") {
+        QTest::mouseClick(d->Option_zzlx[0], Qt::LeftButton);
+        QVERIFY(d->Picture_fahuoshezhi[0]->isVisible());
+        QVERIFY(!d->Picture_fahuoshezhi[1]->isVisible());
+        d->Text_fh_yk_kg[0]->setText(QStringLiteral("241"));
+        d->Text_fh_yk_kg[1]->setText(QStringLiteral("140"));
+    } else {
+        d->Combo_fh_papersize->setEditText(paper);
+        d->Combo_fh_zzfx->setEditText(orientation);
+    }
+    d->Text_fh_left->setText(QStringLiteral("2"));
+    d->Text_fh_top->setText(QStringLiteral("-1"));
+    d->Combo_fh_fs->setEditText(QStringLiteral("3"));
+    QTest::mouseClick(d->Command_PRINT_FH_SET, Qt::LeftButton);
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown.at(0).startsWith(QStringLiteral("Velto打单|48|【发货单】发货单打印机设置成功!\r\n打印机名称：VqpoPdf")),
+             qPrintable(m_shown.at(0)));
+    QCOMPARE(firstLine(QStringLiteral("Print_set_fh_default.dat")), line);
+    // The note view takes the new paper at once.
+    QCOMPARE(f->notes()->Paper_fields().join(u'|'), line);
+    QVERIFY(!d->isVisible());
+    QVERIFY(f->isVisible());
+    if (paper == u"00")
+        QCOMPARE(d->Text_fh_yk_kg[1]->text(), QStringLiteral("139.7"));
+
+    // Loaded again from the file.
+    d->close();
+    f->openNotePrinterSettings();
+    d = f->printSet();
+    if (paper == u"00") {
+        QVERIFY(d->Option_zzlx[0]->isChecked());
+        QCOMPARE(d->Text_fh_yk_kg[1]->text(), QStringLiteral("139.7"));
+    } else {
+        QVERIFY(d->Option_zzlx[1]->isChecked());
+        QCOMPARE(d->Combo_fh_papersize->currentText(), paper);
+        QCOMPARE(d->Combo_fh_zzfx->currentText(), orientation);
+    }
+    QCOMPARE(d->Text_fh_left->text(), QStringLiteral("2"));
+    QCOMPARE(d->Combo_fh_fs->currentText(), QStringLiteral("3"));
+    d->close();
+}
+
+void TestMainPrintSet::noteRefusalsWriteNothing_data()
+{
+    QTest::addColumn<QString>("paper"); // typed paper name, or "00 w h" for perforated
+    QTest::addColumn<QString>("message");
+    QTest::newRow("lower-case paper") << "a4" << "发货单打印机设置|16|纸张类型都不能空！";
+    QTest::newRow("no paper") << "" << "发货单打印机设置|16|纸张类型都不能空！";
+    QTest::newRow("perforated, height no number") << "00 241 -" << "发货单打印机设置|16|纸张的宽高只能填数字！";
+}
+
+void TestMainPrintSet::noteRefusalsWriteNothing()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, message);
+    TextFile::writeOneLine(setFile(QStringLiteral("Print_fh_default.dat")), TestQueues::Hold);
+    TextFile::writeOneLine(setFile(QStringLiteral("Print_set_fh_default.dat")), QStringLiteral("B5|250|176|14175|9980|2|-1|3"));
+    const QByteArray printerBefore = bytesOf(QStringLiteral("Print_fh_default.dat"));
+    const QByteArray paperBefore = bytesOf(QStringLiteral("Print_set_fh_default.dat"));
+    auto f = start(1);
+    f->openNotePrinterSettings();
+    Form_PrintSet *d = f->printSet();
+    QCOMPARE(d->Combo_fh_papersize->currentText(), QStringLiteral("B5"));
+    QCOMPARE(d->Combo_fh_zzfx->currentText(), QStringLiteral("横向"));
+    QCOMPARE(d->Text_fh_top->text(), QStringLiteral("-1"));
+    // A printer shown in the label but not yet saved with its paper.
+    d->Print_fh_Default_Text->setText(TestQueues::Pdf);
+    if (paper.startsWith(QStringLiteral("00 "))) {
+        d->Option_zzlx[0]->click();
+        d->Text_fh_yk_kg[0]->setText(paper.section(u' ', 1, 1));
+        d->Text_fh_yk_kg[1]->setText(paper.section(u' ', 2, 2));
+    } else {
+        d->Combo_fh_papersize->setEditText(paper);
+    }
+    d->Command_PRINT_FH_SET_Click();
+    QCOMPARE(m_shown, QStringList{message});
+    QCOMPARE(bytesOf(QStringLiteral("Print_fh_default.dat")), printerBefore);
+    QCOMPARE(bytesOf(QStringLiteral("Print_set_fh_default.dat")), paperBefore);
+    QVERIFY(d->isVisible());
+    d->close();
+}
+
+void TestMainPrintSet::printItemsSaved()
+{
+    auto f = start(1);
+    f->show();
+    f->switchView(1);
+    QVERIFY(visibleWith(f->orders()->display().slot(0), QStringLiteral("13800000001")) > 0);
+    f->openPrintItemPanel();
+    PrintItemPanel *p = f->printItems();
+    QVERIFY(p->isVisible());
+    QCOMPARE(Twips::geometry(p).left, 600);
+
+    // 19 then 20: 19 is cleared.
+    tick(p->Check_Print_YN[19]);
+    QVERIFY(p->Check_Print_YN[19]->isChecked());
+    tick(p->Check_Print_YN[20]);
+    QVERIFY(!p->Check_Print_YN[19]->isChecked());
+    QVERIFY(p->Check_Print_YN[20]->isChecked());
+    // The buyer's first telephone off, the send date off with 2 days, the 快递 button off.
+    tick(p->Check_Print_YN[11]);
+    tick(p->Check_Print_YN[0]);
+    p->Text_SYS_Day->setText(QStringLiteral("2"));
+    tick(p->Check_Menu_set[1]);
+    p->Combo_fh_font->setEditText(QStringLiteral("大三号"));
+    p->Text_print_height_bs->setText(QStringLiteral("1.20"));
+    p->Text_jgf[0]->setText(QStringLiteral(";"));
+    p->Text_jgf[1]->setText(QStringLiteral("/"));
+    p->Option_jgf[0]->setChecked(true);
+    p->Check_hb->setChecked(true);
+    QTest::mouseClick(p->Command_printItem_save, Qt::LeftButton);
+    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY(!p->isVisible());
+
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT ORDER_DATA_buy_phone1 FROM PrintItem_data")).toInt(), 0);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT ORDER_DATA_buy_end FROM PrintItem_data")).toInt(), 101);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT SYS_Day FROM PrintItem_data")).toInt(), 10002);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT Menu_set FROM PrintItem_data")).toString(),
+             QStringLiteral("101111111111"));
+    QCOMPARE(firstLine(QStringLiteral("Jgf.dat")), QStringLiteral(";[JGF]/[JGF]True[JGF]False[JGF]1"));
+    QCOMPARE(firstLine(QStringLiteral("Print_set_fh_font.dat")), QStringLiteral("31.20"));
+    QVERIFY(!f->mainMenu()->Picture_menu[2]->isVisible());
+    // The next rendering leaves the switched-off item out.
+    QCOMPARE(visibleWith(f->orders()->display().slot(0), QStringLiteral("13800000001")), 0);
+}
+
+void TestMainPrintSet::printItemsRefusedLeaveEverything()
+{
+    TextFile::writeOneLine(setFile(QStringLiteral("Jgf.dat")), QStringLiteral(",[JGF];[JGF]False[JGF]True[JGF]0"));
+    auto f = start(1);
+    f->show();
+    const QString menuBefore = Database::scalar(QStringLiteral("SELECT Menu_set FROM PrintItem_data")).toString();
+    const QByteArray jgfBefore = bytesOf(QStringLiteral("Jgf.dat"));
+    f->openPrintItemPanel();
+    PrintItemPanel *p = f->printItems();
+    p->Check_Print_YN[0]->setChecked(false);
+    p->Text_jgf[0]->setText(QStringLiteral("|"));
+    p->Check_Menu_set[1]->setChecked(false);
+    const QList<std::pair<QString, QString>> cases{
+        {"", "1.00"}, {"两天", "1.00"}, {"2", "一点二"}};
+    for (const auto &[day, scale] : cases) {
+        m_shown.clear();
+        p->Text_SYS_Day->blockSignals(true);
+        p->Text_SYS_Day->setText(day);
+        p->Text_SYS_Day->blockSignals(false);
+        p->Text_print_height_bs->setText(scale);
+        QVERIFY(!p->Command_printItem_save_Click());
+        QCOMPARE(m_shown.size(), 1);
+        QVERIFY(p->isVisible());
+        QCOMPARE(bytesOf(QStringLiteral("Jgf.dat")), jgfBefore);
+        QVERIFY(!fileExists(QStringLiteral("Print_set_fh_font.dat")));
+        QCOMPARE(Database::scalar(QStringLiteral("SELECT Menu_set FROM PrintItem_data")).toString(), menuBefore);
+        QVERIFY(f->mainMenu()->Picture_menu[2]->isVisible());
+    }
+    // Closing keeps the panel's values unsaved.
+    QTest::mouseClick(p->Command_set_printitem_close, Qt::LeftButton);
+    QVERIFY(!p->isVisible());
+    QCOMPARE(bytesOf(QStringLiteral("Jgf.dat")), jgfBefore);
+}
+
+void TestMainPrintSet::printItemPanelDrags()
+{
+    auto f = start(0);
+    f->resize(1200, 900);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    f->openPrintItemPanel();
+    PrintItemPanel *p = f->printItems();
+    const QPoint start = p->pos();
+    // A free spot of the panel (between the print boxes and the menu boxes).
+    const QPoint grip(p->width() - 20, p->height() - 8);
+    QTest::mousePress(p, Qt::RightButton, {}, grip);
+    QTest::mouseMove(p, grip + QPoint(30, 20));
+    QCOMPARE(p->pos(), start + QPoint(30, 20));
+    // Far past the window's right and bottom edges: the panel stays inside.
+    QTest::mouseMove(p, grip + QPoint(3000, 3000));
+    QCOMPARE(p->x() + p->width(), f->width());
+    QCOMPARE(p->y() + p->height(), f->height());
+    QTest::mouseRelease(p, Qt::RightButton, {}, grip);
+    const QPoint left = p->pos();
+    QTest::mouseMove(p, grip + QPoint(-50, -50));
+    QCOMPARE(p->pos(), left);
+    // Opened again: back home.
+    f->openPrintItemPanel();
+    QCOMPARE(p->pos(), start);
+}
+
+void TestMainPrintSet::offsetAdjustment()
+{
+    // One waybill printed with no offsets and the scale 1.00; the preview then moved 4 steps
+    // up, 2 steps left and stretched 2 %: the printer gets -60|-30 and the scale 0.98.
+    TextFile::writeOneLine(setFile(QStringLiteral("Print_kd_default.dat")), TestQueues::Pdf);
+    QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("0"), QStringLiteral("0")));
+    TextFile::writeOneLine(setFile(QStringLiteral("Print_set_fh_font.dat")), QStringLiteral("21.00"));
+    auto f = start(1);
+    f->show();
+    f->SoftSet_flags[5] = QStringLiteral("1");
+    PrintRun *run = f->printRun();
+    run->Print_check(2);
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    QVERIFY(ended.wait(60000));
+    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QCOMPARE(run->Adjust_scale, 1.0);
+
+    Database::execute(QStringLiteral("UPDATE order_data SET kd_sign = 0, kd_print = 0"));
+    f->switchView(1);
+    const WaybillSlot &slot = f->orders()->display().slot(0);
+    QVERIFY(slot.isRenderedFor(QStringLiteral("1")));
+    std::array<std::pair<float, float>, WaybillSlot::Labels> before{};
+    for (int i = 0; i < WaybillSlot::Labels; ++i)
+        before[i] = {slot.Print_Label[i].Left, slot.Print_Label[i].Top};
+
+    OffsetPanel *panel = f->offsetPanel();
+    panel->setProperty("Tag", QStringLiteral("0"));
+    panel->show();
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(panel->Command_print_set[0], Qt::LeftButton);
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(panel->Command_print_set[2], Qt::LeftButton);
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(panel->Command_print_set[6], Qt::LeftButton);
+    QCOMPARE(panel->Label_print_set[0]->text(), QStringLiteral("-60"));
+    QCOMPARE(panel->Label_print_set[1]->text(), QStringLiteral("-30"));
+    QCOMPARE(panel->Label_print_set[2]->text(), QStringLiteral("102"));
+    for (int i = 0; i < WaybillSlot::Labels; ++i) {
+        QCOMPARE(slot.Print_Label[i].Left, before[i].first - 30);
+        QVERIFY(std::abs(slot.Print_Label[i].Top - (before[i].second - 60) * 1.02) < 0.01);
+    }
+
+    // Saved from the main menu's print item: the adjustment is saved before the run.
+    const int first = TestQueues::lastJobId();
+    QTest::mouseClick(f->mainMenu()->Picture_menu[2], Qt::LeftButton);
+    QTRY_COMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown.at(0), QStringLiteral("Velto打单|48|打印机偏移设置完成。\r\n下一次您打印的时候，快递面单上的位置就可以了。"));
+    QCOMPARE(OffsetsFile::readLine(TestQueues::Pdf), QStringLiteral("-60|-30"));
+    QCOMPARE(firstLine(QStringLiteral("Print_set_fh_font.dat")), QStringLiteral("20.98"));
+    QCOMPARE(f->printItems()->Text_print_height_bs->text(), QStringLiteral("0.98"));
+    QCOMPARE(f->printSet()->Print_DJx_Text->text(), QStringLiteral("-1.1"));
+    QCOMPARE(f->printSet()->Print_BJx_Text->text(), QStringLiteral("-0.5"));
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(panel->Label_print_set[2]->text(), QStringLiteral("100"));
+
+    // The next print applies them: 30 twips further right, 60 lower, shrunk to 0.98.
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(m_shown.size(), 2);
+    const QList<Cups::Job> jobs = TestQueues::jobsSince(first);
+    QCOMPARE(jobs.size(), 1);
+    const QVector<PdfText::Page> pages = PdfText::pages(TestQueues::pdfOf(jobs.at(0).id));
+    const PdfText::Word *name = pages.at(0).find(QStringLiteral("买家1"));
+    QVERIFY(name);
+    const SlotLabel *label = nullptr;
+    for (const SlotLabel &l : f->orders()->display().slot(0).Print_Label)
+        if (l.Visible && l.Caption == name->text)
+            label = &l;
+    QVERIFY(label);
+    const double origin = -7200 / 25.4;
+    const double x = (std::nearbyint(origin + label->Left + 30) - origin) / 20;
+    const double y = (std::nearbyint(origin + label->Top + 60) * 0.98 - origin) / 20;
+    QVERIFY2(std::abs(name->xMin - x) < 1.0, qPrintable(QStringLiteral("%1 %2").arg(name->xMin).arg(x)));
+    QVERIFY2(std::abs(name->yMin - y) < 1.0, qPrintable(QStringLiteral("%1 %2").arg(name->yMin).arg(y)));
+}
+
+QTEST_MAIN(TestMainPrintSet)
+#include "tst_main_printset.moc"
