@@ -232,7 +232,10 @@ void SettingsMenu::repairCapture()
 
 void SettingsMenu::openUploadPage()
 {
-    m.browsers()->scts[0]->setText(QString());
+    // The download button goes with the board page: the strip over the page hides too.
+    BrowserPanes &www = *m.browsers();
+    www.scts[0]->setText(QString());
+    www.Picture_www[1]->hide();
     m.capture()->openUploadForm();
 }
 

@@ -58,6 +58,7 @@ int main(int argc, char *argv[])
     o.screenWidthTwips = Twips::fromPx(1280);
     o.screenHeightTwips = Twips::fromPx(1024);
     o.browsers = web;
+    o.services = false; // no first-use guide over the pictures
     Form_Main form(o);
     form.Form_Load();
     form.show();
@@ -70,8 +71,9 @@ int main(int argc, char *argv[])
     };
 
     form.mainMenu()->Picture_menu_Click(6);
-    form.settingsMenu()->Label_set_MouseMove(7);
+    form.settingsMenu()->Label_set_MouseMove(1);
     save(&form, "settings_menu.png");
+    form.settingsMenu()->Label_set_MouseMove(7);
     form.settingsMenu()->Picture_set1_MouseMove();
     form.mainMenu()->Picture_menu_Click(7);
     form.helpMenu()->Label_help_down_MouseMove(2);
@@ -89,6 +91,10 @@ int main(int argc, char *argv[])
         form.helpMenu()->Label_help_down_Click(2);
         Delay(2);
         save(&form, "help_page.png");
+        form.g_cmd = QStringLiteral("http))shop-example-com)orders-html");
+        form.settingsMenu()->Label_set_Click(8);
+        Delay(2);
+        save(&form, "upload_page.png");
     }
 
     Form_zd_code builder(form, {});

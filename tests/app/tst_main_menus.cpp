@@ -260,6 +260,7 @@ void TestMainMenus::settingsItemsOpenTheirPanels()
     QVERIFY(!set->isVisible());
     QVERIFY(www.Picture_www[0]->isVisible());
     QCOMPARE(www.scts[0]->text(), QString());
+    QVERIFY(!www.Picture_www[1]->isVisible());
 
     // 12: the courier picker beside row 0; the drop-down stays.
     set->Set_menu_show();
