@@ -3,6 +3,7 @@
 // it through the decoding file fetched once, the seller is confirmed in the panel, and the
 // orders are stored and listed; the server's other replies; the same capture through the
 // launcher's socket with the page text on the clipboard.
+#include "BrowserToolbar.h"
 #include "DemoFolder.h"
 #include "SellerPanelAnswer.h"
 #include "app/Form_Main.h"
@@ -100,7 +101,6 @@ private:
     std::unique_ptr<Form_Main> start();
     // The favourite of a demo page (rows 24.. in the order DemoFolder keeps them).
     void openFavourite(Form_Main &f, int row);
-    void pressToolbar(Form_Main &f, int xTwips);
     int codeDownRequests() const;
 
     QProcess m_server;
@@ -169,26 +169,12 @@ int TestMainBrowser::codeDownRequests() const
     return static_cast<int>(m_log.filter(QStringLiteral("/vqpo/code/code_down.asp")).size());
 }
 
-void TestMainBrowser::pressToolbar(Form_Main &f, int xTwips)
-{
-    // The events go straight to the panel: the screen's own pointer may be elsewhere.
-    QWidget *panel = f.browsers()->Picture_www[2];
-    const QPointF at(Twips::toPx(xTwips), Twips::toPx(600));
-    const QPointF global = panel->mapToGlobal(at);
-    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(panel, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(panel, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(panel, &release);
-}
-
 void TestMainBrowser::openFavourite(Form_Main &f, int row)
 {
     BrowserPanes &p = *f.browsers();
     // The toolbar's favourites button shows the panel; a click on the row opens the page.
     p.Picture_www[2]->show();
-    pressToolbar(f, 1000);
+    pressBrowserToolbar(f, 1000);
     QVERIFY(p.Picture_www[3]->isVisible());
     QLabel *entry = p.Label_ie[row];
     QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(2, 2));
@@ -206,7 +192,7 @@ void TestMainBrowser::captureFromAFavourite()
     openFavourite(*f, DemoFolder::ShopFavourite);
     const QString key = PageKey::Code_Key(DemoFolder::pageUrl(m_url, QStringLiteral("shop/orders.html")));
     answerSellerPanel(*f, QString(), QStringLiteral("qingmu_demo"));
-    pressToolbar(*f, 12000); // 提取
+    pressBrowserToolbar(*f, 12000); // 提取
     QTRY_COMPARE_WITH_TIMEOUT(count(), 5, 20000);
     QTRY_VERIFY(!f->capture()->isBusy());
 
@@ -251,7 +237,7 @@ void TestMainBrowser::captureFromAFavourite()
     // A second 提取 of the same page stores nothing and says so; the kept file serves it.
     m_shown.clear();
     openFavourite(*f, DemoFolder::ShopFavourite);
-    pressToolbar(*f, 12000);
+    pressBrowserToolbar(*f, 12000);
     QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 1, 20000);
     QCOMPARE(m_shown.at(0), QStringLiteral("提取过的订单有[5]个不能重复提取，请在软件界面的上部[筛选]里面查找，找到后，勾选，打印！|64|Velto打单"));
     QCOMPARE(count(), 5);
@@ -284,7 +270,7 @@ void TestMainBrowser::serverReplies()
     f->capture()->setRequestTimeout(1500);
     openFavourite(*f, favourite);
     const QString key = PageKey::Code_Key(f->browsers()->Label_ie[favourite]->property("Tag").toString());
-    pressToolbar(*f, 12000);
+    pressBrowserToolbar(*f, 12000);
     QTRY_COMPARE_WITH_TIMEOUT(codeDownRequests(), 1, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(f->progressLine()->Label_prosess_msg->text().left(9), QStringLiteral("提示:本次提取订单"), 15000);
     QTRY_VERIFY(!f->capture()->isBusy());
@@ -322,7 +308,7 @@ void TestMainBrowser::launcherHandOverGivesTheSameRows()
     WebView::pageText(f->browsers()->WebBrowser_www[1], this, [&](const QString &t) { text = t; });
     QTRY_VERIFY(!text.isEmpty());
     answerSellerPanel(*f, QString(), QStringLiteral("qingmu_demo"));
-    pressToolbar(*f, 12000);
+    pressBrowserToolbar(*f, 12000);
     QTRY_COMPARE_WITH_TIMEOUT(count(), 5, 20000);
     QTRY_VERIFY(!f->capture()->isBusy());
     f->showMainWindow();

@@ -16,6 +16,7 @@
 #include "app/ProgressLine.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
+#include "common/StartupFiles.h"
 #include "common/TextFile.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
@@ -24,12 +25,14 @@
 #include "support/StartWindow.h"
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
+#include "VendorServer.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QUrlQuery>
 
 namespace {
 
@@ -90,20 +93,25 @@ private slots:
     void secondStartWaitsForTheFirst();
     void upgradeDemand_data();
     void upgradeDemand();
+    void runReplies_data();
+    void runReplies();
+    void firstUseHint();
 
 private:
     std::unique_ptr<Form_Main> start();
     std::unique_ptr<TestFolder> m_home;
     QStringList m_shown;
+    int m_answer = MsgBoxAnswer::OK;
 };
 
 void TestMainCapture::init()
 {
     m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
     m_shown.clear();
+    m_answer = MsgBoxAnswer::OK;
     setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
         m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
-        return MsgBoxAnswer::OK;
+        return m_answer;
     });
     QVERIFY(AreaTable::installDefault());
     QVERIFY(Database::open());
@@ -450,6 +458,102 @@ void TestMainCapture::upgradeDemand()
     QCOMPARE(f->Server_Reply_Check(reply), fires);
     QCOMPARE(m_shown, fires ? QStringList{QStringLiteral("您需要升级到新版本才能使用！|16|Velto打单-重要提醒")} : QStringList{});
     QCOMPARE(f->isVisible(), !fires);
+}
+
+void TestMainCapture::runReplies_data()
+{
+    QTest::addColumn<QString>("address"); // as handed over
+    QTest::addColumn<QString>("reply");   // of code_down.asp
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("answer"); // to a question
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("script"); // Code_Script after the run
+    QTest::addColumn<QString>("dat");    // the kept file, "" for none
+    QTest::addColumn<QString>("ver");
+    QTest::addColumn<QString>("logged"); // "tag|number", or ""
+    QTest::addColumn<QString>("progress");
+
+    const QString bl = QStringLiteral("您提取的网页没有买家的地址信息！\r\n请您换个有买家地址信息的页面提取！！|16|Velto打单-提醒");
+    const QString counts = QStringLiteral("提示:本次提取订单0个，重复订单0个，有效订单0个。  ");
+    QTest::newRow("[BL] of the marketplace with the second message: the run ends")
+        << "http://trade.taobao.com/sold.htm" << "[BL]" << "北京" << int(MsgBoxAnswer::OK)
+        << QStringList{bl, QStringLiteral("只有在能看到买家地址的页面才能提取！\r\n"
+                                          "请在淘宝的【详情页面】、【发货页面】、【批量发货页面】提取订单！|64|Velto打单")}
+        << "" << "" << "" << "" << "提示：初次提取本类页面单据，正在搜索解码文件... ...";
+    QTest::newRow("[BL] of another marketplace: the run goes on")
+        << "http://shop.example/sold.htm" << "[BL]" << "北京" << int(MsgBoxAnswer::OK) << QStringList{bl} << "" << "" << ""
+        << "" << counts;
+    QTest::newRow("[NO], no region named, answered No")
+        << "http://shop.example/list.htm" << "[NO]" << "没有地址" << int(MsgBoxAnswer::No)
+        << QStringList{QStringLiteral("软件检测到刚才您提取的页面没有订单信息！\r\n"
+                                      "如果您认为有订单信息，请点“是”，否则点“否”。|52|Velto打单-提醒")}
+        << "" << "" << "" << "" << counts;
+    QTest::newRow("[YE]: the pair is kept, the script loses its line breaks")
+        << "http://shop.example/a.htm" << "[YE]7|SET^0^=^x{|}\r\nSETNULL^1^14" << "p" << int(MsgBoxAnswer::OK)
+        << QStringList{} << "SET^0^=^x{|}SETNULL^1^14" << "SET^0^=^x{|}\r\nSETNULL^1^14\r\n" << "7\r\n" << ""
+        << counts;
+    QTest::newRow("[YE] without a bar: no decoding file, logged")
+        << "http://shop.example/b.htm" << "[YE]7" << "p" << int(MsgBoxAnswer::OK) << QStringList{} << "" << "" << ""
+        << "A19|13" << counts;
+}
+
+void TestMainCapture::runReplies()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, reply);
+    QFETCH(QString, page);
+    QFETCH(int, answer);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, script);
+    QFETCH(QString, dat);
+    QFETCH(QString, ver);
+    QFETCH(QString, logged);
+    QFETCH(QString, progress);
+    VendorServer server;
+    QVERIFY(server.listen());
+    server.setFixedReply(QStringLiteral("/vqpo/code/code_down.asp"), reply.toUtf8());
+    QVERIFY(StartupFiles::writeGUrl(server.baseUrl().toString()));
+    auto f = start();
+    m_answer = answer;
+    Capture *c = f->capture();
+    f->g_cmd = address;
+    c->IE_Text = QStringLiteral("[MYIE]") + page;
+    f->Timer_tq->setInterval(10);
+    QTRY_VERIFY(server.requests().size() == 1 && !c->isBusy());
+    const QString key = PageKey::Code_Key(address);
+    // The key goes as the query's "f", whole.
+    const QUrlQuery query(server.requests().at(0).section(u'?', 1));
+    QCOMPARE(query.queryItemValue(QStringLiteral("f"), QUrl::FullyDecoded), key);
+    QCOMPARE(m_shown, shown);
+    QCOMPARE(c->Code_Script, script);
+    QCOMPARE(QFile::exists(DecodingFiles::datPath(key)), !dat.isEmpty());
+    if (!dat.isEmpty()) {
+        QCOMPARE(TextFile::read(DecodingFiles::datPath(key)), dat);
+        QCOMPARE(TextFile::read(DecodingFiles::verPath(key)), ver);
+    }
+    QVERIFY(!QFile::exists(DecodingFiles::verPath(key)) || !dat.isEmpty());
+    const QStringList log = TestFolder::errLines();
+    QCOMPARE(log.size(), logged.isEmpty() ? 0 : 1);
+    if (!logged.isEmpty())
+        QCOMPARE(log.at(0).section(u'|', 1, 2), logged);
+    QCOMPARE(f->progressLine()->Label_prosess_msg->text(), progress);
+    QVERIFY(!f->browsers()->Picture_www[0]->isVisible());
+    QCOMPARE(count(), 0);
+}
+
+void TestMainCapture::firstUseHint()
+{
+    VendorServer server;
+    QVERIFY(server.listen());
+    QVERIFY(StartupFiles::writeGUrl(server.baseUrl().toString()));
+    auto f = start();
+    f->g_cmd = QStringLiteral("FIRST");
+    f->Timer_tq->setInterval(10);
+    QTRY_COMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.at(0), QStringLiteral("初次使用，看看帮助您马上就会用了。\r\n磨刀不误砍柴功哦   (^v^)|48|Velto打单"));
+    QTRY_VERIFY(!f->capture()->isBusy());
+    QCOMPARE(f->g_cmd, QStringLiteral("FIRST"));
+    QCOMPARE(server.requests(), QStringList());
 }
 
 QTEST_MAIN(TestMainCapture)

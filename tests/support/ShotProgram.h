@@ -7,8 +7,13 @@
 #include "ui/Form_wait.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <cstdio>
+#include <functional>
 
 class ShotProgram
 {
@@ -41,3 +46,28 @@ public:
 private:
     QTemporaryDir m_home;
 };
+
+// Runs the events until done() holds or the time is up; returns done().
+inline bool shotWaitFor(const std::function<bool()> &done, int ms = 15000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+// Runs the events for a while (pages and animations settle).
+inline void shotSettle(int ms)
+{
+    shotWaitFor([] { return false; }, ms);
+}
+
+// Saves the widget as <dir>/<name>.png, taken from the screen so that web pages show as they
+// are drawn, and prints the name.
+inline void shotFromScreen(QWidget *w, const QString &dir, const QString &name)
+{
+    const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+    w->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    std::printf("%s\n", qPrintable(name));
+    std::fflush(stdout);
+}
