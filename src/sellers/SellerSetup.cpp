@@ -327,11 +327,13 @@ void SellerSetup::savePlan()
     SettingsRow::saveColumn(QStringLiteral("SelectKD"), selectKD);
     m_plan = CourierPlan::parse(selectKD);
 
+    // The plan step counts as done before the guide is released: the courier run below lets
+    // window events through, and a guide tick then must not ask for the plan again.
+    setFlag(m_shell.softSetFlags(), 4);
+    m_shell.SoftSet_Save();
     pane->Kdgs_close_Command_Click(1);
     m_shell.setGuideStep(0);
     KDFA_All();
-    setFlag(m_shell.softSetFlags(), 4);
-    m_shell.SoftSet_Save();
     m_shell.setGuideStep(0);
 }
 

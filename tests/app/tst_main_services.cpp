@@ -169,7 +169,7 @@ void TestMainServices::guideFromNewDatabase()
 
     // After saving the plan, the introduction: the new-user panel opens and closes again, and
     // the video page opens.
-    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 4, 8000);
+    QTRY_VERIFY2_WITH_TIMEOUT(m_shown.size() == 4, qPrintable(m_shown.join(QStringLiteral(" // "))), 8000);
     QCOMPARE(m_shown[2], QStringLiteral("下面将要为您展开新手入门的界面。\r\n您可以可在【新手入门】中找到帮助。|64|Velto打单无障碍引导"));
     QCOMPARE(m_shown[3], QStringLiteral("下面将要打开新手入门的视频教程。再次观看，可在【新手入门】中找到。|64|Velto打单无障碍引导"));
     QTRY_COMPARE_WITH_TIMEOUT(m_urls->urls, QStringList{base() + "/vqpo/help/Videohelp1.html"}, 5000);
