@@ -327,14 +327,13 @@ void SellerSetup::savePlan()
     SettingsRow::saveColumn(QStringLiteral("SelectKD"), selectKD);
     m_plan = CourierPlan::parse(selectKD);
 
-    // The plan step counts as done before the guide is released: the courier run below lets
-    // window events through, and a guide tick then must not ask for the plan again.
+    pane->Kdgs_close_Command_Click(1);
+    // The plan counts as set before the orders get their couriers: the list refresh at the end
+    // waits, and the first-use guide's timer must not find the plan step still open then.
     setFlag(m_shell.softSetFlags(), 4);
     m_shell.SoftSet_Save();
-    pane->Kdgs_close_Command_Click(1);
     m_shell.setGuideStep(0);
     KDFA_All();
-    m_shell.setGuideStep(0);
 }
 
 // ---- courier choice --------------------------------------------------------------------

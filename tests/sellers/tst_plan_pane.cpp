@@ -157,6 +157,10 @@ void TstPlanPane::editAndSave()
     QCOMPARE(h.flags[4], QStringLiteral("1"));
     QCOMPARE(h.saves, 1);
     QCOMPARE(h.refreshes, 1);
+    // The flag is stored before the refresh, whose wait lets the guide's timer tick.
+    const qsizetype flagSaved = h.calls.indexOf(QStringLiteral("save 0|0|0|0|1|0|0"));
+    QVERIFY(flagSaved >= 0);
+    QVERIFY(flagSaved < h.calls.indexOf(QStringLiteral("refresh")));
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE delivery = '圆通'")).toInt(), 2);
     QVERIFY(h.messages.isEmpty());
     QVERIFY(TestFolder::errLines().isEmpty());

@@ -57,9 +57,12 @@ void prepare(const QString &serverUrl, const QString &contentDir)
     TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("g_url.dat")), serverUrl);
     installCouriers(contentDir);
 
-    // The browser button opens the demo shop's order page.
+    // The browser button opens the demo shop's order page. The templates and the plan are in
+    // place, so the first-use guide has nothing to ask; its introduction would leave the demo
+    // for the vendor's video page.
     QStringList flags(7, QStringLiteral("0"));
     flags[0] = QString::number(ShopFavourite);
+    flags[3] = flags[4] = flags[6] = QStringLiteral("1");
     SettingsRow::saveColumn(QStringLiteral("SoftSet"), SettingsRow::encodeSoftSet(flags));
 
     const struct
