@@ -314,6 +314,9 @@ void TestMainServices::advertPageWithMarker()
     put(QStringLiteral("data/code/http))other-example)a-htm.dat"), QStringLiteral("script"));
     // What the list's "../../g_url" key would reach.
     put(QStringLiteral("g_url.ver"), QStringLiteral("1\r\n"));
+    // The id list, whose arrival also records that the server answered (and would renew every
+    // page decoding file), is not served here.
+    m_server->setFixedReply(QStringLiteral("/vqpo/code/refreshcode.html"), "not found", 404);
 
     auto f = start(true);
     // The start-up's requests wait for the event loop.
