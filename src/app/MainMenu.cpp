@@ -159,11 +159,16 @@ void MainMenu::Picture_menu_MouseMove(int index)
 
 void MainMenu::showTip(StripButton *button)
 {
-    Label_help->setText(button->tag());
+    showTip(button->tag(), Twips::left(button));
+}
+
+void MainMenu::showTip(const QString &text, int leftTwips)
+{
+    Label_help->setText(text);
     Label_help->adjustSize();
     Twips::setWidth(Pic_help, Twips::fromPx(Label_help->width()) + 90);
     Twips::setHeight(Pic_help, Twips::fromPx(Label_help->height()) + 60);
-    Twips::setLeft(Pic_help, Twips::left(button));
+    Twips::setLeft(Pic_help, leftTwips);
     Pic_help->show();
     Pic_help->raise();
 }

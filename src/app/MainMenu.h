@@ -41,6 +41,10 @@ public:
     // The press animation of a picture button: sideways shake with short waits.
     static void pressAnimation(QWidget *button);
 
+    // The tip bubble with `text` at Left `leftTwips` (90 twips wider than the text); its Top
+    // stays.
+    void showTip(const QString &text, int leftTwips);
+
 signals:
     void commandPressed(int index);
 
@@ -48,7 +52,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
-    // The tip bubble at a button's Left, with the button's Tag; its Top stays.
+    // The tip bubble at a button's Left, with the button's Tag.
     void showTip(StripButton *button);
 
     Form_Main &m;

@@ -4,10 +4,11 @@
 #include "app/MainMenu.h"
 #include "common/Vb.h"
 #include "delivery_note/DeliveryNotes.h"
+#include "sellers/SellerSetup.h"
 #include "services/NewUserPanels.h"
 #include "services/Services.h"
-#include "sellers/SellerSetup.h"
 #include "ui/StripButton.h"
+#include "ui/Twips.h"
 #include "waybill/WaybillTemplates.h"
 
 void MainOrderListHost::setPrintMenuDisabledLook(bool disabled)
@@ -33,6 +34,13 @@ void MainOrderListHost::hideDeliveryNotePages()
 void MainOrderListHost::showEmptyFilterHint()
 {
     m.services()->newUser().showEmptyListTip();
+}
+
+void MainOrderListHost::showTip(const QString &text, int leftTwips, int topTwips)
+{
+    MainMenu *menu = m.mainMenu();
+    Twips::setTop(menu->Pic_help, topTwips);
+    menu->showTip(text, leftTwips);
 }
 
 WaybillRenderer::Result MainOrderListHost::WriteDj(const QString &templateName, const QString &senderKey, int slot,

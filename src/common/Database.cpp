@@ -4,6 +4,7 @@
 #include "common/DbError.h"
 #include "common/ProgramFolder.h"
 #include "common/Schema.h"
+#include "common/TextMatch.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -73,6 +74,7 @@ void bindAll(QSqlQuery &q, const QVariantList &values)
 bool Database::open(const QString &path)
 {
     close();
+    TextMatch::install(); // the lists' contains-match, part of the connection from its opening
     const QString file = path.isEmpty() ? ProgramFolder::file(QStringLiteral("data/vqposj.db")) : path;
     if (!QFileInfo::exists(file) && !createPrivateFile(file))
         return false;

@@ -59,6 +59,8 @@ FilterBar::FilterBar(QWidget *window)
     Lab_sousuo = makeLabel(Picture_select, QStringLiteral("Lab_sousuo"), QStringLiteral("【查】"));
     Twips::setGeometry(Lab_sousuo, 5400, 75, 600, 270);
     setInk(Lab_sousuo, green);
+    // The label buttons' tips show in the main window's tip bubble, not as tool tips.
+    Lab_sousuo->setProperty("Tag", QStringLiteral("点击这里立即执行查找"));
 
     // Row 2 (Top 420): the filter.
     const std::array<const char *, 3> sxbq{"ID:", "快递单据:", "状态:"};
@@ -77,9 +79,11 @@ FilterBar::FilterBar(QWidget *window)
     Combo_dy_state = makeCombo(Picture_select, QStringLiteral("Combo_dy_state"));
     Combo_dy_state->setEditText(QStringLiteral("快递单未打"));
     const std::array<const char *, 2> sx{"【筛】", "【所有】"};
+    const std::array<const char *, 2> sxTip{"点击这里立即执行查找", "点击这里立即查找所有的订单"};
     for (int i = 0; i < 2; ++i) {
         Label_shaixuan[i] = makeLabel(Picture_select, arrayName("Label_shaixuan", i), QString::fromUtf8(sx[i]));
         setInk(Label_shaixuan[i], green);
+        Label_shaixuan[i]->setProperty("Tag", QString::fromUtf8(sxTip[i]));
         Label_shaixuan[i]->adjustSize();
     }
     Twips::setGeometry(Combo_kdgs, 0, 465, 1350, 330);
@@ -90,7 +94,7 @@ FilterBar::FilterBar(QWidget *window)
     for (int i = 0; i < 2; ++i) {
         Label_sosuo[i] = makeLabel(Picture_select, arrayName("Label_sosuo", i), QString::fromUtf8(sosuo[i]));
         setInk(Label_sosuo[i], green);
-        Label_sosuo[i]->setToolTip(QStringLiteral("点击这里可以进行查找方式的切换"));
+        Label_sosuo[i]->setProperty("Tag", QStringLiteral("点击这里可以进行查找方式的切换"));
         Label_sosuo[i]->adjustSize();
         Twips::setGeometry(Label_sosuo[i], 7950 - Twips::fromPx(Label_sosuo[i]->width()) - 60, 75 + 420 * i,
                            Twips::fromPx(Label_sosuo[i]->width()), 270);

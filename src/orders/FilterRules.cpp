@@ -36,11 +36,6 @@ bool isAll(const QString &text)
     return text.isEmpty() || text == All;
 }
 
-QString contains(const QString &keyword)
-{
-    return QLatin1Char('%') + keyword + QLatin1Char('%');
-}
-
 } // namespace
 
 FilterRules::Choice FilterRules::filter(const QString &seller, const QString &courier, const QString &printState)
@@ -122,17 +117,7 @@ std::optional<ListCondition> FilterRules::search(bool fieldsLoaded, int index, c
     if (field == QStringLiteral("buy_address"))
         columns << QStringLiteral("buy_address_sheng") << QStringLiteral("buy_address_shi")
                 << QStringLiteral("buy_address_xian");
-    if (columns.size() == 1) {
-        c.addContains(columns.first(), keyword);
-        return c;
-    }
-    QStringList terms;
-    QVariantList values;
-    for (const QString &col : columns) {
-        terms << col + QStringLiteral(" like ?");
-        values << contains(keyword);
-    }
-    c.add(QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')'), values);
+    c.addContainsAny(columns, keyword);
     return c;
 }
 

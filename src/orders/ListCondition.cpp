@@ -10,7 +10,25 @@ ListCondition &ListCondition::add(const QString &sql, const QVariantList &values
 
 ListCondition &ListCondition::addContains(const QString &column, const QString &text)
 {
-    return add(column + QStringLiteral(" like ?"), {QString(QLatin1Char('%') + text + QLatin1Char('%'))});
+    return addContainsAny({column}, text);
+}
+
+ListCondition &ListCondition::addContainsAny(const QStringList &columns, const QString &text)
+{
+    // Without wildcards the engine's contains function (TextMatch) tests every column in one call,
+    // several times faster over 100,000 orders than a LIKE per column.
+    if (!text.contains(u'%') && !text.contains(u'_'))
+        return add(QStringLiteral("vqpo_contains(?, ") + columns.join(QStringLiteral(", ")) + QLatin1Char(')'), {text});
+    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    QStringList terms;
+    QVariantList values;
+    for (const QString &column : columns) {
+        terms << column + QStringLiteral(" like ?");
+        values << pattern;
+    }
+    if (terms.size() == 1)
+        return add(terms.first(), values);
+    return add(QLatin1Char('(') + terms.join(QStringLiteral(" or ")) + QLatin1Char(')'), values);
 }
 
 bool ListCondition::mentions(const QString &sqlText) const

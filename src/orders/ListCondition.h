@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVector>
@@ -27,8 +28,11 @@ public:
 
     // Appends " and <sql>" to the fragment.
     ListCondition &add(const QString &sql, const QVariantList &values = {});
-    // A contains-match of a column ("column like ?" with the text between "%" wildcards).
+    // A contains-match of a column: the column holds the text, in which "%" and "_" act as the
+    // wildcards of LIKE, and the letters A-Z match either case.
     ListCondition &addContains(const QString &column, const QString &text);
+    // The same match, true when any of the columns holds the text.
+    ListCondition &addContainsAny(const QStringList &columns, const QString &text);
 
     // Whether a term's SQL text holds the given text ("kd_sign = 0"): the print views ask it
     // before adding their print-state term. Values are not searched.

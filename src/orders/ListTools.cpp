@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -86,6 +87,7 @@ ListTools::ListTools(MainShell &shell, OrderList &list)
                        static_cast<QWidget *>(bar->Lab_sousuo)}) {
         w->installEventFilter(this);
         w->setCursor(Qt::PointingHandCursor);
+        w->setMouseTracking(true);
     }
     bar->Combo_type->installEventFilter(this);
     bar->Combo_type->lineEdit()->installEventFilter(this);
@@ -132,6 +134,12 @@ bool ListTools::eventFilter(QObject *watched, QEvent *event)
         }
     }
 
+    if (event->type() == QEvent::MouseMove) {
+        if (w == bar->Label_shaixuan[0] || w == bar->Label_shaixuan[1])
+            Label_shaixuan_MouseMove(w == bar->Label_shaixuan[0] ? 0 : 1);
+        else if (w == bar->Lab_sousuo)
+            Lab_sousuo_MouseMove();
+    }
     if (event->type() == QEvent::FocusIn && (w == bar->Combo_type || w == bar->Combo_type->lineEdit()))
         fillSearchFields();
     // Typing in the courier box does nothing: its entries are the couriers installed.
@@ -215,6 +223,29 @@ void ListTools::Label_shaixuan_Click(int index)
         s.List_caption = c.caption;
         m_list.Order_ReQuery();
     });
+}
+
+namespace {
+
+// The tip bubble under the filter bar: at the label's Left plus `offset` twips, 420 twips from
+// the window's top.
+void hoverLabel(OrderListHost &host, QLabel *label, int offset)
+{
+    setInk(label, colorFromBgr(0x80FF));
+    host.showTip(label->property("Tag").toString(), Twips::left(label) + offset, 420);
+}
+
+} // namespace
+
+void ListTools::Label_shaixuan_MouseMove(int index)
+{
+    trap("Label_shaixuan_MouseMove",
+         [&] { hoverLabel(m_list.host(), m_list.filterBar()->Label_shaixuan[index], 6000); });
+}
+
+void ListTools::Lab_sousuo_MouseMove()
+{
+    trap("Lab_sousuo_MouseMove", [&] { hoverLabel(m_list.host(), m_list.filterBar()->Lab_sousuo, 6600); });
 }
 
 void ListTools::fillSearchFields()

@@ -30,6 +30,10 @@ public:
     void Label_shaixuan_Click(int index);
     // "【查】": the list becomes the orders whose chosen field contains the keyword.
     void Lab_sousuo_Click();
+    // The pointer over "【筛】"/"【所有】" or "【查】": the label turns orange and the tip bubble
+    // shows its tip under the bar (the bar's own mouse move turns them green again).
+    void Label_shaixuan_MouseMove(int index);
+    void Lab_sousuo_MouseMove();
     // The field box's first focus fills its nine entries.
     void fillSearchFields();
     bool searchFieldsLoaded() const { return m_searchFieldsLoaded; }

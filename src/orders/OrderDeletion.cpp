@@ -6,15 +6,9 @@
 #include "orders/IdList.h"
 #include "orders/ListCondition.h"
 
+#include <QDate>
 #include <QSqlQuery>
-
-namespace {
-
-// Whole calendar days between the insertion date and today, on the stored local time.
-const QString OldEnough =
-    QStringLiteral(" from order_data where julianday(date('now', 'localtime')) - julianday(date(time_get)) >= ?");
-
-} // namespace
+#include <algorithm>
 
 QList<qint64> OrderDeletion::deleteChosen(Recordset &list, const QList<qint64> &chosen)
 {
@@ -62,15 +56,60 @@ std::optional<qint64> OrderDeletion::dayCount(const QString &typed)
 
 QList<qint64> OrderDeletion::purgeOlderThan(qint64 days)
 {
-    QList<qint64> deleted;
+    // Whole calendar days between the insertion date (of the stored local time) and today: the
+    // orders whose date lies on or before the day `days` before today, whose Julian day starts
+    // at its number less a half. Today is taken once, not for every row.
+    const double lastDay = double(QDate::currentDate().toJulianDay() - days) - 0.5;
+    struct Old
+    {
+        qint64 id;
+        QVariant mark;
+    };
+    QVector<Old> old;
     DbTransaction transaction;
-    // Newest mark first, the order of the list indexes: each index is then walked through
-    // once instead of being visited at random for every row (twice as fast for 50,000 orders).
-    QSqlQuery q =
-        Database::query(QStringLiteral("select id") + OldEnough + QStringLiteral(" order by NumSign desc"), {days});
+    // The table is read in its own order; sorting the few ids found is cheaper than reading
+    // the rows in list order through an index.
+    QSqlQuery q = Database::query(
+        QStringLiteral("select id, NumSign from order_data where julianday(date(time_get)) <= ?"), {lastDay});
     while (q.next())
-        deleted << q.value(0).toLongLong();
+        old.append({q.value(0).toLongLong(), q.value(1)});
     q.finish();
+    QList<qint64> deleted;
+    if (old.isEmpty()) {
+        transaction.commit();
+        return deleted;
+    }
+
+    // Taking a row out of each of the table's indexes costs more than two index entries built
+    // afresh: when a third of the orders or more go, the indexes are dropped and made again
+    // over the orders that stay (inside the transaction, so a failure leaves them as they were),
+    // and the rows go in table order.
+    QList<QPair<QString, QString>> indexes;
+    const qint64 stored = Database::scalar(QStringLiteral("select count(*) from order_data")).toLongLong();
+    if (old.size() * 3 >= stored) {
+        QSqlQuery list = Database::query(QStringLiteral("select name, sql from sqlite_master where type = 'index' "
+                                                        "and tbl_name = 'order_data' and sql is not null"));
+        while (list.next())
+            indexes.append({list.value(0).toString(), list.value(1).toString()});
+        list.finish();
+        for (const auto &index : indexes)
+            Database::execute(
+                QStringLiteral("drop index \"%1\"").arg(QString(index.first).replace(u'"', QStringLiteral("\"\""))));
+    }
+    // With the indexes kept, newest mark first, the order of the list indexes: each is then
+    // walked through once instead of being visited at random for every row (twice as fast for
+    // 50,000 orders). Without them, in table order.
+    if (indexes.isEmpty()) {
+        std::stable_sort(old.begin(), old.end(), [](const Old &a, const Old &b) {
+            // Marks descending, Null marks last, as "order by NumSign desc".
+            if (a.mark.isNull() != b.mark.isNull())
+                return b.mark.isNull();
+            return a.mark.toDouble() > b.mark.toDouble();
+        });
+    }
+    for (const Old &o : old)
+        deleted << o.id;
+
     QSqlQuery remove(Database::conn());
     if (!remove.prepare(QStringLiteral("delete from order_data where id = ?")))
         throw DbError::fromSql(remove.lastError());
@@ -79,6 +118,9 @@ QList<qint64> OrderDeletion::purgeOlderThan(qint64 days)
         if (!remove.exec())
             throw DbError::fromSql(remove.lastError());
     }
+    remove.finish();
+    for (const auto &index : indexes)
+        Database::execute(index.second);
     transaction.commit();
     return deleted;
 }

@@ -18,6 +18,13 @@ public:
 
     // The empty-filter hint `Picture_new_user(3)` of the first-use guide.
     virtual void showEmptyFilterHint() {}
+    // The main window's tip bubble `Pic_help` with `text`, its top left at the given twips.
+    virtual void showTip(const QString &text, int leftTwips, int topTwips)
+    {
+        Q_UNUSED(text)
+        Q_UNUSED(leftTwips)
+        Q_UNUSED(topTwips)
+    }
 
     // The print-waybills menu button `Picture_menu(2)`: its disabled or its normal look.
     virtual void setPrintMenuDisabledLook(bool disabled) = 0;

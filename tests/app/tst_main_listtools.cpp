@@ -16,8 +16,10 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest>
 
@@ -81,6 +83,8 @@ private slots:
     void init();
     void cleanup();
     void filterAndSearch();
+    void filterButtonsShowTheirTips_data();
+    void filterButtonsShowTheirTips();
     void mergeAndSplitAcrossPages();
     void marksAndSellerLandInTheFile();
     void deleteAndPurge();
@@ -175,6 +179,34 @@ void TestMainListTools::filterAndSearch()
     shot("search");
     QVERIFY(m_shown.isEmpty());
     QCOMPARE(TestFolder::errLines(), m_startLog);
+}
+
+void TestMainListTools::filterButtonsShowTheirTips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("筛") << "Label_shaixuan(0)" << QStringLiteral("点击这里立即执行查找") << 6000;
+    QTest::newRow("所有") << "Label_shaixuan(1)" << QStringLiteral("点击这里立即查找所有的订单") << 6000;
+    QTest::newRow("查") << "Lab_sousuo" << QStringLiteral("点击这里立即执行查找") << 6600;
+}
+
+void TestMainListTools::filterButtonsShowTheirTips()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, tip);
+    QFETCH(int, offset);
+    auto *label = TestUi::child<QLabel>(m_f.get(), name);
+    QWidget *bubble = TestUi::child(m_f.get(), QStringLiteral("Pic_help"));
+    QVERIFY(!bubble->isVisible());
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), label->mapToGlobal(QPointF(3, 3)), Qt::NoButton, {}, {});
+    QApplication::sendEvent(label, &move);
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0xFF, 0x80, 0));
+    QVERIFY(bubble->isVisible());
+    QCOMPARE(TestUi::child<QLabel>(m_f.get(), QStringLiteral("Label_help"))->text(), tip);
+    QCOMPARE(Twips::left(bubble), Twips::left(label) + offset);
+    QCOMPARE(Twips::top(bubble), 420);
+    shot(qPrintable(QStringLiteral("tip_") + QTest::currentDataTag()));
 }
 
 void TestMainListTools::mergeAndSplitAcrossPages()

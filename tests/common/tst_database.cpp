@@ -97,6 +97,8 @@ private slots:
     void valuesAreVerbatim();
     void tooLongValueFailsWholeWrite();
     void textComparesIgnoreCase();
+    void containsMatchesAsLike_data();
+    void containsMatchesAsLike();
     void newRowDefaultsAndIdsNeverReused();
 
     void paging_data();
@@ -335,6 +337,47 @@ void TstDatabase::textComparesIgnoreCase()
                               {QStringLiteral("淘宝:SHOP"), QStringLiteral("ems")})
                  .toInt(),
              1);
+}
+
+void TstDatabase::containsMatchesAsLike_data()
+{
+    QTest::addColumn<QVariant>("text");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("inside") << QVariant(QStringLiteral("上海市浦东新区世纪大道42号")) << "世纪大道42" << true;
+    QTest::newRow("whole") << QVariant(QStringLiteral("圆通")) << "圆通" << true;
+    QTest::newRow("longer keyword") << QVariant(QStringLiteral("圆通")) << "圆通快递" << false;
+    QTest::newRow("at the end") << QVariant(QStringLiteral("abcabd")) << "abd" << true;
+    QTest::newRow("letters either case") << QVariant(QStringLiteral("O'Neil")) << "o'NEIL" << true;
+    QTest::newRow("wide letters keep their case") << QVariant(QStringLiteral("ＡＢ")) << "ａｂ" << false;
+    QTest::newRow("accented letters keep their case") << QVariant(QStringLiteral("Ärger")) << "ärger" << false;
+    QTest::newRow("empty keyword, empty text") << QVariant(QStringLiteral("")) << "" << true;
+    QTest::newRow("empty keyword, Null text") << QVariant() << "" << false;
+    QTest::newRow("Null text") << QVariant() << "a" << false;
+    QTest::newRow("number stored") << QVariant(13800138000LL) << "0013" << true;
+    QTest::newRow("brackets are plain") << QVariant(QStringLiteral("[x]")) << "[x]" << true;
+}
+
+// The engine's contains function stands for "like '%k%'" whenever k has no wildcard: every
+// case is checked against the engine's own LIKE.
+void TstDatabase::containsMatchesAsLike()
+{
+    QFETCH(QVariant, text);
+    QFETCH(QString, keyword);
+    QFETCH(bool, holds);
+    QVERIFY(Database::open());
+    Database::execute(QStringLiteral("INSERT INTO order_data(buy_address) VALUES (?)"), {text});
+    const QString like = QStringLiteral("SELECT count(*) FROM order_data WHERE buy_address like ?");
+    const QString contains = QStringLiteral("SELECT count(*) FROM order_data WHERE vqpo_contains(?, buy_address)");
+    QCOMPARE(Database::scalar(like, {QStringLiteral("%") + keyword + QStringLiteral("%")}).toInt(), int(holds));
+    QCOMPARE(Database::scalar(contains, {keyword}).toInt(), int(holds));
+    // Any of several columns; a Null keyword holds nowhere.
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE vqpo_contains(?, buy_name, "
+                                             "buy_address, buy_goods)"),
+                              {keyword})
+                 .toInt(),
+             int(holds));
+    QCOMPARE(Database::scalar(contains, {QVariant()}).toInt(), 0);
 }
 
 void TstDatabase::newRowDefaultsAndIdsNeverReused()

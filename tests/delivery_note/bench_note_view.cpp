@@ -1,22 +1,20 @@
 // Speed of the delivery-note view with 100,000 stored orders: one page of 10 notes of 5 goods
 // lines each laid out (showinfo_fh) and all ten sheets painted at screen scale. Prints figures;
 // not a test. The layout's own 0.1 s wait for the wait window is left out of the figures.
-#include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "delivery_note/DeliveryNoteHost.h"
 #include "delivery_note/DeliveryNotes.h"
 #include "delivery_note/NotePainter.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
-#include "support/FakeShell.h"
-#include "support/OrderRows.h"
+#include "support/BenchFolder.h"
+#include "support/ListUnderTest.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 
@@ -41,23 +39,12 @@ public:
     void setSenderFormat(const QString &, const QString &) override {}
 };
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QTemporaryDir home;
-    ProgramFolder::setRoot(home.path());
-    ProgramFolder::ensureFolders();
-    if (!Database::open(home.filePath(QStringLiteral("data/vqposj.db"))))
-        qFatal("cannot open the database");
-    OrderRows::fill(Orders);
+    BenchFolder folder(Orders);
     Database::execute(QStringLiteral("update order_data set buy_goods = ?"),
                       {QStringLiteral("连衣裙 1 128.00 0 x 10\r\n腰带 2 15.50 0\r\n纯棉短袖T恤男款夏季宽松上衣 3 39.9 "
                                       "5\r\n袜子 6 5 0\r\n礼品袋 1 0 0")});
@@ -67,10 +54,8 @@ int main(int argc, char *argv[])
     Host host;
     host.view = -810;
     OrderList list(host, host, &window);
-    list.display().frame().Picture_main->setGeometry(4, 68, 1272, 800);
+    placeListArea(list, 1272, 800);
     list.state().List_where.add(QStringLiteral("kd_sign = 0"));
-    for (int i = 0; i < ListDisplay::Rows; ++i)
-        list.display().row(i)->setWidthTwips(Twips::fromPx(1272) - 585);
     list.state().List_caption = QStringLiteral("所有的发货单未打印的订单");
     DeliveryNotes notes(host, host, list);
     host.notes = &notes;
@@ -102,8 +87,8 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     out << "orders stored: " << Orders << ", listed: " << list.state().File_count
         << ", pages: " << list.state().Page_count << ", notes on the page: " << rows << "\n";
-    out << "page of notes laid out: median " << QString::number(median(layout), 'f', 1) << " ms\n";
-    out << "laid out and all ten sheets painted: median " << QString::number(median(painted), 'f', 1) << " ms\n";
-    Database::close();
+    out << "page of notes laid out: median " << QString::number(BenchFigures::median(layout), 'f', 1) << " ms\n";
+    out << "laid out and all ten sheets painted: median " << QString::number(BenchFigures::median(painted), 'f', 1)
+        << " ms\n";
     return 0;
 }

@@ -2,13 +2,13 @@
 // click to the page shown, a merge of 10 ticked orders and its split (each with its page shown),
 // and the purge of 50,000 old orders. Prints figures (median and fastest run); not a test. The page display's
 // own 0.1 s wait for the wait window (a Delay by design) is left out of the figures.
-#include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "orders/FilterBar.h"
 #include "orders/FilterRules.h"
 #include "orders/ListTools.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
+#include "support/BenchFolder.h"
 #include "support/ListUnderTest.h"
 #include "support/OrderRows.h"
 #include "ui/Twips.h"
@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
@@ -26,14 +25,6 @@ namespace {
 
 constexpr int Orders = 100000;
 constexpr int Runs = 9;
-
-// "median ms (fastest ms)": the fastest run shows what the machine gives when nothing else runs.
-QString figures(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return QString::number(v.at(v.size() / 2), 'f', 1) + QStringLiteral(" ms (fastest ") +
-           QString::number(v.first(), 'f', 1) + QStringLiteral(" ms)");
-}
 
 // The figures of `step` (with the window's painting after it), `prepare` run untimed before
 // each run.
@@ -49,7 +40,7 @@ QString timed(const std::function<void()> &step, const std::function<void()> &pr
         QCoreApplication::processEvents();
         ms << t.nsecsElapsed() / 1e6;
     }
-    return figures(ms);
+    return BenchFigures::medianAndFastest(ms);
 }
 
 } // namespace
@@ -57,12 +48,7 @@ QString timed(const std::function<void()> &step, const std::function<void()> &pr
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QTemporaryDir home;
-    ProgramFolder::setRoot(home.path());
-    ProgramFolder::ensureFolders();
-    if (!Database::open(home.filePath(QStringLiteral("data/vqposj.db"))))
-        qFatal("cannot open the database");
-    OrderRows::fill(Orders);
+    BenchFolder folder(Orders);
 
     ListUnderTest ut(1280, 960);
     OrderList &list = *ut.list;
@@ -148,8 +134,8 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         splits << t.nsecsElapsed() / 1e6;
     }
-    out << "merge of 10 ticked orders, page of the main shown: " << figures(merges) << "\n";
-    out << "its split, page shown: " << figures(splits) << "\n";
+    out << "merge of 10 ticked orders, page of the main shown: " << BenchFigures::medianAndFastest(merges) << "\n";
+    out << "its split, page shown: " << BenchFigures::medianAndFastest(splits) << "\n";
 
     // Half of the orders stored 40 days ago; the purge with 20 deletes them.
     QList<double> purges;
@@ -168,7 +154,7 @@ int main(int argc, char *argv[])
         purges << t.nsecsElapsed() / 1e6;
         out << "purge run " << run + 1 << ": " << host.messages.value(0).section(u'|', 0, 0) << "\n";
     }
-    out << "purge of 50,000 old orders (count, delete, list again, page shown): " << figures(purges) << "\n";
-    Database::close();
+    out << "purge of 50,000 old orders (count, delete, list again, page shown): "
+        << BenchFigures::medianAndFastest(purges) << "\n";
     return 0;
 }

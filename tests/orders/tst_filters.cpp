@@ -161,8 +161,9 @@ void TestFilters::filterRules_data()
     QTest::newRow("all three") << "淘宝:abc"
                                << "圆通"
                                << "两单均已打"
-                               << " and my_id = ? collate binary and delivery like ? and kd_sign = 1 and fh_sign = 1"
-                               << QVariantList{"淘宝:abc", "%圆通%"}
+                               << " and my_id = ? collate binary and vqpo_contains(?, delivery) and kd_sign = 1 "
+                                  "and fh_sign = 1"
+                               << QVariantList{"淘宝:abc", "圆通"}
                                << "筛选:ID为[淘宝:abc]单据为[圆通]的两单均已打印的订单";
     QTest::newRow("nothing") << "所有"
                              << "所有"
@@ -208,28 +209,49 @@ void TestFilters::searchRules_data()
 {
     QTest::addColumn<bool>("loaded");
     QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<int>("values");
-    QTest::newRow("box never filled") << false << 4 << " and buy_id like ?" << 1;
-    QTest::newRow("buyer") << true << 0 << " and buy_id like ?" << 1;
-    QTest::newRow("goods") << true << 8 << " and buy_goods like ?" << 1;
-    QTest::newRow("phones") << true << 5 << " and (buy_phone1 like ? or buy_phone2 like ?)" << 2;
-    QTest::newRow("address")
-        << true << 7
+    QTest::addColumn<QString>("value");
+    QTest::newRow("box never filled") << false << 4 << "k'"
+                                      << " and vqpo_contains(?, buy_id)"
+                                      << "k'";
+    QTest::newRow("buyer") << true << 0 << "k'"
+                           << " and vqpo_contains(?, buy_id)"
+                           << "k'";
+    QTest::newRow("goods") << true << 8 << "k'"
+                           << " and vqpo_contains(?, buy_goods)"
+                           << "k'";
+    QTest::newRow("phones") << true << 5 << "k'"
+                            << " and vqpo_contains(?, buy_phone1, buy_phone2)"
+                            << "k'";
+    QTest::newRow("address") << true << 7 << "k'"
+                             << " and vqpo_contains(?, buy_address, buy_address_sheng, buy_address_shi, "
+                                "buy_address_xian)"
+                             << "k'";
+    QTest::newRow("buyer, wildcard") << true << 0 << "k%"
+                                     << " and buy_id like ?"
+                                     << "%k%%";
+    QTest::newRow("phones, wildcard") << true << 5 << "k_"
+                                      << " and (buy_phone1 like ? or buy_phone2 like ?)"
+                                      << "%k_%";
+    QTest::newRow("address, wildcard")
+        << true << 7 << "_"
         << " and (buy_address like ? or buy_address_sheng like ? or buy_address_shi like ? or buy_address_xian like ?)"
-        << 4;
+        << "%_%";
 }
 
 void TestFilters::searchRules()
 {
     QFETCH(bool, loaded);
     QFETCH(int, index);
-    const std::optional<ListCondition> c = FilterRules::search(loaded, index, QStringLiteral("k'"));
+    QFETCH(QString, keyword);
+    QFETCH(QString, value);
+    const std::optional<ListCondition> c = FilterRules::search(loaded, index, keyword);
     QVERIFY(c);
     QTEST(c->sql(), "sql");
-    QTEST(int(c->values().size()), "values");
+    QCOMPARE(c->values().size(), c->sql().count(u'?'));
     for (const QVariant &v : c->values())
-        QCOMPARE(v.toString(), QStringLiteral("%k'%"));
+        QCOMPARE(v.toString(), value);
     QVERIFY(!FilterRules::search(true, 9, QString()));
     QVERIFY(!FilterRules::search(true, -1, QString()));
 }
@@ -317,6 +339,8 @@ void TestFilters::search_data()
                                                             << " 13800000001 " << QStringList{"6", "1"};
     QTest::newRow("quote in keyword") << "买家ID"
                                       << "O'Neil" << QStringList{"6"};
+    QTest::newRow("letters in either case") << "买家ID"
+                                            << "o'NEIL" << QStringList{"6"};
     QTest::newRow("percent is a wildcard") << "买家ID"
                                            << "0%f" << QStringList{"5"};
     QTest::newRow("underscore is a wildcard") << "买家ID"

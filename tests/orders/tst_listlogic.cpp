@@ -1,3 +1,4 @@
+#include "common/TextMatch.h"
 #include "orders/ListCondition.h"
 #include "orders/ListPage.h"
 #include "orders/ListState.h"
@@ -156,8 +157,13 @@ void TestListLogic::conditionRendersBoundTerms()
     c.add(QStringLiteral("my_id = ?"), {QStringLiteral("淘宝:a'b")})
         .addContains(QStringLiteral("delivery"), QStringLiteral("圆通"))
         .add(QStringLiteral("kd_sign = 0"));
-    QCOMPARE(c.sql(), QStringLiteral(" and my_id = ? and delivery like ? and kd_sign = 0"));
-    QCOMPARE(c.values(), (QVariantList{QStringLiteral("淘宝:a'b"), QStringLiteral("%圆通%")}));
+    QCOMPARE(c.sql(), QStringLiteral(" and my_id = ? and vqpo_contains(?, delivery) and kd_sign = 0"));
+    QCOMPARE(c.values(), (QVariantList{QStringLiteral("淘宝:a'b"), QStringLiteral("圆通")}));
+    // Wildcards in the text: LIKE, one pattern per column.
+    ListCondition wild;
+    wild.addContainsAny({QStringLiteral("buy_phone1"), QStringLiteral("buy_phone2")}, QStringLiteral("138_0"));
+    QCOMPARE(wild.sql(), QStringLiteral(" and (buy_phone1 like ? or buy_phone2 like ?)"));
+    QCOMPARE(wild.values(), (QVariantList{QStringLiteral("%138_0%"), QStringLiteral("%138_0%")}));
     QVERIFY(c.mentions(QStringLiteral("kd_sign = 0")));
     QVERIFY(!c.mentions(QStringLiteral("fh_sign = 0")));
     // A value that looks like a term is not a term.
@@ -220,6 +226,7 @@ void TestListLogic::idListMembership()
 void TestListLogic::conditionRunsOnSqlite()
 {
     {
+        TextMatch::install(); // as Database::open does for the program's connection
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cond"));
         db.setDatabaseName(QStringLiteral(":memory:"));
         QVERIFY(db.open());
@@ -283,13 +290,15 @@ void TestListLogic::printNarrowing_data()
     QTest::addColumn<QString>("caption");
     const QString found = QStringLiteral("[买家ID]含[abc]");
     QTest::newRow("waybills, filter row") << 1 << true << "" << true << "快递单未打"
-                                          << " and buy_id like ?" << found;
+                                          << " and vqpo_contains(?, buy_id)" << found;
     QTest::newRow("notes, filter row") << 2 << true << "" << true << "发货单未打"
-                                       << " and buy_id like ?" << found;
-    QTest::newRow("waybills, search row") << 1 << false << "" << false << ""
-                                          << " and buy_id like ? and kd_sign = 0" << found + "的快递单未打印的订单";
+                                       << " and vqpo_contains(?, buy_id)" << found;
+    QTest::newRow("waybills, search row")
+        << 1 << false << "" << false << ""
+        << " and vqpo_contains(?, buy_id) and kd_sign = 0" << found + "的快递单未打印的订单";
     QTest::newRow("notes, search row") << 2 << false << "" << false << ""
-                                       << " and buy_id like ? and fh_sign = 0" << found + "的发货单未打印的订单";
+                                       << " and vqpo_contains(?, buy_id) and fh_sign = 0"
+                                       << found + "的发货单未打印的订单";
     QTest::newRow("notes, chosen orders") << 2 << true << "|12|15" << false << ""
                                           << " and id in (?, ?)"
                                           << "您选择订单的发货单";
@@ -297,7 +306,7 @@ void TestListLogic::printNarrowing_data()
                                                         << " and id in (?)"
                                                         << "您选择订单的快递单";
     QTest::newRow("data view leaves the list") << 0 << false << "|7" << false << ""
-                                               << " and buy_id like ?" << found;
+                                               << " and vqpo_contains(?, buy_id)" << found;
 }
 
 void TestListLogic::printNarrowing()

@@ -331,6 +331,7 @@ void TestListTools::purge_data()
     QTest::newRow("20 days") << "20" << QStringList{"1", "2", "5"} << 5;
     QTest::newRow("blanks around") << " 20 " << QStringList{"1", "2", "5"} << 5;
     QTest::newRow("0 days") << "0" << QStringList{"5"} << 7;
+    QTest::newRow("few old orders") << "40" << QStringList{"1", "2", "3", "5", "6", "7", "8"} << 1;
     QTest::newRow("letters") << "abc" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"} << -1;
     QTest::newRow("sql") << "1 or 1=1" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"} << -1;
     QTest::newRow("empty") << "" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"} << -1;
@@ -360,6 +361,10 @@ void TestListTools::purge()
               {QStringLiteral("my_id"), QStringLiteral("淘宝:别人")}});
     m_list->state().List_where.add(QStringLiteral("kd_sign = 0"));
     m_list->Order_ReQuery();
+    const QString indexesSql =
+        QStringLiteral("select group_concat(sql, ';') from (select sql from sqlite_master where type = 'index' "
+                       "and tbl_name = 'order_data' order by name)");
+    const QString indexes = Database::scalar(indexesSql).toString();
     m_list->tools()->Menu_delete();
     // Orders ticked while the panel is open.
     m_list->state().Select_ids = QStringLiteral("|4|1");
@@ -379,8 +384,12 @@ void TestListTools::purge()
     } else {
         QCOMPARE(m_main->messages, QStringList{info(QStringLiteral("本次共删除订单%1条!").arg(reported))});
         QCOMPARE(m_list->state().Select_ids, left.contains(QStringLiteral("1")) ? QStringLiteral("|1") : QString());
-        QCOMPARE(m_list->List_rs().RecordCount(), int(left.size() - (left.contains("7") ? 1 : 0)));
+        // The list shows the unprinted orders not absorbed (7 is printed, 6 absorbed).
+        QCOMPARE(m_list->List_rs().RecordCount(), int(left.size() - left.count("7") - left.count("6")));
     }
+    // A purge of many orders makes the indexes again: the same ones, whole.
+    QCOMPARE(Database::scalar(indexesSql).toString(), indexes);
+    QCOMPARE(Database::scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 void TestListTools::waybillMark()

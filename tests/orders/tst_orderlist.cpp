@@ -2,12 +2,12 @@
 #include "common/Recordset.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
-#include "waybill/WaybillOrder.h"
 #include "orders/OrderListHost.h"
 #include "support/FakeShell.h"
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
 #include "ui/Twips.h"
+#include "waybill/WaybillOrder.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -312,7 +312,7 @@ void TestOrderList::searchRowPrintTermOnce()
     m_list->state().List_caption = QStringLiteral("[买家ID]含[]");
     m_list->Label_mode_Click(1);
     m_list->Label_mode_Click(1);
-    QCOMPARE(m_list->state().List_where.sql(), QStringLiteral(" and buy_id like ? and kd_sign = 0"));
+    QCOMPARE(m_list->state().List_where.sql(), QStringLiteral(" and vqpo_contains(?, buy_id) and kd_sign = 0"));
     QCOMPARE(m_list->state().List_caption, QStringLiteral("[买家ID]含[]的快递单未打印的订单"));
 }
 

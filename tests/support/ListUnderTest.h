@@ -28,6 +28,14 @@ public:
     void hideDeliveryNotePages() override {}
 };
 
+// The list area at (4, 68) in its window, `width` x `height` pixels, its rows as wide as it.
+inline void placeListArea(OrderList &list, int width, int height)
+{
+    list.display().frame().Picture_main->setGeometry(4, 68, width, height);
+    for (int i = 0; i < ListDisplay::Rows; ++i)
+        list.display().row(i)->setWidthTwips(Twips::fromPx(width) - 585);
+}
+
 // The window, the stand-in and the list, the list area `width` pixels wide.
 struct ListUnderTest
 {
@@ -36,9 +44,7 @@ struct ListUnderTest
         window.resize(width, height);
         host.window = &window;
         list = new OrderList(host, host, &window);
-        list->display().frame().Picture_main->setGeometry(4, 68, width - 8, height - 300);
-        for (int i = 0; i < ListDisplay::Rows; ++i)
-            list->display().row(i)->setWidthTwips(Twips::fromPx(width - 8) - 585);
+        placeListArea(*list, width - 8, height - 300);
     }
     ~ListUnderTest() { delete list; }
     ListUnderTest(const ListUnderTest &) = delete;

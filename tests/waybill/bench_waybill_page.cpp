@@ -4,12 +4,11 @@
 // rendering alone and the painting of all ten slots. Prints figures; not a test. The page
 // display's own 0.1 s wait for the wait window is left out, as in the list's benchmark.
 #include "WaybillFixture.h"
-#include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
-#include "support/FakeShell.h"
-#include "support/OrderRows.h"
+#include "support/BenchFolder.h"
+#include "support/ListUnderTest.h"
 #include "ui/Twips.h"
 #include "waybill/CustomItems.h"
 #include "waybill/MobanTemplate.h"
@@ -21,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 
@@ -59,12 +57,6 @@ public:
     }
 };
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 // The third sample with five more items: 41 pieces, 40 items.
 void installTemplate()
 {
@@ -84,12 +76,7 @@ void installTemplate()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QTemporaryDir home;
-    ProgramFolder::setRoot(home.path());
-    ProgramFolder::ensureFolders();
-    if (!Database::open(home.filePath(QStringLiteral("data/vqposj.db"))))
-        qFatal("cannot open the database");
-    OrderRows::fill(Orders);
+    BenchFolder folder(Orders);
     Database::execute(QStringLiteral("update order_data set delivery = ?"), {Courier});
     installTemplate();
 
@@ -101,10 +88,8 @@ int main(int argc, char *argv[])
     OrderList list(host, host, &window);
     host.list = &list;
     host.view = -405; // the waybill view
-    list.display().frame().Picture_main->setGeometry(4, 68, 1272, 800);
+    placeListArea(list, 1272, 800);
     list.state().List_where.add(QStringLiteral("kd_sign = 0"));
-    for (int i = 0; i < ListDisplay::Rows; ++i)
-        list.display().row(i)->setWidthTwips(Twips::fromPx(1272) - 585);
     list.state().List_caption = QStringLiteral("所有的快递单未打印的订单");
     window.show();
     list.Order_ReQuery();
@@ -139,9 +124,9 @@ int main(int argc, char *argv[])
     out << "orders stored: " << Orders << ", listed: " << list.state().File_count
         << ", pages: " << list.state().Page_count << ", items shown on a page: " << items << "\n";
     out << "page turn to painted (10 slots rendered, the rows in view painted): median "
-        << QString::number(median(turn), 'f', 1) << " ms\n";
-    out << "of which WriteDj for 10 slots: median " << QString::number(median(render), 'f', 1) << " ms\n";
-    out << "painting all 10 slots at 1/15 px per twip: median " << QString::number(median(paintAll), 'f', 1) << " ms\n";
-    Database::close();
+        << QString::number(BenchFigures::median(turn), 'f', 1) << " ms\n";
+    out << "of which WriteDj for 10 slots: median " << QString::number(BenchFigures::median(render), 'f', 1) << " ms\n";
+    out << "painting all 10 slots at 1/15 px per twip: median "
+        << QString::number(BenchFigures::median(paintAll), 'f', 1) << " ms\n";
     return 0;
 }
