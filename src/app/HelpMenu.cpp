@@ -8,6 +8,7 @@
 #include "common/VbError.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
+#include "orders/OrderListHost.h"
 #include "services/NewUserPanels.h"
 #include "services/Services.h"
 #include "ui/BgrColor.h"
@@ -91,9 +92,7 @@ void HelpMenu::watchSearchPane()
 {
     FilterBar *bar = m.orders()->filterBar();
     for (QLabel *l : bar->Label_sosuo) {
-        // The tip shows in the window's own balloon.
-        l->setProperty("Tag", l->toolTip());
-        l->setToolTip(QString());
+        // The tip (the label's Tag) shows in the window's own balloon.
         l->setMouseTracking(true);
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
@@ -142,7 +141,9 @@ bool HelpMenu::eventFilter(QObject *watched, QEvent *e)
             return true;
         }
     }
-    if (watched == bar->Picture_select && type == QEvent::MouseMove)
+    // Only a move over the pane itself: a move over one of its labels belongs to the label.
+    if (watched == bar->Picture_select && type == QEvent::MouseMove &&
+        !bar->Picture_select->childAt(static_cast<QMouseEvent *>(e)->position().toPoint()))
         Picture_select_MouseMove();
     return QWidget::eventFilter(watched, e);
 }
@@ -220,15 +221,7 @@ void HelpMenu::Label_sosuo_MouseMove(int index)
     trap("69", [&] {
         QLabel *l = m.orders()->filterBar()->Label_sosuo[index];
         setInk(l, colorFromBgr(0xC000));
-        MainMenu *menu = m.mainMenu();
-        menu->Label_help->setText(l->property("Tag").toString());
-        menu->Label_help->adjustSize();
-        Twips::setWidth(menu->Pic_help, Twips::fromPx(menu->Label_help->width()) + 90);
-        Twips::setHeight(menu->Pic_help, Twips::fromPx(menu->Label_help->height()) + 60);
-        Twips::setTop(menu->Pic_help, 420);
-        Twips::setLeft(menu->Pic_help, Twips::left(l) + 6600);
-        menu->Pic_help->show();
-        menu->Pic_help->raise();
+        m.orders()->host().showTip(l->property("Tag").toString(), Twips::left(l) + 6600, 420);
     });
 }
 

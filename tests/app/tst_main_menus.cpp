@@ -467,7 +467,7 @@ void TestMainMenus::searchPaneSwitch()
     QCOMPARE(Twips::top(bar->Picture_select), top);
 
     // Hover: the tip in the window's balloon, hidden again over the pane.
-    f->helpMenu()->Label_sosuo_MouseMove(1);
+    TestUi::hover(bar->Label_sosuo[1]);
     QWidget *tip = f->mainMenu()->Pic_help;
     QVERIFY(tip->isVisible());
     QCOMPARE(f->mainMenu()->Label_help->text(), QStringLiteral("点击这里可以进行查找方式的切换"));
