@@ -74,6 +74,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QPushButton>
+#include <utility>
+#include <QTimer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -239,11 +241,28 @@ frm_MsgBox *Form_Main::noticeWindow()
 
 // ---- MainShell ---------------------------------------------------------------------------
 
+void Form_Main::placeOnScreen()
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    if (const QScreen *sc = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect free = sc->availableGeometry();
+        move(free.left() + std::max(0, (free.width() - width()) / 2),
+             free.top() + std::max(0, (free.height() - height()) / 2));
+    }
+}
+
 void Form_Main::showMainWindow()
 {
+    // A command can show the window before the start-up has; it appears where it stays.
+    placeOnScreen();
     if (isMinimized())
         showNormal();
     show();
+    // Brought up by a command from another program: in front, with the keyboard.
+    raise();
+    activateWindow();
 }
 
 void Form_Main::hideMainWindow()
@@ -584,6 +603,12 @@ void Form_Main::Scroll_Notch(int direction, QWidget *over)
 
 bool Form_Main::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this && event->type() == QEvent::Paint && m_firstPaint) {
+        // Runs once this first paint is on the screen.
+        QTimer::singleShot(0, this, std::exchange(m_firstPaint, nullptr));
+        removeEventFilter(this);
+        return false;
+    }
     if (!m_built)
         return QWidget::eventFilter(watched, event);
     QWidget *listArea = m_orders->display().frame().Picture_main;

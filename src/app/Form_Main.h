@@ -252,6 +252,11 @@ private:
     void startCommandServer();
     // Step 30: the online services start once the event loop runs, after the first paint.
     void startOnlineServices();
+    // Starts the web side (the service tab's page, the start-up request and the advert page)
+    // once the window has painted its first page.
+    void afterFirstPaint();
+    std::function<void()> m_firstPaint;
+    bool m_webStarted = false;
     static QString defaultPrinterName();
 
     Options m_options;
@@ -300,4 +305,8 @@ private:
     QPointer<frm_MsgBox> m_notice;
     bool m_built = false;
     bool m_inResize = false;
+    bool m_placed = false;
+    // Puts the window in the middle of the screen's free area (never above its top), once,
+    // before it first shows.
+    void placeOnScreen();
 };

@@ -100,8 +100,7 @@ void Form_Main::fillCourierLists(bool afterDownload)
             const int w = Twips::fromPx(measure->sizeHint().width());
             if (w > widest) {
                 widest = w;
-                Twips::setWidth(kdgs, std::max(Twips::width(kdgs), w + 360));
-                filter->layoutFilterBar();
+                filter->setCourierBoxWidth(std::max(filter->courierBoxWidth(), w + 360));
             }
         }
     }

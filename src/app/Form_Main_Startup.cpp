@@ -52,8 +52,9 @@ bool Form_Main::Form_Load()
     g_url.clear();
     readServerUrl();
 
-    // 2. Browsers. Web views show no script-error dialogs, so "silent" needs nothing more.
-    navigateServiceTab();
+    // 2. Browsers. Web views show no script-error dialogs, so "silent" needs nothing more. The
+    // service tab's page starts the web engine: it loads once the window has painted its first
+    // page (startWebSide).
     WebView::navigate(m_services->panes().WebBrowser_tongzhi, QStringLiteral("about:blank"));
 
     // From here on a failing statement is skipped and the start-up goes on.
@@ -156,12 +157,7 @@ bool Form_Main::Form_Load()
     // 24. Show the window.
     stage("printer and choices");
     step([&] {
-        // Opens in the middle of the screen's free area, never above its top.
-        if (const QScreen *sc = screen() ? screen() : QGuiApplication::primaryScreen()) {
-            const QRect free = sc->availableGeometry();
-            move(free.left() + std::max(0, (free.width() - width()) / 2),
-                 free.top() + std::max(0, (free.height() - height()) / 2));
-        }
+        placeOnScreen();
         show();
     });
     stage("show");
@@ -200,18 +196,37 @@ bool Form_Main::Form_Load()
     // The window now takes commands from the launcher.
     step([&] { startCommandServer(); });
 
-    // 30. The start-up request and the advert page.
-    step([&] { startOnlineServices(); });
+    // 30. The start-up request and the advert page, with the service tab's page, after the
+    // first paint.
+    step([&] { afterFirstPaint(); });
     return true;
+}
+
+void Form_Main::afterFirstPaint()
+{
+    // Once the window has painted (a window never painted, as under a platform without a
+    // screen, starts it all the same from the event loop).
+    auto start = [this] {
+        if (m_webStarted)
+            return;
+        m_webStarted = true;
+        quietTrap([&] { navigateServiceTab(); });
+        quietTrap([&] { startOnlineServices(); });
+    };
+    if (!isVisible() || QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QTimer::singleShot(0, this, start);
+        return;
+    }
+    m_firstPaint = start;
+    installEventFilter(this);
 }
 
 void Form_Main::startOnlineServices()
 {
     if (!m_options.services)
         return;
-    // The requests wait for the server with a time-out while window events go on; run from the
-    // event loop, they never hold up the window's first paint.
-    QTimer::singleShot(0, m_services.get(), [this] { m_services->startUp(); });
+    // The requests wait for the server with a time-out while window events go on.
+    m_services->startUp();
 }
 
 void Form_Main::fillFontLists()

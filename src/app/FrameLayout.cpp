@@ -58,8 +58,9 @@ Result layout(const Input &in)
     const int rowWidth = r.main.width - 585;
     for (int i = 0; i < Rows; ++i) {
         TwipsRect &e = r.edit[i];
-        e.width = rowWidth;
-        e.left = rowWidth - e.width;
+        // Inside the list area's one-pixel border, which the rows would cover.
+        e.width = rowWidth - 2 * Twips::PerPixel;
+        e.left = Twips::PerPixel;
         e.height = in.editHeight[i];
         e.top = i == 0 ? in.editTop[0] : r.edit[i - 1].top + r.edit[i - 1].height + 150;
     }

@@ -22,6 +22,14 @@ const QString &at(const QStringList &list, qsizetype i)
     return list.at(i);
 }
 
+// Development zones carry generic names that many cities share; shortened ("高新") they
+// match ordinary streets, and without their city they name no place: such a name matches only
+// whole, only in its own city's list, and is never the destination.
+bool genericZone(QStringView name)
+{
+    return name.endsWith(u"开发区") || name == u"高新区";
+}
+
 qsizetype index(const QString &number, qsizetype count)
 {
     const qint32 n = Vb::CLng(number);
@@ -75,7 +83,8 @@ const QStringList &AreaTable::list(const Section &s, const QString &number) cons
     return *s.lists[n];
 }
 
-bool AreaTable::countySearch(const QStringList &names, QString &address, QString &county, QString &endPlace) const
+bool AreaTable::countySearch(const QStringList &names, QString &address, QString &county, QString &endPlace,
+                             bool ownCity) const
 {
     const qsizetype last = names.size() - 1;
     // Pass 1 tests the names as written; passes 2 to 10 the names longer than two characters,
@@ -83,6 +92,9 @@ bool AreaTable::countySearch(const QStringList &names, QString &address, QString
     for (int pass = 1; pass <= 10; ++pass) {
         for (qsizetype k = 1; k <= last; k += 3) {
             const QString &full = names.at(k);
+            const bool generic = genericZone(full);
+            if (generic && (pass > 1 || !ownCity))
+                continue;
             qsizetype len = full.size();
             if (pass > 1) {
                 if (len - (pass - 2) <= 2)
@@ -94,7 +106,7 @@ bool AreaTable::countySearch(const QStringList &names, QString &address, QString
                 continue;
             const QString found = name.toString();
             county = found;
-            if (at(names, k + 2) == EndMarker)
+            if (at(names, k + 2) == EndMarker && !generic)
                 endPlace = found;
             address = Vb::Replace(address, found, QString());
             return true;
@@ -120,11 +132,26 @@ void AreaTable::walk(QString &address, QString &province, QString &city, QString
         if (!address.startsWith(p))
             continue;
         province = p;
-        if (at(m_provinces, k + 2) == EndMarker)
-            endPlace = p;
-        if (at(m_provinces, k + 1) != Zero)
-            cities = &section(m_provinces.at(k + 1));
-        address = address.mid(p.size());
+        qsizetype chosen = k;
+        // A short province name that is also the start of a city's name ("吉林市", "海南州" of
+        // another province) names the city: the address keeps it for the city pass.
+        bool keep = false;
+        if (address.size() > p.size() && (address.at(p.size()) == u'市' || address.at(p.size()) == u'州')) {
+            const qsizetype owner = cityOwner(address.left(p.size() + 1), k);
+            if (owner >= 0) {
+                keep = true;
+                if (owner != k) {
+                    chosen = owner;
+                    province = m_provinces.at(owner);
+                }
+            }
+        }
+        if (at(m_provinces, chosen + 2) == EndMarker)
+            endPlace = province;
+        if (at(m_provinces, chosen + 1) != Zero)
+            cities = &section(m_provinces.at(chosen + 1));
+        if (!keep)
+            address = address.mid(p.size());
         break;
     }
     if (!cities)
@@ -137,7 +164,10 @@ void AreaTable::walk(QString &address, QString &province, QString &city, QString
     for (int pass = 1; pass <= 2 && !cityFound; ++pass) {
         for (qsizetype k = 1; k <= lastCity; k += 3) {
             const QString &full = cityList.at(k);
-            // The second pass tests each name without its last character.
+            // The second pass tests each name without its last character; a name of two
+            // characters (九龙, 离岛) would become one that matches almost any address.
+            if (pass == 2 && full.size() <= 2)
+                continue;
             const QStringView name = pass == 1 ? QStringView(full) : QStringView(full).left(full.size() - 1);
             if (!address.startsWith(name))
                 continue;
@@ -156,14 +186,14 @@ void AreaTable::walk(QString &address, QString &province, QString &city, QString
     QString candidate;
     bool viaCandidate = false;
     if (counties) {
-        countySearch(*counties, address, county, endPlace);
+        countySearch(*counties, address, county, endPlace, true);
     } else {
         bool any = false;
         for (qsizetype j = 1; j <= lastCity; j += 3) {
             const QString &part = at(cityList, j + 1);
             if (part == Zero)
                 continue;
-            if (countySearch(list(*cities, part), address, county, endPlace)) {
+            if (countySearch(list(*cities, part), address, county, endPlace, false)) {
                 candidate = cityList.at(j);
                 viaCandidate = true;
                 any = true;
@@ -184,6 +214,27 @@ void AreaTable::walk(QString &address, QString &province, QString &city, QString
         if (!county.isEmpty() && !county.endsWith(u'区'))
             endPlace = county;
     }
+}
+
+qsizetype AreaTable::cityOwner(const QString &name, qsizetype matched) const
+{
+    auto holds = [&](qsizetype k) {
+        const QString &number = at(m_provinces, k + 1);
+        if (number == Zero)
+            return false;
+        const QStringList &cities = list(section(number), Zero);
+        for (qsizetype c = 1; c < cities.size(); c += 3)
+            if (cities.at(c) == name)
+                return true;
+        return false;
+    };
+    if (holds(matched))
+        return matched;
+    // The province listed first (its full name) for the section that holds the city.
+    for (qsizetype k = 1; k + 1 < m_provinces.size(); k += 3)
+        if (k != matched && holds(k))
+            return k;
+    return -1;
 }
 
 QString AreaTable::shippedText()

@@ -50,7 +50,12 @@ private:
 
     const Section &section(const QString &number) const;
     const QStringList &list(const Section &s, const QString &number) const;
-    bool countySearch(const QStringList &names, QString &address, QString &county, QString &endPlace) const;
+    // ownCity: the list of the city the address names (not a search through every city's list).
+    bool countySearch(const QStringList &names, QString &address, QString &county, QString &endPlace,
+                      bool ownCity) const;
+    // The province (index of its name in the province list) whose cities include name exactly:
+    // the matched one when it does, else the first listed; -1 when none.
+    qsizetype cityOwner(const QString &name, qsizetype matched) const;
 
     QStringList m_sections;
     QStringList m_provinces;

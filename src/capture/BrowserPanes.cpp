@@ -144,11 +144,15 @@ BrowserPanes::BrowserPanes(QWidget *window, bool webViews)
     WWW_Command_CLOSE = makePanel(Picture_www[0], QStringLiteral("WWW_Command_CLOSE"));
     Twips::setGeometry(WWW_Command_CLOSE, 14000, 0, 1200, 480);
 
-    if (webViews)
-        m_profile = WebView::browserProfile(nullptr);
+    // The browser's profile starts the web engine: it is made with the first page a tab opens.
+    const auto profile = [this] {
+        if (!m_profile)
+            m_profile = WebView::browserProfile(nullptr);
+        return m_profile;
+    };
     for (int i = 0; i < 10; ++i) {
         WebBrowser_www[i] = WebView::create(i == 0 ? Picture_www[0] : Picture_www[2], arrayName("WebBrowser_www", i),
-                                            webViews, m_profile);
+                                            webViews, profile);
         WebBrowser_www[i]->hide();
         m_views[i] = WebBrowser_www[i];
     }

@@ -246,6 +246,8 @@ QWebEngineView *BrowserTabs::NewWindow2(int index)
     view(index)->hide();
     setHeaderColour(index, Grey);
     layoutTabStrip();
+    if (auto *lazy = qobject_cast<EngineView *>(view(t)))
+        lazy->ensurePage(); // in the browser's profile, not the one the engine would make
     return qobject_cast<QWebEngineView *>(view(t));
 }
 

@@ -51,16 +51,23 @@ ServiceTab::ServiceTab(MainShell &shell, CaptureHost &host, BrowserPanes &panes,
     auto *view = qobject_cast<QWebEngineView *>(m_panes.WebBrowser_www[0]);
     if (!view)
         return;
-    connect(view->page(), &QWebEnginePage::loadingChanged, this, [this, view](const QWebEngineLoadingInfo &info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+    // The view makes its page on first use: the page's loads are watched from its first start.
+    connect(view, &QWebEngineView::loadStarted, this, [this, view] {
+        QWebEnginePage *page = view->page();
+        if (m_watched == page)
             return;
-        const QString url = info.url().toString(QUrl::FullyEncoded);
-        if (!arrivedWhole(info)) {
-            pageCompleted(url, false, QString());
-            return;
-        }
-        // The body's text; a text reply comes wrapped in the page the browser makes of it.
-        WebView::pageText(view, this, [this, url](const QString &text) { pageCompleted(url, true, text); });
+        m_watched = page;
+        connect(page, &QWebEnginePage::loadingChanged, this, [this, view](const QWebEngineLoadingInfo &info) {
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                return;
+            const QString url = info.url().toString(QUrl::FullyEncoded);
+            if (!arrivedWhole(info)) {
+                pageCompleted(url, false, QString());
+                return;
+            }
+            // The body's text; a text reply comes wrapped in the page the browser makes of it.
+            WebView::pageText(view, this, [this, url](const QString &text) { pageCompleted(url, true, text); });
+        });
     });
 }
 

@@ -8,58 +8,89 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QShowEvent>
+#include <QHideEvent>
 
 namespace WebView {
 
 namespace {
 const char *kUrl = "url";
+// A web view's own "url" property would make its page: one without a page keeps its address here.
+const char *kLazyUrl = "addressWithoutPage";
 } // namespace
 
-QWidget *create(QWidget *parent, const QString &name, bool real, QWebEngineProfile *profile)
+QWidget *create(QWidget *parent, const QString &name, bool real, std::function<QWebEngineProfile *()> profile)
 {
     QWidget *w = nullptr;
     if (!real)
         w = new QWidget(parent);
     else if (profile)
-        w = new BrowserView(profile, parent);
+        w = new BrowserView(std::move(profile), parent);
     else
-        w = new QWebEngineView(parent);
+        w = new EngineView(parent);
     w->setObjectName(name);
     return w;
 }
 
+namespace {
+
+// The view's page when it has one (none is made here).
+QWebEngineView *withPage(QWidget *view)
+{
+    auto *web = qobject_cast<QWebEngineView *>(view);
+    if (auto *lazy = qobject_cast<EngineView *>(web); lazy && !lazy->hasPage())
+        return nullptr;
+    return web;
+}
+
+const QWebEngineView *withPage(const QWidget *view)
+{
+    return withPage(const_cast<QWidget *>(view));
+}
+
+} // namespace
+
 void navigate(QWidget *view, const QString &url)
 {
     const QUrl target = QUrl::fromUserInput(url);
-    if (auto *web = qobject_cast<QWebEngineView *>(view))
+    auto *web = qobject_cast<QWebEngineView *>(view);
+    // A view without a page shows a blank page already: sent to one, it stays without.
+    auto *lazy = qobject_cast<EngineView *>(web);
+    if (lazy && !lazy->hasPage() && target.toString() == QLatin1String("about:blank"))
+        web = nullptr;
+    if (lazy && web)
+        lazy->ensurePage();
+    if (web)
         web->setUrl(target);
     else if (view)
-        view->setProperty(kUrl, target.toString(QUrl::FullyEncoded));
+        view->setProperty(lazy ? kLazyUrl : kUrl, target.toString(QUrl::FullyEncoded));
 }
 
 void reload(QWidget *view)
 {
-    if (auto *web = qobject_cast<QWebEngineView *>(view))
+    if (auto *web = withPage(view))
         web->reload();
 }
 
 QString locationUrl(const QWidget *view)
 {
-    if (auto *web = qobject_cast<const QWebEngineView *>(view))
+    if (auto *web = withPage(view))
         return web->url().toString(QUrl::FullyEncoded);
+    if (qobject_cast<const EngineView *>(view))
+        return view->property(kLazyUrl).toString();
     return view ? view->property(kUrl).toString() : QString();
 }
 
 QString title(const QWidget *view)
 {
-    if (auto *web = qobject_cast<const QWebEngineView *>(view))
+    if (auto *web = withPage(view))
         return web->title();
     return {};
 }
 
 void pageText(QWidget *view, QObject *context, std::function<void(const QString &)> done)
 {
-    auto *web = qobject_cast<QWebEngineView *>(view);
+    auto *web = withPage(view);
     if (!web) {
         done(QString());
         return;
@@ -74,7 +105,7 @@ void pageText(QWidget *view, QObject *context, std::function<void(const QString 
 
 void runScript(QWidget *view, const QString &script)
 {
-    if (auto *web = qobject_cast<QWebEngineView *>(view))
+    if (auto *web = withPage(view))
         web->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
@@ -90,10 +121,58 @@ QWebEngineProfile *browserProfile(QObject *owner)
 
 } // namespace WebView
 
-BrowserView::BrowserView(QWebEngineProfile *profile, QWidget *parent)
+EngineView::EngineView(QWidget *parent)
     : QWebEngineView(parent)
+{}
+
+bool EngineView::hasPage() const
 {
-    setPage(new QWebEnginePage(profile, this));
+    // A page is the view's child, made here or by the web engine's view on a call for it.
+    return findChild<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+void EngineView::ensurePage()
+{
+    if (hasPage())
+        return;
+    setPage(makePage());
+    // A view that shows already tells its new page so.
+    if (isVisible()) {
+        QShowEvent shown;
+        QWebEngineView::showEvent(&shown);
+    }
+}
+
+QWebEnginePage *EngineView::makePage()
+{
+    return new QWebEnginePage(this);
+}
+
+void EngineView::showEvent(QShowEvent *e)
+{
+    // The web engine's view would make a page to tell it: a view without one waits for its use.
+    if (hasPage())
+        QWebEngineView::showEvent(e);
+    else
+        QWidget::showEvent(e);
+}
+
+void EngineView::hideEvent(QHideEvent *e)
+{
+    if (hasPage())
+        QWebEngineView::hideEvent(e);
+    else
+        QWidget::hideEvent(e);
+}
+
+BrowserView::BrowserView(std::function<QWebEngineProfile *()> profile, QWidget *parent)
+    : EngineView(parent)
+    , m_profile(std::move(profile))
+{}
+
+QWebEnginePage *BrowserView::makePage()
+{
+    return new QWebEnginePage(m_profile(), this);
 }
 
 QWebEngineView *BrowserView::createWindow(QWebEnginePage::WebWindowType)

@@ -12,8 +12,9 @@ class QWidget;
 // stand-in keeps the address it was sent to and has an empty page.
 namespace WebView {
 
-// A view; the browser's views share `profile` (null: the default one).
-QWidget *create(QWidget *parent, const QString &name, bool real, QWebEngineProfile *profile = nullptr);
+// A view; the browser's views share the profile `profile` gives (none: the default one).
+QWidget *create(QWidget *parent, const QString &name, bool real,
+                std::function<QWebEngineProfile *()> profile = {});
 // Opens an address as typed (QUrl::fromUserInput).
 void navigate(QWidget *view, const QString &url);
 void reload(QWidget *view);
@@ -32,16 +33,42 @@ QWebEngineProfile *browserProfile(QObject *owner);
 
 } // namespace WebView
 
-// A browser view whose pop-ups land where the program says (a browser tab of its own).
-class BrowserView : public QWebEngineView
+// A web view that starts nothing of the web engine until it is used: its page (and with the
+// first page the engine, its helper processes and its memory) is made when it is first sent
+// somewhere other than a blank page, not when it is built or shown.
+class EngineView : public QWebEngineView
 {
     Q_OBJECT
 public:
-    explicit BrowserView(QWebEngineProfile *profile, QWidget *parent = nullptr);
+    explicit EngineView(QWidget *parent = nullptr);
+
+    // Whether the view has its page yet.
+    bool hasPage() const;
+    // Makes its page when it has none.
+    void ensurePage();
+
+protected:
+    // The page to make (parented to the view).
+    virtual QWebEnginePage *makePage();
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+};
+
+// A browser view whose pop-ups land where the program says (a browser tab of its own); its page
+// lives in the browser's profile, which `profile` gives when the page is made.
+class BrowserView : public EngineView
+{
+    Q_OBJECT
+public:
+    explicit BrowserView(std::function<QWebEngineProfile *()> profile, QWidget *parent = nullptr);
 
     // Gives the view a pop-up of this view loads in; null keeps the pop-up from opening.
     std::function<QWebEngineView *()> popupTarget;
 
 protected:
+    QWebEnginePage *makePage() override;
     QWebEngineView *createWindow(QWebEnginePage::WebWindowType type) override;
+
+private:
+    std::function<QWebEngineProfile *()> m_profile;
 };

@@ -44,14 +44,21 @@ QString fromCode(int code)
 {
     if (code >= 0 && code < 0x80)
         return QString(QChar(static_cast<char16_t>(code)));
-    QByteArray b;
-    if (code < 256) {
-        b.append(static_cast<char>(code));
-    } else {
-        b.append(static_cast<char>(code >> 8));
-        b.append(static_cast<char>(code & 0xFF));
-    }
-    return text(b);
+    if (code == 0x80)
+        return QStringLiteral("\u20AC");
+    // Every other single byte is a lead byte alone or 0xFF, neither a character. The
+    // converter would drop a lead byte without its trail, or turn a byte that is no lead into a
+    // character of its own and the next into another, so a pair is checked before it is read.
+    const int lead = code >> 8;
+    const int trail = code & 0xFF;
+    if (code < 0x100 || code > 0xFFFF || lead < 0x81 || lead > 0xFE || trail < 0x40 || trail > 0xFE ||
+        trail == 0x7F)
+        return {};
+    const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    const QString s = text(QByteArray(pair, 2));
+    if (s.size() != 1 || s.at(0) == QChar::ReplacementCharacter)
+        return {};
+    return s;
 }
 
 QString decodeFile(const QByteArray &data)

@@ -19,7 +19,9 @@ QString text(const QByteArray &gbk);
 // for a character GBK lacks. 63 for an empty view as well.
 int code(QStringView character);
 
-// The text of a code from 0 to 65535: one byte below 256, else a lead and a trail byte.
+// The one character of a code from 0 to 65535: one byte below 256 (0x80 is "€"), else a lead
+// byte (0x81 to 0xFE) and a trail byte (0x40 to 0xFE but 0x7F). Empty for a code that stands
+// for no character: a lead byte alone, 0xFF, a high byte that leads nothing.
 QString fromCode(int code);
 
 // Text file bytes: UTF-8 when they are valid UTF-8 (a BOM is dropped), otherwise GB18030.

@@ -63,7 +63,7 @@ const QStringList &Schema::createStatements()
                                                     m(QStringLiteral("buy_ly")),
                                                     m(QStringLiteral("Seller_mem")),
                                                     t(QStringLiteral("wuliu_code"), 20),
-                                                    t(QStringLiteral("delivery"), 50),
+                                                    t(QStringLiteral("delivery"), CourierWidth),
                                                     n("kd_sign"),
                                                     n("kd_print"),
                                                     n("fh_sign"),
@@ -144,6 +144,8 @@ const QStringList &Schema::indexStatements()
                        "buy_goods)"),
         // The duplicate check of captured orders.
         QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_order_sign ON order_data(order_sign)"),
+        // The courier fill pass: the orders without a courier.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_delivery ON order_data(delivery)"),
         // One seller's unprinted orders (the list after a capture, the seller filter).
         QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_seller ON order_data(my_id, kd_sign, NumSign)"),
         // The capture's buyer merge also takes the unprinted orders at the same address.

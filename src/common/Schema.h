@@ -20,6 +20,8 @@ class Schema
 {
 public:
     // Creates every table of a new (empty) database file.
+    // The declared width of an order's courier (order_data.delivery).
+    static constexpr int CourierWidth = 50;
     static const QStringList &createStatements();
     // The ten schema changes tried at every start, in their order; each fails harmlessly when
     // it was applied before.

@@ -475,7 +475,11 @@ QString Chr(int code)
 {
     if (code < -32768 || code > 65535)
         throw VbError::invalidCall();
-    return Cp936::fromCode(code < 0 ? code + 65536 : code);
+    const QString c = Cp936::fromCode(code < 0 ? code + 65536 : code);
+    // A code that stands for no character of the code page.
+    if (c.isEmpty())
+        throw VbError::invalidCall();
+    return c;
 }
 
 int AscW(const QString &s)

@@ -122,6 +122,10 @@ void DeliveryNotes::layOutPage(int page)
     ListDisplay &d = m_orders.display();
     ListState &st = m_orders.state();
     d.hideRows();
+    if (st.Open_mode == OpenMode::FhFile) {
+        layOutFilePage(page);
+        return;
+    }
     Recordset &rs = m_orders.List_rs();
     quietTrap([&] { rs.setPageSize(ListPage::PageSize); });
     quietTrap([&] { rs.setAbsolutePage(page); });
@@ -141,6 +145,7 @@ void DeliveryNotes::layOutPage(int page)
         OrderRowPanel *row = d.row(i);
         row->setTag(order.id);
         row->Check_select->setChecked(isChosen(st.Select_ids, order.id));
+        row->Check_select->show(); // a data file's page hid it
         if (!layout.layOut(m_slots[i], order, format, m_paper, today)) {
             stopped = true;
             break;
@@ -171,6 +176,61 @@ void DeliveryNotes::layOutPage(int page)
     for (int k = 0; k < rows; ++k)
         d.row(k)->show();
     st.Last_row = rows - 1;
+    d.setScrollRange(st.Last_row);
+    d.showStatus(ListPage::statusText(st.List_caption, st.File_count, st.Page_count, st.Page_now));
+    const ListDisplay::Frame &f = d.frame();
+    f.Picture_turnpage->hide();
+    Twips::setLeft(f.Picture_fh_turnpage, Twips::left(f.Lblinfo) + Twips::width(f.Lblinfo) + 120);
+    Twips::setTop(f.Picture_fh_turnpage, Twips::top(f.Lblinfo) - 60);
+    f.Picture_fh_turnpage->show();
+    f.Picture_fh_turnpage->raise();
+    m_shell.showWait(false);
+}
+
+// An opened delivery-note file holds each note as its text: the view shows the file's notes,
+// each on a sheet of the paper from its top left corner, and the status line and the page
+// buttons count them; nothing of the stored orders shows under the file's name.
+void DeliveryNotes::layOutFilePage(int page)
+{
+    ListDisplay &d = m_orders.display();
+    ListState &st = m_orders.state();
+    st.Page_count = ListPage::pageCount(st.File_count);
+    int laid = 0;
+    for (int i = 0; i < Slots; ++i) {
+        NoteSlot &slot = m_slots[i];
+        slot.clear();
+        const qsizetype at = static_cast<qsizetype>(page - 1) * ListPage::PageSize + i;
+        if (i >= ListPage::PageSize || at < 0 || at >= st.File_count || at >= st.File_records.size()) {
+            m_pages->Picture_fahuo[i]->hide();
+            continue;
+        }
+        slot.sheetWidth = m_paper.widthTwips;
+        slot.sheetHeight = m_paper.heightTwips;
+        NoteLabel &text = slot.labels[0];
+        text.visible = true;
+        text.autoSize = true;
+        text.caption = st.File_records.at(at);
+        text.left = 300;
+        text.top = 300;
+        const QSizeF size = m_measure->measure(text.font, text.caption);
+        text.width = static_cast<float>(size.width());
+        text.height = static_cast<float>(size.height());
+        slot.finished = true;
+        OrderRowPanel *row = d.row(i);
+        row->setTag(QString());
+        row->Check_select->setChecked(false);
+        placePage(i);
+        // A file's note is one sheet of no stored order: no sub-pages, tick box or marks.
+        m_pages->Picture_fahuo[i]->Picture_fahuo_dan_page->hide();
+        m_pages->Picture_fahuo[i]->Label_fahuo_dan_page->hide();
+        for (QWidget *w : {static_cast<QWidget *>(row->Check_select), static_cast<QWidget *>(row->Shape_kd),
+                           static_cast<QWidget *>(row->Shape_fh)})
+            w->hide();
+        d.stackRow(i);
+        row->show();
+        laid = i + 1;
+    }
+    st.Last_row = laid - 1;
     d.setScrollRange(st.Last_row);
     d.showStatus(ListPage::statusText(st.List_caption, st.File_count, st.Page_count, st.Page_now));
     const ListDisplay::Frame &f = d.frame();
@@ -213,6 +273,8 @@ void DeliveryNotes::placePage(int i)
     Twips::setGeometry(page, left, 0, s.sheetWidth, s.sheetHeight);
     Twips::setLeft(page->Picture_fahuo_dan_page, left > 0 ? 360 : 360 - left);
     page->showSubPageState();
+    page->Picture_fahuo_dan_page->show(); // a data file's page hid them
+    page->Label_fahuo_dan_page->show();
     page->show();
 }
 

@@ -85,6 +85,7 @@ public:
 
 private:
     void layOutPage(int page);
+    void layOutFilePage(int page);
     void placePage(int i);
     bool readOrder(NoteOrder &order);
     void showLimitMessage(const QString &text);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
 
 namespace {
@@ -88,7 +89,8 @@ FilterBar::FilterBar(QWidget *window)
     }
     Twips::setGeometry(Combo_kdgs, 0, 465, 1350, 330);
     Twips::setGeometry(Combo_dy_state, 0, 465, 1350, 330);
-    layoutFilterBar();
+    for (QComboBox *box : {Combo_my_id, Combo_kdgs, Combo_dy_state})
+        connect(box, &QComboBox::currentTextChanged, this, [this, box] { fitText(box); });
 
     const std::array<const char *, 2> sosuo{"[查找]", "[筛选]"};
     for (int i = 0; i < 2; ++i) {
@@ -99,26 +101,63 @@ FilterBar::FilterBar(QWidget *window)
         Twips::setGeometry(Label_sosuo[i], 7950 - Twips::fromPx(Label_sosuo[i]->width()) - 60, 75 + 420 * i,
                            Twips::fromPx(Label_sosuo[i]->width()), 270);
     }
+    layoutFilterBar();
 }
 
 void FilterBar::layoutFilterBar()
 {
-    auto after = [](QWidget *w, int gap) { return Twips::left(w) + Twips::width(w) + gap; };
-    Twips::setLeft(Label_sxbq[1], after(Combo_my_id, 30));
-    Twips::setTop(Label_sxbq[1], 495);
-    Twips::setHeight(Label_sxbq[1], 270);
-    Twips::setWidth(Label_sxbq[1], Twips::fromPx(Label_sxbq[1]->sizeHint().width()));
-    Twips::setLeft(Combo_kdgs, after(Label_sxbq[1], 0));
-    Twips::setLeft(Label_sxbq[2], after(Combo_kdgs, 30));
-    Twips::setTop(Label_sxbq[2], 495);
-    Twips::setHeight(Label_sxbq[2], 270);
-    Twips::setWidth(Label_sxbq[2], Twips::fromPx(Label_sxbq[2]->sizeHint().width()));
-    Twips::setLeft(Combo_dy_state, after(Label_sxbq[2], 0));
-    for (int i = 0; i < 2; ++i) {
-        QWidget *prev = i == 0 ? static_cast<QWidget *>(Combo_dy_state) : Label_shaixuan[0];
-        Twips::setGeometry(Label_shaixuan[i], after(prev, 30), 495,
-                           Twips::fromPx(Label_shaixuan[i]->sizeHint().width()), 270);
+    constexpr int Gap = 30;
+    constexpr int NarrowestBox = 900;
+    const auto natural = [](QLabel *l) { return Twips::fromPx(l->sizeHint().width()); };
+    for (int i : {1, 2}) {
+        Twips::setTop(Label_sxbq[i], 495);
+        Twips::setHeight(Label_sxbq[i], 270);
+        Twips::setWidth(Label_sxbq[i], natural(Label_sxbq[i]));
     }
+    for (QLabel *l : Label_shaixuan)
+        Twips::setGeometry(l, Twips::left(l), 495, natural(l), 270);
+
+    // The row ends before the switch to the search row at the bar's right edge.
+    const int end = Label_sosuo[1] ? Twips::left(Label_sosuo[1]) - Gap : Twips::width(this) - 60;
+    const int start = Twips::left(Combo_my_id);
+    const int fixed = Twips::width(Label_sxbq[1]) + Twips::width(Label_sxbq[2]) + Twips::width(Combo_dy_state) +
+                      Twips::width(Label_shaixuan[0]) + Twips::width(Label_shaixuan[1]) + 4 * Gap;
+    int seller = 1650;
+    int courier = std::min(m_courierWanted, end - start - seller - fixed);
+    if (courier < NarrowestBox) {
+        seller = std::max(NarrowestBox, seller - (NarrowestBox - courier));
+        courier = std::max(NarrowestBox, end - start - seller - fixed);
+    }
+    Twips::setWidth(Combo_my_id, seller);
+    Twips::setWidth(Combo_kdgs, courier);
+
+    auto after = [](QWidget *w, int gap) { return Twips::left(w) + Twips::width(w) + gap; };
+    Twips::setLeft(Label_sxbq[1], after(Combo_my_id, Gap));
+    Twips::setLeft(Combo_kdgs, after(Label_sxbq[1], 0));
+    Twips::setLeft(Label_sxbq[2], after(Combo_kdgs, Gap));
+    Twips::setLeft(Combo_dy_state, after(Label_sxbq[2], 0));
+    Twips::setLeft(Label_shaixuan[0], after(Combo_dy_state, Gap));
+    Twips::setLeft(Label_shaixuan[1], after(Label_shaixuan[0], Gap));
+    for (QComboBox *box : {Combo_my_id, Combo_kdgs, Combo_dy_state})
+        fitText(box);
+}
+
+void FilterBar::setCourierBoxWidth(int twips)
+{
+    m_courierWanted = twips;
+    layoutFilterBar();
+}
+
+void FilterBar::fitText(QComboBox *box)
+{
+    // The list that drops down shows every entry whole, however narrow the box.
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+    QLineEdit *edit = box->lineEdit();
+    const QString text = box->currentText();
+    const bool cut = edit && edit->fontMetrics().horizontalAdvance(text) > edit->width() - 6;
+    box->setToolTip(cut ? text : QString());
+    if (edit && !edit->hasFocus())
+        edit->setCursorPosition(0); // the start of a long name, not its end
 }
 
 bool FilterBar::searchRowShowing() const

@@ -33,8 +33,15 @@ public:
     // The switch between the rows.
     std::array<QLabel *, 2> Label_sosuo{};
 
-    // Places the filter row's boxes and labels one after the other (after a box got wider).
+    // Places the filter row's boxes and labels one after the other, all inside the bar before
+    // [筛选]: the courier box gets the width it wants as far as the row has room (the seller box
+    // gives some up for it when needed); a text wider than its box shows from its start and
+    // is the box's tooltip.
     void layoutFilterBar();
+    // The width (twips) the courier box wants, for its longest name; lays the row out.
+    void setCourierBoxWidth(int twips);
+    int courierBoxWidth() const { return m_courierWanted; }
+
 
     // Whether the search row shows (`Picture_select`.Top = 0).
     bool searchRowShowing() const;
@@ -45,4 +52,9 @@ public:
     // Sets the print-state or the courier box to a text (its entry when it has one).
     void setPrintStateText(const QString &text);
     void setCourierFilterText(const QString &text);
+
+private:
+    void fitText(QComboBox *box);
+
+    int m_courierWanted = 1350;
 };

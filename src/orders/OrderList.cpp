@@ -189,6 +189,9 @@ void OrderList::drawDatabasePage(int page, QString &noCourier, QString &missing,
     quietTrap([&] { List_rs().setPageSize(ListPage::PageSize); });
     quietTrap([&] { List_rs().setAbsolutePage(page); });
     const bool waybillView = m_shell.viewTop() == viewTop(ListView::Waybill);
+    // Nothing of a data file shown before stays on the waybills: each row shows its own order.
+    if (waybillView)
+        m_display.clearPrintLabels();
     for (int i = 0; i < ListDisplay::Rows; ++i) {
         if (List_rs().isEOF() || List_rs().isBOF())
             break;
@@ -260,6 +263,9 @@ void OrderList::drawFilePage(int page)
 void OrderList::Label_mode_Click(int index)
 {
     trap("32", [&] {
+        // A data file's caption named the file: back on the database, the list's showing row
+        // runs again and gives the list its own caption and condition.
+        const bool fromFile = m_state.Open_mode != OpenMode::List;
         m_state.Open_mode = OpenMode::List;
         m_shell.setViewTop(viewTop(static_cast<ListView>(index)));
         m_state.Page_now = 1;
@@ -282,6 +288,8 @@ void OrderList::Label_mode_Click(int index)
             m_shell.showPrintProgress(true, 0xCCF6DB);
             m_shell.setViewTop(viewTop(view));
             m_shell.wait(0.1);
+            if (fromFile && m_filterBar->searchRowShowing() && m_state.Select_ids.isEmpty())
+                m_tools->Lab_sousuo_Click();
             const PrintNarrowing n = narrowForPrintView(view, !m_filterBar->searchRowShowing(), m_state);
             if (n.runFilter) {
                 m_filterBar->setPrintStateText(n.stateText);

@@ -4,9 +4,14 @@
 #include "orders/OrderRecord.h"
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
+#include "ui/ElidedLabel.h"
+#include "ui/FontResolver.h"
+#include "ui/TextMeasurer.h"
 #include "ui/Twips.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 const std::array<const char *, OrderRowValues::CellCount> OrderRowValues::cellNames = {
     "Text_Me_id",      "Text_order_sign", "Text_buy_id",      "Text_buy_ly",  "Text_seller_mem", "Text_buy_name",
@@ -59,10 +64,27 @@ const CellPlace cellPlaces[] = {
 
 QLabel *plainLabel(QWidget *parent, const QString &name)
 {
-    auto *l = new QLabel(parent);
+    auto *l = new ElidedLabel(QString(), parent); // a value shows as stored, markup included
     l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText); // a value shows as stored, markup included
     return l;
+}
+
+// The cells that hold several lines: their height follows their text.
+bool multiLine(const char *name)
+{
+    return qstrcmp(name, "Text_buy_goods") == 0 || qstrcmp(name, "Text_buy_ly") == 0 ||
+           qstrcmp(name, "Text_seller_mem") == 0;
+}
+
+// The height (twips) a cell's text takes in its font: the measured lines, and never less than
+// the screen draws them, nor one line.
+int textHeight(const QLabel *cell)
+{
+    const QString text = cell->text();
+    const auto lines = static_cast<int>(TextMeasurer::lines(text).size());
+    const int measured = static_cast<int>(std::ceil(TextMeasurer::of(cell->font()).size(text).height()));
+    const int drawn = Twips::fromPx(lines * cell->fontMetrics().lineSpacing());
+    return std::max({LineTwips, measured, drawn});
 }
 
 } // namespace
@@ -123,14 +145,20 @@ OrderRowPanel::OrderRowPanel(int index, QWidget *parent)
     Shape_fh->setAutoFillBackground(true);
     Twips::setGeometry(Shape_fh, 480, 900, 300, 240);
 
-    for (int k = 0; k < OrderRowValues::CellCount; ++k)
+    // Chinese text in a Chinese face: the lines measure as they draw (a Latin face would leave
+    // the glyphs to a taller fallback face).
+    QFont cjk = font();
+    const QString face = FontResolver::family(QStringLiteral("宋体"));
+    if (!face.isEmpty())
+        cjk.setFamily(face);
+    for (int k = 0; k < OrderRowValues::CellCount; ++k) {
         cells[k] = plainLabel(this, arrayName(OrderRowValues::cellNames[k], index));
-    cell("Text_buy_goods")->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        cells[k]->setFont(cjk);
+    }
 
     Label_buy_njpm = plainLabel(this, arrayName("Label_buy_njpm", index));
     Label_buy_njpm->setText(QStringLiteral("内件品名[点此填]："));
     Label_buy_njpm->setStyleSheet(QStringLiteral("color: #008000"));
-    Twips::setGeometry(Label_buy_njpm, 1200, RowE, 2400, LineTwips);
 
     Picture_item_menu_p = new QWidget(this);
     Picture_item_menu_p->setObjectName(arrayName("Picture_item_menu_p", index));
@@ -207,16 +235,20 @@ void OrderRowPanel::resizeEvent(QResizeEvent *event)
 void OrderRowPanel::placeChildren()
 {
     Twips::setGeometry(Check_select, 120, 120, 300, 300);
+    // The message and the remark take the height of their lines; what lies below them moves
+    // down by as much.
+    m_shift = 0;
+    for (const char *name : {"Text_buy_ly", "Text_seller_mem"})
+        m_shift = std::max(m_shift, textHeight(cell(name)) - LineTwips);
     for (const CellPlace &c : cellPlaces) {
-        if (qstrcmp(c.name, "Text_buy_goods") == 0)
-            continue; // its height follows its lines
-        Twips::setGeometry(cell(c.name), c.left, c.top, c.width, LineTwips);
+        QLabel *l = cell(c.name);
+        const int top = c.top + (c.top > RowD ? m_shift : 0);
+        const int height = multiLine(c.name) ? textHeight(l) : LineTwips;
+        l->setAlignment(Qt::AlignLeft | (height > LineTwips ? Qt::AlignTop : Qt::AlignVCenter));
+        Twips::setGeometry(l, c.left, top, c.width, height);
     }
+    Twips::setGeometry(Label_buy_njpm, 1200, RowE + m_shift, 2400, LineTwips);
     Twips::setGeometry(Picture_item_menu_p, std::max(0, widthTwips() - MenuStripWidth), RowA, MenuStripWidth, 240);
-    QLabel *goods = cell("Text_buy_goods");
-    const int lines = std::max<qsizetype>(1, goods->text().count(QLatin1Char('\n')) + 1);
-    const int lineTwips = Twips::fromPx(goods->fontMetrics().lineSpacing());
-    Twips::setGeometry(goods, 1800, RowF, 12600, static_cast<int>(lines) * lineTwips);
 }
 
 void OrderRowPanel::fill(const OrderRowValues &v, bool chosen)
@@ -233,8 +265,13 @@ void OrderRowPanel::fill(const OrderRowValues &v, bool chosen)
         setMergeMarkLeft(90);
         Picture_hb_pic->setToolTip(QString());
     }
-    for (int k = 0; k < OrderRowValues::CellCount; ++k)
-        cells[k]->setText(v.cells[k]);
+    for (int k = 0; k < OrderRowValues::CellCount; ++k) {
+        // A one-line value too long for its cell ends in "…" and shows whole as the tooltip.
+        if (multiLine(OrderRowValues::cellNames[k]))
+            cells[k]->setText(v.cells[k]);
+        else
+            static_cast<ElidedLabel *>(cells[k])->setElidedText(v.cells[k]);
+    }
     QPalette kd = Shape_kd->palette();
     kd.setColor(QPalette::Window, colorFromBgr(OrderRecord::kdMarkColour(stateOf(v.kd_sign))));
     Shape_kd->setPalette(kd);
@@ -327,7 +364,7 @@ void OrderRowPanel::paintEvent(QPaintEvent *event)
     p.setPen(QColor(0x66, 0x66, 0x66));
     for (const CellPlace &c : cellPlaces) {
         if (c.title)
-            p.drawText(Twips::rectToPx(c.titleLeft, c.top, c.left - c.titleLeft, LineTwips),
+            p.drawText(Twips::rectToPx(c.titleLeft, c.top + (c.top > RowD ? m_shift : 0), c.left - c.titleLeft, LineTwips),
                        Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(c.title));
     }
     p.setPen(QColor(0xDD, 0xDD, 0xDD));

@@ -92,6 +92,7 @@ protected:
 private:
     void placeChildren();
     int m_index;
+    int m_shift = 0; // how far the rows below the message moved down (twips)
     int m_mergeLeft = 90;
     bool m_dataBackground = true;
 };

@@ -1,8 +1,13 @@
 #include "sellers/CourierChoice.h"
 
+#include "common/DbError.h"
 #include "common/Recordset.h"
+#include "common/Schema.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+
+#include <QSqlQuery>
+#include <vector>
 
 namespace {
 
@@ -49,37 +54,65 @@ QString CourierChoice::choose(QString &message, const QString &address, const Co
 
 QString CourierChoice::missingSelect()
 {
-    return QStringLiteral("select * from order_data where delivery is null or trim(delivery, ' ') = '' order by id");
+    // Every order without a courier sorts below "!" (blank, or nothing at all) or is Null: a
+    // range of the courier index. Each candidate is checked whole before it is filled.
+    return QStringLiteral("select id, buy_ly, Seller_mem, delivery, buy_address_sheng, buy_address_shi, "
+                          "buy_address_xian, buy_address from order_data where delivery is null or delivery < '!' "
+                          "order by id");
 }
 
 int CourierChoice::fillMissing(const Kdfa &kdfa)
 {
-    Recordset rs;
-    rs.Open(missingSelect());
+    struct Candidate
+    {
+        qint64 id;
+        QString message;
+        QString address;
+    };
+    std::vector<Candidate> candidates;
+    {
+        QSqlQuery q = Database::query(missingSelect());
+        while (q.next()) {
+            if (!Vb::Trim(q.value(3).toString()).isEmpty())
+                continue;
+            // Null parts count as "".
+            candidates.push_back({q.value(0).toLongLong(), q.value(1).toString() + q.value(2).toString(),
+                                  q.value(4).toString() + q.value(5).toString() + q.value(6).toString() +
+                                      q.value(7).toString()});
+        }
+    }
+    if (candidates.empty())
+        return 0;
+
+    // One transaction for the pass; the orders before a failure keep their courier, as each
+    // was written when it was chosen.
+    QSqlDatabase db = Database::conn();
+    if (!db.transaction())
+        throw DbError::fromSql(db.lastError());
     int written = 0;
     try {
-        if (!(rs.isBOF() && rs.isEOF())) {
-            for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
-                if (rs.isDeleted())
-                    continue;
-                QString message = rs.text(QStringLiteral("buy_ly"));
-                if (!rs.isNull(QStringLiteral("seller_mem")))
-                    message += rs.text(QStringLiteral("seller_mem"));
-                if (!Vb::Trim(rs.text(QStringLiteral("delivery"))).isEmpty())
-                    continue;
-                const QString address =
-                    rs.text(QStringLiteral("buy_address_sheng")) + rs.text(QStringLiteral("buy_address_shi")) +
-                    rs.text(QStringLiteral("buy_address_xian")) + rs.text(QStringLiteral("buy_address"));
-                rs.setValue(QStringLiteral("delivery"), kdfa(message, address));
-                rs.Update();
-                ++written;
-            }
+        QSqlQuery update(db);
+        if (!update.prepare(QStringLiteral("update order_data set delivery = ? where id = ?")))
+            throw DbError::fromSql(update.lastError());
+        for (Candidate &c : candidates) {
+            const std::optional<QString> courier = kdfa(c.message, c.address);
+            if (!courier)
+                break; // the same answer for every order: the pass ends
+            if (courier->isEmpty())
+                continue; // no courier chosen: the order stays as it is
+            if (courier->size() > Schema::CourierWidth)
+                throw DbError::fieldTooSmall();
+            update.addBindValue(*courier);
+            update.addBindValue(c.id);
+            if (!update.exec())
+                throw DbError::fromSql(update.lastError());
+            ++written;
         }
     } catch (...) {
-        if (rs.isEditing())
-            rs.CancelUpdate();
+        db.commit();
         throw;
     }
-    rs.Close();
+    if (!db.commit())
+        throw DbError::fromSql(db.lastError());
     return written;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The courier of an order from the courier plan and the installed couriers (the names of the
 // courier list, in its order).
@@ -23,10 +24,11 @@ public:
                           const QStringList &couriers);
 
     // Gives every stored order whose courier is Null or blank the courier `kdfa` chooses from
-    // its buyer message and seller memo and its joined address (a Null part counts as ""), on a
-    // recordset of its own. Returns the number of orders written. Throws VbError; the orders
-    // before a failure keep their courier.
-    using Kdfa = std::function<QString(QString &message, const QString &address)>;
+    // its buyer message and seller memo and its joined address (a Null part counts as ""), in
+    // one transaction, writing only the orders that get a courier. `kdfa` answers nullopt when
+    // no order can get one (the pass then ends). Returns the number of orders written. Throws
+    // VbError; the orders before a failure keep their courier.
+    using Kdfa = std::function<std::optional<QString>(QString &message, const QString &address)>;
     static int fillMissing(const Kdfa &kdfa);
     static QString missingSelect();
 };

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -106,6 +107,13 @@ Form_Myinfo::Form_Myinfo(SellerSetup &setup, MainShell &shell, QWidget *parent)
     };
     line(Text_my_idh, "Text_my_idh", QStringLiteral("发件人QQ/旺旺/ID："), 600);
     Text_my_idh->setEnabled(false);
+    {
+        // Locked, the box still names the sender being edited: it keeps the ink of an open box.
+        QPalette pal = Text_my_idh->palette();
+        for (auto role : {QPalette::Text, QPalette::WindowText})
+            pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
+        Text_my_idh->setPalette(pal);
+    }
     note(e, QStringLiteral("* 此项不能为空！用于区别其他发件人。"), kFieldLeft, 930, 4500);
     line(Text_my_Co, "Text_my_Co", QStringLiteral("公司名称："), 1290);
     line(Text_my_fjr, "Text_my_fjr", QStringLiteral("发件人："), 1680);

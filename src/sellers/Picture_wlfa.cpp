@@ -8,10 +8,12 @@
 #include "ui/Twips.h"
 
 #include <QListWidget>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace {
 
@@ -25,6 +27,7 @@ const std::array<std::vector<int>, 4> kColumns{{
 const std::array<int, 4> kColumnLeft{510, 3060, 5550, 8100};
 constexpr int kFirstRowTop = 840;
 constexpr int kRowStep = 270;
+constexpr int ListWidth = 1800;
 
 } // namespace
 
@@ -48,13 +51,14 @@ Picture_wlfa::Picture_wlfa(QWidget *parent)
     for (int col = 0; col < 4; ++col) {
         int row = 0;
         for (int i : kColumns[col]) {
-            auto *label = new ClickLabel(
-                PlanCaptions::regionKept(CourierPlan::initialRegionCaption(i)) + PlanCaptions::unsetMark(), this);
+            auto *label = new ClickLabel(QString(), this);
             label->setObjectName(arrayName("Label_wl_sheng", i));
-            label->setToolTip(PlanCaptions::unsetMark());
             label->setFont(small);
             label->setCursor(Qt::PointingHandCursor);
             Twips::setGeometry(label, kColumnLeft[col], kFirstRowTop + row * kRowStep, i == 8 ? 1710 : 1530, 180);
+            label->setElidedText(
+                PlanCaptions::regionKept(CourierPlan::initialRegionCaption(i)) + PlanCaptions::unsetMark(),
+                PlanCaptions::unsetMark());
             connect(label, &ClickLabel::clicked, this, [this, i] { Label_wl_sheng_Click(i); });
             Label_wl_sheng[i] = label;
             ++row;
@@ -77,7 +81,8 @@ Picture_wlfa::Picture_wlfa(QWidget *parent)
 
     Combo_wl_kdgs = new QListWidget(this);
     Combo_wl_kdgs->setObjectName(QStringLiteral("Combo_wl_kdgs"));
-    Twips::setGeometry(Combo_wl_kdgs, 510, 1200, 1800, 1560);
+    Twips::setGeometry(Combo_wl_kdgs, 510, 1200, ListWidth, 1560);
+    Combo_wl_kdgs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Combo_wl_kdgs->hide();
     // A list box reports a click only when its selection changes.
     connect(Combo_wl_kdgs, &QListWidget::itemSelectionChanged, this, [this] {
@@ -93,7 +98,7 @@ void Picture_wlfa::showPlan(const CourierPlan &plan)
     Option_wl_ly[plan.searchMessagesFirst().value_or(false) ? 0 : 1]->setChecked(true);
     for (int i = 0; i < PlanCaptions::Count; ++i)
         if (const auto caption = plan.regionCaption(i))
-            Label_wl_sheng[i]->setText(*caption);
+            Label_wl_sheng[i]->setElidedText(*caption, PlanCaptions::unsetMark());
 }
 
 void Picture_wlfa::setCouriers(const QStringList &names)
@@ -122,14 +127,23 @@ bool Picture_wlfa::searchMessagesFirst() const
 void Picture_wlfa::setCaptions(const QStringList &captions)
 {
     for (int i = 0; i < PlanCaptions::Count && i < captions.size(); ++i)
-        Label_wl_sheng[i]->setText(captions[i]);
+        Label_wl_sheng[i]->setElidedText(captions[i], PlanCaptions::unsetMark());
 }
 
-void Picture_wlfa::showListAt(int leftTwips, int topTwips)
+void Picture_wlfa::showListAt(int leftTwips, int topTwips, int aboveTwips)
 {
+    // The list opens where it is asked to when it fits inside the pane; one that would run past
+    // the pane's bottom opens above what opened it, and is kept inside the pane in any case.
     TwipsRect g = Twips::geometry(Combo_wl_kdgs);
-    g.left = leftTwips;
-    g.top = topTwips;
+    const TwipsRect pane = Twips::geometry(this);
+    // Wide enough for the longest courier name beside the scroll bar.
+    const int names = Combo_wl_kdgs->sizeHintForColumn(0) + 2 * Combo_wl_kdgs->frameWidth() +
+                      Combo_wl_kdgs->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    g.width = std::min(std::max(ListWidth, Twips::fromPx(names)), pane.width);
+    if (topTwips + g.height > pane.height)
+        topTwips = aboveTwips - g.height;
+    g.top = std::clamp(topTwips, 0, std::max(0, pane.height - g.height));
+    g.left = std::clamp(leftTwips, 0, std::max(0, pane.width - g.width));
     Twips::setGeometry(Combo_wl_kdgs, g);
     Combo_wl_kdgs->show();
     Combo_wl_kdgs->raise();
@@ -139,7 +153,7 @@ void Picture_wlfa::Label_wl_sheng_Click(int index)
 {
     trap("A14", [&] {
         const QWidget *label = Label_wl_sheng.at(static_cast<size_t>(index));
-        showListAt(Twips::left(label) + 400, Twips::top(label) - 60);
+        showListAt(Twips::left(label) + 400, Twips::top(label) - 60, Twips::top(label) + Twips::height(label));
         Combo_wl_kdgs_Tag = QString::number(index);
     });
 }
@@ -174,7 +188,7 @@ void Picture_wlfa::Command_wl_fa_Click(int index)
         case 1:
         case 3: {
             const QWidget *button = Command_wl_fa[static_cast<size_t>(index)];
-            showListAt(Twips::left(button), Twips::top(button) + 260);
+            showListAt(Twips::left(button), Twips::top(button) + 260, Twips::top(button));
             Combo_wl_kdgs_Tag = index == 1 ? QStringLiteral("-1") : QStringLiteral("-3");
             break;
         }

@@ -57,7 +57,7 @@ protected:
 
 private:
     void setCaptions(const QStringList &captions);
-    void showListAt(int leftTwips, int topTwips);
+    void showListAt(int leftTwips, int topTwips, int aboveTwips);
 
     bool m_filling = false;
     bool m_drag = false;

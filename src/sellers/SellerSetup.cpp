@@ -355,6 +355,11 @@ QString SellerSetup::KDFA(QString &message, const QString &address)
     case CourierChoice::Missing::Nothing:
         break;
     }
+    return chooseCourier(message, address, couriers);
+}
+
+QString SellerSetup::chooseCourier(QString &message, const QString &address, const QStringList &couriers)
+{
     QString result;
     trap("1528", [&] { result = CourierChoice::choose(message, address, m_plan, couriers); });
     return result;
@@ -367,8 +372,18 @@ bool SellerSetup::courierChoiceReady()
 
 void SellerSetup::KDFA_All()
 {
+    // The couriers and the plan are the same for every order of the pass: read once. When one
+    // of them is missing no order can get a courier: the user is told once, and the pass ends.
+    const QStringList couriers = courierNames();
+    const bool ready = CourierChoice::missing(couriers, m_plan) == CourierChoice::Missing::Nothing;
     try {
-        CourierChoice::fillMissing([this](QString &message, const QString &address) { return KDFA(message, address); });
+        CourierChoice::fillMissing([&](QString &message, const QString &address) -> std::optional<QString> {
+            if (!ready) {
+                KDFA(message, address);
+                return std::nullopt;
+            }
+            return chooseCourier(message, address, couriers);
+        });
     } catch (...) {
         m_shell.refreshList();
         throw;

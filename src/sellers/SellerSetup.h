@@ -90,6 +90,8 @@ public:
     // The courier of an order from its message and address; "" when none can be chosen
     // (with the message that says what to set up). message is upper-cased in place.
     QString KDFA(QString &message, const QString &address);
+    // The plan's courier for an order, failures logged ("1528"): "" then.
+    QString chooseCourier(QString &message, const QString &address, const QStringList &couriers);
     // Whether KDFA can choose without asking the user first (couriers and a plan are set up).
     bool courierChoiceReady();
     // Gives every order without a courier one, then puts the list back on the list query and

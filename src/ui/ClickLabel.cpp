@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 
 ClickLabel::ClickLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : ElidedLabel(text, parent)
 {}
 
 void ClickLabel::mousePressEvent(QMouseEvent *e)
@@ -20,3 +20,4 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *e)
     if (click)
         emit clicked();
 }
+

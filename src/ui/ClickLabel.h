@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QLabel>
+#include "ui/ElidedLabel.h"
 
 // A label that acts as a button: clicked on release of the left button over it.
-class ClickLabel : public QLabel
+class ClickLabel : public ElidedLabel
 {
     Q_OBJECT
 public:
     explicit ClickLabel(const QString &text, QWidget *parent = nullptr);
+
 
 signals:
     void clicked();
@@ -18,4 +19,5 @@ protected:
 
 private:
     bool m_pressed = false;
+
 };

@@ -12,6 +12,8 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
+    // Labels show names, messages and values from outside: markup in them is text.
+    l->setTextFormat(Qt::PlainText);
     return l;
 }
 

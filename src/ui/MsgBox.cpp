@@ -22,6 +22,8 @@ int MsgBox(QWidget *parent, const QString &prompt, int style, const QString &tit
         return handler()(prompt, style, title);
     QMessageBox box(parent);
     box.setWindowTitle(title);
+    // Prompts carry file names, order marks and server texts: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(prompt);
     switch (style & 0x70) {
     case MsgBoxStyle::Critical:

@@ -19,12 +19,39 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
+#include <functional>
+#include <utility>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
 QElapsedTimer g_sinceMain;
+
+// Calls `painted` at the first paint of a widget, before the widget's own filters see it.
+class FirstPaint : public QObject
+{
+public:
+    FirstPaint(QWidget *w, std::function<void()> painted)
+        : m_widget(w)
+        , m_painted(std::move(painted))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_widget && e->type() == QEvent::Paint && m_painted)
+            std::exchange(m_painted, nullptr)();
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+    std::function<void()> m_painted;
+};
 
 void prepare(const QString &dir, int orders)
 {
@@ -88,12 +115,23 @@ int measure(int argc, char *argv[], const QString &dir)
     o.stageDone = mark;
     Form_Main form(o);
     mark("window built");
+    // The first page is shown when the window's first paint is done (the web side starts after
+    // it; the mark goes first, its timer being set before the window's own).
+    bool shown = false;
+    FirstPaint paint(&form, [&] {
+        QTimer::singleShot(0, [&] {
+            mark("first page shown");
+            shown = true;
+        });
+    });
     if (!form.Form_Load())
         return 1;
-    if (!QTest::qWaitForWindowExposed(&form))
+    QElapsedTimer limit;
+    limit.start();
+    while (!shown && limit.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!shown)
         return 1;
-    QApplication::processEvents();
-    mark("first page shown");
     out << "rows " << form.orders()->state().File_count << '\n';
     return 0;
 }

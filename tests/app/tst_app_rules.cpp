@@ -98,9 +98,9 @@ void TestAppRules::layoutAtTwoSizes()
     QCOMPARE(r.tongzhiLeft, W - 6120);
     QCOMPARE(r.vscrollHeight, r.main.height - 30);
     QCOMPARE(r.vscrollLeft, W - 120 - 255 - 30);
-    QCOMPARE(r.edit[0], (TwipsRect{0, 150, W - 705, 1350}));
+    QCOMPARE(r.edit[0], (TwipsRect{Twips::PerPixel, 150, W - 705 - 2 * Twips::PerPixel, 1350}));
     QCOMPARE(r.edit[9].top, 150 + 9 * 1500);
-    QCOMPARE(r.setPrintLeft, W - 705 - 4500);
+    QCOMPARE(r.setPrintLeft, W - 705 - Twips::PerPixel - 4500);
     QCOMPARE(r.www2, (TwipsRect{30, 480, W - 60, H - 1800}));
     QCOMPARE(r.www22Left, W - 820);
     QCOMPARE(r.userBrowser, (TwipsRect{30, 1170, W - 165, H - 3045}));

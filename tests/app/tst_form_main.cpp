@@ -6,6 +6,7 @@
 #include "app/ViewTabs.h"
 #include "capture/AreaTable.h"
 #include "capture/BrowserPanes.h"
+#include "capture/WebView.h"
 #include "common/ProgramFolder.h"
 #include "delivery_note/DeliveryNotes.h"
 #include "common/Recordset.h"
@@ -34,7 +35,9 @@
 #include "ui/Twips.h"
 #include "ui/frm_MsgBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QWebEnginePage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -43,6 +46,7 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -71,6 +75,47 @@ QList<QCheckBox *> tickBoxes(Form_Main &f)
     return boxes;
 }
 
+// Calls `seen` for each event of a type that reaches a widget.
+class EventProbe : public QObject
+{
+public:
+    EventProbe(QWidget *w, QEvent::Type type, std::function<void()> seen)
+        : m_type(type)
+        , m_seen(std::move(seen))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
+
+// Where each main window stood when it was first shown.
+class FirstShow : public QObject
+{
+public:
+    FirstShow() { qApp->installEventFilter(this); }
+    ~FirstShow() override { qApp->removeEventFilter(this); }
+    QList<QPoint> at;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<Form_Main *>(o))
+            at << static_cast<QWidget *>(o)->pos();
+        return false;
+    }
+};
+
 QStringList items(const QComboBox *c)
 {
     QStringList l;
@@ -96,6 +141,8 @@ private slots:
     void startupWithBrowsers();
     void courierTemplates_data();
     void courierTemplates();
+    void filterBarFitsCourierNames_data();
+    void filterBarFitsCourierNames();
     void softSetFirstField_data();
     void softSetFirstField();
     void settingsRowOnControls();
@@ -221,7 +268,15 @@ void TestFormMain::startupWithCommand()
     QFETCH(QStringList, args);
     QFETCH(QString, cmd);
     QFETCH(bool, captures);
+    FirstShow shows;
     auto f = start(args);
+    // The window appears where it stays: in the middle of the screen's free area.
+    QVERIFY(!shows.at.isEmpty());
+    const QRect free = f->screen()->availableGeometry();
+    const QPoint middle(free.left() + std::max(0, (free.width() - f->width()) / 2),
+                        free.top() + std::max(0, (free.height() - f->height()) / 2));
+    QCOMPARE(shows.at.first(), middle);
+    QCOMPARE(f->pos(), middle);
     QCOMPARE(f->g_cmd, cmd);
     // The first list is not opened: the command decides what shows.
     QVERIFY(!f->orders()->List_rs().isOpen());
@@ -267,7 +322,19 @@ void TestFormMain::startupWithBrowsers()
     o.screenWidthTwips = Twips::fromPx(1280);
     o.screenHeightTwips = Twips::fromPx(1024);
     Form_Main f(o);
+    // The web engine starts after the window's first paint: no view has a page before it.
+    int pagesAtFirstPaint = -1;
+    EventProbe probe(&f, QEvent::Paint, [&] {
+        if (pagesAtFirstPaint < 0)
+            pagesAtFirstPaint = int(f.findChildren<QWebEnginePage *>().size());
+    });
     QVERIFY(f.Form_Load());
+    QTRY_VERIFY(pagesAtFirstPaint >= 0);
+    QCOMPARE(pagesAtFirstPaint, 0);
+    // Then the service tab loads its page; the browser tabs get theirs when first used.
+    QTRY_VERIFY(qobject_cast<EngineView *>(f.browsers()->WebBrowser_www[0])->hasPage());
+    for (int i = 1; i <= 9; ++i)
+        QVERIFY(!qobject_cast<EngineView *>(f.browsers()->WebBrowser_www[i])->hasPage());
     QVERIFY(f.browsers()->WebBrowser_www[0]->inherits("QWebEngineView"));
     QVERIFY(f.browsers()->WebBrowser_www[1]->isVisibleTo(f.browsers()->Picture_www[2]));
     for (int i = 2; i <= 9; ++i)
@@ -315,6 +382,48 @@ void TestFormMain::courierTemplates()
     QVERIFY(Twips::left(f->orders()->filterBar()->Label_sxbq[1]) >= Twips::left(f->orders()->filterBar()->Combo_my_id) + Twips::width(f->orders()->filterBar()->Combo_my_id));
     QCOMPARE(Twips::left(f->orders()->filterBar()->Combo_dy_state), Twips::left(f->orders()->filterBar()->Label_sxbq[2]) + Twips::width(f->orders()->filterBar()->Label_sxbq[2]));
     QCOMPARE(Twips::left(f->orders()->filterBar()->Label_shaixuan[0]), Twips::left(f->orders()->filterBar()->Combo_dy_state) + Twips::width(f->orders()->filterBar()->Combo_dy_state) + 30);
+}
+
+void TestFormMain::filterBarFitsCourierNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("2 characters") << "圆通";
+    QTest::newRow("8 characters") << "中外运全一快递经济";
+    QTest::newRow("18 characters") << QString(18, u'快');
+    QTest::newRow("the column's 50") << QString(25, u'快') + QString(25, u'W');
+}
+
+void TestFormMain::filterBarFitsCourierNames()
+{
+    QFETCH(QString, name);
+    prepare([&] { Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"), {name}); });
+    auto f = start();
+    FilterBar *bar = f->orders()->filterBar();
+    QVERIFY(!bar->searchRowShowing());
+    // Left to right, each whole inside the bar, none over the next, labels at their full width.
+    const QList<QWidget *> row{bar->Label_sxbq[0], bar->Combo_my_id,       bar->Label_sxbq[1],
+                               bar->Combo_kdgs,    bar->Label_sxbq[2],     bar->Combo_dy_state,
+                               bar->Label_shaixuan[0], bar->Label_shaixuan[1], bar->Label_sosuo[1]};
+    int right = 0;
+    for (QWidget *w : row) {
+        const QRect r(w->mapTo(bar, QPoint(0, 0)), w->size());
+        QVERIFY2(w->isVisible() && bar->rect().contains(r), qPrintable(w->objectName()));
+        QVERIFY2(r.left() >= right, qPrintable(w->objectName()));
+        right = r.right() + 1;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(w->objectName()));
+        else
+            QVERIFY2(w->width() >= 60, qPrintable(w->objectName()));
+    }
+    // The name shows from its start; one wider than the box is its tooltip.
+    bar->Combo_kdgs->setCurrentIndex(bar->Combo_kdgs->findText(name));
+    QCOMPARE(bar->Combo_kdgs->currentText(), name);
+    if (const QString dir = qEnvironmentVariable("VQPO_SHOT_DIR"); !dir.isEmpty())
+        bar->grab().save(dir + QStringLiteral("/filter_bar_%1.png").arg(name.size()));
+    QCOMPARE(bar->Combo_kdgs->lineEdit()->cursorPosition(), 0);
+    const bool wider = bar->Combo_kdgs->fontMetrics().horizontalAdvance(name) > bar->Combo_kdgs->lineEdit()->width() - 6;
+    QCOMPARE(bar->Combo_kdgs->toolTip(), wider ? name : QString());
+    QVERIFY(bar->Combo_kdgs->view()->minimumWidth() >= bar->Combo_kdgs->fontMetrics().horizontalAdvance(name));
 }
 
 void TestFormMain::softSetFirstField_data()
@@ -512,7 +621,9 @@ void TestFormMain::layoutAtTwoWindowSizes()
     QCOMPARE(Twips::height(f->orders()->display().frame().VScroll), Twips::height(f->orders()->display().frame().Picture_main) - 30);
     QCOMPARE(f->orders()->display().frame().VScroll->minimum(), FrameLayout::roundHalfEven(Twips::height(f->orders()->display().frame().Picture_main) / 10.0));
     for (int i = 0; i < 10; ++i) {
-        QCOMPARE(Twips::width(row(*f, i)), W - 120 - 585);
+        // Inside the list area's one-pixel border.
+        QCOMPARE(Twips::width(row(*f, i)), W - 120 - 585 - 2 * Twips::PerPixel);
+        QCOMPARE(Twips::left(row(*f, i)), Twips::PerPixel);
         QCOMPARE(Twips::top(row(*f, i)), 150 + 1500 * i);
     }
     QCOMPARE(Twips::geometry(f->browsers()->Picture_www[0]), (TwipsRect{30, 1020, W - 60, H - 1800}));

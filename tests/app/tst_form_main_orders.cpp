@@ -3,6 +3,10 @@
 #include "app/Form_Main.h"
 #include "app/ViewTabs.h"
 #include "command/CommandClient.h"
+#include "delivery_note/NotePages.h"
+#include "delivery_note/DeliveryNotes.h"
+#include "ui/ClickLabel.h"
+#include "orders/FilterBar.h"
 #include "command/CommandServer.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
@@ -46,6 +50,8 @@ private slots:
     void scrollBarMovesTheRows();
     void waybillFileThroughTheSocket();
     void pageAddressThroughTheSocket();
+    void databaseWaybillsAfterAFile();
+    void deliveryNoteFileShowsItsNotes();
 
 private:
     std::unique_ptr<Form_Main> start(int orders);
@@ -185,10 +191,73 @@ void TestFormMainOrders::waybillFileThroughTheSocket()
     QCOMPARE(f->orders()->state().File_count, 3);
 }
 
+void TestFormMainOrders::deliveryNoteFileShowsItsNotes()
+{
+    auto f = start(3);
+    QStringList notes;
+    for (int i = 1; i <= 12; ++i)
+        notes << QStringLiteral("发货单%1\r\n收件人：买家%1\r\n商品：T恤 x%1").arg(i);
+    const QString path = m_home->file(QStringLiteral("发货.vqf"));
+    QVERIFY(TextFile::write(path, notes.join(QStringLiteral("\r\n\r\n")) + QStringLiteral("\r\n\r\n\r\n")));
+    auto reply = std::async(std::launch::async, [path] { return CommandClient::send(path, CommandServer::socketPath()); });
+    QDeadlineTimer deadline(10000);
+    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QTest::qWait(5);
+    QCOMPARE(reply.get(), CommandClient::Result::Accepted);
+    QTRY_COMPARE(f->orders()->state().Open_mode, QStringLiteral("FHFILE"));
+    // The file's notes show under its name, counted and paged as the file's.
+    QLabel *status = f->orders()->display().frame().Lblinfo;
+    QTRY_COMPARE(status->text(), path + QStringLiteral("  总计12条 共2页 第1页"));
+    QCOMPARE(f->notes()->slot(0).labels[0].caption, notes.at(0));
+    QCOMPARE(f->notes()->slot(9).labels[0].caption, notes.at(9));
+    QVERIFY(f->notes()->pages()->Picture_fahuo[9]->isVisible());
+    if (const QString dir = qEnvironmentVariable("VQPO_SHOT_DIR"); !dir.isEmpty())
+        f->grab().save(dir + QStringLiteral("/delivery_note_file.png"));
+    QTest::mouseClick(f->notes()->pages()->Label_fh_next, Qt::LeftButton);
+    QCOMPARE(status->text(), path + QStringLiteral("  总计12条 共2页 第2页"));
+    QCOMPARE(f->notes()->slot(0).labels[0].caption, notes.at(10));
+    QVERIFY(f->notes()->pages()->Picture_fahuo[1]->isVisible());
+    QVERIFY(!f->notes()->pages()->Picture_fahuo[2]->isVisible());
+}
+
+void TestFormMainOrders::databaseWaybillsAfterAFile()
+{
+    auto f = start(3);
+    // The search row shows: the view switch keeps the list's own condition.
+    Twips::setTop(f->orders()->filterBar()->Picture_select, 0);
+    QVERIFY(f->orders()->filterBar()->searchRowShowing());
+    const QString path = m_home->file(QStringLiteral("单据.vqk"));
+    QVERIFY(TextFile::write(path, Str_Encode(QStringLiteral("圆通[Item]宋体{|}9{|}0{|}150{|}300{|}文件里的收件人"))));
+    auto reply = std::async(std::launch::async, [path] { return CommandClient::send(path, CommandServer::socketPath()); });
+    QDeadlineTimer deadline(10000);
+    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QTest::qWait(5);
+    QCOMPARE(reply.get(), CommandClient::Result::Accepted);
+    QTRY_COMPARE(f->orders()->state().Open_mode, QStringLiteral("KDFILE"));
+    QTRY_COMPARE(f->orders()->display().printLabel(0)->Caption, QStringLiteral("文件里的收件人"));
+    // The database's waybill view: its own caption, and nothing of the file on its slots.
+    QTest::mouseClick(f->viewTabs()->Label_mode[1], Qt::LeftButton);
+    QCOMPARE(f->orders()->state().Open_mode, QString());
+    const QString status = f->orders()->display().frame().Lblinfo->text();
+    QVERIFY2(!status.contains(path), qPrintable(status));
+    if (const QString dir = qEnvironmentVariable("VQPO_SHOT_DIR"); !dir.isEmpty())
+        f->grab().save(dir + QStringLiteral("/waybills_after_file.png"));
+    for (int i = 0; i < 10 * 41; ++i)
+        QVERIFY(f->orders()->display().printLabel(i)->Caption != QStringLiteral("文件里的收件人"));
+}
+
 void TestFormMainOrders::pageAddressThroughTheSocket()
 {
     auto f = start(0);
     f->SoftSet_flags = QStringList{QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("0")};
+    // Another program's window in front, with the keyboard.
+    QWidget other;
+    other.setObjectName(QStringLiteral("otherProgram"));
+    other.setGeometry(f->geometry());
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!f->isActiveWindow());
     auto reply = std::async(std::launch::async, [] {
         return CommandClient::send(QStringLiteral("http://shop.example/o.htm?id=7!x"), CommandServer::socketPath());
     });
@@ -199,6 +268,8 @@ void TestFormMainOrders::pageAddressThroughTheSocket()
     // The address, cut, started the capture run, which keeps the page key in g_cmd.
     QTRY_COMPARE(f->g_cmd, QStringLiteral("http))shop-example)o-htm"));
     QVERIFY(m_shown.isEmpty()); // the fourth hand-over gives no advice
+    // The hand-over brings the window to the front and gives it the keyboard.
+    QTRY_VERIFY(f->isActiveWindow());
     // The capture timer was armed; until the capture is built it stops itself.
     QTRY_COMPARE(f->Timer_tq->Interval(), 0);
 }

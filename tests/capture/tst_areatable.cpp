@@ -108,6 +108,27 @@ void TstAreaTable::realAddresses_data()
     row("names again later", "浙江省杭州市西湖区浙江省杭州市人民政府",
         {"浙江省", "杭州市", "西湖区", "杭州市", "浙江省人民政府"});
     row("unknown province", "火星 奥林帕斯山 1号", {"", "", "", "", "火星奥林帕斯山1号"});
+    // Two-character areas are never cut to one character that matches anywhere.
+    row("Hong Kong area in traditional script", "香港九龍旺角彌敦道100號",
+        {"香港", "", "", "香港", "九龍旺角彌敦道100號"});
+    row("Hong Kong area", "香港 九龙 旺角 弥敦道", {"香港", "九龙", "", "香港", "旺角弥敦道"});
+    row("Hong Kong district", "香港新界沙田区沙田正街", {"香港", "新界", "沙田区", "香港", "沙田正街"});
+    row("Macao", "澳门特别行政区 离岛 路氹填海区 金光大道", {"澳门特别行政区", "离岛", "路氹填海区", "澳门特别行政区", "金光大道"});
+    // A generic zone name matches only whole and never becomes the destination.
+    row("generic zone written short", "河南省郑州市高新区科学大道100号",
+        {"河南省", "郑州市", "", "郑州市", "高新区科学大道100号"});
+    row("generic zone written whole", "河南省 郑州市 经济技术开发区 第八大街",
+        {"河南省", "郑州市", "经济技术开发区", "郑州市", "第八大街"});
+    row("generic zone without its city", "山东省高新技术开发区舜华路", {"山东省", "", "", "", "高新技术开发区舜华路"});
+    row("named zone of its city", "河南省郑州市郑州高新技术产业开发区长椿路",
+        {"河南省", "郑州市", "郑州高新技术产业开发区", "郑州市", "长椿路"});
+    // A city named like a province.
+    row("city named like its province", "吉林市船营区北京路1号", {"吉林", "吉林市", "船营区", "吉林市", "北京路1号"});
+    row("province and its namesake city", "吉林省吉林市丰满区吉丰东路", {"吉林省", "吉林市", "丰满区", "吉林市", "吉丰东路"});
+    row("prefecture named like another province", "海南州共和县恰卜恰镇",
+        {"青海省", "海南州", "共和县", "共和县", "恰卜恰镇"});
+    row("the province itself", "海南省海口市美兰区海甸岛", {"海南省", "海口市", "美兰区", "海口市", "海甸岛"});
+    row("short province before a city", "海南 三亚市 吉阳区 迎宾路", {"海南", "三亚市", "吉阳区", "三亚市", "迎宾路"});
 }
 
 void TstAreaTable::realAddresses()

@@ -40,6 +40,8 @@ private slots:
     void cstr_data();
     void cstr();
     void ascChr();
+    void chrCodeRange_data();
+    void chrCodeRange();
 };
 
 void TstVb::midLeftRight()
@@ -303,6 +305,50 @@ void TstVb::ascChr()
     QCOMPARE(errorOf([] { CInt(QStringLiteral("")); }), VbErr::TypeMismatch);
     QCOMPARE(errorOf([] { CInt(QStringLiteral("40000")); }), VbErr::Overflow);
     QCOMPARE(CDbl(QStringLiteral(" 1,234.5 ")), 1234.5);
+}
+
+namespace Codes {
+constexpr int None = 0;
+constexpr int All = 1;
+constexpr int GbkPairs = 2;
+} // namespace Codes
+
+void TstVb::chrCodeRange_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("characters");
+    QTest::newRow("ASCII") << 0 << 0x7F << Codes::All;
+    QTest::newRow("euro") << 0x80 << 0x80 << Codes::All;
+    QTest::newRow("lead bytes alone and 0xFF") << 0x81 << 0xFF << Codes::None;
+    QTest::newRow("high byte leads nothing") << 0x100 << 0x80FF << Codes::None;
+    QTest::newRow("lead and trail bytes") << 0x8100 << 0xFEFF << Codes::GbkPairs;
+    QTest::newRow("high byte 0xFF") << 0xFF00 << 0xFFFF << Codes::None;
+}
+
+// Every code of the code page gives exactly one character that gives the code back, or fails.
+void TstVb::chrCodeRange()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, characters);
+    QStringList wrong;
+    for (int code = from; code <= to; ++code) {
+        const int trail = code & 0xFF;
+        const bool character = characters == Codes::All ||
+                               (characters == Codes::GbkPairs && trail >= 0x40 && trail <= 0xFE && trail != 0x7F);
+        const int asSigned = code > 0x7FFF ? code - 65536 : code;
+        if (!character) {
+            if (errorOf([&] { Chr(code); }) != 5 || errorOf([&] { Chr(asSigned); }) != 5)
+                wrong << QString::number(code, 16);
+            continue;
+        }
+        QString c;
+        if (errorOf([&] { c = Chr(code); }) != 0 || c.size() != 1 || c != Chr(asSigned) ||
+            Asc(c) != (code < 0x100 ? code : asSigned))
+            wrong << QString::number(code, 16);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(u' ')));
 }
 
 QTEST_APPLESS_MAIN(TstVb)

@@ -90,6 +90,7 @@ private slots:
     void searchWithoutField();
     void searchWithTypedField();
     void viewSwitchRunsTheShowingRow();
+    void viewSwitchLeavesTheChosenOrders();
     void filterBoxesOnlyMoveTheFocus();
     void listsReadOneIndexInOrder_data();
     void listsReadOneIndexInOrder();
@@ -406,6 +407,29 @@ void TestFilters::searchWithTypedField()
     QVERIFY(m_list->state().List_where.isEmpty());
     QCOMPARE(m_list->state().List_caption, QStringLiteral("[颜色]含[红]"));
     QCOMPARE(listedIds(), (QStringList{"6", "5", "1"}));
+}
+
+// Chosen orders fill the print views; the data view lists what its row says again.
+void TestFilters::viewSwitchLeavesTheChosenOrders()
+{
+    m_bar->Combo_dy_state->setEditText(QStringLiteral("所有"));
+    m_list->Label_mode_Click(0);
+    const QStringList all = listedIds();
+    QVERIFY(all.size() > 2);
+    m_list->state().Select_ids = QStringLiteral("|") + all.at(0) + QStringLiteral("|") + all.at(1);
+    m_list->Label_mode_Click(1);
+    QCOMPARE(listedIds(), all.mid(0, 2));
+    QCOMPARE(m_list->state().List_caption, QStringLiteral("您选择订单的快递单"));
+    m_list->Label_mode_Click(2);
+    QCOMPARE(m_list->state().List_caption, QStringLiteral("您选择订单的发货单"));
+    m_list->Label_mode_Click(0);
+    QCOMPARE(listedIds(), all);
+    // Nothing chosen: the delivery-note view lists the notes not printed, under their caption.
+    m_list->state().Select_ids.clear();
+    m_list->Label_mode_Click(2);
+    QCOMPARE(m_bar->Combo_dy_state->currentText(), QStringLiteral("发货单未打"));
+    QVERIFY2(m_list->state().List_caption.contains(QStringLiteral("发货单未打印")),
+             qPrintable(m_list->state().List_caption));
 }
 
 void TestFilters::viewSwitchRunsTheShowingRow()

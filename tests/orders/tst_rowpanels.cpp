@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include "ui/ElidedLabel.h"
+#include "ui/FontResolver.h"
+
 #include <QtTest>
 
 class TestRowPanels : public QObject
@@ -20,6 +23,9 @@ private slots:
     void marks();
     void mergeMark();
     void goodsLinesSetTheRowHeight();
+    void multiLineCellsShowEveryLine_data();
+    void multiLineCellsShowEveryLine();
+    void longValuesEndInEllipsis();
     void fileRowDrawsItems();
     void fileRowWithoutPicture();
     void formPictureNames_data();
@@ -152,6 +158,68 @@ void TestRowPanels::goodsLinesSetTheRowHeight()
     QCOMPARE(r0->cell("Text_buy_goods")->text(), five.cells[16]);
 }
 
+void TestRowPanels::multiLineCellsShowEveryLine_data()
+{
+    QTest::addColumn<QString>("goods");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("remark");
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("纯棉短袖T恤男夏季宽松圆领 第%1件 颜色分类：白色 尺码：XL").arg(i);
+    QTest::newRow("12 Chinese goods lines") << lines.join(QStringLiteral("\r\n")) << "请发顺丰" << "";
+    QTest::newRow("two-line message") << "T恤 1" << "请发顺丰\r\n周末不在家，放快递柜" << "";
+    QTest::newRow("three-line remark") << "T恤 1" << "" << "已核对地址\r\n补发赠品\r\n老客户";
+}
+
+// Each multi-line cell is as high as its lines draw, and nothing below it covers it.
+void TestRowPanels::multiLineCellsShowEveryLine()
+{
+    QFETCH(QString, goods);
+    QFETCH(QString, message);
+    QFETCH(QString, remark);
+    OrderRowValues v;
+    v.cells[16] = goods;
+    v.cells[3] = message;
+    v.cells[4] = remark;
+    OrderRowPanel *row = m_display->row(0);
+    row->fill(v, false);
+    row->showAsDataRow();
+    int below = 0;
+    for (const char *name : {"Text_buy_ly", "Text_seller_mem", "Text_buy_goods"}) {
+        QLabel *cell = row->cell(name);
+        QVERIFY2(cell->height() >= cell->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(QLatin1String(name)).arg(cell->height()).arg(cell->sizeHint().height())));
+        if (cell->text().contains(u'\n'))
+            QVERIFY(cell->alignment() & Qt::AlignTop);
+        if (qstrcmp(name, "Text_buy_goods") != 0)
+            below = std::max(below, cell->geometry().bottom());
+    }
+    for (const char *name : {"Text_buy_njpm", "Text_buy_goods"})
+        QVERIFY2(row->cell(name)->y() > below, name);
+    QVERIFY(row->findChild<QLabel *>(QStringLiteral("Label_buy_njpm(0)"))->y() > below);
+    QVERIFY(row->height() > row->cell("Text_buy_goods")->geometry().bottom());
+}
+
+void TestRowPanels::longValuesEndInEllipsis()
+{
+    OrderRowValues v;
+    v.cells[2] = QString(100, u'b');                     // buyer ID
+    v.cells[0] = QStringLiteral("淘宝:") + QString(96, u'店'); // seller key
+    v.cells[5] = QStringLiteral("张三");
+    OrderRowPanel *row = m_display->row(1);
+    row->fill(v, false);
+    row->showAsDataRow();
+    for (const char *name : {"Text_buy_id", "Text_Me_id"}) {
+        auto *cell = qobject_cast<ElidedLabel *>(row->cell(name));
+        QVERIFY(cell);
+        QVERIFY2(cell->isElided(), name);
+        QCOMPARE(cell->toolTip(), cell->text());
+    }
+    auto *name = qobject_cast<ElidedLabel *>(row->cell("Text_buy_name"));
+    QVERIFY(!name->isElided());
+    QCOMPARE(name->toolTip(), QString());
+}
+
 void TestRowPanels::fileRowDrawsItems()
 {
     writePicture(QStringLiteral("圆通.vqm"), QSize(400, 200));
@@ -187,6 +255,9 @@ void TestRowPanels::fileRowDrawsItems()
     QCOMPARE(second->Caption, QStringLiteral("<b>b</b>"));
     QCOMPARE(second->FontName, QStringLiteral("黑体"));
     QCOMPARE(second->FontSize, 9.0f); // "x" is no size
+    // Each face the system names draws with the installed face of its kind.
+    QCOMPARE(second->font().family(), FontResolver::family(QStringLiteral("黑体")));
+    QVERIFY(second->font().family() != first->font().family());
     QCOMPARE(second->Top, 600.0f);
     // The 41 labels of the slot take the first 41 items; the next slot's labels stay empty.
     QCOMPARE(m_display->printLabel(2 * 41 + 40)->Caption, QStringLiteral("item38"));

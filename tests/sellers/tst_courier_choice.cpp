@@ -59,6 +59,7 @@ private slots:
     void planTooShortFails();
 
     void fillMissing();
+    void fillMissingEndsWithoutAnswer();
     void fillMissingStopsOnFailure();
 };
 
@@ -241,17 +242,33 @@ void TstCourierChoice::fillMissing()
     addOrder({{"order_sign", "no choice"}, {"buy_address", "天津"}});
 
     QStringList heard;
-    const int n = CourierChoice::fillMissing([&](QString &message, const QString &address) {
+    const int n = CourierChoice::fillMissing([&](QString &message, const QString &address) -> std::optional<QString> {
         heard << message + u'/' + address;
         if (address == u"天津")
             return QString();
         return CourierChoice::choose(message, address, plan(QStringLiteral("T")),
                                      {QStringLiteral("圆通"), QStringLiteral("EMS经济")});
     });
-    QCOMPARE(n, 5);
+    // Only the orders that get a courier are written.
+    QCOMPARE(n, 4);
     QCOMPARE(heard, QStringList({"/广东广州", "发ems/北京", "EMS/四川", "/广东", "/天津"}));
     QCOMPARE(couriersByOrder(), QStringList({"null courier=粤快", "blank courier=EMS经济", "memo=EMS经济",
-                                             "has one=顺丰", "absorbed=粤快", "no choice="}));
+                                             "has one=顺丰", "absorbed=粤快", "no choice=<null>"}));
+}
+
+void TstCourierChoice::fillMissingEndsWithoutAnswer()
+{
+    TestFolder db;
+    for (const char *sign : {"a", "b", "c"})
+        addOrder({{"order_sign", sign}, {"buy_address", "广东"}});
+    int asked = 0;
+    QCOMPARE(CourierChoice::fillMissing([&](QString &, const QString &) -> std::optional<QString> {
+                 ++asked;
+                 return std::nullopt;
+             }),
+             0);
+    QCOMPARE(asked, 1);
+    QCOMPARE(couriersByOrder(), QStringList({"a=<null>", "b=<null>", "c=<null>"}));
 }
 
 void TstCourierChoice::fillMissingStopsOnFailure()
@@ -260,7 +277,7 @@ void TstCourierChoice::fillMissingStopsOnFailure()
     addOrder({{"order_sign", "a"}, {"buy_address", "广东"}});
     addOrder({{"order_sign", "b"}, {"buy_address", "北京"}});
     int calls = 0;
-    QVERIFY_THROWS_EXCEPTION(VbError, CourierChoice::fillMissing([&](QString &, const QString &) -> QString {
+    QVERIFY_THROWS_EXCEPTION(VbError, CourierChoice::fillMissing([&](QString &, const QString &) -> std::optional<QString> {
                                  if (++calls == 2)
                                      throw VbError::subscript();
                                  return QStringLiteral("圆通");

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -59,9 +60,13 @@ private slots:
     void unsetRegionRefusesSave();
     void pendingChoiceAppliedBySave();
     void backgroundClickAndDrag();
+    void courierListOpensInsidePane_data();
+    void courierListOpensInsidePane();
+    void longCaptionsElidedWithTip();
 
     void kdfaMessages();
     void kdfaAllRestoresListOnFailure();
+    void kdfaAllAsksOncePerPass();
 
 private:
     std::unique_ptr<TestFolder> m_db;
@@ -236,6 +241,54 @@ void TstPlanPane::backgroundClickAndDrag()
     QCOMPARE(pane->Combo_wl_kdgs_Tag, QString());
 }
 
+void TstPlanPane::courierListOpensInsidePane_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("设置所有省份为...") << "Command_wl_fa(1)";
+    QTest::newRow("设置其他省份为...") << "Command_wl_fa(3)";
+    QTest::newRow("region label of the last row") << "Label_wl_sheng(8)";
+    QTest::newRow("region label of the last column") << "Label_wl_sheng(31)";
+}
+
+void TstPlanPane::courierListOpensInsidePane()
+{
+    QFETCH(QString, opener);
+    QStringList couriers;
+    for (int i = 0; i < 20; ++i)
+        couriers << QStringLiteral("快递%1").arg(i);
+    m_setup->setCouriers(couriers);
+    Picture_wlfa *pane = m_setup->planPane();
+    m_setup->openPlanPane();
+    auto *list = child<QListWidget>(pane, QStringLiteral("Combo_wl_kdgs"));
+    QWidget *source = child<QWidget>(pane, opener);
+    click(source);
+    QVERIFY(list->isVisible());
+    // Whole inside the pane, with a scroll bar for the couriers it cannot show at once; a button
+    // that opened it stays uncovered.
+    QVERIFY2(pane->rect().contains(list->geometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(list->x()).arg(list->y()).arg(list->width()).arg(list->height())));
+    QVERIFY(list->verticalScrollBar()->isVisible());
+    if (qobject_cast<QPushButton *>(source))
+        QVERIFY(!list->geometry().intersects(source->geometry()));
+    clickEntry(list, QStringLiteral("快递1"));
+    QVERIFY(pane->captions().join(u'|').contains(QStringLiteral(":快递1")));
+}
+
+void TstPlanPane::longCaptionsElidedWithTip()
+{
+    Picture_wlfa *pane = m_setup->planPane();
+    m_setup->setCourierPlan(
+        CourierPlan::parse(QStringLiteral("a|F:北京:圆通:天津:EMS:重庆:EMS:上海:EMS:河北:中外运全一快递经济型")));
+    m_setup->openPlanPane();
+    auto *longOne = child<ClickLabel>(pane, QStringLiteral("Label_wl_sheng(4)"));
+    QCOMPARE(longOne->text(), QStringLiteral("河北:中外运全一快递经济型"));
+    QVERIFY(longOne->isElided());
+    QCOMPARE(longOne->toolTip(), QStringLiteral("河北:中外运全一快递经济型"));
+    auto *shortOne = child<ClickLabel>(pane, QStringLiteral("Label_wl_sheng(0)"));
+    QVERIFY(!shortOne->isElided());
+    QCOMPARE(shortOne->toolTip(), QStringLiteral("点此配置快递"));
+}
+
 void TstPlanPane::kdfaMessages()
 {
     TestHost &h = *m_host;
@@ -283,6 +336,34 @@ void TstPlanPane::kdfaAllRestoresListOnFailure()
     QCOMPARE(Database::scalar(QStringLiteral("SELECT delivery FROM order_data WHERE order_sign = 'a'")).toString(),
              QStringLiteral("圆通"));
     QVERIFY(Database::scalar(QStringLiteral("SELECT delivery FROM order_data WHERE order_sign = 'b'")).isNull());
+}
+
+void TstPlanPane::kdfaAllAsksOncePerPass()
+{
+    TestHost &h = *m_host;
+    for (int i = 0; i < 30; ++i)
+        Database::execute(QStringLiteral("INSERT INTO order_data(order_sign, buy_address) VALUES (?, '北京')"),
+                          {QStringLiteral("o%1").arg(i)});
+    // No courier installed: one message and one download page for the whole pass.
+    m_setup->setCouriers({});
+    m_setup->KDFA_All();
+    QCOMPARE(h.messages, QStringList({"您需要下载快递模版！|64|" + kTitle}));
+    QCOMPARE(h.templateDownloads, 1);
+    QCOMPARE(h.refreshes, 1);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE delivery IS NULL")).toInt(), 30);
+
+    // Couriers but no plan: one message, the pane opens.
+    m_setup->setCouriers({"圆通", "EMS"});
+    m_setup->KDFA_All();
+    QCOMPARE(h.messages.size(), 2);
+    QCOMPARE(h.messages.last(), "您需要设置快递方案！|64|" + kTitle);
+    QVERIFY(m_setup->planPane()->isVisible());
+
+    // With a plan every order gets its courier.
+    m_setup->setCourierPlan(CourierPlan::parse(QStringLiteral("x|F") + all(QStringLiteral("EMS"), false).mid(1)));
+    m_setup->KDFA_All();
+    QCOMPARE(h.messages.size(), 2);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE delivery = 'EMS'")).toInt(), 30);
 }
 
 QTEST_MAIN(TstPlanPane)

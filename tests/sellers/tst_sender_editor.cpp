@@ -116,6 +116,15 @@ void TstSenderEditor::saveChangeDelete()
     m_setup->openSenderEditor(QStringLiteral("淘宝:abc"));
     QCOMPARE(child<QLineEdit>(f, "Text_my_idh")->text(), QStringLiteral("淘宝:abc"));
     QVERIFY(!child<QLineEdit>(f, "Text_my_idh")->isEnabled());
+    {
+        // Locked, the box still reads as the sender's name: its text is drawn in dark ink.
+        const QImage shot = child<QLineEdit>(f, "Text_my_idh")->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 4; x < shot.width() - 4; ++x)
+                darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+        QVERIFY2(darkest < 80, qPrintable(QString::number(darkest)));
+    }
     QVERIFY(child<QWidget>(f, "Picture_lr_fjr_dplx")->isHidden());
     QCOMPARE(child<QLineEdit>(f, "Text_my_fjr")->text(), QStringLiteral("张三"));
     QCOMPARE(address->toPlainText(), QStringLiteral("行政街78号\n二楼"));

@@ -1,8 +1,15 @@
 // Twips and colours, and the font kinds found among the installed families.
 #include "ui/BgrColor.h"
+#include "ui/ClickLabel.h"
+#include "ui/Controls.h"
+#include "ui/MsgBox.h"
 #include "ui/FontResolver.h"
 #include "ui/Twips.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 class TestUi : public QObject
@@ -14,6 +21,7 @@ private slots:
     void fontNames();
     void fontKindOf_data();
     void fontKindOf();
+    void markupShowsAsText();
 };
 
 void TestUi::twipsAndColours()
@@ -77,5 +85,29 @@ void TestUi::fontKindOf()
     QCOMPARE(FontResolver::fontKindOf(font), kind);
 }
 
-QTEST_GUILESS_MAIN(TestUi)
+// A name from outside with markup in it (a file name, an order mark) is shown as written.
+void TestUi::markupShowsAsText()
+{
+    const QString text = QStringLiteral("<b>单据</b><br>.vqk");
+    QWidget parent;
+    QLabel *made = makeLabel(&parent, QStringLiteral("made"), text);
+    ClickLabel click(text);
+    QLabel *boxLabel = nullptr;
+    bool boxPlain = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        boxLabel = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (boxLabel)
+            boxPlain = boxLabel->sizeHint().width() >= boxLabel->fontMetrics().horizontalAdvance(text);
+        box->accept();
+    });
+    MsgBox(nullptr, text, MsgBoxStyle::OKOnly, QStringLiteral("Velto打单"));
+    for (QLabel *l : {made, static_cast<QLabel *>(&click)})
+        QVERIFY(l->sizeHint().width() >= l->fontMetrics().horizontalAdvance(text));
+    QVERIFY(boxLabel);
+    QVERIFY(boxPlain);
+}
+
+QTEST_MAIN(TestUi)
 #include "tst_ui.moc"

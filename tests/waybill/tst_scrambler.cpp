@@ -181,6 +181,18 @@ void TstScrambler::codeTexts_data()
                                   << "";
     QTest::newRow("lead byte alone") << "129/"
                                      << "";
+    QTest::newRow("high byte 0x80 leads nothing") << "-32607/"
+                                                  << "";
+    QTest::newRow("high byte 0xFF leads nothing") << "-95/"
+                                                  << "";
+    QTest::newRow("0xFF alone") << "255/"
+                                << "";
+    QTest::newRow("trail byte 0x7F") << "-10625/"
+                                     << "";
+    QTest::newRow("euro in one byte") << "128/"
+                                      << "€";
+    QTest::newRow("user-defined area") << "-21855/"
+                                       << QString(QChar(0xE000));
     QTest::newRow("failure keeps nothing decoded before") << "65/66/x/"
                                                           << "";
 }
