@@ -174,8 +174,13 @@ std::unique_ptr<Form_Main> TestServiceTab::start()
     o.screenHeightTwips = Twips::fromPx(1024);
     o.services = false; // no guide, notices or start-up request
     auto f = std::make_unique<Form_Main>(o);
+    QSignalSpy handled(&f->capture()->serviceTab(), &ServiceTab::pageHandled);
     f->Form_Load();
     f->show();
+    // The web side starts after the first paint with the id list in the service tab: that
+    // page comes before the test's own.
+    if (!QTest::qWaitFor([&] { return !handled.isEmpty(); }, 15000))
+        qWarning("the start-up's id list did not complete");
     return f;
 }
 
@@ -447,6 +452,8 @@ void TestServiceTab::idListPage()
     QVERIFY(QDir().mkpath(codeFile(QString())));
     for (const QString &n : PageFiles + OtherFiles)
         QVERIFY(TextFile::writeOneLine(codeFile(n), QStringLiteral("x")));
+    // What the start-up's id list left is replaced by the case's.
+    QFile::remove(codeFile(QStringLiteral("CODE_id.txt")));
     if (stored != u"-")
         QVERIFY(TextFile::writeOneLine(codeFile(QStringLiteral("CODE_id.txt")), stored));
     f->Server_ok = serverOk;
