@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/ScriptBudget.h"
 #include "common/ProgramFolder.h"
 
 #include <QString>
@@ -13,6 +14,13 @@ inline void useScratchProgramFolder()
 {
     static QTemporaryDir dir;
     ProgramFolder::setRoot(dir.path());
+}
+
+// The script budget of the fuzz runs: small, so that an input that loops ends in a
+// millisecond or so instead of a second; the limit paths are the same.
+inline void useFuzzScriptBudget()
+{
+    ScriptBudget::setLimits({20'000, 500'000, 32 * 1024});
 }
 
 // The input as two texts: before and after its first NUL byte (the second is empty without one).

@@ -5,6 +5,7 @@
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     useScratchProgramFolder();
+    useFuzzScriptBudget();
     return 0;
 }
 

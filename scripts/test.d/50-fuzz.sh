@@ -17,7 +17,7 @@ vqpo_fuzz() {
     VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} fuzz-build"
     return 0
   fi
-  for target in decoding goods address waybill_decode waybill_render command_message consignee service_pages; do
+  for target in decoding goods address waybill_decode waybill_render command_message consignee service_pages column_map capture_replies; do
     local dict=()
     [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
     # What a system library keeps for the program's life is not a leak of ours.

@@ -243,6 +243,8 @@ private:
     void readServerUrl();
     void navigateServiceTab();
     void fillFontLists();
+    void openDatabase();
+    void checkDatabaseLater();
     void readSettingsRow();
     void readFhFont();
     void readFhPaper();

@@ -10,6 +10,7 @@
 #include "command/CommandEntry.h"
 #include "command/CommandServer.h"
 #include "common/ErrLog.h"
+#include "common/Recordset.h"
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
 #include "orders/FilterBar.h"
@@ -23,7 +24,11 @@
 #include "ui/Twips.h"
 #include "waybill/TemplateEditorBar.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -87,7 +92,7 @@ bool Form_Main::Form_Load()
     stage("fonts");
 
     // 8-10. Database, settings row, courier plan.
-    step([&] { Database::open(); });
+    step([&] { openDatabase(); });
     stage("database");
     step([&] { readSettingsRow(); });
     stage("settings row");
@@ -195,6 +200,7 @@ bool Form_Main::Form_Load()
     stage("menus and the rest");
     // The window now takes commands from the launcher.
     step([&] { startCommandServer(); });
+    step([&] { checkDatabaseLater(); });
 
     // 30. The start-up request and the advert page, with the service tab's page, after the
     // first paint.
@@ -229,6 +235,55 @@ void Form_Main::startOnlineServices()
     m_services->startUp();
 }
 
+void Form_Main::openDatabase()
+{
+    // A database held by another program is waited for a while, with the wait window, in
+    // short attempts so that the window stays drawn.
+    constexpr int BusyWaitMs = 30000;
+    if (!Database::open({}, 250) && Database::openProblem() == Database::OpenProblem::Busy) {
+        showWait(true);
+        QElapsedTimer waited;
+        waited.start();
+        while (Database::openProblem() == Database::OpenProblem::Busy && waited.elapsed() < BusyWaitMs) {
+            wait(0.25);
+            if (Database::open({}, 250))
+                break;
+        }
+        showWait(false);
+    }
+    const Database::OpenProblem problem = Database::openProblem();
+    if (problem == Database::OpenProblem::None)
+        return;
+    Err_Log(QStringLiteral("conn"), static_cast<int>(problem),
+            Database::openFile() + QStringLiteral(": ") + Database::openDetail());
+    msgBox(StartupRules::databaseProblemText(static_cast<int>(problem), Database::openFile(), Database::openDetail()),
+           MsgBoxStyle::OKOnly + MsgBoxStyle::Critical, QStringLiteral("Velto打单"));
+}
+
+void Form_Main::checkDatabaseLater()
+{
+    // The check reads the whole file: it runs on a thread of its own once the first page is
+    // up, on a read-only connection, and only speaks when it finds damage.
+    if (!Database::isOpen())
+        return;
+    const QString file = Database::openFile();
+    QPointer<Form_Main> self(this);
+    QThread *check = QThread::create([self, file] {
+        const QString found = Database::quickCheck(file);
+        if (found.isEmpty() || found == u"ok")
+            return;
+        QMetaObject::invokeMethod(qApp, [self, file, found] {
+            if (!self)
+                return; // the program is ending
+            Err_Log(QStringLiteral("conn"), 11, file + QStringLiteral(": ") + found);
+            self->msgBox(StartupRules::databaseDamageText(file, found), MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation,
+                         QStringLiteral("Velto打单"));
+        });
+    });
+    connect(check, &QThread::finished, check, &QObject::deleteLater);
+    check->start(QThread::LowPriority);
+}
+
 void Form_Main::fillFontLists()
 {
     Font_name = {};
@@ -242,8 +297,16 @@ void Form_Main::startCommandServer()
     // The launcher hands commands over through the socket; a second program of the same user
     // finds it taken and goes without.
     m_commandServer = std::make_unique<CommandServer>();
-    if (!m_commandServer->listen())
+    if (!m_commandServer->listen()) {
+        // Commands still reach a program when another one of this user serves the socket.
+        if (m_commandServer->servedElsewhere())
+            return;
+        const QString path = CommandServer::socketPath();
+        Err_Log(QStringLiteral("Form_Main"), 282,
+                QStringLiteral("The command socket cannot be served: ") +
+                    (path.isEmpty() ? QStringLiteral("no private folder for it") : path));
         return;
+    }
     connect(m_commandServer.get(), &CommandServer::commandReceived, this,
             [this](const QString &command) { m_commandEntry->Form_LinkExecute(command); });
     // The installer that replaces the program asks it to end, as closing the window does.

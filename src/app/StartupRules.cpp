@@ -1,5 +1,8 @@
 #include "app/StartupRules.h"
 
+#include "common/Recordset.h"
+#include "common/Vb.h"
+
 
 
 namespace StartupRules {
@@ -46,6 +49,45 @@ QStringList printStateChoices()
             QStringLiteral("待发货订单"), QStringLiteral("已发货订单"), QStringLiteral("待短信通知"),
             QStringLiteral("已短信通知"), QStringLiteral("发货单未打"), QStringLiteral("发货单已打"),
             QStringLiteral("两单均未打"), QStringLiteral("两单均已打")};
+}
+
+QString databaseProblemText(int problem, const QString &file, const QString &detail)
+{
+    const QString restore =
+        QStringLiteral("软件没有改动该文件。请从备份恢复它，或将它移走后重新启动软件（将新建一个空数据库）。");
+    const QString permission = QStringLiteral("请给当前用户写入该文件及其文件夹的权限后重新启动软件。");
+    QString what, advice;
+    switch (static_cast<Database::OpenProblem>(problem)) {
+    case Database::OpenProblem::None:
+        return {};
+    case Database::OpenProblem::CannotCreate:
+        what = QStringLiteral("无法新建数据库文件，订单将无法保存：");
+        advice = permission;
+        break;
+    case Database::OpenProblem::NotADatabase:
+        what = QStringLiteral("数据库文件已损坏，或不是本软件的数据库，无法打开：");
+        advice = restore;
+        break;
+    case Database::OpenProblem::Busy:
+        what = QStringLiteral("数据库文件正被其他程序占用，无法打开：");
+        advice = QStringLiteral("请关闭正在使用它的程序（例如另一个Velto打单）后重新启动软件。");
+        break;
+    case Database::OpenProblem::ReadOnly:
+        what = QStringLiteral("数据库文件或其所在文件夹是只读的，订单和设置将无法保存：");
+        advice = permission;
+        break;
+    case Database::OpenProblem::CannotOpen:
+        what = QStringLiteral("无法打开数据库文件：");
+        advice = restore;
+        break;
+    }
+    return what + QStringLiteral("\r\n") + file + QStringLiteral("\r\n（") + detail + QStringLiteral("）\r\n") + advice;
+}
+
+QString databaseDamageText(const QString &file, const QString &found)
+{
+    return QStringLiteral("数据库文件已损坏，部分订单可能无法读出或保存：\r\n") + file + QStringLiteral("\r\n（") +
+           Vb::Left(found, 200) + QStringLiteral("）\r\n请尽快从备份恢复该文件。");
 }
 
 } // namespace StartupRules

@@ -23,4 +23,10 @@ MenuVisibility menuVisibility(const std::array<bool, 12> &menuSet, const QString
 // The print-state filter entries, in list order.
 QStringList printStateChoices();
 
+// The message for a database that could not be opened, or opened but cannot be written:
+// the problem (a Database::OpenProblem value), the file and the engine's words. "" for none.
+QString databaseProblemText(int problem, const QString &file, const QString &detail);
+// The message for a database whose integrity check found damage.
+QString databaseDamageText(const QString &file, const QString &found);
+
 } // namespace StartupRules

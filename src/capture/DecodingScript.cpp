@@ -232,9 +232,9 @@ bool PageRun::test(const QString &op, const Command &c)
 {
     const QString &p3 = c.field(3);
     if (op == u"=")
-        return m_o == p3;
+        return m_o.equals(p3, m_budget);
     if (op == u"<>")
-        return !(m_o == p3);
+        return !m_o.equals(p3, m_budget);
     if (op == u"<!")
         return m_o.contains(p3, m_budget);
     if (op == u"<*")

@@ -135,6 +135,8 @@ public:
 
 namespace {
 
+constexpr qint64 SetBToGoodsCost = 400;
+
 // Rounded to hundredths, a half to the even neighbour, on the decimal digits the number
 // shows (so 2.675 is a half, as a person reads it).
 double roundHundredths(double v)
@@ -308,9 +310,9 @@ bool GoodsRun::test(const QString &op, const ScriptText &x, const Line &line, bo
 {
     *known = true;
     if (op == u"=")
-        return x == line.field(3);
+        return x.equals(line.field(3), m_budget);
     if (op == u"<>")
-        return !(x == line.field(3));
+        return !x.equals(line.field(3), m_budget);
     if (op == u"<!")
         return x.contains(line.field(3), m_budget);
     if (op == u"<*")
@@ -395,7 +397,8 @@ GoodsRun::Flow GoodsRun::dispatch(const Line &line, qint64 *target)
         }
         l = Vb::Trim(l);
         ScriptBudget::checkLength(qint64(m_goods.size()) + 2 + l.size());
-        m_budget.charge(l.size());
+        // Six registers joined and trimmed: far more than the characters of a short line.
+        m_budget.charge(l.size() + SetBToGoodsCost);
         if (m_goods.isEmpty())
             m_goods = l;
         else
@@ -404,6 +407,7 @@ GoodsRun::Flow GoodsRun::dispatch(const Line &line, qint64 *target)
     }
     if (line.cmd == Cmd::SETGOODSTOB) {
         if (!m_goods.isEmpty()) {
+            m_budget.charge(m_goods.size());
             const qsizetype r = m_goods.lastIndexOf(CrLf);
             const QString lastLine = r < 0 ? m_goods : m_goods.mid(r + 2);
             m_goods = r < 0 ? QString() : m_goods.left(r);

@@ -21,7 +21,8 @@ public:
     qsizetype size() const { return m_len; }
     bool isEmpty() const { return m_len == 0; }
     QString toString() const;
-    bool operator==(QStringView other) const { return view() == other; }
+    // Equal texts; the comparison is charged.
+    bool equals(QStringView other, ScriptBudget &budget) const;
 
     ScriptText mid(qsizetype start) const;
     ScriptText mid(qsizetype start, qsizetype length) const;
@@ -42,6 +43,11 @@ private:
     qsizetype m_off = 0;
     qsizetype m_len = 0;
 };
+
+// The first occurrence at or after `from` (-1 when none), and the last one, in time linear
+// in the lengths whatever the texts.
+qsizetype scriptIndexOf(QStringView haystack, QStringView needle, qsizetype from = 0);
+qsizetype scriptLastIndexOf(QStringView haystack, QStringView needle);
 
 // InStr of two plain texts with the same rules.
 qsizetype scriptInStr(QStringView haystack, QStringView needle, ScriptBudget &budget);

@@ -64,11 +64,20 @@ void CommandEntry::Open_Command(const QString &command)
     });
 }
 
+bool CommandEntry::refuseLarge(const DataFiles::Contents &c, const QString &path)
+{
+    if (!c.tooLarge)
+        return false;
+    m_shell.msgBox(QStringLiteral("文件超过%1MB，不是Velto打单的单据文件，没有打开：\r\n").arg(DataFiles::MaxFileBytes >> 20) + path,
+                   MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation, QStringLiteral("Velto打单"));
+    return true;
+}
+
 void CommandEntry::KdFile_open(const QString &path)
 {
     trap("122", [&] {
         const DataFiles::Contents c = DataFiles::readWaybillFile(path, Str_Decode);
-        if (!c.found)
+        if (!c.found || refuseLarge(c, path))
             return;
         ListState &state = m_host.listState();
         state.File_records = c.records;
@@ -83,7 +92,7 @@ void CommandEntry::FhFile_open(const QString &path)
 {
     trap("123", [&] {
         const DataFiles::Contents c = DataFiles::readDeliveryNoteFile(path);
-        if (!c.found)
+        if (!c.found || refuseLarge(c, path))
             return;
         ListState &state = m_host.listState();
         state.File_records = c.records;

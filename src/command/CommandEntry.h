@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command/DataFiles.h"
+
 #include <QString>
 
 class CommandHost;
@@ -23,6 +25,9 @@ public:
     void FhFile_open(const QString &path);
 
 private:
+    // Says so when the file was too large to be read; true then.
+    bool refuseLarge(const DataFiles::Contents &c, const QString &path);
+
     MainShell &m_shell;
     CommandHost &m_host;
 };

@@ -1,11 +1,15 @@
 #include "command/CommandServer.h"
 
 #include "command/CommandMessage.h"
+#include "common/Delay.h"
 #include "common/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
@@ -57,11 +61,15 @@ bool peerUid(QLocalSocket *socket, uint *uid)
 
 CommandServer::CommandServer(QObject *parent)
     : QObject(parent)
+    , m_handOn(new QTimer(this))
     , m_allowedUid(::geteuid())
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    m_server.setMaxPendingConnections(MaxConnections);
+    // Also the socket's backlog: a burst of launchers queues in the system, not refused.
+    m_server.setMaxPendingConnections(256);
     connect(&m_server, &QLocalServer::newConnection, this, &CommandServer::onNewConnection);
+    m_handOn->setSingleShot(true);
+    connect(m_handOn, &QTimer::timeout, this, &CommandServer::handOnNext);
 }
 
 CommandServer::~CommandServer()
@@ -75,8 +83,12 @@ QString CommandServer::socketFolder()
     QString folder;
     if (!runtime.isEmpty() && QDir(QFile::decodeName(runtime)).exists())
         folder = QFile::decodeName(runtime) + QStringLiteral("/vqpo");
-    else
-        folder = QDir::tempPath() + QStringLiteral("/vqpo-") + QString::number(::geteuid());
+    else {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (cache.isEmpty() || !QDir().mkpath(cache))
+            return {};
+        folder = cache + QStringLiteral("/vqpo");
+    }
     return privateFolder(folder) ? folder : QString();
 }
 
@@ -90,6 +102,7 @@ QString CommandServer::socketPath(const QString &application, const QString &top
 
 bool CommandServer::listen(const QString &path)
 {
+    m_servedElsewhere = false;
     if (path.isEmpty())
         return false;
     if (!privateFolder(QFileInfo(path).absolutePath()))
@@ -99,6 +112,7 @@ bool CommandServer::listen(const QString &path)
         probe.connectToServer(path);
         if (probe.waitForConnected(500)) {
             probe.abort();
+            m_servedElsewhere = true;
             return false; // another program serves this path
         }
         QLocalServer::removeServer(path);
@@ -128,13 +142,21 @@ void CommandServer::onNewConnection()
     while (QLocalSocket *socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         uint uid = 0;
-        if (!peerUid(socket, &uid) || uid != m_allowedUid || m_pending.size() >= MaxConnections) {
+        if (!peerUid(socket, &uid) || uid != m_allowedUid) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        // The oldest unfinished request makes room: a client that sends its request at once
+        // is served however many others hang.
+        if (m_pending.size() >= MaxConnections && !m_arrival.isEmpty())
+            m_arrival.takeFirst()->abort();
         m_pending.insert(socket, {});
-        connect(socket, &QObject::destroyed, this, [this, socket] { m_pending.remove(socket); });
+        m_arrival.append(socket);
+        connect(socket, &QObject::destroyed, this, [this, socket] {
+            m_pending.remove(socket);
+            m_arrival.removeOne(socket);
+        });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         QTimer::singleShot(TimeoutMs, socket, [socket] { socket->abort(); });
         if (socket->bytesAvailable() > 0)
@@ -156,24 +178,58 @@ void CommandServer::onReadyRead(QLocalSocket *socket)
         finish(socket, "NO\n");
         return;
     }
-    const QString command = message.command;
-    const bool quit = message.quit;
-    finish(socket, "OK\n");
     // The work starts once the answer is on its way.
-    QMetaObject::invokeMethod(
-        this,
-        [this, command, quit] {
-            if (quit)
-                emit quitRequested();
-            else
-                emit commandReceived(command);
-        },
-        Qt::QueuedConnection);
+    finish(socket, enqueue(message.command, message.quit) ? "OK\n" : "NO\n");
+}
+
+bool CommandServer::enqueue(const QString &command, bool quit)
+{
+    if (quit) {
+        // The installer waits a limited time for the program to end, whatever it is doing
+        // (a request to a server, a message box): not held back by waits or commands. Closing
+        // ends every wait.
+        QMetaObject::invokeMethod(this, &CommandServer::quitRequested, Qt::QueuedConnection);
+        return true;
+    }
+    // A command equal to a waiting one takes its place at the end: handled once, and in the
+    // order the user asked last (A, B, A shows A at the end, as handing each on would).
+    if (!m_queue.removeOne(command) && m_queue.size() >= MaxQueued)
+        return false;
+    m_queue.append(command);
+    if (!m_handOn->isActive())
+        m_handOn->start(0);
+    return true;
+}
+
+bool CommandServer::canHandOn() const
+{
+    // Level 1 is the application's own loop (0 in tests, which run events without one).
+    return !m_handing && !insideDelay() && QThread::currentThread()->loopLevel() <= 1;
+}
+
+void CommandServer::handOnNext()
+{
+    if (m_queue.isEmpty())
+        return;
+    if (!canHandOn()) {
+        // Looked at again after the wait; a timer, since a wait gives no sign when it ends.
+        m_handOn->start(20);
+        return;
+    }
+    const QPointer<CommandServer> self(this);
+    m_handing = true;
+    emit commandReceived(m_queue.takeFirst());
+    if (!self)
+        return;
+    m_handing = false;
+    if (!m_queue.isEmpty())
+        m_handOn->start(0);
 }
 
 void CommandServer::finish(QLocalSocket *socket, const QByteArray &answer)
 {
     m_pending.remove(socket);
+    m_arrival.removeOne(socket);
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     socket->write(answer);
     socket->disconnectFromServer(); // after the answer has been written

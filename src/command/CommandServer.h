@@ -16,8 +16,10 @@ class QTimer;
 //
 // Where it lives: a Unix socket named "<application>.<topic>.<user>" (so "Vqpo.Form_Main.alice")
 // in a folder that only its owner may enter: "$XDG_RUNTIME_DIR/vqpo" when the runtime folder is
-// set, else "<temp>/vqpo-<uid>". The folder is created with mode 0700; an existing one is used
-// only when it is a real folder (not a link) owned by the user, and is set back to 0700.
+// set, else "vqpo" in the user's own cache folder (never the shared temporary folder, where
+// another user could take the name first). The folder is created with mode 0700; an existing
+// one is used only when it is a real folder (not a link) owned by the user, and is set back
+// to 0700.
 //
 // Protocol, one command per connection:
 //   1. the client connects and writes a 4-byte big-endian length n (0 to MaxCommandBytes)
@@ -30,14 +32,24 @@ class QTimer;
 //        "NO\n"  the message was refused: a length above the limit, text that is not UTF-8 or
 //                holds NUL, or bytes after the command. Nothing is done.
 //   A peer whose user differs from the server's gets no answer: the connection is closed at
-//   once. A message not complete within TimeoutMs is dropped the same way.
+//   once. A message not complete within TimeoutMs is dropped the same way, and so is the
+//   oldest unfinished one when MaxConnections are unfinished, so that clients that never
+//   finish cannot lock out the launcher.
+//
+// Accepted requests are queued and handed on one at a time: the next one only after the
+// handler of the previous one has returned, and never while a wait runs (a Delay, a message
+// box, a request to a server: any nested event loop), however many arrive meanwhile. A
+// command equal to one still waiting is not queued twice but moves to the end (a burst of the
+// same hand-overs is handled once, the last one asked for last); past MaxQueued different waiting commands a command is refused ("NO"). A quit
+// request is not queued: it is delivered at the next turn of any event loop, waits included.
 class CommandServer : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int MaxCommandBytes = 32 * 1024;
-    static constexpr int TimeoutMs = 5000;
-    static constexpr int MaxConnections = 16;
+    static constexpr int TimeoutMs = 2000;
+    static constexpr int MaxConnections = 64;
+    static constexpr int MaxQueued = 256;
 
     explicit CommandServer(QObject *parent = nullptr);
     ~CommandServer() override;
@@ -52,12 +64,17 @@ public:
     // Starts listening. False when the folder is not safe or another program already listens
     // on the path (a socket left by a program that ended is replaced).
     bool listen(const QString &path = socketPath());
+    // After a failed listen(): another program serves the path (a second start of the program).
+    bool servedElsewhere() const { return m_servedElsewhere; }
     void close();
     bool isListening() const;
     QString serverPath() const;
 
     // The user whose peers are served; the server's own user unless changed.
     void setAllowedUid(uint uid) { m_allowedUid = uid; }
+
+    // Accepted requests not yet handed on.
+    int queued() const { return int(m_queue.size()); }
 
 signals:
     // An accepted command, delivered after its answer has been sent.
@@ -70,8 +87,17 @@ private:
     void onNewConnection();
     void onReadyRead(QLocalSocket *socket);
     void finish(QLocalSocket *socket, const QByteArray &answer);
+    bool enqueue(const QString &command, bool quit);
+    bool canHandOn() const;
+    void handOnNext();
 
     QHash<QLocalSocket *, QByteArray> m_pending;
+    // Unfinished connections, oldest first.
+    QList<QLocalSocket *> m_arrival;
+    QList<QString> m_queue;
+    bool m_servedElsewhere = false;
+    bool m_handing = false;
+    QTimer *m_handOn;
     uint m_allowedUid;
     // Last, so that it goes first: its sockets still find the table above when they go.
     QLocalServer m_server;

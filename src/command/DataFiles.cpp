@@ -8,12 +8,26 @@
 
 namespace DataFiles {
 
+namespace {
+
+// False when there is no file to read; a file too large is found but not read.
+bool sizeUp(const QString &path, Contents &c)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    c.found = true;
+    c.tooLarge = info.size() > MaxFileBytes;
+    return !c.tooLarge;
+}
+
+} // namespace
+
 Contents readWaybillFile(const QString &path, const Decoder &decode)
 {
     Contents c;
-    if (!QFileInfo(path).isFile())
+    if (!sizeUp(path, c))
         return c;
-    c.found = true;
     const QString text = TextFile::readLines(path).join(QString());
     c.records = Vb::Split(text, QStringLiteral("[P]"));
     for (QString &record : c.records) {
@@ -31,9 +45,8 @@ Contents readWaybillFile(const QString &path, const Decoder &decode)
 Contents readDeliveryNoteFile(const QString &path)
 {
     Contents c;
-    if (!QFileInfo(path).isFile())
+    if (!sizeUp(path, c))
         return c;
-    c.found = true;
     QString text;
     for (const QString &line : TextFile::readLines(path))
         text += line + QStringLiteral("\r\n");

@@ -10,9 +10,14 @@ namespace DataFiles {
 
 using Decoder = std::function<QString(const QString &)>;
 
+// A data file holds the orders of a print run: a few megabytes at most. A larger file is not
+// one of them and is refused before anything of it is read (it would be read whole).
+constexpr qint64 MaxFileBytes = 32 * 1024 * 1024;
+
 struct Contents
 {
     bool found = false; // false: no file at the path, nothing read
+    bool tooLarge = false; // the file is larger than MaxFileBytes: nothing read
     QStringList records;
     int count = 0;     // records shown
     int pageCount = 0; // 10-record pages (waybill files)

@@ -12,6 +12,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <QAtomicInt>
+
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,6 +33,50 @@ bool createPrivateFile(const QString &path)
         return false;
     ::close(fd);
     return true;
+}
+
+struct LastOpen
+{
+    Database::OpenProblem problem = Database::OpenProblem::None;
+    QString file;
+    QString detail;
+};
+
+LastOpen &lastOpen()
+{
+    static LastOpen l;
+    return l;
+}
+
+// SQLite's result codes, as QSQLITE reports them in nativeErrorCode().
+Database::OpenProblem problemOf(const QSqlError &e)
+{
+    switch (e.nativeErrorCode().toInt() & 0xff) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return Database::OpenProblem::Busy;
+    case 8: // SQLITE_READONLY
+        return Database::OpenProblem::ReadOnly;
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return Database::OpenProblem::NotADatabase;
+    default:
+        return Database::OpenProblem::CannotOpen;
+    }
+}
+
+// Whether the file and the folder of its journal take a write: a table is made and rolled
+// back, which needs the write lock and a journal beside the file; nothing of it stays.
+QSqlError writeProbe(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return q.lastError();
+    QSqlError error;
+    if (!q.exec(QStringLiteral("CREATE TABLE vqpo_write_probe(x)")))
+        error = q.lastError();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return error;
 }
 
 void runIgnoringFailures(QSqlDatabase &db, const QStringList &statements)
@@ -71,19 +119,25 @@ void bindAll(QSqlQuery &q, const QVariantList &values)
 
 } // namespace DbBinding
 
-bool Database::open(const QString &path)
+bool Database::open(const QString &path, int busyTimeoutMs)
 {
     close();
     TextMatch::install(); // the lists' contains-match, part of the connection from its opening
     const QString file = path.isEmpty() ? ProgramFolder::file(QStringLiteral("data/vqposj.db")) : path;
-    if (!QFileInfo::exists(file) && !createPrivateFile(file))
+    LastOpen &last = lastOpen();
+    last = {OpenProblem::None, file, {}};
+    if (!QFileInfo::exists(file) && !createPrivateFile(file)) {
+        last.problem = OpenProblem::CannotCreate;
+        last.detail = QString::fromLocal8Bit(::strerror(errno));
         return false;
+    }
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
         bool ok = db.open();
+        QSqlError error = db.lastError();
         int tables = -1;
         if (ok) {
             // Opening is lazy: a damaged file or one that is not a database shows on the first read.
@@ -91,30 +145,101 @@ bool Database::open(const QString &path)
             ok = probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && probe.next();
             if (ok)
                 tables = probe.value(0).toInt();
+            else
+                error = probe.lastError();
+        }
+        if (ok) {
+            // Found before anything is written, so that a file that cannot take writes is
+            // reported as such rather than by the failures of every later statement.
+            if (const QSqlError w = writeProbe(db); w.isValid()) {
+                last.problem = problemOf(w) == OpenProblem::Busy ? OpenProblem::Busy : OpenProblem::ReadOnly;
+                last.detail = w.text();
+                if (last.problem == OpenProblem::Busy)
+                    ok = false;
+            }
         }
         if (!ok) {
+            if (last.problem == OpenProblem::None) {
+                last.problem = problemOf(error);
+                last.detail = error.text();
+                // A file in write-ahead mode needs its folder even to be read.
+                if (last.problem == OpenProblem::CannotOpen && QFileInfo(file).isFile() &&
+                    ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK) != 0)
+                    last.problem = OpenProblem::ReadOnly;
+            }
             db.close();
         } else {
-            if (tables == 0) {
-                db.transaction();
-                runIgnoringFailures(db, Schema::createStatements());
-                db.commit();
+            if (last.problem == OpenProblem::None) {
+                // Restored busy handling for the program's own statements.
+                if (busyTimeoutMs != 2000) {
+                    db.close();
+                    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+                    db.open();
+                }
+                if (tables == 0) {
+                    db.transaction();
+                    runIgnoringFailures(db, Schema::createStatements());
+                    db.commit();
+                }
+                // A commit appends to the write-ahead log instead of rewriting a journal, and waits for
+                // the disk only at checkpoints: the file stays whole on a crash or a power cut (which
+                // may lose the last commits), and a commit takes well under a millisecond instead of
+                // twenty.
+                runIgnoringFailures(
+                    db, {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")});
+                // Room for the list's indexes of 100,000 orders, so a filter or a purge reads each
+                // page once.
+                runIgnoringFailures(db, {QStringLiteral("PRAGMA cache_size=-65536")});
+                upgrade();
             }
-            // A commit appends to the write-ahead log instead of rewriting a journal, and waits for
-            // the disk only at checkpoints: the file stays whole on a crash or a power cut (which
-            // may lose the last commits), and a commit takes well under a millisecond instead of
-            // twenty.
-            runIgnoringFailures(
-                db, {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")});
-            // Room for the list's indexes of 100,000 orders, so a filter or a purge reads each
-            // page once.
-            runIgnoringFailures(db, {QStringLiteral("PRAGMA cache_size=-65536")});
-            upgrade();
             return true;
         }
     }
     QSqlDatabase::removeDatabase(kConnection);
     return false;
+}
+
+Database::OpenProblem Database::openProblem()
+{
+    return lastOpen().problem;
+}
+
+QString Database::openFile()
+{
+    return lastOpen().file;
+}
+
+QString Database::openDetail()
+{
+    return lastOpen().detail;
+}
+
+QString Database::quickCheck(const QString &path)
+{
+    static QAtomicInt serial;
+    const QString name = QStringLiteral("quick_check_%1").arg(serial.fetchAndAddRelaxed(1));
+    QString result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+        // A file that cannot be opened or read (gone, locked) is not judged: "" then.
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("PRAGMA quick_check(20)"))) {
+                if (problemOf(q.lastError()) == OpenProblem::NotADatabase)
+                    result = q.lastError().text();
+            } else {
+                QStringList lines;
+                while (q.next())
+                    lines << q.value(0).toString();
+                result = lines.join(QLatin1Char('\n'));
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
 }
 
 void Database::upgrade()

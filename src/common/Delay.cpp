@@ -27,7 +27,14 @@ DelayClock &currentClock()
     return c;
 }
 
+int delayDepth = 0;
+
 }  // namespace
+
+bool insideDelay()
+{
+    return delayDepth > 0;
+}
 
 void setDelayClock(DelayClock clockMs)
 {
@@ -41,6 +48,11 @@ void Delay(double seconds)
 
 void Delay(double seconds, const DelayClock &clockMs)
 {
+    ++delayDepth;
+    struct Leave
+    {
+        ~Leave() { --delayDepth; }
+    } leave;
     try {
         const double start = clockMs();
         double last = start;

@@ -11,5 +11,9 @@ using DelayClock = std::function<double()>;
 void Delay(double seconds);
 void Delay(double seconds, const DelayClock &clockMs);
 
+// True while a Delay runs (at any depth): window events, and so outside requests, can be
+// delivered inside it, and whoever starts work on such a request waits until it has returned.
+bool insideDelay();
+
 // Replaces the clock of Delay(seconds) (tests); an empty clock restores the monotonic one.
 void setDelayClock(DelayClock clockMs);

@@ -40,6 +40,9 @@ bool ProgramFolder::ensureFolders()
     QDir dir;
     if (!dir.mkpath(root()))
         return false;
+    // The folder holds buyers' and senders' data (the database, the log, the settings files):
+    // its owner only, whatever the umask gave its files.
+    QFile::setPermissions(root(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const QString &f : folders()) {
         if (!dir.mkpath(file(f)))
             return false;

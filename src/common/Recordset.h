@@ -20,7 +20,28 @@ public:
     //
     // A new file is created readable by its owner only. A file that exists is never recreated:
     // a damaged one makes open() return false and stays as it is.
-    static bool open(const QString &path = {});
+    //
+    // A file that another program holds locked is waited for busyTimeoutMs, then open() fails
+    // with OpenProblem::Busy. A file that opens but cannot be written (the file or its folder
+    // is read-only) stays open for reading: open() returns true and openProblem() says
+    // ReadOnly. No write reaches the file during the open when it fails.
+    static bool open(const QString &path = {}, int busyTimeoutMs = 2000);
+    enum class OpenProblem {
+        None,
+        CannotCreate, // a new file could not be made
+        NotADatabase, // not a database, truncated or damaged
+        Busy,         // locked by another program
+        ReadOnly,     // opened, but the file or its folder cannot be written
+        CannotOpen,   // any other failure (the file cannot be read, say)
+    };
+    // What the last open() met, its file and the engine's own words.
+    static OpenProblem openProblem();
+    static QString openFile();
+    static QString openDetail();
+    // The engine's quick integrity check of a database file, on a connection of its own (any
+    // thread may run it; it only reads): "ok", what it found wrong, or "" when the file could
+    // not be checked (gone, locked, unreadable).
+    static QString quickCheck(const QString &path);
     // The schema changes tried at every start (each failure ignored), then the list indexes.
     static void upgrade();
     static void close();

@@ -375,11 +375,12 @@ bool IsNumeric(const QString &s)
     QString norm;
     double rv = 0;
     bool radix = false;
-    if (!numericText(s, &norm, &rv, &radix))
-        return false;
-    if (radix)
-        return true;
     try {
+        // A radix literal beyond a Long overflows while it is read: not a number either.
+        if (!numericText(s, &norm, &rv, &radix))
+            return false;
+        if (radix)
+            return true;
         toDoubleChecked(norm);
     } catch (const VbError &) {
         return false;

@@ -184,6 +184,28 @@ bool isLiteral(const Field &field, const QString &item)
     return field.code == TemplateCode || item.size() > 2;
 }
 
+std::array<QString, Rows> recordOf(const RunMap &map, const QStringList &cells, const QString &join)
+{
+    std::array<QString, Rows> rec;
+    for (const Field &f : map.fields) {
+        if (f.code <= 0 || f.code >= Rows)
+            continue;
+        QStringList parts;
+        for (qsizetype j = f.items.size() - 1; j >= 0; --j) {
+            const QString &item = f.items[j];
+            if (isLiteral(f, item)) {
+                parts = {item};
+                break;
+            }
+            const int column = columnOf(item);
+            if (column > 0)
+                parts.prepend(cells.value(column - 1));
+        }
+        rec[size_t(f.code)] = parts.join(join);
+    }
+    return rec;
+}
+
 QString datPath(const QString &key)
 {
     return ProgramFolder::child(CodeFolder, key + QStringLiteral(".dat"));

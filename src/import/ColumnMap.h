@@ -87,6 +87,10 @@ struct RunMap
 RunMap readForRun(const QString &text);
 // Whether an item of a record names a literal value rather than column letters.
 bool isLiteral(const Field &field, const QString &item);
+// One sheet row read through the map, indexed by field code: each field's items from the last
+// to the first, a literal value being the whole field, else the cells of the named columns
+// joined with `join` (a column beyond the row reads as "").
+std::array<QString, Rows> recordOf(const RunMap &map, const QStringList &cells, const QString &join);
 
 // The map files of a key. A save writes both whole; a failure is logged under the tag and
 // returns false. load() joins the non-empty lines of the .dat; "" when there is none.

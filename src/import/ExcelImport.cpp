@@ -518,26 +518,7 @@ bool ExcelImport::readRecords(const ColumnMap::RunMap &map, const QString &cellJ
             }
         }
         for (int r = top; r <= bottom; ++r) {
-            const QStringList cells = block.value(r - top);
-            OrderImporter::Record rec;
-            for (const ColumnMap::Field &f : map.fields) {
-                if (f.code == 0)
-                    continue;
-                // Items from the last to the first: a literal value is the whole field.
-                QStringList parts;
-                for (qsizetype j = f.items.size() - 1; j >= 0; --j) {
-                    const QString &item = f.items[j];
-                    if (ColumnMap::isLiteral(f, item)) {
-                        parts = {item};
-                        break;
-                    }
-                    const int column = ColumnMap::columnOf(item);
-                    if (column > 0)
-                        parts.prepend(cells.value(column - 1));
-                }
-                rec[f.code] = parts.join(cellJoin);
-            }
-            records << rec;
+            records << ColumnMap::recordOf(map, block.value(r - top), cellJoin);
         }
         hold.pump();
     }

@@ -19,6 +19,7 @@
 #include "ui/Twips.h"
 
 #include <QClipboard>
+#include <algorithm>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -228,7 +229,8 @@ void OrderEditor::enterEditMode(int row, bool fromAddressButton)
 
     Twips::setTop(panel, r->top() + ListDisplay::EditPanelOffset);
     const int goodsHeight = Twips::height(r->cell("Text_buy_goods")) + GoodsEditorExtra;
-    Twips::setHeight(panel, goodsHeight + PanelExtra);
+    // Longer by as much as a message or remark of several lines moved the goods down.
+    Twips::setHeight(panel, goodsHeight + PanelExtra + r->linesShift());
 
     RowButtons &b = m_buttons[row];
     StripButton *pressed = fromAddressButton ? b.SB : b.E;

@@ -240,6 +240,8 @@ void OrderRowPanel::placeChildren()
     m_shift = 0;
     for (const char *name : {"Text_buy_ly", "Text_seller_mem"})
         m_shift = std::max(m_shift, textHeight(cell(name)) - LineTwips);
+    // Whole pixels, so that what lies over the moved cells lands on them exactly.
+    m_shift = (m_shift + Twips::PerPixel - 1) / Twips::PerPixel * Twips::PerPixel;
     for (const CellPlace &c : cellPlaces) {
         QLabel *l = cell(c.name);
         const int top = c.top + (c.top > RowD ? m_shift : 0);

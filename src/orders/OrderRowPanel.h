@@ -82,6 +82,8 @@ public:
     void clearFileCaptions();
     void setMergeMarkLeft(int twips);
     int mergeMarkLeft() const { return m_mergeLeft; }
+    // How far (twips) a message or remark of several lines moved the cells below it down.
+    int linesShift() const { return m_shift; }
 
     int goodsBottom() const; // Top + Height of Text_buy_goods, in twips
 

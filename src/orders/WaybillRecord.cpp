@@ -1,6 +1,9 @@
 #include "orders/WaybillRecord.h"
 
 #include "common/Vb.h"
+#include "waybill/MobanItem.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +26,11 @@ int toInt(const QString &s)
 {
     return Vb::CLng(s);
 }
+// A place on the form, kept inside what the program can place (see MobanItem::MaxTwips).
+int toPlace(const QString &s)
+{
+    return std::clamp(Vb::CLng(s), -MobanItem::MaxTwips, MobanItem::MaxTwips);
+}
 
 } // namespace
 
@@ -39,8 +47,8 @@ WaybillRecord WaybillRecord::parse(const QString &record)
         item.fontName = f.value(0);
         item.fontSize = number<double>(f, 1, toDouble);
         item.alignment = number<int>(f, 2, toInt);
-        item.left = number<int>(f, 3, toInt);
-        item.top = number<int>(f, 4, toInt);
+        item.left = number<int>(f, 3, toPlace);
+        item.top = number<int>(f, 4, toPlace);
         item.text = f.value(5);
         r.items.append(item);
     }

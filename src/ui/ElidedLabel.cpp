@@ -35,6 +35,9 @@ void ElidedLabel::resizeEvent(QResizeEvent *e)
 
 void ElidedLabel::paintEvent(QPaintEvent *e)
 {
+    // A text set since (an in-place edit writes the cell) gets its tooltip here.
+    if (m_elide)
+        updateTip();
     if (!isElided()) {
         QLabel::paintEvent(e);
         return;

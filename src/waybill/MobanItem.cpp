@@ -3,6 +3,8 @@
 #include "common/Vb.h"
 #include "common/VbError.h"
 
+#include <algorithm>
+
 MobanItem::MobanItem(const QString &record)
     : m_fields(Vb::Split(record, FieldSeparator))
 {}
@@ -49,7 +51,12 @@ QStringList MobanItem::boxElements() const
 MobanItem::ItemBox MobanItem::box() const
 {
     const QStringList e = boxElements();
-    const auto number = [&e](int i) { return i < e.size() ? wholeNumber(e.at(i)) : std::nullopt; };
+    const auto number = [&e](int i) -> std::optional<int> {
+        const std::optional<int> n = i < e.size() ? wholeNumber(e.at(i)) : std::nullopt;
+        if (!n)
+            return n;
+        return std::clamp(*n, -MaxTwips, MaxTwips);
+    };
     ItemBox b;
     b.anchor = e.isEmpty() ? QString() : e.first();
     b.left = number(1);

@@ -21,6 +21,9 @@ public:
 
     // Field 7: anchor "^" left "^" top "^" width "^" height. A number that is missing or does not
     // read as a number is empty.
+    // The rectangle of field 7, each number clamped to ±MaxTwips: a form is a few tens of
+    // thousands of twips, and sums of these numbers (a right edge, a centre) stay far inside int.
+    static constexpr int MaxTwips = 1'000'000;
     struct ItemBox
     {
         QString anchor;

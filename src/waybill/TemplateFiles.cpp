@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cmath>
+
 namespace TemplateFiles {
 
 QString folderPath()
@@ -72,7 +75,20 @@ QImage readPicture(const QString &name)
         return {};
     QImageReader reader(pictureFile(name));
     reader.setDecideFormatFromContent(true);
-    return reader.read();
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide ||
+        qint64(size.width()) * size.height() > MaxPicturePixels)
+        return {};
+    const qint64 pixels = qint64(size.width()) * size.height();
+    double ratio = 1.0;
+    if (pixels > ShownPicturePixels) {
+        ratio = std::sqrt(double(pixels) / double(ShownPicturePixels));
+        reader.setScaledSize(QSize(std::max(1, int(size.width() / ratio)), std::max(1, int(size.height() / ratio))));
+    }
+    QImage image = reader.read();
+    if (!image.isNull() && ratio > 1.0)
+        image.setDevicePixelRatio(double(image.width()) / size.width()); // below 1: fewer pixels than the file's
+    return image;
 }
 
 static void logFailure(const QString &tag, const VbError &e)

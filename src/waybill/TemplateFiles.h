@@ -57,7 +57,14 @@ QString readItemText(const QString &name);
 bool writeItemText(const QString &name, const QString &decoded, const QString &tag);
 
 // The form picture; the content decides the format, not the extension. A null image when the
-// file is missing, refused or unreadable.
+// file is missing, refused or unreadable. A picture of more than MaxPictureSide pixels across or
+// more than MaxPicturePixels in all is refused (it is no scan of a form); one of more than
+// ShownPicturePixels is read scaled down to that many, with its device pixel ratio set so that
+// its size in twips (the paper's) stays that of the file: the screen shows a form at a fifteenth
+// of a pixel per twip, far below such a picture's detail.
+constexpr int MaxPictureSide = 20000;
+constexpr qint64 MaxPicturePixels = 64'000'000;
+constexpr qint64 ShownPicturePixels = 4'000'000;
 QImage readPicture(const QString &name);
 
 enum class SaveResult {

@@ -4,6 +4,8 @@
 #include "ui/TextMeasurer.h"
 #include "ui/Twips.h"
 
+#include <cmath>
+
 QFont SlotLabel::font() const
 {
     return FontResolver::font(FontName, FontSize, FontBold, FontItalic, FontUnderline);
@@ -26,8 +28,10 @@ void SlotLabel::fit()
 void WaybillSlot::setPicture(const QImage &image)
 {
     Picture = image;
-    Width = image.isNull() ? 0.0f : static_cast<float>(image.width() * Twips::PerPixel);
-    Height = image.isNull() ? 0.0f : static_cast<float>(image.height() * Twips::PerPixel);
+    // A picture read scaled down keeps the size of its file (its device pixel ratio).
+    const QSizeF size = image.deviceIndependentSize();
+    Width = image.isNull() ? 0.0f : static_cast<float>(std::round(size.width()) * Twips::PerPixel);
+    Height = image.isNull() ? 0.0f : static_cast<float>(std::round(size.height()) * Twips::PerPixel);
 }
 
 void WaybillSlot::beginOrder(const QString &id, const QString &name)

@@ -48,6 +48,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -150,6 +153,8 @@ private slots:
     void settingsFilesOnControls();
     void sendersFillSellerLists();
     void damagedDatabaseStillOpens();
+    void lockedDatabaseReleasedInTime();
+    void damagedPagesReportedAfterStart();
     void firstListShowsPageOne();
 
     void layoutAtTwoWindowSizes_data();
@@ -569,6 +574,73 @@ void TestFormMain::damagedDatabaseStillOpens()
     QVERIFY(!f->printItems()->Check_Print_YN[19]->isChecked());
     QVERIFY(f->mainMenu()->Picture_menu[0]->isVisible());
     QCOMPARE(f->orders()->filterBar()->Combo_dy_state->count(), 11);
+    // Said once, with the file, and logged; the file stays as it was.
+    const QString db = ProgramFolder::file(QStringLiteral("data/vqposj.db"));
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown[0].prompt.contains(QStringLiteral("数据库文件已损坏")));
+    QVERIFY(m_shown[0].prompt.contains(db));
+    QVERIFY(TestFolder::errLog().contains(QStringLiteral("|conn|") ));
+    QVERIFY(TestFolder::errLog().contains(db));
+    QCOMPARE(TextFile::read(db), QStringLiteral("not a database\r\n"));
+}
+
+// Another program holds the database at start-up: the start-up waits (the wait window shows)
+// and goes on normally when the lock goes within that time.
+void TestFormMain::lockedDatabaseReleasedInTime()
+{
+    const QString db = ProgramFolder::file(QStringLiteral("data/vqposj.db"));
+    QVERIFY(Database::open());
+    TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("order_sign"), QStringLiteral("o1")}});
+    Database::close();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(db);
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE order_data SET buy_name = 'x'")));
+        bool waitShown = false;
+        QTimer::singleShot(1500, [&] {
+            const QWidgetList all = QApplication::allWidgets();
+            waitShown = std::any_of(all.cbegin(), all.cend(),
+                                    [](QWidget *w) { return w->objectName() == u"Form_wait" && w->isVisible(); });
+            q.exec(QStringLiteral("ROLLBACK"));
+            other.close();
+        });
+        auto f = start();
+        QVERIFY(waitShown);
+        QVERIFY(Database::isOpen());
+        QCOMPARE(Database::openProblem(), Database::OpenProblem::None);
+        QVERIFY(m_shown.isEmpty());
+        QCOMPARE(f->orders()->state().File_count, 1);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+}
+
+// The integrity check runs after the start-up and speaks only of damage.
+void TestFormMain::damagedPagesReportedAfterStart()
+{
+    const QString db = ProgramFolder::file(QStringLiteral("data/vqposj.db"));
+    QVERIFY(Database::open());
+    Database::execute(QStringLiteral("BEGIN"));
+    for (int i = 0; i < 3000; ++i)
+        TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("order_sign"), QStringLiteral("o%1").arg(i)}});
+    Database::execute(QStringLiteral("COMMIT"));
+    Database::close();
+    {
+        auto f = start();
+        QTest::qWait(500);
+        QVERIFY(m_shown.isEmpty());
+    }
+    QFile file(db);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() / 4096 / 2 * 4096);
+    file.write(QByteArray(4096, '\x5a'));
+    file.close();
+    auto f = start();
+    QTRY_COMPARE(m_shown.size(), 1);
+    QVERIFY(m_shown[0].prompt.contains(QStringLiteral("数据库文件已损坏")));
+    QVERIFY(TestFolder::errLog().contains(QStringLiteral("|conn|11|")));
 }
 
 void TestFormMain::firstListShowsPageOne()

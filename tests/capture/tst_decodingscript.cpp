@@ -217,7 +217,7 @@ void TstDecodingScript::limits_data()
     QTest::newRow("goods loop through the loop top") << "p"
                                                      << "SETALL^SETTO~1~+~x[|]SETTO~2~+~y[|]JUMP~0";
     QTest::newRow("searching a long page forever") << QString(1 << 20, u'x') << "LOOP^0^<*^y";
-    QTest::newRow("page beyond the text limit") << QString(ScriptBudget::MaxText + 1, u'x') << "SETALL^";
+    QTest::newRow("page beyond the text limit") << QString(ScriptBudget::limits().text + 1, u'x') << "SETALL^";
 }
 
 void TstDecodingScript::limits()

@@ -48,6 +48,7 @@ private slots:
     void waybillFilePages();
     void waybillFileRecords();
     void missingDataFile();
+    void oversizedDataFileIsRefused();
     void deliveryNoteFile_data();
     void deliveryNoteFile();
     void handOvers();
@@ -200,6 +201,36 @@ void TestCommandEntry::missingDataFile()
         QVERIFY(!host.calls.join(QLatin1Char(' ')).contains(QLatin1String("showinfo")));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("ERR.TXT"))));
     }
+}
+
+// A file no print run makes (100 MB) is refused at once with a message, before it is read.
+void TestCommandEntry::oversizedDataFileIsRefused()
+{
+    for (const QString &name : {QStringLiteral("huge.vqk"), QStringLiteral("huge.vqf")}) {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(100 * 1024 * 1024)); // sparse: no disk taken
+        f.close();
+        FakeHost host;
+        host.state.File_records = QStringList{QStringLiteral("old")};
+        CommandEntry(host, host).Open_Command(path);
+        QCOMPARE(host.messages.size(), 1);
+        QVERIFY(host.messages[0].contains(QStringLiteral("文件超过32MB")));
+        QVERIFY(host.messages[0].contains(path));
+        QCOMPARE(host.state.File_records, QStringList{QStringLiteral("old")});
+        QVERIFY(!host.calls.join(QLatin1Char(' ')).contains(QLatin1String("showinfo")));
+        QFile::remove(path);
+    }
+    // At the limit a file is still read.
+    const QString path = m_dir.filePath(QStringLiteral("limit.vqf"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("A\r\n\r\n"));
+    QVERIFY(f.resize(DataFiles::MaxFileBytes));
+    f.close();
+    QVERIFY(!DataFiles::readDeliveryNoteFile(path).tooLarge);
+    QFile::remove(path);
 }
 
 void TestCommandEntry::deliveryNoteFile_data()

@@ -3,6 +3,7 @@
 #include "command/CommandHost.h"
 #include "command/CommandMessage.h"
 #include "command/CommandServer.h"
+#include "common/Delay.h"
 #include "orders/ListState.h"
 #include "support/FakeShell.h"
 
@@ -95,6 +96,11 @@ private slots:
     void peerOfAnotherUidIsClosed();
     void otherUserCannotConnect();
     void secondServerAndStaleSocket();
+    void burstOfHandOversIsHandledOneAtATime();
+    void commandWaitsUntilAWaitReturns();
+    void waitingCommandsKeepTheLastOrder();
+    void hangingClientsDoNotLockOutTheLauncher();
+    void folderWithoutRuntimeFolder();
 
 private:
     QTemporaryDir m_runtime;
@@ -330,6 +336,7 @@ void TestCommandServer::secondServerAndStaleSocket()
 {
     CommandServer second;
     QVERIFY(!second.listen(m_path));
+    QVERIFY(second.servedElsewhere());
     // A socket file left behind by a program that ended is replaced.
     m_server->close();
     QVERIFY(!m_server->isListening());
@@ -345,6 +352,161 @@ void TestCommandServer::secondServerAndStaleSocket()
     // Nobody listening.
     second.close();
     QCOMPARE(CommandClient::send(QStringLiteral("/b.vqf"), m_path, 500), CommandClient::Result::NoServer);
+}
+
+// Launchers of several files opened at once, repeated: every one is answered, and each
+// command's handling (which waits, as opening a file does) runs alone, never inside another.
+void TestCommandServer::burstOfHandOversIsHandledOneAtATime()
+{
+    int depth = 0, deepest = 0, handled = 0;
+    connect(m_server, &CommandServer::commandReceived, this, [&](const QString &) {
+        deepest = qMax(deepest, ++depth);
+        ++handled;
+        Delay(0.002);
+        --depth;
+    });
+    constexpr int Senders = 8, EachSends = 1250;
+    std::vector<std::future<int>> senders;
+    for (int t = 0; t < Senders; ++t) {
+        senders.push_back(std::async(std::launch::async, [this, t] {
+            int accepted = 0;
+            for (int i = 0; i < EachSends; ++i) {
+                const QString file = QStringLiteral("/home/u/单据%1.vqk").arg((t + i) % 5);
+                accepted += CommandClient::send(file, m_path, 15000) == CommandClient::Result::Accepted;
+            }
+            return accepted;
+        }));
+    }
+    int accepted = 0;
+    for (auto &f : senders)
+        accepted += waitFor(f);
+    QCOMPARE(accepted, Senders * EachSends);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->queued(), 0, 15000);
+    QCOMPARE(deepest, 1);
+    QVERIFY(handled >= 5);
+    QVERIFY(handled <= Senders * EachSends);
+    // Still answering, and at once.
+    const int before = handled;
+    auto last = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/x.vqf"), m_path); });
+    QCOMPARE(waitFor(last), CommandClient::Result::Accepted);
+    QTRY_COMPARE(handled, before + 1);
+}
+
+void TestCommandServer::commandWaitsUntilAWaitReturns()
+{
+    QSignalSpy spy(m_server, &CommandServer::commandReceived);
+    auto reply =
+        std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/a.vqk"), m_path); });
+    // The request is read and answered inside the wait, but its handling starts after it.
+    for (int i = 0; i < 100 && reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready; ++i)
+        Delay(0.05);
+    QCOMPARE(reply.get(), CommandClient::Result::Accepted);
+    QCOMPARE(spy.count(), 0);
+    QTRY_COMPARE(spy.count(), 1);
+
+    // An installer's quit request is not held back by a wait: it waits for the program to end.
+    QSignalSpy quits(m_server, &CommandServer::quitRequested);
+    auto quit = std::async(std::launch::async, [this] { return CommandClient::sendQuit(m_path, 5000); });
+    for (int i = 0; i < 100 && quits.isEmpty(); ++i)
+        Delay(0.05);
+    QCOMPARE(quits.count(), 1);
+    QCOMPARE(quit.get(), CommandClient::Result::Accepted);
+}
+
+// Files opened while one is being handled wait their turn; one opened again moves to the end
+// (the window ends on what the user asked for last); past the queue's room a new one is refused.
+void TestCommandServer::waitingCommandsKeepTheLastOrder()
+{
+    QStringList received;
+    QList<CommandClient::Result> answers;
+    connect(m_server, &CommandServer::commandReceived, this, [&](const QString &c) {
+        received << c;
+        if (c != u"/first.vqk")
+            return;
+        auto more = std::async(std::launch::async, [this] {
+            QStringList files{QStringLiteral("/a.vqk"), QStringLiteral("/b.vqk"), QStringLiteral("/a.vqk")};
+            for (int i = 0; i < CommandServer::MaxQueued - 2; ++i)
+                files << QStringLiteral("/c%1.vqk").arg(i);
+            files << QStringLiteral("/new.vqk") << QStringLiteral("/b.vqk");
+            QList<CommandClient::Result> r;
+            for (const QString &f : files)
+                r << CommandClient::send(f, m_path);
+            return r;
+        });
+        while (more.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            Delay(0.01);
+        answers = more.get();
+    });
+    auto first = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/first.vqk"), m_path); });
+    QCOMPARE(waitFor(first), CommandClient::Result::Accepted);
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), CommandServer::MaxQueued + 1, 15000);
+    QCOMPARE(answers.size(), CommandServer::MaxQueued + 3);
+    QCOMPARE(answers.count(CommandClient::Result::Accepted), CommandServer::MaxQueued + 2);
+    QCOMPARE(answers.at(answers.size() - 2), CommandClient::Result::Refused);
+    QCOMPARE(received.mid(0, 3), QStringList({"/first.vqk", "/a.vqk", "/c0.vqk"}));
+    QCOMPARE(received.last(), QStringLiteral("/b.vqk"));
+    QVERIFY(!received.contains(QStringLiteral("/new.vqk")));
+    QCOMPARE(m_server->queued(), 0);
+}
+
+void TestCommandServer::hangingClientsDoNotLockOutTheLauncher()
+{
+    // Many clients that never finish their request (plain sockets on another thread)...
+    const QByteArray path = QFile::encodeName(m_path);
+    const QByteArray partial = framed("http://x/").left(6);
+    auto opened = std::async(std::launch::async, [path, partial] {
+        std::vector<int> fds;
+        for (int i = 0; i < 3 * CommandServer::MaxConnections; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            ::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
+                ::write(fd, partial.constData(), partial.size()) != partial.size()) {
+                ::close(fd);
+                continue;
+            }
+            fds.push_back(fd);
+        }
+        return fds;
+    });
+    const std::vector<int> fds = waitFor(opened);
+    QCOMPARE(int(fds.size()), 3 * CommandServer::MaxConnections);
+    QTest::qWait(50);
+    // ...do not keep a launcher out.
+    QSignalSpy spy(m_server, &CommandServer::commandReceived);
+    auto reply =
+        std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/a.vqk"), m_path); });
+    QCOMPARE(waitFor(reply), CommandClient::Result::Accepted);
+    QTRY_COMPARE(spy.count(), 1);
+    // And each is closed by the server after its time at the latest.
+    QTest::qWait(CommandServer::TimeoutMs + 500);
+    int closed = 0;
+    for (int fd : fds) {
+        char c;
+        closed += ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+        ::close(fd);
+    }
+    QCOMPARE(closed, int(fds.size()));
+}
+
+// Without a runtime folder the socket lives in the user's own cache folder, never in the shared
+// temporary folder where another user could take its name first.
+void TestCommandServer::folderWithoutRuntimeFolder()
+{
+    QTemporaryDir cache;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QString folder = CommandServer::socketFolder();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qunsetenv("XDG_CACHE_HOME");
+    QCOMPARE(folder, cache.path() + QStringLiteral("/vqpo"));
+    struct stat st
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
 }
 
 QTEST_GUILESS_MAIN(TestCommandServer)

@@ -8,6 +8,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +95,10 @@ private slots:
     void oldFileIsUpgradedOnce();
     void unusableFiles_data();
     void unusableFiles();
+    void busyFileIsWaitedForThenReported();
+    void readOnlyFileOrFolder_data();
+    void readOnlyFileOrFolder();
+    void quickCheckFindsDamage();
     void valuesAreVerbatim_data();
     void valuesAreVerbatim();
     void tooLongValueFailsWholeWrite();
@@ -210,18 +216,39 @@ void TstDatabase::oldFileIsUpgradedOnce()
 void TstDatabase::unusableFiles_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("not a database") << "garbage";
-    QTest::newRow("a folder in its place") << "folder";
-    QTest::newRow("no permission") << "unreadable";
-    QTest::newRow("data folder cannot be made") << "no folder";
+    QTest::addColumn<int>("problem");
+    const int notDb = int(Database::OpenProblem::NotADatabase);
+    QTest::newRow("not a database") << "garbage" << notDb;
+    QTest::newRow("truncated") << "truncated" << notDb;
+    QTest::newRow("bad header") << "bad header" << notDb;
+    QTest::newRow("a folder in its place") << "folder" << int(Database::OpenProblem::CannotOpen);
+    QTest::newRow("no permission") << "unreadable" << int(Database::OpenProblem::CannotOpen);
+    QTest::newRow("data folder cannot be made") << "no folder" << int(Database::OpenProblem::CannotCreate);
 }
 
 void TstDatabase::unusableFiles()
 {
     QFETCH(QString, kind);
+    QFETCH(int, problem);
     QDir().mkpath(m_dir->filePath(QStringLiteral("data")));
-    const QByteArray garbage("This is not a database file, but the user's own text.\n");
-    if (kind == u"no folder") {
+    QByteArray garbage("This is not a database file, but the user's own text.\n");
+    if (kind == u"truncated" || kind == u"bad header") {
+        // A real database with orders, cut short or with its header spoilt.
+        QVERIFY(Database::open());
+        fillOrders(2000);
+        Database::close();
+        QFile f(dbPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        garbage = f.readAll();
+        f.close();
+        if (kind == u"truncated")
+            garbage.truncate(garbage.size() / 3);
+        else
+            garbage.replace(0, 16, "SQLite formet 3");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(garbage);
+        f.close();
+    } else if (kind == u"no folder") {
         QDir(m_dir->path()).rmdir(QStringLiteral("data"));
         QFile blocker(m_dir->filePath(QStringLiteral("data")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -241,6 +268,9 @@ void TstDatabase::unusableFiles()
 
     QVERIFY(!Database::open());
     QVERIFY(!Database::isOpen());
+    QCOMPARE(int(Database::openProblem()), problem);
+    QCOMPARE(Database::openFile(), dbPath());
+    QVERIFY(!Database::openDetail().isEmpty());
     // Every statement fails with the closed-connection error; the program goes on.
     try {
         Database::execute(QStringLiteral("DELETE FROM order_data"));
@@ -251,12 +281,122 @@ void TstDatabase::unusableFiles()
     Recordset rs;
     QVERIFY(!quietTrap([&] { rs.Open(QStringLiteral("select * from order_data")); }));
     QVERIFY(!rs.isOpen());
-    // The file is left as it was.
-    if (kind == u"garbage") {
+    // The file is left as it was, and nothing is left beside it.
+    if (kind == u"garbage" || kind == u"truncated" || kind == u"bad header") {
         QFile f(dbPath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), garbage);
+        QCOMPARE(QDir(m_dir->filePath(QStringLiteral("data"))).entryList(QDir::Files), QStringList{"vqposj.db"});
     }
+}
+
+// Another program holds the file: the open waits its time, then says so; once the lock is
+// gone the file opens as ever.
+void TstDatabase::busyFileIsWaitedForThenReported()
+{
+    QVERIFY(Database::open());
+    fillOrders(3);
+    Database::close();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(dbPath());
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE order_data SET buy_name = 'x'")));
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!Database::open({}, 300));
+        QVERIFY(t.elapsed() >= 250);
+        QCOMPARE(Database::openProblem(), Database::OpenProblem::Busy);
+        QVERIFY(!Database::isOpen());
+        QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QVERIFY(Database::open({}, 300));
+    QCOMPARE(Database::openProblem(), Database::OpenProblem::None);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE buy_name = 'x'")).toInt(), 0);
+}
+
+void TstDatabase::readOnlyFileOrFolder_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("file") << false;
+    QTest::newRow("folder") << true;
+}
+
+// A file that cannot be written says so (and opens for reading when its folder allows). Root
+// writes every file, so as root the open is tried by a child process of another user.
+void TstDatabase::readOnlyFileOrFolder()
+{
+    QFETCH(bool, folder);
+    QVERIFY(Database::open());
+    fillOrders(3);
+    Database::close();
+    const QString data = m_dir->filePath(QStringLiteral("data"));
+    QFile f(dbPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
+        QVERIFY(::chown(QFile::encodeName(data).constData(), 65534, 65534) == 0);
+        QVERIFY(::chown(QFile::encodeName(dbPath()).constData(), 65534, 65534) == 0);
+    }
+    if (folder)
+        QVERIFY(::chmod(QFile::encodeName(data).constData(), 0555) == 0);
+    else
+        QVERIFY(::chmod(QFile::encodeName(dbPath()).constData(), 0444) == 0);
+    auto tryOpen = [this] {
+        const bool opened = Database::open();
+        const bool readable = opened && Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt() == 3;
+        const Database::OpenProblem p = Database::openProblem();
+        Database::close();
+        return (opened ? 1 : 0) + (readable ? 2 : 0) + (p == Database::OpenProblem::ReadOnly ? 4 : 0);
+    };
+    int result = -1;
+    if (root) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(100);
+            ::_exit(tryOpen());
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    } else {
+        result = tryOpen();
+    }
+    ::chmod(QFile::encodeName(data).constData(), 0755);
+    ::chmod(QFile::encodeName(dbPath()).constData(), 0600);
+    // A file in write-ahead mode cannot even be read without its folder; it is still named as
+    // one that cannot be written.
+    QCOMPARE(result, folder ? 4 : 1 + 2 + 4);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
+void TstDatabase::quickCheckFindsDamage()
+{
+    QVERIFY(Database::open());
+    fillOrders(3000);
+    Database::close();
+    QCOMPARE(Database::quickCheck(dbPath()), QStringLiteral("ok"));
+    // A page in the middle of the orders is overwritten; the file still opens.
+    QFile f(dbPath());
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    f.seek((size / 4096 / 2) * 4096);
+    f.write(QByteArray(4096, '\x5a'));
+    f.close();
+    QVERIFY(Database::open());
+    Database::close();
+    const QString found = Database::quickCheck(dbPath());
+    QVERIFY(!found.isEmpty());
+    QVERIFY(found != u"ok");
 }
 
 void TstDatabase::valuesAreVerbatim_data()

@@ -100,6 +100,22 @@ void TstFiles::folders()
     for (const QString &f : ProgramFolder::folders())
         QVERIFY2(QFileInfo(m_dirPtr->filePath(f)).isDir(), qPrintable(f));
     QVERIFY(ProgramFolder::ensureFolders());  // a second time changes nothing
+
+    // The folder holds buyers' data: its owner's only, whether new or left open by an older
+    // start (the files in it are the umask's).
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const auto mode = [](const QString &path) {
+        return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    };
+    QCOMPARE(mode(m_dirPtr->path()), ownerOnly);
+    const QString fresh = m_dirPtr->filePath(QStringLiteral("new/home"));
+    ProgramFolder::setRoot(fresh);
+    QVERIFY(ProgramFolder::ensureFolders());
+    QCOMPARE(mode(fresh), ownerOnly);
+    QVERIFY(QFile::setPermissions(fresh, ownerOnly | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                             QFile::ExeOther));
+    QVERIFY(ProgramFolder::ensureFolders());
+    QCOMPARE(mode(fresh), ownerOnly);
 }
 
 void TstFiles::caseTolerantLookup()

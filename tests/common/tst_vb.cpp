@@ -214,6 +214,10 @@ void TstVb::isNumeric_data()
     QTest::newRow("exponent") << "1E+3" << true;
     QTest::newRow("groups") << "1,000" << true;
     QTest::newRow("hex") << "&H1F" << true;
+    QTest::newRow("octal at the top of a Long") << "&O37777777777" << true;
+    // Beyond a Long the conversion overflows: no number, and no error.
+    QTest::newRow("octal beyond a Long") << "&O4011111111138" << false;
+    QTest::newRow("hex beyond a Long") << "&H100000000" << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("blank") << " " << false;
     QTest::newRow("trailing letter") << "12a" << false;

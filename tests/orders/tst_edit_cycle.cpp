@@ -53,6 +53,7 @@ private slots:
     void cleanup();
 
     void labelDoubleClickEditsAndEditorSaves();
+    void editPanelHoldsEveryEditor();
     void saveAsksAndChecks_data();
     void saveAsksAndChecks();
     void overLongValueStoresNothing();
@@ -190,6 +191,23 @@ void TstEditCycle::labelDoubleClickEditsAndEditorSaves()
     QCOMPARE(idOfRow(3), id);
     QCOMPARE(cell(3, "Text_buy_name"), QStringLiteral("新名字"));
     QCOMPARE(cell(3, "Text_buy_goods"), QStringLiteral("毛衣 1\r\n裤子 2"));
+}
+
+// A two-line message moves the goods down: the edit panel grows by as much.
+void TstEditCycle::editPanelHoldsEveryEditor()
+{
+    insert(1, {{QStringLiteral("buy_ly"), QStringLiteral("请发顺丰\r\n周末不在家")},
+               {QStringLiteral("buy_goods"), QStringLiteral("毛衣 1\r\n裤子 2\r\n帽子 3")}});
+    m_list->Order_ReQuery();
+    QTest::mouseDClick(m_list->display().row(0)->cell("Text_buy_name"), Qt::LeftButton);
+    QWidget *panel = m_list->display().editPanel();
+    QVERIFY(!panel->isHidden());
+    const int shift = m_list->display().row(0)->linesShift();
+    QVERIFY(shift > 0);
+    QCOMPARE(Twips::height(panel), Twips::height(editor()->goodsEditor()) + 1305 + shift);
+    // The goods editor lies over the moved goods.
+    QCOMPARE(editor()->goodsEditor()->mapTo(m_window, QPoint(0, 0)),
+             m_list->display().row(0)->cell("Text_buy_goods")->mapTo(m_window, QPoint(0, 0)));
 }
 
 void TstEditCycle::saveAsksAndChecks_data()

@@ -3,6 +3,7 @@
 #include "orders/ListPage.h"
 #include "orders/ListState.h"
 #include "orders/WaybillRecord.h"
+#include "waybill/MobanItem.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -363,6 +364,11 @@ void TestListLogic::waybillRecord()
     QCOMPARE(r.items[1].text, QStringLiteral("100%'\""));
     QCOMPARE(r.items[2].text, QString());
     QCOMPARE(WaybillRecord::parse(QString()).templateName, QString());
+    // Places near the int range are kept where the program can place them.
+    const WaybillRecord far =
+        WaybillRecord::parse(QStringLiteral("圆通[Item]宋体{|}10{|}0{|}2147483647{|}-2147483648{|}x"));
+    QCOMPARE(far.items[0].left, std::optional<int>(MobanItem::MaxTwips));
+    QCOMPARE(far.items[0].top, std::optional<int>(-MobanItem::MaxTwips));
 }
 
 QTEST_GUILESS_MAIN(TestListLogic)

@@ -2,6 +2,7 @@
 #include "orders/ListDisplay.h"
 #include "waybill/FormPictures.h"
 #include "orders/WaybillRecord.h"
+#include "waybill/TemplateFiles.h"
 #include "ui/Twips.h"
 
 #include <QDir>
@@ -283,6 +284,15 @@ void TestRowPanels::fileRowWithoutPicture()
     QCOMPARE(row->Print_Picture->size(), QSize(864, 480));
     QCOMPARE(row->slot().Picture.pixel(10, 10), qRgb(255, 255, 255));
     QCOMPARE(m_display->printLabel(0)->Caption, QStringLiteral("x"));
+    // A picture refused for its size is no picture either: the previous form does not stay.
+    m_display->drawFileRow(0, WaybillRecord::parse(QStringLiteral("中通")), {});
+    QCOMPARE(row->slot().Tag, QStringLiteral("中通"));
+    writePicture(QStringLiteral("超大.vqm"), QSize(TemplateFiles::MaxPictureSide + 1, 2));
+    QCOMPARE(m_display->drawFileRow(0, WaybillRecord::parse(QStringLiteral("超大[Item]宋体{|}9{|}0{|}15{|}30{|}y")), {}),
+             QString());
+    QCOMPARE(row->slot().Tag, QString());
+    QCOMPARE(row->Print_Picture->size(), QSize(864, 480));
+    QCOMPARE(m_display->printLabel(0)->Caption, QStringLiteral("y"));
 }
 
 void TestRowPanels::formPictureNames_data()

@@ -4,10 +4,14 @@
 #include "common/TextFile.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "waybill/FormPictures.h"
 #include "waybill/MobanTemplate.h"
 #include "waybill/Scrambler.h"
 #include "waybill/TemplateFiles.h"
+#include "waybill/WaybillSlot.h"
 
+#include <QImageWriter>
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -62,6 +66,7 @@ private slots:
     void replaceMissingFile();
     void sampleSet_data();
     void sampleSet();
+    void largePictures();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -328,6 +333,43 @@ void TstTemplateFiles::sampleSet()
     // The download page offers the courier under its name and id.
     const QString page = TextFile::read(sampleBoard() + "down_board.html");
     QVERIFY(page.contains(QStringLiteral("name=\"%1\" id=\"%2\"").arg(name, id)));
+}
+
+// A scan of a form in far more detail than the screen shows is read once, scaled down but
+// keeping its size in twips, and shared by every row; a picture no form has is refused.
+void TstTemplateFiles::largePictures()
+{
+    const QString name = QStringLiteral("大图快递");
+    {
+        QImage big(5000, 5000, QImage::Format_RGB32);
+        big.fill(Qt::white);
+        QPainter(&big).fillRect(1000, 1000, 500, 500, Qt::black);
+        QImageWriter w(TemplateFiles::pictureFile(name), "jpeg");
+        w.setQuality(30);
+        QVERIFY(w.write(big));
+    }
+    const QImage form = FormPictures::load(name);
+    QVERIFY(!form.isNull());
+    QVERIFY(qint64(form.width()) * form.height() <= TemplateFiles::ShownPicturePixels);
+    QCOMPARE(form.deviceIndependentSize().toSize(), QSize(5000, 5000));
+    WaybillSlot slot;
+    slot.setPicture(form);
+    QCOMPARE(slot.Width, 75000.0f);
+    QCOMPARE(slot.Height, 75000.0f);
+    // Ten rows hold one image.
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(FormPictures::load(name).cacheKey(), form.cacheKey());
+    QVERIFY(form.sizeInBytes() <= 4 * TemplateFiles::ShownPicturePixels);
+
+    // Declared sizes beyond any form: refused without being decoded.
+    const QString wide = QStringLiteral("宽图快递");
+    {
+        QImage strip(TemplateFiles::MaxPictureSide + 1, 2, QImage::Format_Mono);
+        strip.fill(0);
+        QVERIFY(strip.save(TemplateFiles::pictureFile(wide), "PNG"));
+    }
+    QVERIFY(TemplateFiles::readPicture(wide).isNull());
+    QVERIFY(FormPictures::load(wide).isNull());
 }
 
 QTEST_GUILESS_MAIN(TstTemplateFiles)

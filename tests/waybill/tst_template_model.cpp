@@ -168,6 +168,13 @@ void TstTemplateModel::box_data()
         << "lt^1^2^3^4" << true << "lt" << std::optional(1) << std::optional(2) << std::optional(3) << std::optional(4);
     QTest::newRow("empty anchor") << "^1^2^3^4" << true << "" << std::optional(1) << std::optional(2)
                                   << std::optional(3) << std::optional(4);
+    // Numbers from a file near the int range are clamped, so that a right edge or a centre
+    // computed from them cannot overflow.
+    QTest::newRow("near the int range") << "RT^2147483647^-2147483648^2147483647^-2147483000" << true << "RT"
+                                        << std::optional(MobanItem::MaxTwips) << std::optional(-MobanItem::MaxTwips)
+                                        << std::optional(MobanItem::MaxTwips) << std::optional(-MobanItem::MaxTwips);
+    QTest::newRow("just inside the range") << "LT^-1000000^999999^0^1" << true << "LT" << std::optional(-1000000)
+                                           << std::optional(999999) << std::optional(0) << std::optional(1);
     QTest::newRow("empty field") << "" << false << "" << none << none << none << none;
     QTest::newRow("no caret") << "LT 100 200" << false << "LT 100 200" << none << none << none << none;
 }
