@@ -20,7 +20,7 @@ inline void useScratchProgramFolder()
 // millisecond or so instead of a second; the limit paths are the same.
 inline void useFuzzScriptBudget()
 {
-    ScriptBudget::setLimits({20'000, 500'000, 32 * 1024});
+    ScriptBudget::setLimits({10'000, 200'000, 16 * 1024});
 }
 
 // The input as two texts: before and after its first NUL byte (the second is empty without one).
