@@ -113,7 +113,7 @@ void Form_PrintSet::build()
     connect(Command_fh_qh, &ClickLabel::clicked, this, &Form_PrintSet::Command_fh_qh_Click);
 
     Picture_fh_set = makePanel(whole, QStringLiteral("Picture_fh_set"));
-    Twips::setGeometry(Picture_fh_set, 120, 540, 8160, 6600);
+    Twips::setGeometry(Picture_fh_set, 120, 540, 8160, 6000);
     Picture_kd_set = makePanel(whole, QStringLiteral("Picture_kd_set"));
     Twips::setGeometry(Picture_kd_set, 120, 540, 8160, 6000);
     setBack(Picture_fh_set, 0xFFFFFF);
@@ -201,7 +201,7 @@ void Form_PrintSet::buildNotePage()
 
     auto *paper = new QGroupBox(QStringLiteral("发货单纸张设置"), Picture_fh_set);
     paper->setObjectName(QStringLiteral("Print_fh_set_Frame"));
-    Twips::setGeometry(paper, 120, 2280, 7920, 4200);
+    Twips::setGeometry(paper, 120, 2280, 7920, 3600);
     caption(paper, QStringLiteral("纸张类型"), 240, 390, 1000);
     Option_zzlx[1] = new QRadioButton(QStringLiteral("光面纸"), paper);
     Option_zzlx[0] = new QRadioButton(QStringLiteral("有孔纸"), paper);
@@ -227,17 +227,17 @@ void Form_PrintSet::buildNotePage()
     Text_fh_yk_kg[1] = box(perforated, arrayName("Text_fh_yk_kg", 1), 4680, 30, 1200);
     caption(perforated, QStringLiteral("高度按半英寸(12.7毫米)取整。"), 0, 600, 6000);
 
-    caption(paper, QStringLiteral("发货单内容左移[毫米]"), 240, 2190, 2200);
-    Text_fh_left = box(paper, QStringLiteral("Text_fh_left"), 2520, 2160);
-    caption(paper, QStringLiteral("发货单内容上移[毫米]"), 3840, 2190, 2200);
-    Text_fh_top = box(paper, QStringLiteral("Text_fh_top"), 6120, 2160);
+    caption(paper, QStringLiteral("发货单内容左移[毫米]"), 240, 2070, 2200);
+    Text_fh_left = box(paper, QStringLiteral("Text_fh_left"), 2520, 2040);
+    caption(paper, QStringLiteral("发货单内容上移[毫米]"), 3840, 2070, 2200);
+    Text_fh_top = box(paper, QStringLiteral("Text_fh_top"), 6120, 2040);
     for (QLineEdit *b : {Text_fh_left, Text_fh_top})
         connect(b, &QLineEdit::textChanged, this, [this, b] { offsetBoxChanged(b); });
-    caption(paper, QStringLiteral("打印份数"), 240, 2790, 1000);
-    Combo_fh_fs = combo(paper, QStringLiteral("Combo_fh_fs"), 1320, 2760, 1000);
+    caption(paper, QStringLiteral("打印份数"), 240, 2640, 1000);
+    Combo_fh_fs = combo(paper, QStringLiteral("Combo_fh_fs"), 1320, 2610, 1000);
     Command_PRINT_FH_SET = new QPushButton(QStringLiteral("保存"), paper);
     Command_PRINT_FH_SET->setObjectName(QStringLiteral("Command_PRINT_FH_SET"));
-    Twips::setGeometry(Command_PRINT_FH_SET, 6180, 3480, 1500, 450);
+    Twips::setGeometry(Command_PRINT_FH_SET, 6180, 3030, 1500, 450);
     connect(Command_PRINT_FH_SET, &QPushButton::clicked, this, &Form_PrintSet::Command_PRINT_FH_SET_Click);
 }
 
@@ -378,6 +378,7 @@ void Form_PrintSet::openOnPage(bool waybillPage)
         Picture_kd_set->hide();
         Print_set_save_Command->hide();
         Picture_fh_set->show();
+        markTab(false);
     }
 }
 
@@ -413,8 +414,16 @@ bool Form_PrintSet::writeOrSay(const QString &path, const QString &line)
 
 // ---- the waybill page -----------------------------------------------------------------------
 
+void Form_PrintSet::markTab(bool waybill)
+{
+    // The page's tab joins the white page; the other stays in the frame's colour.
+    setBack(Command_kd_qh->parentWidget(), waybill ? 0xFFFFFF : 0xF4E8DC);
+    setBack(Command_fh_qh->parentWidget(), waybill ? 0xF4E8DC : 0xFFFFFF);
+}
+
 void Form_PrintSet::showWaybillPage()
 {
+    markTab(true);
     Picture_kd_set->show();
     Picture_kd_set->raise();
     Print_set_save_Command->show();
@@ -535,6 +544,7 @@ void Form_PrintSet::Command_fh_qh_Click()
     Picture_fh_set->show();
     Picture_kd_set->hide();
     Print_set_save_Command->hide();
+    markTab(false);
     QString name;
     if (!fileLine(kFhPrinterFile, &name))
         name.clear();

@@ -107,6 +107,7 @@ private:
     void resetControls();
     void load();
     void showWaybillPage();
+    void markTab(bool waybill);
     void refusal(const QString &text, const QString &title);
     bool writeOrSay(const QString &path, const QString &line);
 

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -125,9 +126,18 @@ PrintItemPanel::PrintItemPanel(MainShell &shell, PrintItemHost &host, QWidget *w
     for (int i = 0; i < 22; ++i) {
         auto *c = new QCheckBox(QString::fromUtf8(printCaptions[i]), this);
         c->setObjectName(arrayName("Check_Print_YN", i));
-        Twips::setGeometry(c, 240 + (i / 11) * 3600, 240 + (i % 11) * 330, 3450, 300);
+        Twips::setGeometry(c, 240 + (i / 11) * 3600, 240 + (i % 11) * 330, 2400, 300);
         Check_Print_YN[i] = c;
     }
+    // Captions of the boxes beside the print items.
+    const std::array<std::pair<const char *, int>, 5> captions{
+        {{"快递单字体:", 270}, {"字体大小:", 690}, {"发货单字号:", 1110}, {"打印高度比例:", 1530}, {"连接字符:", 4830}}};
+    for (const auto &[text, top] : captions) {
+        auto *l = new QLabel(QString::fromUtf8(text), this);
+        Twips::setGeometry(l, 6120, top, 1290, 300);
+    }
+    auto *days = new QLabel(QStringLiteral("天"), this);
+    Twips::setGeometry(days, 2460, 270, 300, 300);
     Text_SYS_Day = new QLineEdit(QStringLiteral("0"), this);
     Text_SYS_Day->setObjectName(QStringLiteral("Text_SYS_Day"));
     Twips::setGeometry(Text_SYS_Day, 1800, 240, 600, 300);

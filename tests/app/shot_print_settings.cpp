@@ -92,7 +92,7 @@ int main(int argc, char *argv[])
     QWidget *row = form.orders()->display().row(0);
     panel->setProperty("Tag", QStringLiteral("0"));
     const TwipsRect r = Twips::geometry(panel);
-    Twips::setGeometry(panel, form.Set_print_Left, Twips::top(row), r.width, r.height);
+    Twips::setGeometry(panel, r.left, Twips::top(row), r.width, r.height);
     panel->show();
     panel->raise();
     for (int i = 0; i < 6; ++i)

@@ -1,6 +1,7 @@
 // Print runs on the real main window, a real database and the private CUPS scheduler's queues.
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
+#include "app/PrintWindow.h"
 #include "printing/PdfText.h"
 #include "printing/PrintItemPanel.h"
 #include "ui/StripButton.h"
@@ -54,52 +55,32 @@ private slots:
 private:
     std::unique_ptr<Form_Main> start(int orders);
 
-    QTemporaryDir m_runtime;
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
+    PrintWindowCase m_case;
+    QStringList &m_shown = m_case.shown;
 };
 
 void TestMainPrint::initTestCase()
 {
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-    TestQueues::isolateUserSettings();
+    m_case.initCase();
 }
 
 void TestMainPrint::init()
 {
     if (!TestQueues::available())
         QSKIP("the private CUPS scheduler of test.sh is not running");
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    m_shown.clear();
-    setMsgBoxHandler([this](const QString &prompt, int style, const QString &title) {
-        m_shown << QStringLiteral("%1|%2|%3").arg(title).arg(style).arg(prompt);
-        return MsgBoxAnswer::OK;
-    });
+    m_case.begin();
 }
 
 void TestMainPrint::cleanup()
 {
-    setMsgBoxHandler({});
+    m_case.end();
     qunsetenv("LPDEST");
-    m_home.reset();
 }
 
 std::unique_ptr<Form_Main> TestMainPrint::start(int orders)
 {
     // The orders' courier has its template (the waybill view draws it).
-    QDir().mkpath(TemplateFiles::folderPath());
-    const QString board = QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/101");
-    for (const QString &e : {TemplateFiles::ItemExtension, TemplateFiles::PictureExtension})
-        QFile::copy(board + e + QStringLiteral(".txt"), TemplateFiles::filePath(QStringLiteral("木棉速递"), e));
-    if (Database::open()) {
-        for (int i = 1; i <= orders; ++i) {
-            Database::execute(QStringLiteral("insert into order_data (my_id, order_sign, NumSign, buy_name, delivery) "
-                                             "values (?, ?, ?, ?, ?)"),
-                              {QStringLiteral("淘宝:小店"), QStringLiteral("淘宝:%1").arg(i), i,
-                               QStringLiteral("买家%1").arg(i), QStringLiteral("木棉速递")});
-        }
-        Database::close();
-    }
+    PrintWindowCase::addOrders(orders);
     return startMainWindow();
 }
 
@@ -275,16 +256,7 @@ void TestMainPrint::waybillsOnTheWindow()
         if (n > 20) {
             const WaybillSlot &slot = f->orders()->display().slot(n - 21);
             QCOMPARE(slot.orderId, QString::number(order));
-            const SlotLabel *label = nullptr;
-            for (const SlotLabel &l : slot.Print_Label)
-                if (l.Visible && l.Caption == name->text)
-                    label = &l;
-            QVERIFY(label);
-            const double origin = -7200 / 25.4;
-            const double x = (std::nearbyint(origin + label->Left + 113) - origin) / 20;
-            const double y = (std::nearbyint(origin + label->Top - 57) * 1.02 - origin) / 20;
-            QVERIFY2(std::abs(name->xMin - x) < 1.0, qPrintable(QStringLiteral("%1 %2").arg(name->xMin).arg(x)));
-            QVERIFY2(std::abs(name->yMin - y) < 1.0, qPrintable(QStringLiteral("%1 %2").arg(name->yMin).arg(y)));
+            QVERIFY(PrintWindowCase::printedWhereSlotSays(*name, slot, 57, -113, 1.02));
         }
     }
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1 AND kd_print = 1")).toInt(),

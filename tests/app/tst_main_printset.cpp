@@ -1,6 +1,7 @@
 // The printer dialog, the print-item panel and the offset adjustment on the real main window,
 // with a real database and the private CUPS scheduler's queues.
 #include "app/Form_Main.h"
+#include "app/PrintWindow.h"
 #include "app/MainMenu.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
@@ -107,53 +108,32 @@ private slots:
 private:
     std::unique_ptr<Form_Main> start(int orders);
 
-    QTemporaryDir m_runtime;
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
+    PrintWindowCase m_case;
+    QStringList &m_shown = m_case.shown;
 };
 
 void TestMainPrintSet::initTestCase()
 {
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-    TestQueues::isolateUserSettings();
+    m_case.initCase();
 }
 
 void TestMainPrintSet::init()
 {
     if (!TestQueues::available())
         QSKIP("the private CUPS scheduler of test.sh is not running");
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    m_shown.clear();
-    setMsgBoxHandler([this](const QString &prompt, int style, const QString &title) {
-        m_shown << QStringLiteral("%1|%2|%3").arg(title).arg(style).arg(prompt);
-        return MsgBoxAnswer::OK;
-    });
+    m_case.begin();
     qunsetenv("LPDEST");
     QVERIFY(Cups::setDefaultPrinter(TestQueues::Hold));
 }
 
 void TestMainPrintSet::cleanup()
 {
-    setMsgBoxHandler({});
-    m_home.reset();
+    m_case.end();
 }
 
 std::unique_ptr<Form_Main> TestMainPrintSet::start(int orders)
 {
-    QDir().mkpath(TemplateFiles::folderPath());
-    const QString board = QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/101");
-    for (const QString &e : {TemplateFiles::ItemExtension, TemplateFiles::PictureExtension})
-        QFile::copy(board + e + QStringLiteral(".txt"), TemplateFiles::filePath(QStringLiteral("木棉速递"), e));
-    if (Database::open()) {
-        for (int i = 1; i <= orders; ++i) {
-            Database::execute(QStringLiteral("insert into order_data (my_id, order_sign, NumSign, buy_name, delivery, "
-                                             "buy_phone1) values (?, ?, ?, ?, ?, ?)"),
-                              {QStringLiteral("淘宝:小店"), QStringLiteral("淘宝:%1").arg(i), i,
-                               QStringLiteral("买家%1").arg(i), QStringLiteral("木棉速递"),
-                               QStringLiteral("1380000%1").arg(i, 4, 10, QLatin1Char('0'))});
-        }
-        Database::close();
-    }
+    PrintWindowCase::addOrders(orders, true);
     return startMainWindow();
 }
 
@@ -426,6 +406,20 @@ void TestMainPrintSet::printItemsRefusedLeaveEverything()
         QCOMPARE(Database::scalar(QStringLiteral("SELECT Menu_set FROM PrintItem_data")).toString(), menuBefore);
         QVERIFY(f->mainMenu()->Picture_menu[2]->isVisible());
     }
+    // Good values, but a settings file that cannot be written: the row and the other file
+    // stay as they were.
+    m_shown.clear();
+    p->Text_SYS_Day->setText(QStringLiteral("2"));
+    p->Text_print_height_bs->setText(QStringLiteral("1.00"));
+    QVERIFY(QDir().mkpath(setFile(QStringLiteral("Print_set_fh_font.dat"))));
+    QVERIFY(!p->Command_printItem_save_Click());
+    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|16|打印项目没有保存，请稍后再试！")});
+    QCOMPARE(bytesOf(QStringLiteral("Jgf.dat")), jgfBefore);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT Menu_set FROM PrintItem_data")).toString(), menuBefore);
+    QVERIFY(f->mainMenu()->Picture_menu[2]->isVisible());
+    QVERIFY(TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT"))).contains(QStringLiteral("|17|")));
+    QVERIFY(QDir(setFile(QStringLiteral("Print_set_fh_font.dat"))).removeRecursively());
+
     // Closing keeps the panel's values unsaved.
     QTest::mouseClick(p->Command_set_printitem_close, Qt::LeftButton);
     QVERIFY(!p->isVisible());
@@ -522,16 +516,7 @@ void TestMainPrintSet::offsetAdjustment()
     const QVector<PdfText::Page> pages = PdfText::pages(TestQueues::pdfOf(jobs.at(0).id));
     const PdfText::Word *name = pages.at(0).find(QStringLiteral("买家1"));
     QVERIFY(name);
-    const SlotLabel *label = nullptr;
-    for (const SlotLabel &l : f->orders()->display().slot(0).Print_Label)
-        if (l.Visible && l.Caption == name->text)
-            label = &l;
-    QVERIFY(label);
-    const double origin = -7200 / 25.4;
-    const double x = (std::nearbyint(origin + label->Left + 30) - origin) / 20;
-    const double y = (std::nearbyint(origin + label->Top + 60) * 0.98 - origin) / 20;
-    QVERIFY2(std::abs(name->xMin - x) < 1.0, qPrintable(QStringLiteral("%1 %2").arg(name->xMin).arg(x)));
-    QVERIFY2(std::abs(name->yMin - y) < 1.0, qPrintable(QStringLiteral("%1 %2").arg(name->yMin).arg(y)));
+    QVERIFY(PrintWindowCase::printedWhereSlotSays(*name, f->orders()->display().slot(0), -60, -30, 0.98));
 }
 
 QTEST_MAIN(TestMainPrintSet)

@@ -1,0 +1,92 @@
+#pragma once
+
+// What the print tests on the real main window share: the sample courier's template in the
+// program folder, orders of that courier, the messages shown, and where a printed word must
+// stand.
+#include "common/Recordset.h"
+#include "printing/PdfText.h"
+#include "printing/TestQueues.h"
+#include "support/TestFolder.h"
+#include "ui/MsgBox.h"
+#include "waybill/TemplateFiles.h"
+#include "waybill/WaybillSlot.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+class PrintWindowCase
+{
+public:
+    // Once per test program: the user's CUPS settings and runtime folder of its own.
+    void initCase()
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+        TestQueues::isolateUserSettings();
+    }
+
+    // Before each test: a fresh program folder, messages recorded (answered OK).
+    void begin()
+    {
+        home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
+        shown.clear();
+        setMsgBoxHandler([this](const QString &prompt, int style, const QString &title) {
+            shown << QStringLiteral("%1|%2|%3").arg(title).arg(style).arg(prompt);
+            return MsgBoxAnswer::OK;
+        });
+    }
+
+    void end()
+    {
+        setMsgBoxHandler({});
+        home.reset();
+    }
+
+    // The sample template of 木棉速递 and n orders of that courier (newest last), each with a
+    // buyer name 买家<i> and, when asked, a first telephone 1380000<i as 4 digits>.
+    static void addOrders(int n, bool phones = false)
+    {
+        QDir().mkpath(TemplateFiles::folderPath());
+        const QString board = QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/101");
+        for (const QString &e : {TemplateFiles::ItemExtension, TemplateFiles::PictureExtension})
+            QFile::copy(board + e + QStringLiteral(".txt"), TemplateFiles::filePath(QStringLiteral("木棉速递"), e));
+        if (!Database::open())
+            return;
+        for (int i = 1; i <= n; ++i) {
+            Database::execute(QStringLiteral("insert into order_data (my_id, order_sign, NumSign, buy_name, delivery, "
+                                             "buy_phone1) values (?, ?, ?, ?, ?, ?)"),
+                              {QStringLiteral("淘宝:小店"), QStringLiteral("淘宝:%1").arg(i), i,
+                               QStringLiteral("买家%1").arg(i), QStringLiteral("木棉速递"),
+                               phones ? QVariant(QStringLiteral("1380000%1").arg(i, 4, 10, QLatin1Char('0')))
+                                      : QVariant()});
+        }
+        Database::close();
+    }
+
+    // Whether a printed word stands where the slot's label with its text puts it on paper: the
+    // run's offsets subtracted (up, left in twips) and the vertical scale applied from the
+    // paper's origin, within a point.
+    static bool printedWhereSlotSays(const PdfText::Word &word, const WaybillSlot &slot, int up, int left, double scale)
+    {
+        const SlotLabel *label = nullptr;
+        for (const SlotLabel &l : slot.Print_Label)
+            if (l.Visible && l.Caption == word.text)
+                label = &l;
+        if (!label)
+            return false;
+        const double origin = -7200 / 25.4;
+        const double x = (std::nearbyint(origin + label->Left - left) - origin) / 20;
+        const double y = (std::nearbyint(origin + label->Top - up) * scale - origin) / 20;
+        if (std::abs(word.xMin - x) < 1.0 && std::abs(word.yMin - y) < 1.0)
+            return true;
+        qWarning("%s at %g, %g, expected %g, %g", qPrintable(word.text), word.xMin, word.yMin, x, y);
+        return false;
+    }
+
+    std::unique_ptr<TestFolder> home;
+    QStringList shown;
+
+private:
+    QTemporaryDir m_runtime;
+};
