@@ -36,6 +36,11 @@ void MainOrderListHost::showEmptyFilterHint()
     m.services()->newUser().showEmptyListTip();
 }
 
+void MainOrderListHost::hideEmptyFilterHint()
+{
+    m.services()->newUser().hideEmptyListTip();
+}
+
 void MainOrderListHost::showTip(const QString &text, int leftTwips, int topTwips)
 {
     MainMenu *menu = m.mainMenu();

@@ -18,6 +18,7 @@ public:
     void showinfo_fh(int page) override;
     void hideDeliveryNotePages() override;
     void showEmptyFilterHint() override;
+    void hideEmptyFilterHint() override;
     void showTip(const QString &text, int leftTwips, int topTwips) override;
     WaybillRenderer::Result WriteDj(const QString &templateName, const QString &senderKey, int slot,
                                     const WaybillOrder &order) override;

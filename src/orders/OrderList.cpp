@@ -161,6 +161,9 @@ void OrderList::showinfo(int page)
         m_display.showRows(r, m_state.File_count, filled);
     }
 
+    // A tip asking where the orders went must not stay over rows.
+    if (r > 0)
+        quietTrap([&] { m_host.hideEmptyFilterHint(); });
     m_state.Last_row = r - 1;
     m_display.setScrollRange(m_state.Last_row);
     m_display.showStatus(

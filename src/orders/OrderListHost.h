@@ -18,6 +18,8 @@ public:
 
     // The empty-filter hint `Picture_new_user(3)` of the first-use guide.
     virtual void showEmptyFilterHint() {}
+    // Hides it over a list that has rows again; this is not the user closing it.
+    virtual void hideEmptyFilterHint() {}
     // The main window's tip bubble `Pic_help` with `text`, its top left at the given twips.
     virtual void showTip(const QString &text, int leftTwips, int topTwips)
     {

@@ -185,6 +185,11 @@ void NewUserPanels::showEmptyListTip()
     tip->raise();
 }
 
+void NewUserPanels::hideEmptyListTip()
+{
+    m_panes.Picture_new_user[3]->hide();
+}
+
 bool NewUserPanels::eventFilter(QObject *watched, QEvent *event)
 {
     for (int i : {22, 40}) {

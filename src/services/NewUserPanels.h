@@ -31,6 +31,8 @@ public:
     void Help_Show(const QString &title, const QString &address);
     // The tip of an empty filtered list.
     void showEmptyListTip();
+    // Takes the tip away from a list that has rows; only the user's click counts as closing it.
+    void hideEmptyListTip();
 
     static constexpr int ClosedLeft = -12255;
     static constexpr int ClosedHeight = 930;

@@ -21,6 +21,7 @@
 #include "services/ServicePanes.h"
 #include "services/Services.h"
 #include "support/OpenedUrls.h"
+#include "support/OrderRows.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
 #include "ui/ClickLabel.h"
@@ -29,6 +30,7 @@
 #include "waybill/TemplatePair.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -58,6 +60,7 @@ private slots:
     void guideDoneStopsAtOnce();
     void panelsLinksAndHelp();
     void emptyListTip();
+    void emptyListTipLeavesFilledList();
     void resellerNotices();
     void advertPageWithMarker();
     void advertPageWithoutMarker_data();
@@ -272,6 +275,52 @@ void TestMainServices::emptyListTip()
     QCOMPARE(f->SoftSet_flags.value(6), QStringLiteral("3"));
     f->showinfo(1);
     QVERIFY(!tip->isVisible());
+}
+
+void TestMainServices::emptyListTipLeavesFilledList()
+{
+    storeSoftSet(QStringLiteral("0|0|0|1|1|0|1"));
+    QVERIFY(Database::open());
+    const auto order = [](const QString &sign, int printed) {
+        OrderRows::insert({{"my_id", QStringLiteral("淘宝:小店")}, {"order_sign", sign}, {"buy_name", QStringLiteral("张三")},
+                           {"delivery", QStringLiteral("圆通")}, {"kd_sign", printed}, {"fh_sign", 0},
+                           {"hb_dj_id", QString()}});
+    };
+    order(QStringLiteral("淘宝:1001"), 1);
+    Database::close();
+
+    auto f = start(false);
+    QWidget *tip = TestUi::element(f.get(), "Picture_new_user", 3);
+    const auto shot = [&](const char *name) {
+        const QString dir = qEnvironmentVariable("VQPO_SHOT_DIR");
+        if (!dir.isEmpty())
+            f->grab().save(QDir(dir).filePath(QString::fromUtf8(name) + QStringLiteral(".png")));
+    };
+    const auto stored6 = [] {
+        return Database::scalar(QStringLiteral("select SoftSet from PrintItem_data")).toString().section('|', 6, 6);
+    };
+    // The only order is printed: the start-up list of unprinted waybills is empty.
+    QVERIFY(tip->isVisible());
+    shot("tip_empty_list");
+
+    // Back to 所有: the order shows, the tip goes, and that is no closing by the user.
+    TestUi::click(TestUi::element(f.get(), "Label_shaixuan", 1));
+    QVERIFY(f->orders()->display().row(0)->isVisible());
+    QVERIFY(!tip->isVisible());
+    QCOMPARE(f->SoftSet_flags.value(6), QStringLiteral("1"));
+    QCOMPARE(stored6(), QStringLiteral("1"));
+    shot("tip_filled_list");
+
+    // Still offered on the next empty filtered list; new orders under that filter take it away.
+    auto *state = TestUi::child<QComboBox>(f.get(), QStringLiteral("Combo_dy_state"));
+    state->setCurrentIndex(state->findText(QStringLiteral("快递单未打")));
+    TestUi::click(TestUi::element(f.get(), "Label_shaixuan", 0));
+    QVERIFY(tip->isVisible());
+    order(QStringLiteral("淘宝:1002"), 0);
+    f->refreshList();
+    QVERIFY(f->orders()->display().row(0)->isVisible());
+    QVERIFY(!tip->isVisible());
+    QCOMPARE(stored6(), QStringLiteral("1"));
 }
 
 void TestMainServices::resellerNotices()
