@@ -1,6 +1,7 @@
 #include "app/Form_Main.h"
 
 #include "app/FrameLayout.h"
+#include "app/HelpMenu.h"
 #include "app/MainCaptureHost.h"
 #include "app/MainCommandHost.h"
 #include "app/MainDeliveryNoteHost.h"
@@ -12,8 +13,10 @@
 #include "app/MainPrintingHost.h"
 #include "app/MainSellerHost.h"
 #include "app/MainServicesHost.h"
+#include "app/MainTemplateHost.h"
 #include "app/MainWaybillHost.h"
 #include "app/ProgressLine.h"
+#include "app/SettingsMenu.h"
 #include "app/TitleButtons.h"
 #include "app/ViewTabs.h"
 #include "capture/BrowserPanes.h"
@@ -59,6 +62,8 @@
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 #include "ui/frm_MsgBox.h"
+#include "waybill/TemplateDownload.h"
+#include "waybill/TemplateList.h"
 #include "waybill/WaybillTemplates.h"
 
 #include <QCloseEvent>
@@ -69,6 +74,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QPushButton>
 #include <utility>
 #include <QTimer>
 #include <QScrollBar>
@@ -136,6 +142,11 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     connect(m_waybills.get(), &WaybillTemplates::previewMenuRequested, m_previewMenus.get(),
             &PreviewMenus::Print_Picture_MouseUp);
     connect(m_notes.get(), &DeliveryNotes::menuRequested, m_previewMenus.get(), &PreviewMenus::Picture_fahuo_MouseUp);
+    m_templateHost = std::make_unique<MainTemplateHost>(*this);
+    m_templates = std::make_unique<TemplateList>(*this, *m_templateHost);
+    m_templateDownload = std::make_unique<TemplateDownload>(*this, *m_templateHost, *m_templates);
+    m_settingsMenu = new SettingsMenu(*this);
+    m_helpMenu = new HelpMenu(*this);
     // The capture run is one tick of the capture timer.
     connect(Timer_tq, &VbTimer::Timer, m_capture.get(), &Capture::Timer_tq_Timer);
     connectMenu();
@@ -201,6 +212,10 @@ void Form_Main::connectMenu()
         // Deleting ignores a press while its button shows the disabled state.
         if (index == 5 && m_menu->Picture_menu[5]->stripTop() != -960)
             m_orders->tools()->Menu_delete();
+        if (index == 6)
+            m_settingsMenu->Set_menu_show();
+        if (index == 7)
+            m_helpMenu->Help_down_show();
         if (index == 8)
             m_printRun->Print_check(8);
         if (index == 9)
@@ -644,4 +659,9 @@ void Form_Main::Timer_ys_Timer()
 bool Form_Main::Server_Reply_Check(const QString &reply)
 {
     return m_services->Server_Reply_Check(reply);
+}
+
+void Form_Main::openTemplateDownload()
+{
+    m_templates->Command_act_mb_Click(1);
 }

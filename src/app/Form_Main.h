@@ -22,6 +22,7 @@ class CommandServer;
 class DeliveryNotes;
 class ExcelImport;
 class Form_wait;
+class HelpMenu;
 class MainCaptureHost;
 class MainCommandHost;
 class MainDeliveryNoteHost;
@@ -33,6 +34,7 @@ class MainOrderListHost;
 class MainPreviewMenuHost;
 class MainPrintingHost;
 class MainSellerHost;
+class MainTemplateHost;
 class MainServicesHost;
 class MainWaybillHost;
 class NotePages;
@@ -49,7 +51,10 @@ class QLabel;
 class Recordset;
 class SellerSetup;
 class Services;
+class SettingsMenu;
 class StartupFiles;
+class TemplateDownload;
+class TemplateList;
 class TitleButtons;
 class WaybillOrder;
 class WaybillTemplates;
@@ -141,6 +146,11 @@ public:
     OffsetPanel *offsetPanel() const { return m_offsetPanel; }
     // The printer dialog, loaded (hidden) on first use and again after its close box.
     Form_PrintSet *printSet();
+    // The settings and help drop-downs of the main menu (items 6 and 7), the template list.
+    SettingsMenu *settingsMenu() const { return m_settingsMenu; }
+    HelpMenu *helpMenu() const { return m_helpMenu; }
+    TemplateList *templates() const { return m_templates.get(); }
+    TemplateDownload *templateDownload() const { return m_templateDownload.get(); }
     // The frame's own windows, made on first use.
     Form_wait *waitWindow();
     frm_MsgBox *noticeWindow();
@@ -282,6 +292,11 @@ private:
     std::unique_ptr<ManualEntry> m_manualEntry;
     std::unique_ptr<MainPreviewMenuHost> m_previewMenuHost;
     std::unique_ptr<PreviewMenus> m_previewMenus;
+    std::unique_ptr<MainTemplateHost> m_templateHost;
+    std::unique_ptr<TemplateList> m_templates;
+    std::unique_ptr<TemplateDownload> m_templateDownload;
+    SettingsMenu *m_settingsMenu = nullptr;
+    HelpMenu *m_helpMenu = nullptr;
     std::unique_ptr<MainImportHost> m_importHost;
     std::unique_ptr<ExcelImport> m_import;
     // The frame's own controls and the panels of its menu, views and progress line.

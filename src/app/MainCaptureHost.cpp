@@ -93,3 +93,13 @@ QWidget *MainCaptureHost::browserButton()
 {
     return m.mainMenu()->Picture_menu[9];
 }
+
+bool MainCaptureHost::serverOk()
+{
+    return m.Server_ok;
+}
+
+void MainCaptureHost::setServerOk()
+{
+    m.Server_ok = true;
+}

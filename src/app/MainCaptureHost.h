@@ -21,6 +21,8 @@ public:
     void showProgress(const QString &text) override;
     void hideProgress() override;
     void progressShownForCapture() override;
+    bool serverOk() override;
+    void setServerOk() override;
     bool Server_Reply_Check(const QString &reply) override;
     void Help_down_show() override;
     OrderList &orderList() override;

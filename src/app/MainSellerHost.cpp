@@ -4,6 +4,9 @@
 #include "common/Recordset.h"
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
+#include "app/SettingsMenu.h"
+#include "delivery_note/DeliveryNotes.h"
+#include "waybill/TemplateList.h"
 
 SenderTable &MainSellerHost::senderTable()
 {
@@ -32,7 +35,7 @@ void MainSellerHost::sellerFilterWidened(int)
 
 void MainSellerHost::openTemplateDownload()
 {
-    m.openTemplateDownload();
+    m.templates()->Command_act_mb_Click(1);
 }
 
 QString MainSellerHost::listCondition(QVariantList &values)
@@ -45,4 +48,16 @@ QString MainSellerHost::listCondition(QVariantList &values)
 int MainSellerHost::listPage()
 {
     return m.orders()->state().Page_now;
+}
+
+void MainSellerHost::hideSettingsMenu()
+{
+    m.settingsMenu()->hide();
+}
+
+bool MainSellerHost::openDeliveryNoteFormat(const QString &key, const QString &)
+{
+    // The editor reads the sender's format itself and hides the main window.
+    m.notes()->openFormatEditor(key);
+    return true;
 }

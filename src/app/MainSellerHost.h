@@ -21,6 +21,8 @@ public:
     void openTemplateDownload() override;
     QString listCondition(QVariantList &values) override;
     int listPage() override;
+    void hideSettingsMenu() override;
+    bool openDeliveryNoteFormat(const QString &key, const QString &format) override;
 
 private:
     Form_Main &m;

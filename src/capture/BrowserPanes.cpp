@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QWebEngineProfile>
 
@@ -115,7 +116,7 @@ BrowserPanes::BrowserPanes(QWidget *window, bool webViews)
     }
     Picture_www[0]->setAttribute(Qt::WA_StyledBackground);
     Picture_www[0]->setStyleSheet(QStringLiteral("QWidget#Picture_www\\(0\\) { background: white; }"));
-    Twips::setGeometry(Picture_www[1], 0, 0, 1500, 600);
+    Twips::setGeometry(Picture_www[1], 0, 0, 3000, 600);
     Twips::setGeometry(Picture_www[3], 545, 1310, 4275, 3261);
     Picture_www[3]->setAttribute(Qt::WA_StyledBackground);
     Picture_www[3]->setStyleSheet(QStringLiteral("QWidget#Picture_www\\(3\\) { background: %1; border: 1px solid #9db3cf; }")
@@ -128,8 +129,18 @@ BrowserPanes::BrowserPanes(QWidget *window, bool webViews)
     Twips::setGeometry(hide, 0, 0, 570, 255);
     Picture_www[22]->show();
 
-    scts[0] = makePanel(Picture_www[0], arrayName("scts", 0));
+    for (int i = 0; i < 2; ++i) {
+        scts[i] = new ServiceButton(Picture_www[i]);
+        scts[i]->setObjectName(arrayName("scts", i));
+        scts[i]->setCursor(Qt::PointingHandCursor);
+    }
+    scts[0]->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 12px; font-weight: bold; color: white;"
+                                          " background: #2d6cb5; border: none; }"
+                                          " QPushButton:disabled { color: #d0ddee; }"));
     Twips::setGeometry(scts[0], 0, 0, 14000, 480);
+    scts[1]->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; color: #b00000; background: #fff6d8;"
+                                          " border: 2px solid #e0a000; border-radius: 4px; }"));
+    Twips::setGeometry(scts[1], 0, 0, 3000, 600);
     WWW_Command_CLOSE = makePanel(Picture_www[0], QStringLiteral("WWW_Command_CLOSE"));
     Twips::setGeometry(WWW_Command_CLOSE, 14000, 0, 1200, 480);
 

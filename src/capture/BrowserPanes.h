@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <array>
 
@@ -36,6 +37,15 @@ private:
     QString m_hover;
 };
 
+// A button of the service panel whose caption is also its property "Caption".
+class ServiceButton : public QPushButton
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ text WRITE setText)
+public:
+    using QPushButton::QPushButton;
+};
+
 // The panes of the built-in browser in the main window: the service panel with its tab, the
 // user browser panel with its nine tabs, their headers and close boxes, the favourites panel,
 // and the `Label_ie` labels (title line, favourites, the browser button's caption, the tab
@@ -57,7 +67,9 @@ public:
     // 0 the service tab, 1..9 the user tabs.
     std::array<QWidget *, 10> WebBrowser_www{};
     QWidget *WWW_Command_CLOSE = nullptr;
-    std::array<QWidget *, 1> scts{};
+    // The service panel's title bar (0), which is also a download button, and the download
+    // button in the panel's strip (1); their captions say whether they are armed.
+    std::array<QPushButton *, 2> scts{};
     // 0 title line, 1 favourites close mark, 4-6 the browser button's caption, 7 "[删除]",
     // 8 "[编辑]", 9 measures texts (sizes itself to its caption), 10 hover marker, 11 "＋收藏当前网页",
     // 12-18 fixed favourites, 19-23 spares, 24-33 kept pages, 2n+32 close mark and 2n+33 title

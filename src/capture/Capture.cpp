@@ -9,6 +9,7 @@
 #include "capture/OrderStore.h"
 #include "capture/PageKey.h"
 #include "capture/Picture_my_id_select.h"
+#include "capture/ServiceTab.h"
 #include "capture/WebView.h"
 #include "common/ErrLog.h"
 #include "common/Http.h"
@@ -90,11 +91,12 @@ Capture::Capture(MainShell &shell, CaptureHost &host, QWidget *window, bool webV
     close->setGeometry(m_panes->WWW_Command_CLOSE->rect());
     close->setCursor(Qt::PointingHandCursor);
     connect(close, &ClickLabel::clicked, this, [this] { WWW_Command_CLOSE_Click(); });
-    if (auto *service = qobject_cast<QWebEngineView *>(m_panes->WebBrowser_www[0])) {
-        connect(service, &QWebEngineView::loadFinished, this, [this, service](bool) {
-            WebBrowser_www0_DocumentComplete(service->url().toString(QUrl::FullyEncoded));
-        });
-    }
+    // Pages of the service tab: the id list and the refresh are the service tab's; the
+    // upload form is filled here.
+    m_serviceTab = std::make_unique<ServiceTab>(shell, host, *m_panes);
+    connect(m_serviceTab.get(), &ServiceTab::otherPageCompleted, this, &Capture::WebBrowser_www0_DocumentComplete);
+    connect(m_serviceTab.get(), &ServiceTab::decodingScriptRefreshed, this,
+            [this](const QString &script) { Code_Script = script; });
 }
 
 Capture::~Capture()

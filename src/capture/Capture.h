@@ -13,6 +13,7 @@ class Favourites;
 class MainShell;
 class OrderStore;
 class Picture_my_id_select;
+class ServiceTab;
 class QWidget;
 
 // The web-page capture of the main window: the built-in browser with its favourites, the
@@ -29,6 +30,7 @@ public:
     BrowserTabs &tabs() { return *m_tabs; }
     Favourites &favourites() { return *m_favourites; }
     OrderStore &store() { return *m_store; }
+    ServiceTab &serviceTab() { return *m_serviceTab; }
     // The seller-ID confirmation panel, made on first use.
     Picture_my_id_select *sellerPanel();
 
@@ -54,7 +56,7 @@ public:
 
     // The page-source upload form in the service tab (the run's [NO] reply, an over-length value).
     void openUploadForm();
-    // A page completed in the service tab.
+    // A page other than the re-fetch and the id list completed whole in the service tab.
     void WebBrowser_www0_DocumentComplete(const QString &url);
     // The service panel's "关闭".
     void WWW_Command_CLOSE_Click();
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<BrowserTabs> m_tabs;
     std::unique_ptr<Favourites> m_favourites;
     std::unique_ptr<OrderStore> m_store;
+    std::unique_ptr<ServiceTab> m_serviceTab;
     QPointer<Picture_my_id_select> m_sellerPanel;
     QWidget *m_window;
     bool m_busy = false;

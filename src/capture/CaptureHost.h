@@ -30,6 +30,10 @@ public:
     // The counts of a storing run are shown: the line hides after 4 s (Timer_ys).
     virtual void progressShownForCapture() = 0;
 
+    // Server_ok: a page of the vendor's server loaded in this run.
+    virtual bool serverOk() = 0;
+    virtual void setServerOk() = 0;
+
     // The vendor's demand to upgrade: true when the reply carried it and the program is ending.
     virtual bool Server_Reply_Check(const QString &reply) = 0;
     // Opens the help drop-down of the main menu.

@@ -24,13 +24,13 @@ CourierPicker::CourierPicker(QWidget *window)
 
     Check_mrdj = new QCheckBox(QStringLiteral("设为默认"), this);
     Check_mrdj->setObjectName(QStringLiteral("Check_mrdj"));
-    Twips::setGeometry(Check_mrdj, 90, 45, 4020, 255);
+    Twips::setGeometry(Check_mrdj, 1110, 2460, 3390, 255);
 
     Kdgs_close_Command[0] = new QPushButton(QStringLiteral("X"), this);
     Twips::setGeometry(Kdgs_close_Command[0], 4200, 45, 300, 255);
     Kdgs_close_Command[2] = new QPushButton(QStringLiteral("设置\n快递方案"), this);
     Kdgs_close_Command[2]->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
-    Twips::setGeometry(Kdgs_close_Command[2], 60, 360, 990, 600);
+    Twips::setGeometry(Kdgs_close_Command[2], 60, 1200, 975, 600);
     for (int k : {0, 2}) {
         Kdgs_close_Command[k]->setObjectName(arrayName("Kdgs_close_Command", k));
         connect(Kdgs_close_Command[k], &QPushButton::clicked, this, [this, k] { emit closeClicked(k); });
@@ -39,7 +39,7 @@ CourierPicker::CourierPicker(QWidget *window)
     QLabel *hint = makeLabel(this, QStringLiteral("Label_kdgs_hint"), QStringLiteral("提示：双击选择快递模版"));
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Twips::setGeometry(hint, 60, 1080, 990, 900);
+    Twips::setGeometry(hint, 60, 1890, 990, 840);
     QLabel *plan = makeLabel(this, QStringLiteral("Label_kdgs_plan_hint"),
                              QStringLiteral("提示：设置快递方案可以实现自动根据留言和省份选择快递。"));
     plan->setWordWrap(true);
@@ -49,7 +49,7 @@ CourierPicker::CourierPicker(QWidget *window)
     Kdgs_List = new QListWidget(this);
     Kdgs_List->setObjectName(QStringLiteral("Kdgs_List"));
     Kdgs_List->setProperty("Tag", QString());
-    Twips::setGeometry(Kdgs_List, 1110, 330, 3390, 2400);
+    Twips::setGeometry(Kdgs_List, 1110, 330, 3390, 2070);
     connect(Kdgs_List, &QListWidget::itemDoubleClicked, this, [this] { emit courierDoubleClicked(); });
     hide();
 }

@@ -1,6 +1,8 @@
 // The browser's favourites panel and editor, its tab headers, and the seller-ID popup, in the
 // main window (web views stand in; no page loads).
 #include "app/Form_Main.h"
+#include "delivery_note/DeliveryNotes.h"
+#include "delivery_note/Form_fh_set.h"
 #include "app/MainMenu.h"
 #include "capture/BrowserPanes.h"
 #include "capture/BrowserTabs.h"
@@ -451,10 +453,11 @@ void TestMainFavourites::sellerPopupModes()
     QCOMPARE(editor->Text_my_fjr->text(), QStringLiteral("发件人"));
     editor->hide();
     f->showMainWindow();
-    // Delivery-note mode without a format editor to open leaves the main window as it is.
+    // Delivery-note mode: the format editor opens for that seller, in place of the main window.
     popup->User_List_Show(SellerIdPopup::formatHeader(), 4440);
     click(popup->Label_set_user[1]);
-    QVERIFY(f->isVisible());
+    QVERIFY(f->notes()->formatEditor()->isVisible());
+    QVERIFY(!f->isVisible());
     QVERIFY(!popup->isVisible());
 }
 

@@ -172,7 +172,7 @@ void TestMainServices::guideFromNewDatabase()
 
     // After saving the plan, the introduction: the new-user panel opens and closes again, and
     // the video page opens.
-    QTRY_VERIFY2_WITH_TIMEOUT(m_shown.size() == 4, qPrintable(m_shown.join(u'\n')), 8000);
+    QTRY_VERIFY2_WITH_TIMEOUT(m_shown.size() == 4, qPrintable(m_shown.join(QStringLiteral(" // "))), 8000);
     QCOMPARE(m_shown[2], QStringLiteral("下面将要为您展开新手入门的界面。\r\n您可以可在【新手入门】中找到帮助。|64|Velto打单无障碍引导"));
     QCOMPARE(m_shown[3], QStringLiteral("下面将要打开新手入门的视频教程。再次观看，可在【新手入门】中找到。|64|Velto打单无障碍引导"));
     QTRY_COMPARE_WITH_TIMEOUT(m_urls->urls, QStringList{base() + "/vqpo/help/Videohelp1.html"}, 5000);
@@ -363,6 +363,9 @@ void TestMainServices::advertPageWithMarker()
     put(QStringLiteral("data/code/http))other-example)a-htm.dat"), QStringLiteral("script"));
     // What the list's "../../g_url" key would reach.
     put(QStringLiteral("g_url.ver"), QStringLiteral("1\r\n"));
+    // The id list, whose arrival also records that the server answered (and would renew every
+    // page decoding file), is not served here.
+    m_server->setFixedReply(QStringLiteral("/vqpo/code/refreshcode.html"), "not found", 404);
 
     auto f = start(true);
     // The start-up's requests wait for the event loop.
@@ -420,6 +423,8 @@ void TestMainServices::advertPageWithoutMarker()
     if (!reply.isEmpty())
         m_server->setFixedReply(QStringLiteral("/fallback/url"), newAddress.toLatin1());
 
+    // The id list, whose arrival also records that the server answered, is not served here.
+    m_server->setFixedReply(QStringLiteral("/vqpo/code/refreshcode.html"), "not found", 404);
     auto f = start(true);
     QWebEngineView *panel = web(f->services()->panes().WebBrowser_AD);
     QVERIFY(panel);

@@ -4,6 +4,7 @@
 #include "ui/Controls.h"
 
 #include <QString>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QtTest>
 
@@ -26,6 +27,14 @@ template <typename T = QWidget> T *element(QWidget *w, const char *base, int ind
 inline void click(QWidget *w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// The pointer moves over a control; the move is delivered at once, however busy the display.
+inline void hover(QWidget *w)
+{
+    const QPointF at = w->rect().center();
+    QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 } // namespace TestUi

@@ -56,6 +56,9 @@ public:
     // No file: "[NO]". A file may begin with "#STATUS n" (the HTTP status) and "#DELAY ms"
     // (the reply comes that much later; the server waits meanwhile) lines.
     Answer codeDown(const QUrlQuery &query);
+    // The decoding-file refresh /vqpo/code/Code_refresh.asp: "[YN]" with the download's
+    // version and script when the caller's version ("v") differs from it, else "[NN]".
+    Answer codeRefresh(const QUrlQuery &query);
     // The name a page key's reply file has.
     static QString codeDownName(const QString &key);
 

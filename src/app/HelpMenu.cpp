@@ -1,0 +1,238 @@
+#include "app/HelpMenu.h"
+
+#include "app/Form_Main.h"
+#include "app/MainMenu.h"
+#include "app/SettingsMenu.h"
+#include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
+#include "common/VbError.h"
+#include "orders/FilterBar.h"
+#include "orders/OrderList.h"
+#include "orders/OrderListHost.h"
+#include "services/NewUserPanels.h"
+#include "services/Services.h"
+#include "ui/BgrColor.h"
+#include "ui/Controls.h"
+#include "ui/StripButton.h"
+#include "ui/Twips.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProcess>
+
+namespace {
+
+struct Item
+{
+    const char *caption;
+    int top;
+    bool shown;
+};
+
+// Item 1 (新手入门) is hidden and nothing shows it.
+const std::array<Item, HelpMenu::Items> Items{{
+    {"  □ 提个建议", 360, true},
+    {"  □ 新手入门", 1710, false},
+    {"  □ 使用帮助", 720, true},
+    {"  □ 联系客服", 1080, true},
+}};
+
+
+} // namespace
+
+QString HelpMenu::caption(int index)
+{
+    return index >= 0 && index < Items ? QString::fromUtf8(::Items[index].caption) : QString();
+}
+
+QString HelpMenu::pageTitle(int index)
+{
+    // Two blanks after the dash; item 2's page is titled 典型帮助 while its caption says 使用帮助.
+    switch (index) {
+    case 0:
+        return QStringLiteral("Velto打单 -  提个建议");
+    case 2:
+        return QStringLiteral("Velto打单 -  典型帮助");
+    case 3:
+        return QStringLiteral("Velto打单 -  联系客服");
+    default:
+        return {};
+    }
+}
+
+QString HelpMenu::pagePath(int index)
+{
+    switch (index) {
+    case 0:
+        return QStringLiteral("/vqpo/advise/advise.html");
+    case 2:
+        return QStringLiteral("/vqpo/help/help.html");
+    case 3:
+        return QStringLiteral("/vqpo/help/help_kf.html");
+    default:
+        return {};
+    }
+}
+
+HelpMenu::HelpMenu(Form_Main &main)
+    : DropDown(&main, QStringLiteral("Picture_help_down_b"), 1515, 1710)
+    , m(main)
+{
+    Twips::setGeometry(this, 5940, 1010, 1515, 1710);
+    for (int i = 0; i < Items; ++i) {
+        Label_help_down[i] = addItem(arrayName("Label_help_down", i), caption(i), ::Items[i].top, 1515);
+        Label_help_down[i]->setVisible(::Items[i].shown);
+    }
+    Label_help_down_close = addCloseMark(QStringLiteral("Label_help_down_close"), 1215);
+    watchSearchPane();
+}
+
+void HelpMenu::watchSearchPane()
+{
+    FilterBar *bar = m.orders()->filterBar();
+    for (QLabel *l : bar->Label_sosuo) {
+        // The tip (the label's Tag) shows in the window's own balloon.
+        l->setMouseTracking(true);
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+    bar->Picture_select->setMouseTracking(true);
+    bar->Picture_select->installEventFilter(this);
+}
+
+bool HelpMenu::eventFilter(QObject *watched, QEvent *e)
+{
+    const QEvent::Type type = e->type();
+    const bool release = type == QEvent::MouseButtonRelease &&
+                         static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton;
+    if (watched == Label_help_down_close) {
+        if (type == QEvent::MouseMove) {
+            Label_help_down_close_MouseMove();
+            return true;
+        }
+        if (release) {
+            Label_help_down_close_Click();
+            return true;
+        }
+    }
+    for (int i = 0; i < Items; ++i) {
+        if (watched != Label_help_down[i])
+            continue;
+        if (type == QEvent::MouseMove) {
+            Label_help_down_MouseMove(i);
+            return true;
+        }
+        if (release) {
+            Label_help_down_Click(i);
+            return true;
+        }
+    }
+    FilterBar *bar = m.orders()->filterBar();
+    for (int i = 0; i < 2; ++i) {
+        if (watched != bar->Label_sosuo[i])
+            continue;
+        if (type == QEvent::MouseMove) {
+            Label_sosuo_MouseMove(i);
+            return true;
+        }
+        if (release) {
+            Label_sosuo_Click(i);
+            return true;
+        }
+    }
+    // Only a move over the pane itself: a move over one of its labels belongs to the label.
+    if (watched == bar->Picture_select && type == QEvent::MouseMove &&
+        !bar->Picture_select->childAt(static_cast<QMouseEvent *>(e)->position().toPoint()))
+        Picture_select_MouseMove();
+    return QWidget::eventFilter(watched, e);
+}
+
+void HelpMenu::mouseMoveEvent(QMouseEvent *e)
+{
+    QWidget::mouseMoveEvent(e);
+    Picture_help_down_b_MouseMove();
+}
+
+void HelpMenu::Help_down_show()
+{
+    trap("93", [&] {
+        MainMenu *menu = m.mainMenu();
+        menu->Pic_help->hide();
+        if (menu->Picture_menu[7]->stripTop() == -960)
+            return;
+        m.settingsMenu()->Label_SET_CLOSE_Click();
+        Twips::setGeometry(this, 5940, 1010, 1515, 1710);
+        show();
+        raise();
+    });
+}
+
+void HelpMenu::Label_help_down_Click(int index)
+{
+    trap("27", [&] {
+        hide();
+        if (index == 1) {
+            // The help program lies beside this program; a missing one is logged.
+            const QString program = ProgramFolder::program(QStringLiteral("Vqpo_help"));
+            if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {}, ProgramFolder::root()))
+                throw VbError::fileNotFound(program);
+            return;
+        }
+        if (index == 0 || index == 2 || index == 3)
+            m.services()->newUser().Help_Show(pageTitle(index), m.g_url + pagePath(index));
+    });
+}
+
+void HelpMenu::Label_help_down_MouseMove(int index)
+{
+    trap("30", [&] { setHighlighted(Label_help_down[index], true); });
+}
+
+void HelpMenu::Label_help_down_close_Click()
+{
+    trap("28", [&] { hide(); });
+}
+
+void HelpMenu::Label_help_down_close_MouseMove()
+{
+    trap("29", [&] { setInk(Label_help_down_close, colorFromBgr(0x80FF)); });
+}
+
+void HelpMenu::Picture_help_down_b_MouseMove()
+{
+    trap("94", [&] {
+        for (QLabel *l : Label_help_down)
+            setHighlighted(l, false);
+        setInk(Label_help_down_close, colorFromBgr(0));
+    });
+}
+
+void HelpMenu::Label_sosuo_Click(int)
+{
+    trap("68", [&] {
+        QWidget *pane = m.orders()->filterBar()->Picture_select;
+        Twips::setTop(pane, Twips::top(pane) == 0 ? -420 : 0);
+    });
+}
+
+void HelpMenu::Label_sosuo_MouseMove(int index)
+{
+    trap("69", [&] {
+        QLabel *l = m.orders()->filterBar()->Label_sosuo[index];
+        setInk(l, colorFromBgr(0xC000));
+        m.orders()->host().showTip(l->property("Tag").toString(), Twips::left(l) + 6600, 420);
+    });
+}
+
+void HelpMenu::Picture_select_MouseMove()
+{
+    trap("126", [&] {
+        FilterBar *bar = m.orders()->filterBar();
+        const QColor green = colorFromBgr(0x8000);
+        for (QLabel *l : {bar->Lab_sousuo, bar->Label_shaixuan[0], bar->Label_shaixuan[1], bar->Label_sosuo[0],
+                          bar->Label_sosuo[1]})
+            setInk(l, green);
+        m.mainMenu()->Pic_help->hide();
+    });
+}
