@@ -25,6 +25,7 @@
 #include "common/TextFile.h"
 #include "orders/OrderList.h"
 #include "support/TestFolder.h"
+#include "support/ShownMessages.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
 
@@ -138,10 +139,7 @@ void TestMainBrowser::init()
     m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
     m_log.clear();
     m_shown.clear();
-    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
-        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
-        return MsgBoxAnswer::OK;
-    });
+    recordMessages(m_shown);
     QVERIFY(AreaTable::installDefault());
     QVERIFY(Database::open());
     DemoFolder::prepare(m_url, QStringLiteral(VQPO_DEMO_CONTENT));

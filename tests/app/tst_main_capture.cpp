@@ -24,6 +24,7 @@
 #include "sellers/SellerSetup.h"
 #include "support/StartWindow.h"
 #include "support/TestFolder.h"
+#include "support/ShownMessages.h"
 #include "ui/MsgBox.h"
 #include "VendorServer.h"
 
@@ -109,10 +110,7 @@ void TestMainCapture::init()
     m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
     m_shown.clear();
     m_answer = MsgBoxAnswer::OK;
-    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
-        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
-        return m_answer;
-    });
+    recordMessages(m_shown, m_answer);
     QVERIFY(AreaTable::installDefault());
     QVERIFY(Database::open());
     DemoFolder::installCouriers(QStringLiteral(VQPO_DEMO_CONTENT));

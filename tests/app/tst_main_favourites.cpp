@@ -19,6 +19,7 @@
 #include "sellers/SellerSetup.h"
 #include "support/StartWindow.h"
 #include "support/TestFolder.h"
+#include "support/ShownMessages.h"
 #include "ui/MsgBox.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
@@ -89,10 +90,7 @@ void TestMainFavourites::init()
     m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
     m_shown.clear();
     m_answer = MsgBoxAnswer::OK;
-    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
-        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
-        return m_answer;
-    });
+    recordMessages(m_shown, m_answer);
 }
 
 void TestMainFavourites::cleanup()

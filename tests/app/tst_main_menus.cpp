@@ -24,6 +24,7 @@
 #include "support/StartWindow.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
+#include "support/ShownMessages.h"
 #include "ui/MsgBox.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
@@ -117,10 +118,7 @@ void TestMainMenus::init()
     m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
     m_shown.clear();
     m_answer = MsgBoxAnswer::OK;
-    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
-        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
-        return m_answer;
-    });
+    recordMessages(m_shown, m_answer);
     QVERIFY(AreaTable::installDefault());
     QVERIFY(Database::open());
     for (const char *name : {"木棉速递", "青禾快运"})

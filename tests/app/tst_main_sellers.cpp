@@ -10,6 +10,7 @@
 #include "sellers/SellerSetup.h"
 #include "support/StartWindow.h"
 #include "support/TestFolder.h"
+#include "support/ShownMessages.h"
 #include "ui/ClickLabel.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
@@ -57,10 +58,7 @@ void TestMainSellers::init()
 {
     m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
     m_shown.clear();
-    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
-        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
-        return MsgBoxAnswer::OK;
-    });
+    recordMessages(m_shown);
     QVERIFY(Database::open());
     for (const char *name : {"圆通", "EMS"})
         Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"),

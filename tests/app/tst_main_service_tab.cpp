@@ -26,6 +26,7 @@
 #include "sellers/Picture_wlfa.h"
 #include "sellers/SellerSetup.h"
 #include "support/TestFolder.h"
+#include "support/ShownMessages.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
 #include "waybill/TemplateDownload.h"
@@ -155,10 +156,7 @@ void TestServiceTab::init()
     QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("g_url.dat")), m_server->baseUrl().toString()));
     QVERIFY(AreaTable::installDefault());
     m_shown.clear();
-    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
-        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
-        return MsgBoxAnswer::OK;
-    });
+    recordMessages(m_shown);
 }
 
 void TestServiceTab::cleanup()

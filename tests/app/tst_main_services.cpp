@@ -24,6 +24,7 @@
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
+#include "support/ShownMessages.h"
 #include "ui/ClickLabel.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
@@ -89,10 +90,7 @@ void TestMainServices::init()
     QVERIFY(StartupFiles::writeGUrl(base()));
     m_urls = std::make_unique<OpenedUrls>();
     m_shown.clear();
-    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
-        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
-        return MsgBoxAnswer::OK;
-    });
+    recordMessages(m_shown);
 }
 
 void TestMainServices::cleanup()
