@@ -15,7 +15,8 @@
 #include "printing/Cups.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PrintRun.h"
-#include "support/StartWindow.h"
+#include "import/ExcelImport.h"
+#include "ui/Twips.h"
 #include "ui/Form_wait.h"
 #include "ui/MsgBox.h"
 #include "ui/StripButton.h"
@@ -32,6 +33,21 @@
 #include <cstdio>
 
 namespace {
+
+// The main window as the tests start it: no web views, no first-use guide, notices or start-up
+// request, no file dialog.
+std::unique_ptr<Form_Main> startWindow(int screenW, int screenH)
+{
+    Form_Main::Options o;
+    o.screenWidthTwips = Twips::fromPx(screenW);
+    o.screenHeightTwips = Twips::fromPx(screenH);
+    o.browsers = false;
+    o.services = false;
+    auto f = std::make_unique<Form_Main>(o);
+    f->excelImport()->chooseFile = [](QWidget *) { return QString(); };
+    f->Form_Load();
+    return f;
+}
 
 struct Figures
 {
@@ -66,7 +82,7 @@ Figures runOnce(int waybills)
     db.commit();
     Database::close();
 
-    auto f = startMainWindow();
+    auto f = startWindow(1280, 1024);
     f->SoftSet_flags[5] = QStringLiteral("1");
     f->show();
     if (!QTest::qWaitForWindowExposed(f.get()))

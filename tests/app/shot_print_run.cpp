@@ -13,7 +13,8 @@
 #include "printing/PrintRun.h"
 #include "printing/TestQueues.h"
 #include "support/ShotProgram.h"
-#include "support/StartWindow.h"
+#include "import/ExcelImport.h"
+#include "ui/Twips.h"
 #include "ui/MsgBox.h"
 #include "ui/StripButton.h"
 #include "waybill/TemplateFiles.h"
@@ -22,6 +23,21 @@
 #include <QTest>
 
 namespace {
+
+// The main window as the tests start it: no web views, no first-use guide, notices or start-up
+// request, no file dialog.
+std::unique_ptr<Form_Main> startWindow(int screenW, int screenH)
+{
+    Form_Main::Options o;
+    o.screenWidthTwips = Twips::fromPx(screenW);
+    o.screenHeightTwips = Twips::fromPx(screenH);
+    o.browsers = false;
+    o.services = false;
+    auto f = std::make_unique<Form_Main>(o);
+    f->excelImport()->chooseFile = [](QWidget *) { return QString(); };
+    f->Form_Load();
+    return f;
+}
 
 // The window, and its top right corner around the progress panel at full size.
 void shoot(Form_Main *w, const QString &dir, const QString &name)
@@ -80,10 +96,11 @@ int main(int argc, char *argv[])
                                    QStringLiteral("浙江省杭州市西湖区文三路%1号").arg(i)});
             Database::close();
         }
-        auto f = startMainWindow({}, size.width(), size.height());
+        auto f = startWindow(size.width(), size.height());
         f->SoftSet_flags[5] = QStringLiteral("1");
         f->show();
-        QTest::qWaitForWindowExposed(f.get());
+        if (!QTest::qWaitForWindowExposed(f.get()))
+            return 1;
         PrintRun *run = f->printRun();
 
         // A waybill run on a stopped printer: the waiting line.

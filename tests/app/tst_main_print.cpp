@@ -14,7 +14,6 @@
 #include "printing/PrintRun.h"
 #include "printing/TestQueues.h"
 #include "sellers/PreviewMenus.h"
-#include "support/StartWindow.h"
 #include "support/TestFolder.h"
 #include "orders/OrderRecord.h"
 #include "printing/PrintProgress.h"
@@ -23,6 +22,7 @@
 #include "ui/TextMeasurer.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
+#include "support/Ceiling.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -85,7 +85,6 @@ private:
     std::unique_ptr<Form_Main> showWindow(int orders);
 
     PrintWindowCase m_case;
-    QStringList &m_shown = m_case.shown;
 };
 
 void TestMainPrint::initTestCase()
@@ -110,7 +109,7 @@ std::unique_ptr<Form_Main> TestMainPrint::start(int orders)
 {
     // The orders' courier has its template (the waybill view draws it).
     PrintWindowCase::addOrders(orders);
-    return startMainWindow();
+    return m_case.fx->start();
 }
 
 std::unique_ptr<Form_Main> TestMainPrint::showWindow(int orders)
@@ -187,7 +186,7 @@ void TestMainPrint::refusals()
     if (!scale.isEmpty())
         f->printItems()->Text_print_height_bs->setText(scale);
     f->printRun()->Print_check(kind);
-    QCOMPARE(m_shown, QStringList{message});
+    QCOMPARE(m_case.fx->shown, QStringList{message});
     QVERIFY(!f->printRun()->isRunning());
     QCOMPARE(f->currentView(), kind == 2 ? 1 : 2);
     qunsetenv("LPDEST");
@@ -204,7 +203,7 @@ void TestMainPrint::jobsAlreadyQueued()
     QVERIFY(OffsetsFile::write(TestQueues::Hold, QStringLiteral("0"), QStringLiteral("0")));
     auto f = start(3);
     f->printRun()->Print_check(2);
-    QCOMPARE(m_shown,
+    QCOMPARE(m_case.fx->shown,
              QStringList{QStringLiteral("Velto打单|48|打印机中有未完成的打印任务：\r\n\r\n任务:其他程序的文档  待打印!  \r\n\r\n"
                                         "请您先将上述任务完成！")});
     QVERIFY(!f->printRun()->isRunning());
@@ -220,12 +219,12 @@ void TestMainPrint::menuItemsStartTheRuns()
     auto f = start(2);
     f->show();
     QTest::mouseClick(f->mainMenu()->Picture_menu[2], Qt::LeftButton);
-    QTRY_COMPARE(m_shown.size(), 1);
-    QVERIFY(m_shown.at(0).contains(QStringLiteral("您的打印机未能正常联机！")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
+    QVERIFY(m_case.fx->shown.at(0).contains(QStringLiteral("您的打印机未能正常联机！")));
     QCOMPARE(f->currentView(), 1);
     QTest::mouseClick(f->mainMenu()->Picture_menu[8], Qt::LeftButton);
-    QTRY_COMPARE(m_shown.size(), 2);
-    QVERIFY(m_shown.at(1).contains(QStringLiteral("您还没设置默认的发货单打印机！")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 2, TestWait::Ceiling);
+    QVERIFY(m_case.fx->shown.at(1).contains(QStringLiteral("您还没设置默认的发货单打印机！")));
     QCOMPARE(f->currentView(), 2);
     qunsetenv("LPDEST");
 }
@@ -240,11 +239,11 @@ void TestMainPrint::deliveryNotesOnTheWindow()
     auto f = start(3);
     const int first = TestQueues::lastJobId();
     f->printRun()->Print_check(8);
-    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QVERIFY(f->printRun()->isRunning());
     QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 30000);
-    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QStringList titles;
     for (const Cups::Job &job : TestQueues::jobsSince(first))
         titles << job.title;
@@ -271,10 +270,10 @@ void TestMainPrint::waybillsOnTheWindow()
     f->printItems()->Text_print_height_bs->setText(QStringLiteral("1.02"));
     const int first = TestQueues::lastJobId();
     f->printRun()->Print_check(2);
-    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 120000);
-    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QCOMPARE(f->orders()->state().Page_now, 3);
 
     const QList<Cups::Job> jobs = TestQueues::jobsSince(first);
@@ -333,7 +332,7 @@ void TestMainPrint::eachKindToItsOwnPrinter()
     QSignalSpy ended(run, &PrintRun::runEnded);
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
-    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QList<Cups::Job> jobs = TestQueues::jobsSince(first);
     QCOMPARE(jobs.size(), 3);
     for (const Cups::Job &job : jobs) {
@@ -353,7 +352,7 @@ void TestMainPrint::eachKindToItsOwnPrinter()
     ended.clear();
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[8]));
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
-    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     jobs = TestQueues::jobsSince(notesFirst);
     QCOMPARE(jobs.size(), 3);
     for (const Cups::Job &job : jobs) {
@@ -446,12 +445,12 @@ void TestMainPrint::waitingSaysWhy()
     if (move == u"cancel") {
         QVERIFY(Cups::cancelJob(queue, job));
         QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
-        QCOMPARE(m_shown.size(), 1);
-        QVERIFY(m_shown.at(0).contains(QStringLiteral("已被取消")));
+        QCOMPARE(m_case.fx->shown.size(), 1);
+        QVERIFY(m_case.fx->shown.at(0).contains(QStringLiteral("已被取消")));
     } else {
         QVERIFY(move == u"start" ? TestQueues::start(queue) : TestQueues::resume(job));
         QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 30000);
-        QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+        QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
         QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt(), 2);
     }
     // The queue moved: the line is gone.
@@ -474,7 +473,7 @@ void TestMainPrint::refusedDocumentStopsTheRun()
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
     // The run stops at the first order, saying which and why; nothing is sent, nothing marked.
-    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|48|") +
+    QCOMPARE(m_case.fx->shown, QStringList{QStringLiteral("Velto打单|48|") +
                                   PrintRun::jobFailedMessage(QStringLiteral("快递单-淘宝:3"), QStringLiteral("淘宝:3"),
                                                              PrintRun::sendFailedText(QStringLiteral("纸张用完，暂停接单")))});
     QCOMPARE(f->printRun()->Print_pos, 1);
@@ -502,7 +501,7 @@ void TestMainPrint::customTextsPrintWhereThePreviewDrawsThem()
                                      "values ('淘宝:小店', '淘宝:1', 1, '买家1', ?)"),
                       {courier});
     Database::close();
-    auto f = startMainWindow();
+    auto f = m_case.fx->start();
     f->SoftSet_flags[5] = QStringLiteral("1");
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
@@ -511,7 +510,7 @@ void TestMainPrint::customTextsPrintWhereThePreviewDrawsThem()
     QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 30000);
-    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     const QList<Cups::Job> jobs = TestQueues::jobsSince(first);
     QCOMPARE(jobs.size(), 1);
     const QVector<PdfText::Page> pages = PdfText::pages(TestQueues::pdfOf(jobs.at(0).id));
