@@ -365,7 +365,7 @@ void TestInstaller::endsTheProgramsItReplaces()
     auto listening = [&](const QString &prefix) {
         return !sockets.entryList({prefix + u'*'}, QDir::System | QDir::Files).isEmpty();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(listening(QStringLiteral("Vqpo.Form_Main.")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(listening(QStringLiteral("Vqpo.Form_Main.")), TestWait::Ceiling);
     QTRY_VERIFY_WITH_TIMEOUT(listening(QStringLiteral("Vqpo_door.Form_door.")), TestWait::Ceiling);
 
     auto other = form(QStringLiteral("vqru"), m_server->baseUrl().toString());

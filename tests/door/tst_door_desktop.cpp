@@ -85,8 +85,9 @@ void TestDoorDesktop::registerFrom(const QString &launcher)
     QProcess p;
     p.start(launcher, {QStringLiteral("GL")});
     QVERIFY(p.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(TextFile::read(list).contains(QStringLiteral("application/x-vqpo-fhd=Vqpo_do.desktop")), 30000);
-    QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door")), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(TextFile::read(list).contains(QStringLiteral("application/x-vqpo-fhd=Vqpo_do.desktop")), TestWait::Ceiling);
+    // The launcher may still be starting its socket: asked again until it answers.
+    QTRY_COMPARE_WITH_TIMEOUT(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door")), 1, TestWait::Ceiling);
     QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(TestWait::Ceiling));
 }
 
@@ -179,7 +180,7 @@ void TestDoorDesktop::mainProgramStartedWhenNotRunning()
     launcher.start(Bin + QStringLiteral("/Vqpo_do"), {file});
     QVERIFY(launcher.waitForStarted());
     const QDir sockets(CommandServer::socketFolder());
-    QTRY_VERIFY_WITH_TIMEOUT(!sockets.entryList({QStringLiteral("Vqpo.Form_Main.*")}, QDir::System).isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sockets.entryList({QStringLiteral("Vqpo.Form_Main.*")}, QDir::System).isEmpty(), TestWait::Ceiling);
     QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo")), 1);
     QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door")), 1);
     QVERIFY(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(TestWait::Ceiling));
