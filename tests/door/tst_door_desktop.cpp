@@ -86,9 +86,16 @@ void TestDoorDesktop::registerFrom(const QString &launcher)
     p.start(launcher, {QStringLiteral("GL")});
     QVERIFY(p.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(TextFile::read(list).contains(QStringLiteral("application/x-vqpo-fhd=Vqpo_do.desktop")), TestWait::Ceiling);
-    // The launcher may still be starting its socket: asked again until it answers.
-    QTRY_COMPARE_WITH_TIMEOUT(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door")), 1, TestWait::Ceiling);
-    QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(TestWait::Ceiling));
+    // Asked to end until it has: on a loaded machine it may not serve its socket yet, or answer
+    // after the closer stopped waiting for the answer.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (p.state() == QProcess::NotRunning)
+                return true;
+            ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door"));
+            return p.waitForFinished(500);
+        },
+        TestWait::Ceiling));
 }
 
 void TestDoorDesktop::registration()
