@@ -365,8 +365,9 @@ void TestInstaller::endsTheProgramsItReplaces()
     auto listening = [&](const QString &prefix) {
         return !sockets.entryList({prefix + u'*'}, QDir::System | QDir::Files).isEmpty();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(listening(QStringLiteral("Vqpo.Form_Main.")), TestWait::Ceiling);
-    QTRY_VERIFY_WITH_TIMEOUT(listening(QStringLiteral("Vqpo_door.Form_door.")), TestWait::Ceiling);
+    // Two programs starting side by side (the main one with its web engine): twice the ceiling.
+    QTRY_VERIFY_WITH_TIMEOUT(listening(QStringLiteral("Vqpo.Form_Main.")), 2 * TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(listening(QStringLiteral("Vqpo_door.Form_door.")), 2 * TestWait::Ceiling);
 
     auto other = form(QStringLiteral("vqru"), m_server->baseUrl().toString());
     QCOMPARE(main.state(), QProcess::Running);

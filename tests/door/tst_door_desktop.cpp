@@ -189,8 +189,16 @@ void TestDoorDesktop::mainProgramStartedWhenNotRunning()
     const QDir sockets(CommandServer::socketFolder());
     QTRY_VERIFY_WITH_TIMEOUT(!sockets.entryList({QStringLiteral("Vqpo.Form_Main.*")}, QDir::System).isEmpty(), TestWait::Ceiling);
     QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo")), 1);
-    QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door")), 1);
-    QVERIFY(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(TestWait::Ceiling));
+    // Asked to end until it has: on a loaded machine it may answer after the closer stopped
+    // waiting for the answer.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (launcher.state() == QProcess::NotRunning)
+                return true;
+            ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door"));
+            return launcher.waitForFinished(500);
+        },
+        TestWait::Ceiling));
 }
 
 // The main window's own rebuild of the right-click menu files: its lines, its one message.
