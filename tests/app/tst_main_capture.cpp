@@ -150,7 +150,10 @@ void TestMainCapture::repeatsAndSkips()
     const ListState &state = f->orders()->state();
     QCOMPARE(state.List_where.sql(), QStringLiteral(" and my_id = ? and kd_sign = 0"));
     QCOMPARE(state.List_where.values(), QVariantList{A});
-    QVERIFY(state.List_caption.endsWith(QStringLiteral("ID为[淘宝:abcdef]的未打快递单的数据")));
+    // The status line names this list alone, not the list shown before (all unprinted orders).
+    QCOMPARE(state.List_caption, QStringLiteral("ID为[淘宝:abcdef]的未打快递单的数据"));
+    QCOMPARE(f->orders()->display().frame().Lblinfo->text(),
+             QStringLiteral("ID为[淘宝:abcdef]的未打快递单的数据  总计2条 共1页 第1页"));
     QCOMPARE(f->orders()->filterBar()->Combo_dy_state->currentText(), QStringLiteral("快递单未打"));
     QCOMPARE(f->orders()->List_rs().RecordCount(), 2);
 }
