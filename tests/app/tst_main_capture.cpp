@@ -4,6 +4,7 @@
 #include "DemoFolder.h"
 #include "SellerPanelAnswer.h"
 #include "app/Form_Main.h"
+#include "app/HelpMenu.h"
 #include "capture/AreaTable.h"
 #include "capture/BrowserPanes.h"
 #include "capture/Capture.h"
@@ -26,6 +27,7 @@
 #include "support/TestFolder.h"
 #include "support/ShownMessages.h"
 #include "ui/MsgBox.h"
+#include "ui/Twips.h"
 #include "VendorServer.h"
 
 #include <QComboBox>
@@ -553,6 +555,9 @@ void TestMainCapture::firstUseHint()
     QTRY_COMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown.at(0), QStringLiteral("初次使用，看看帮助您马上就会用了。\r\n磨刀不误砍柴功哦   (^v^)|48|Velto打单"));
     QTRY_VERIFY(!f->capture()->isBusy());
+    // Then the help drop-down opens, as main-menu item 7 opens it.
+    QVERIFY(f->helpMenu()->isVisible());
+    QCOMPARE(Twips::geometry(f->helpMenu()), (TwipsRect{5940, 1010, 1515, 1710}));
     QCOMPARE(f->g_cmd, QStringLiteral("FIRST"));
     QCOMPARE(server.requests(), QStringList());
 }
