@@ -22,8 +22,8 @@
 #include "orders/OrderList.h"
 #include "printing/PrintSurface.h"
 #include "printing/PrintWaybill.h"
-#include "support/ShownMessages.h"
-#include "support/TestFolder.h"
+#include "support/Ceiling.h"
+#include "support/MainWindowFixture.h"
 #include "ui/Code128.h"
 #include "ui/Form_wait.h"
 #include "ui/Twips.h"
@@ -190,15 +190,12 @@ private:
     // The folder as vqpo-demo makes it.
     void prepareDemoFolder();
 
-    QTemporaryDir m_runtime;
+    std::unique_ptr<MainWindowFixture> m_fx;
     std::unique_ptr<VendorServer> m_server;
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
 };
 
 void TestDemo::initTestCase()
 {
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty(), "zbar-tools is needed");
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty(), "poppler-utils is needed");
 }
@@ -207,27 +204,21 @@ void TestDemo::init()
 {
     m_server = std::make_unique<VendorServer>(Content);
     QVERIFY(m_server->listen() != 0);
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    m_shown.clear();
-    recordMessages(m_shown);
+    m_fx = std::make_unique<MainWindowFixture>();
 }
 
 void TestDemo::cleanup()
 {
-    setMsgBoxHandler({});
-    Database::close();
+    m_fx.reset();
     m_server.reset();
 }
 
 void TestDemo::prepareDemoFolder()
 {
-    // As vqpo-demo does it on a fresh folder.
+    // As vqpo-demo does it on a fresh folder (the fixture's, with its area table).
     QVERIFY(ProgramFolder::ensureFolders());
     Form_wait::ensureAnimation();
-    QVERIFY(AreaTable::installDefault());
-    QVERIFY(Database::open());
-    DemoFolder::prepare(m_server->baseUrl().toString(), Content);
-    Database::close();
+    m_fx->seed([this] { DemoFolder::prepare(m_server->baseUrl().toString(), Content); });
 }
 
 void TestDemo::demoFolderIsAFirstStartFolder()
@@ -263,30 +254,28 @@ void TestDemo::captureAndWaybills()
 {
     prepareDemoFolder();
     // The third sample, too, for the check of the samples.
-    QVERIFY(Database::open());
     for (const char *ext : {"vqg", "vqm", "dat"})
         QVERIFY(QFile::copy(Content + QStringLiteral("/vqpo/board/103.%1.txt").arg(QLatin1String(ext)),
                             ProgramFolder::file(QStringLiteral("data/delivery/山竹快递.%1").arg(QLatin1String(ext)))));
-    Database::execute(QStringLiteral("INSERT INTO Delivery_list (Delivery_Name) VALUES ('山竹快递')"));
-    Database::close();
+    m_fx->seed([] { MainWindowFixture::addCouriers({QStringLiteral("山竹快递")}); });
 
-    Form_Main::Options o;
-    o.screenWidthTwips = Twips::fromPx(1280);
-    o.screenHeightTwips = Twips::fromPx(1024);
-    o.services = false;
-    auto f = std::make_unique<Form_Main>(o);
-    QVERIFY(f->Form_Load());
+    MainWindowFixture::Start how;
+    how.browsers = true;
+    auto f = m_fx->start(how);
+    QVERIFY(m_fx->started());
     // What the demo opens first: the shop's order page in the built-in browser.
     f->capture()->Label_ie_Click(DemoFolder::ShopFavourite);
     const int tab = f->capture()->tabs().currentTab();
-    QTRY_VERIFY_WITH_TIMEOUT(f->capture()->tabs().record(tab).contains(QStringLiteral("shop/orders.html")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(f->capture()->tabs().record(tab).contains(QStringLiteral("shop/orders.html")),
+                             TestWait::Ceiling);
     answerSellerPanel(*f, QString(), QStringLiteral("qingmu_demo"));
     pressBrowserToolbar(*f, 12000); // 提取
-    QTRY_COMPARE_WITH_TIMEOUT(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 5, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!f->capture()->isBusy(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 5,
+                              TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->capture()->isBusy(), TestWait::Ceiling);
     // A new seller: the sender editor came up; back to the list.
     f->showMainWindow();
-    m_shown.clear();
+    m_fx->shown.clear();
 
     // 快递视图, clicked where it shows.
     QLabel *waybills = f->viewTabs()->Label_mode[1];
@@ -294,7 +283,7 @@ void TestDemo::captureAndWaybills()
     QWidget *under = f->childAt(at);
     QVERIFY(under);
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(f.get(), at));
-    QTRY_COMPARE(f->currentView(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(f->currentView(), 1, TestWait::Ceiling);
     const QList<Shown> orders = listedOrders();
     QCOMPARE(orders.size(), 4); // two orders of one buyer became one parcel
     ListDisplay &list = f->orders()->display();
@@ -305,7 +294,7 @@ void TestDemo::captureAndWaybills()
         QCOMPARE(addressOnTheWaybill(slot), orders[i].address);
     }
     // No template was missing: nothing said, nothing asked of the server again.
-    QCOMPARE(m_shown, QStringList());
+    QCOMPARE(m_fx->shown, QStringList());
     QCOMPARE(m_server->requests().filter(QStringLiteral("qu_id.asp")), QStringList());
 
     // Each sample template for each order.
@@ -338,7 +327,7 @@ void TestDemo::captureAndWaybills()
     QWidget *notesTab = f->childAt(notesAt);
     QVERIFY(notesTab);
     QTest::mouseClick(notesTab, Qt::LeftButton, {}, notesTab->mapFrom(f.get(), notesAt));
-    QTRY_COMPARE(f->currentView(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(f->currentView(), 2, TestWait::Ceiling);
     // The note view lists the unprinted notes of the courier the waybill view showed first
     // (all of them now).
     int laidOut = 0;
@@ -356,7 +345,7 @@ void TestDemo::captureAndWaybills()
     }
     QCOMPARE(laidOut, f->orders()->List_rs().RecordCount());
     QVERIFY(laidOut > 0);
-    QCOMPARE(m_shown, QStringList());
+    QCOMPARE(m_fx->shown, QStringList());
 }
 
 QTEST_MAIN(TestDemo)

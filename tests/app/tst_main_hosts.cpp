@@ -44,10 +44,9 @@
 #include "services/PicturePanel.h"
 #include "services/ServicePanes.h"
 #include "services/Services.h"
+#include "support/Ceiling.h"
+#include "support/MainWindowFixture.h"
 #include "support/OpenedUrls.h"
-#include "support/ShownMessages.h"
-#include "support/StartWindow.h"
-#include "support/TestFolder.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 #include "waybill/WaybillOrder.h"
@@ -83,7 +82,6 @@ class TestMainHosts : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -101,72 +99,61 @@ private slots:
     void waybillHost();
 
 private:
-    QTemporaryDir m_runtime;
-    std::unique_ptr<TestFolder> m_home;
+    std::unique_ptr<MainWindowFixture> m_fx;
     std::unique_ptr<Form_Main> f;
-    QStringList m_shown;
     std::unique_ptr<OpenedUrls> m_opened;
 };
 
-void TestMainHosts::initTestCase()
-{
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-}
-
 void TestMainHosts::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    m_shown.clear();
-    recordMessages(m_shown);
+    m_fx = std::make_unique<MainWindowFixture>();
     m_opened = std::make_unique<OpenedUrls>();
-    QVERIFY(AreaTable::installDefault());
-    QVERIFY(Database::open());
-    DemoFolder::installCouriers(QStringLiteral(VQPO_DEMO_CONTENT));
-    Database::execute(QStringLiteral("INSERT INTO my_data (my_idh, my_Co, my_fjr) VALUES (?, ?, ?)"),
-                      {Seller, QStringLiteral("甲店"), QStringLiteral("张甲")});
-    // Three unprinted orders of the seller, one without a courier, and one printed.
-    const QList<QStringList> orders{
-        {"A1", "木棉速递", "北京市", "北京市", "朝阳区", "望京街道1号", "0"},
-        {"A2", "", "广西壮族自治区", "南宁市", "青秀区", "民族大道88号", "0"},
-        {"A3", "青禾快运", "江苏省", "苏州市", "昆山市", "前进中路100号", "0"},
-        {"A4", "青禾快运", "江苏省", "苏州市", "昆山市", "前进中路101号", "1"},
-    };
-    int n = 0;
-    for (const QStringList &o : orders) {
-        TestFolder::insertRow(QStringLiteral("order_data"),
-                              {{QStringLiteral("my_id"), Seller},
-                               {QStringLiteral("order_sign"), o[0]},
-                               {QStringLiteral("NumSign"), 100 - n++},
-                               {QStringLiteral("buy_id"), QStringLiteral("buyer_") + o[0]},
-                               {QStringLiteral("buy_name"), QStringLiteral("买家") + o[0]},
-                               {QStringLiteral("buy_phone1"), QStringLiteral("13912345678")},
-                               {QStringLiteral("buy_zipcode"), QStringLiteral("100102")},
-                               {QStringLiteral("delivery"), o[1]},
-                               {QStringLiteral("buy_address_sheng"), o[2]},
-                               {QStringLiteral("buy_address_shi"), o[3]},
-                               {QStringLiteral("buy_address_xian"), o[4]},
-                               {QStringLiteral("buy_address"), o[5]},
-                               {QStringLiteral("buy_end"), o[3]},
-                               {QStringLiteral("buy_goods"), QStringLiteral("杯子 2 10.00")},
-                               {QStringLiteral("kd_sign"), o[6].toInt()},
-                               {QStringLiteral("fh_sign"), 0},
-                               {QStringLiteral("dj_type"), 0}});
-    }
-    Database::close();
-    f = startMainWindow();
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    m_fx->seed([] {
+        DemoFolder::installCouriers(QStringLiteral(VQPO_DEMO_CONTENT));
+        Database::execute(QStringLiteral("INSERT INTO my_data (my_idh, my_Co, my_fjr) VALUES (?, ?, ?)"),
+                          {Seller, QStringLiteral("甲店"), QStringLiteral("张甲")});
+        // Three unprinted orders of the seller, one without a courier, and one printed.
+        const QList<QStringList> orders{
+            {"A1", "木棉速递", "北京市", "北京市", "朝阳区", "望京街道1号", "0"},
+            {"A2", "", "广西壮族自治区", "南宁市", "青秀区", "民族大道88号", "0"},
+            {"A3", "青禾快运", "江苏省", "苏州市", "昆山市", "前进中路100号", "0"},
+            {"A4", "青禾快运", "江苏省", "苏州市", "昆山市", "前进中路101号", "1"},
+        };
+        int n = 0;
+        for (const QStringList &o : orders) {
+            TestFolder::insertRow(QStringLiteral("order_data"),
+                                  {{QStringLiteral("my_id"), Seller},
+                                   {QStringLiteral("order_sign"), o[0]},
+                                   {QStringLiteral("NumSign"), 100 - n++},
+                                   {QStringLiteral("buy_id"), QStringLiteral("buyer_") + o[0]},
+                                   {QStringLiteral("buy_name"), QStringLiteral("买家") + o[0]},
+                                   {QStringLiteral("buy_phone1"), QStringLiteral("13912345678")},
+                                   {QStringLiteral("buy_zipcode"), QStringLiteral("100102")},
+                                   {QStringLiteral("delivery"), o[1]},
+                                   {QStringLiteral("buy_address_sheng"), o[2]},
+                                   {QStringLiteral("buy_address_shi"), o[3]},
+                                   {QStringLiteral("buy_address_xian"), o[4]},
+                                   {QStringLiteral("buy_address"), o[5]},
+                                   {QStringLiteral("buy_end"), o[3]},
+                                   {QStringLiteral("buy_goods"), QStringLiteral("杯子 2 10.00")},
+                                   {QStringLiteral("kd_sign"), o[6].toInt()},
+                                   {QStringLiteral("fh_sign"), 0},
+                                   {QStringLiteral("dj_type"), 0}});
+        }
+    });
+    f = m_fx->start();
     // The first list: the three unprinted orders, newest mark first.
     QCOMPARE(f->orders()->List_rs().RecordCount(), 3);
     // The start-up's last work: the service tab sent to the id list once the window painted.
-    QTRY_VERIFY(WebView::locationUrl(f->browsers()->WebBrowser_www[0]).contains(QStringLiteral("refreshcode")));
+    QTRY_VERIFY_WITH_TIMEOUT(WebView::locationUrl(f->browsers()->WebBrowser_www[0]).contains(QStringLiteral("refreshcode")),
+                             TestWait::Ceiling);
 }
 
 void TestMainHosts::cleanup()
 {
     f.reset();
     m_opened.reset();
-    setMsgBoxHandler({});
+    m_fx.reset();
 }
 
 void TestMainHosts::captureHost()
@@ -215,7 +202,7 @@ void TestMainHosts::captureHost()
     QVERIFY(!menu->Picture_menu[0]->isVisible());
     QVERIFY(!menu->Picture_menu[1]->isVisible());
     QCOMPARE(h.browserButton(), menu->Picture_menu[9]);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
 }
 
 void TestMainHosts::commandHost()
@@ -356,8 +343,8 @@ void TestMainHosts::orderListHost()
     QVERIFY(!f->orders()->display().slot(2).Label_zdy[0].Caption.isEmpty());
     // A template missing on the page: the message, then the data view and the re-fetch.
     h.templateMissing(QStringLiteral("不存在快递"));
-    QVERIFY(!m_shown.isEmpty());
-    QVERIFY(m_shown.last().contains(QStringLiteral("不存在快递 文件丢失")));
+    QVERIFY(!m_fx->shown.isEmpty());
+    QVERIFY(m_fx->shown.last().contains(QStringLiteral("不存在快递 文件丢失")));
 
     QCOMPARE(h.courierPickerRow(), -1);
     h.openCourierPicker(1, idOf(QStringLiteral("A3")), Seller, QPoint(3000, 2000));
@@ -405,10 +392,10 @@ void TestMainHosts::previewMenuHost()
     QVERIFY(f->printItems()->isVisible());
 
     // The waybill run's readiness check speaks: no offsets were set for any printer here.
-    m_shown.clear();
+    m_fx->shown.clear();
     h.printWaybills();
-    QVERIFY(!m_shown.isEmpty());
-    QVERIFY2(m_shown.first().contains(QStringLiteral("打印机")), qPrintable(m_shown.join(u'/')));
+    QVERIFY(!m_fx->shown.isEmpty());
+    QVERIFY2(m_fx->shown.first().contains(QStringLiteral("打印机")), qPrintable(m_fx->shown.join(u'/')));
 
     h.openNoteFormat(Seller);
     QVERIFY(f->notes()->formatEditor()->isVisible());

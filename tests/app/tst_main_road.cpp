@@ -20,9 +20,8 @@
 #include "services/PicturePanel.h"
 #include "services/ServicePanes.h"
 #include "services/Services.h"
-#include "support/ShownMessages.h"
-#include "support/StartWindow.h"
-#include "support/TestFolder.h"
+#include "support/Ceiling.h"
+#include "support/MainWindowFixture.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 
@@ -100,7 +99,6 @@ class TestMainRoad : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -111,28 +109,17 @@ private slots:
     void servicePaneIsSilent();
 
 private:
-    QTemporaryDir m_runtime;
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
+    std::unique_ptr<MainWindowFixture> m_fx;
 };
-
-void TestMainRoad::initTestCase()
-{
-    // The window's command socket in a folder of this program's own.
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-}
 
 void TestMainRoad::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    m_shown.clear();
-    recordMessages(m_shown);
-    QVERIFY(AreaTable::installDefault());
+    m_fx = std::make_unique<MainWindowFixture>();
 }
 
 void TestMainRoad::cleanup()
 {
-    setMsgBoxHandler({});
+    m_fx.reset();
 }
 
 void TestMainRoad::pageArrowsAfterACapture_data()
@@ -157,15 +144,16 @@ void TestMainRoad::pageArrowsAfterACapture()
     QFETCH(int, screenH);
     QFETCH(QString, seller);
     QFETCH(QString, notice);
-    QVERIFY(Database::open());
     // The seller's sender profile and the courier templates are in place (or the capture would
     // ask for them first).
-    Database::execute(QStringLiteral("INSERT INTO my_data (my_idh, my_Co) VALUES (?, ?)"), {seller, seller});
-    DemoFolder::installCouriers(QStringLiteral(VQPO_DEMO_CONTENT));
-    Database::close();
-    auto f = startMainWindow({}, screenW, screenH);
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    m_fx->seed([&] {
+        MainWindowFixture::addSender(seller);
+        DemoFolder::installCouriers(QStringLiteral(VQPO_DEMO_CONTENT));
+    });
+    MainWindowFixture::Start how;
+    how.screenW = screenW;
+    how.screenH = screenH;
+    auto f = m_fx->start(how);
     f->services()->panes().Label_tongzhi->showNotice(notice);
 
     // Twelve orders: two pages.
@@ -226,7 +214,7 @@ void TestMainRoad::pageArrowsAfterACapture()
         QVERIFY2(reachable(f.get(), w, at),
                  qPrintable(nameOf(w) + QStringLiteral(" under ") + nameOf(f->childAt(w->mapTo(f.get(), at)))));
     }
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
 }
 
 void TestMainRoad::servicePaneSlides_data()
@@ -241,9 +229,10 @@ void TestMainRoad::servicePaneSlides()
 {
     QFETCH(int, screenW);
     QFETCH(int, screenH);
-    auto f = startMainWindow({}, screenW, screenH);
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    MainWindowFixture::Start how;
+    how.screenW = screenW;
+    how.screenH = screenH;
+    auto f = m_fx->start(how);
     ContactPane &pane = f->services()->contactPane();
     PicturePanel *kf = pane.Picture_kf;
     // Up: only its tab shows, in the title band; the page waits for the pane's first descent.
@@ -282,14 +271,9 @@ void TestMainRoad::servicePaneIsSilent()
     VendorServer server(content.path());
     QVERIFY(server.listen() != 0);
     QVERIFY(StartupFiles::writeGUrl(server.baseUrl().toString()));
-    Form_Main::Options o;
-    o.screenWidthTwips = Twips::fromPx(1280);
-    o.screenHeightTwips = Twips::fromPx(1024);
-    o.services = false;
-    auto f = std::make_unique<Form_Main>(o);
-    f->Form_Load();
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    MainWindowFixture::Start how;
+    how.browsers = true;
+    auto f = m_fx->start(how);
 
     // A dialog that showed would be closed here (and counted), so that the test goes on.
     QStringList dialogs;
@@ -306,7 +290,7 @@ void TestMainRoad::servicePaneIsSilent()
     clickAtPlace(f.get(), pane.Picture_kf,
                  QPoint(Twips::toPx(ContactPane::TabWidth) / 2, pane.Picture_kf->height() - 5));
     QCOMPARE(Twips::top(pane.Picture_kf), ContactPane::OpenTop);
-    QTRY_COMPARE_WITH_TIMEOUT(WebView::title(pane.WebBrowser_kf), QStringLiteral("asked:false:null"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(WebView::title(pane.WebBrowser_kf), QStringLiteral("asked:false:null"), TestWait::Ceiling);
     QCOMPARE(dialogs, QStringList());
     QCOMPARE(server.requests().filter(QStringLiteral("help_kf.html")).size(), 1);
 }

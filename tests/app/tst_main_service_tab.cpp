@@ -481,14 +481,14 @@ void TestServiceTab::idListKeepsTheFilesOfThisRun()
     f->g_cmd = page;
     f->capture()->IE_Text = QStringLiteral("[MYIE]没有订单的页面");
     f->Timer_tq->setInterval(10);
-    QTRY_COMPARE_WITH_TIMEOUT(requests(*m_server, QStringLiteral("code_down.asp")), 1, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(!f->capture()->isBusy(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(requests(*m_server, QStringLiteral("code_down.asp")), 1, TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->capture()->isBusy(), TestWait::Ceiling);
     QVERIFY(QFile::exists(DecodingFiles::datPath(key)));
 
     QSignalSpy handled(&f->capture()->serviceTab(), &ServiceTab::pageHandled);
     WebView::navigate(f->browsers()->WebBrowser_www[0],
                       m_server->baseUrl().toString() + QStringLiteral("/vqpo/code/refreshcode.html?t=6"));
-    QTRY_VERIFY_WITH_TIMEOUT(!handled.isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!handled.isEmpty(), TestWait::Ceiling);
     // The list was new: the files of earlier runs went, the one fetched in this run stays.
     QVERIFY(QFile::exists(codeFile(QStringLiteral("CODE_id.txt"))));
     QCOMPARE(present(PageFiles), QStringList());
@@ -498,7 +498,7 @@ void TestServiceTab::idListKeepsTheFilesOfThisRun()
     // So the next capture of the page asks the server nothing.
     f->capture()->IE_Text = QStringLiteral("[MYIE]没有订单的页面");
     f->Timer_tq->setInterval(10);
-    QTRY_VERIFY_WITH_TIMEOUT(!f->Timer_tq->Interval() && !f->capture()->isBusy(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->Timer_tq->Interval() && !f->capture()->isBusy(), TestWait::Ceiling);
     QCOMPARE(requests(*m_server, QStringLiteral("code_down.asp")), 1);
 
     // The repair of the settings menu still takes every page file away.
