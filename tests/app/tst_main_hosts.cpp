@@ -22,6 +22,8 @@
 #include "capture/AreaTable.h"
 #include "capture/BrowserPanes.h"
 #include "capture/WebView.h"
+#include "common/ProgramFolder.h"
+#include "common/StartupFiles.h"
 #include "common/Recordset.h"
 #include "common/VbTimer.h"
 #include "delivery_note/DeliveryNotes.h"
@@ -54,6 +56,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -391,11 +394,20 @@ void TestMainHosts::previewMenuHost()
     h.openPrintItems();
     QVERIFY(f->printItems()->isVisible());
 
-    // The waybill run's readiness check speaks: no offsets were set for any printer here.
+    // The waybill run's readiness check speaks: a waybill printer is chosen, but no offsets were
+    // set for it. (Every order has its courier, so the waybill view stays.)
+    Database::execute(QStringLiteral("UPDATE order_data SET delivery = ? WHERE delivery = ''"), {DemoFolder::southCourier()});
+    {
+        QFile chosen(ProgramFolder::file(StartupFiles::KdDefaultFile));
+        QVERIFY(chosen.open(QIODevice::WriteOnly));
+        chosen.write("VqpoPdf\r\n");
+    }
+    f->printSet()->Print_kd_Default_Text->setText(QStringLiteral("VqpoPdf"));
     m_fx->shown.clear();
     h.printWaybills();
     QVERIFY(!m_fx->shown.isEmpty());
-    QVERIFY2(m_fx->shown.first().contains(QStringLiteral("打印机")), qPrintable(m_fx->shown.join(u'/')));
+    QVERIFY2(m_fx->shown.first().startsWith(QStringLiteral("您还没进行快递单默认打印机的调整！")),
+             qPrintable(m_fx->shown.join(u'/')));
 
     h.openNoteFormat(Seller);
     QVERIFY(f->notes()->formatEditor()->isVisible());
