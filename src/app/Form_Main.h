@@ -66,8 +66,6 @@ class frm_MsgBox;
 // places (FrameLayout), and whose public methods are the operations the system names as the
 // main window's. Subsystems reach it as MainShell, and through their own host interfaces
 // (Main<X>Host adapters) for what only they need.
-//
-// A subsystem not built yet offers here the least its callers need (Form_Main_Least.cpp).
 class Form_Main : public QWidget, public MainShell
 {
     Q_OBJECT
@@ -253,6 +251,9 @@ private:
     void Scroll_Notch(int direction, QWidget *over);
     // The widget under a point of the screen, within this window.
     QWidget *widgetAtGlobal(const QPoint &global) const;
+    // The notice line in the room right of the page arrows (on every move of the arrows).
+    void placeNoticeLine();
+    int pageArrowsRight() const;
 
     // Start-up steps (Form_Main_Startup.cpp, Form_Main_Data.cpp).
     void readServerUrl();

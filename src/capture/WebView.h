@@ -15,6 +15,8 @@ namespace WebView {
 // A view; the browser's views share the profile `profile` gives (none: the default one).
 QWidget *create(QWidget *parent, const QString &name, bool real,
                 std::function<QWebEngineProfile *()> profile = {});
+// A silent view: its pages open no dialog of their own (alert, confirm, prompt).
+QWidget *createSilent(QWidget *parent, const QString &name, bool real);
 // Opens an address as typed (QUrl::fromUserInput).
 void navigate(QWidget *view, const QString &url);
 void reload(QWidget *view);
@@ -52,6 +54,17 @@ protected:
     virtual QWebEnginePage *makePage();
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
+};
+
+// A view whose pages ask nothing of the user: script dialogs are answered "no" unseen.
+class SilentView : public EngineView
+{
+    Q_OBJECT
+public:
+    explicit SilentView(QWidget *parent = nullptr);
+
+protected:
+    QWebEnginePage *makePage() override;
 };
 
 // A browser view whose pop-ups land where the program says (a browser tab of its own); its page
