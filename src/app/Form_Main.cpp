@@ -24,10 +24,12 @@
 #include "capture/Favourites.h"
 #include "command/CommandEntry.h"
 #include "command/CommandServer.h"
+#include "common/DbError.h"
 #include "common/Delay.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
+#include "common/RunMarker.h"
 #include "common/SettingsRow.h"
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
@@ -173,6 +175,11 @@ Form_Main::~Form_Main()
 {
     // The subsystems go before the window's children: nothing may reach them from here on.
     m_built = false;
+    if (m_runMarker) {
+        DbError::setDamageHandler({});
+        // The run ends cleanly: the next start needs no integrity check.
+        m_runMarker->lift();
+    }
 }
 
 // ---- construction ------------------------------------------------------------------------

@@ -122,6 +122,7 @@ void bindAll(QSqlQuery &q, const QVariantList &values)
 bool Database::open(const QString &path, int busyTimeoutMs)
 {
     close();
+    DbBinding::forgetKeysets();
     TextMatch::install(); // the lists' contains-match, part of the connection from its opening
     const QString file = path.isEmpty() ? ProgramFolder::file(QStringLiteral("data/vqposj.db")) : path;
     LastOpen &last = lastOpen();
@@ -251,6 +252,7 @@ void Database::upgrade()
 
 void Database::close()
 {
+    DbBinding::forgetKeysets();
     if (!QSqlDatabase::contains(kConnection))
         return;
     {
