@@ -104,6 +104,8 @@ private slots:
     void subPagesOnA5();
     void wideSheetScrollsSideways();
     void noteToPdf();
+    void goodsAsSellersWriteThem_data();
+    void goodsAsSellersWriteThem();
     void formatEditorSave();
     void formatEditorRefusals();
     void layoutIsNotNested();
@@ -321,6 +323,48 @@ void TestNoteView::noteToPdf()
     QCOMPARE(double(label->top), std::nearbyint(lower + h - h / 2));
     QVERIFY2(std::abs(total.xMin - label->left) < 40, qPrintable(QString::number(total.xMin)));
     QVERIFY(total.yMin >= label->top - 20 && total.yMax <= label->top + label->height + 20);
+}
+
+void TestNoteView::goodsAsSellersWriteThem_data()
+{
+    QTest::addColumn<QString>("goods");
+    QTest::addColumn<QStringList>("titles"); // the name column's lines, as drawn
+    QTest::addColumn<QString>("totals");
+    QTest::addColumn<QString>("capitals");
+    QTest::newRow("title with blanks, then numbers")
+        << "北欧风 棉麻收纳筐 大号 2 35.00" << QStringList{"北欧风 棉麻收纳筐 大号"}
+        << "数量：2  优惠：0元  总价：70元  运费：0元"
+        << "￥70.00元   人民币（大写）：柒拾元整";
+    QTest::newRow("titles alone, as a sheet gives them")
+        << "玩具收纳筐 x2\r\n北欧风 棉麻 靠垫" << QStringList{"玩具收纳筐 x2", "北欧风 棉麻 靠垫"}
+        << "数量：2  优惠：0元  总价：0元  运费：0元"
+        << "￥0.00元";
+    QTest::newRow("as a capture writes them") << "T恤 2 19.9 0\r\n杯子 1 20 0.1 x 10" << QStringList{"T恤", "杯子"}
+                                              << "数量：3  优惠：0.1元  总价：59.7元  运费：10元"
+                                              << "陆拾玖元柒角整";
+}
+
+void TestNoteView::goodsAsSellersWriteThem()
+{
+    QFETCH(QString, goods);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, totals);
+    QFETCH(QString, capitals);
+    auto f = start([&] {
+        addSender(Seller, QString());
+        addOrder(1, Seller, goods);
+    });
+    const NoteSlot &s = f->notes()->slot(0);
+    QVERIFY(s.finished);
+    QStringList drawn;
+    for (const NoteLabel &l : s.labels) {
+        if (l.visible && titles.contains(l.caption))
+            drawn << l.caption;
+    }
+    QCOMPARE(drawn, titles);
+    QCOMPARE(s.data[2], totals);
+    QVERIFY2(s.data[4].contains(capitals), qPrintable(s.data[4]));
+    QVERIFY(m_fx->shown.isEmpty());
 }
 
 void TestNoteView::formatEditorSave()
