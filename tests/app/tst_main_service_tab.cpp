@@ -173,10 +173,20 @@ std::unique_ptr<Form_Main> TestServiceTab::start()
 
 void TestServiceTab::openBoard(Form_Main &f, int entries)
 {
+    // Until the load the click starts has ended, the tab still shows the page before it (on a
+    // second opening the board page itself, whose boxes would take the ticks and then go).
+    QSignalSpy handled(&f.capture()->serviceTab(), &ServiceTab::pageHandled);
+    const auto pages = [&handled] {
+        QStringList urls;
+        for (const QList<QVariant> &args : handled)
+            urls << args.value(0).toString();
+        return urls;
+    };
     f.templates()->Command_act_mb_Click(1);
+    QTRY_VERIFY2_WITH_TIMEOUT(!pages().filter(QStringLiteral("/vqpo/board/down_board.html")).isEmpty(),
+                              qPrintable(QStringLiteral("pages handled: ") + pages().join(u' ')), TestWait::Ceiling);
     QWidget *view = f.browsers()->WebBrowser_www[0];
-    QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("document.getElementsByTagName('input').length")),
-                              QString::number(entries), TestWait::Ceiling);
+    QCOMPARE(script(view, QStringLiteral("document.getElementsByTagName('input').length")), QString::number(entries));
     QCOMPARE(f.browsers()->scts[0]->text(), TemplateList::armedCaption());
 }
 

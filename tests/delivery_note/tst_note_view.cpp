@@ -31,12 +31,33 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
 namespace {
 
 const QString Seller = QStringLiteral("淘宝:小店");
+
+// An entry of a drop-down list chosen with the arrow keys, as the user may: each step on the
+// way shows its entry, as it does for the user.
+void choose(QComboBox *box, const QString &text)
+{
+    const int target = box->findText(text);
+    QVERIFY(target >= 0);
+    QSignalSpy activated(box, &QComboBox::activated);
+    for (int i = 0; i <= box->count() && box->currentIndex() != target; ++i)
+        QTest::keyClick(box, box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(box->currentText(), text);
+    QVERIFY(!activated.isEmpty());
+    QCOMPARE(activated.last().value(0).toInt(), target);
+}
+
+// A click on a check box's mark.
+void tick(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
 
 QString formatWith(int position, int field, const QString &value, QString format = {})
 {
@@ -394,13 +415,12 @@ void TestNoteView::formatEditorSave()
     // Title in 黑体 bold: choose it from the sample, then from the lists.
     TestUi::click(e->Check_title_item);
     QCOMPARE(e->Combo_item->currentText(), QStringLiteral("标题"));
-    e->Combo_fh_fontsize->setCurrentIndex(e->Combo_fh_fontsize->findText(QStringLiteral("20")));
-    emit e->Combo_fh_fontsize->activated(e->Combo_fh_fontsize->currentIndex());
-    e->Check_FontBold->setChecked(true);
-    // 商品内容 stays printed.
-    e->Combo_item->setEditText(QStringLiteral("商品内容"));
-    e->Combo_item_Click();
-    e->Check_Print->setChecked(false);
+    choose(TestUi::child<QComboBox>(e, QStringLiteral("Combo_fh_fontsize")), QStringLiteral("20"));
+    tick(TestUi::child<QCheckBox>(e, QStringLiteral("Check_FontBold")));
+    QVERIFY(e->Check_FontBold->isChecked());
+    // 商品内容 stays printed: its box cannot be cleared.
+    choose(TestUi::child<QComboBox>(e, QStringLiteral("Combo_item")), QStringLiteral("商品内容"));
+    tick(TestUi::child<QCheckBox>(e, QStringLiteral("Check_Print")));
     QVERIFY(e->Check_Print->isChecked());
     TestUi::click(e->Command_save);
     QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|48|保存成功！"));
@@ -505,7 +525,7 @@ void TestNoteView::layoutIsNotNested()
     bool clicked = false;
     QTimer::singleShot(0, f.get(), [&] {
         QVERIFY(notes.layingOut());
-        notes.Label_fh_next_Click();
+        TestUi::click(TestUi::child(f.get(), QStringLiteral("Label_fh_next")));
         clicked = true;
     });
     notes.showinfo_fh(f->orders()->state().Page_now);
