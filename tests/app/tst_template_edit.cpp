@@ -108,6 +108,16 @@ QStringList storedPieces()
     return MobanTemplate(TemplateFiles::readItemText(Courier)).pieces();
 }
 
+// Where a custom text's first letter stands on paper (twips): aligned within its width as the
+// preview aligns it.
+double printedLeft(const SlotLabel &l)
+{
+    const double width = TextMeasurer::of(l.font()).width(l.Caption);
+    return l.Alignment == 2   ? l.Left + (l.Width - width) / 2
+           : l.Alignment == 1 ? l.Left + l.Width - width
+                              : l.Left;
+}
+
 } // namespace
 
 class TstTemplateEdit : public QObject
@@ -301,11 +311,7 @@ void TstTemplateEdit::customTextStoredAndPrinted()
     QCOMPARE(pages.size(), 1);
     const PdfText::Word *word = pages.first().find(QStringLiteral("FRAGILE"));
     QVERIFY(word);
-    const SlotLabel &printed = list.slot(0).Label_zdy[9];
-    const double width = TextMeasurer::of(printed.font()).width(printed.Caption);
-    const double left = printed.Alignment == 2   ? printed.Left + (printed.Width - width) / 2
-                        : printed.Alignment == 1 ? printed.Left + printed.Width - width
-                                                 : printed.Left;
+    const double left = printedLeft(list.slot(0).Label_zdy[9]);
     QVERIFY2(qAbs(word->xMin - left / 20.0) < 2, qPrintable(QStringLiteral("%1, %2").arg(word->xMin).arg(left / 20.0)));
     QVERIFY(word->yMin >= 600 / 20.0 - 1 && word->yMin < 600 / 20.0 + 12);
     QVERIFY(pages.first().find(QStringLiteral("UP")));
@@ -384,7 +390,8 @@ void TstTemplateEdit::draggedCustomTextKeepsItsPlace()
     QCOMPARE(pages.size(), 1);
     const PdfText::Word *word = pages.first().find(QStringLiteral("FRAGILE"));
     QVERIFY(word);
-    QVERIFY(qAbs(word->xMin - 3300 / 20.0) < 2);
+    const double left = printedLeft(again);
+    QVERIFY2(qAbs(word->xMin - left / 20.0) < 2, qPrintable(QStringLiteral("%1, %2").arg(word->xMin).arg(left / 20.0)));
     QVERIFY(word->yMin >= 600 / 20.0 - 1 && word->yMin < 600 / 20.0 + 12);
 }
 
