@@ -275,10 +275,11 @@ private:
     void firstList();
     void startCommandServer();
     // Step 30: the online services start once the event loop runs, after the first paint.
-    void startOnlineServices();
     // Starts the web side (the service tab's page, the start-up request and the advert page)
     // once the window has painted its first page.
     void afterFirstPaint();
+    // Runs the first step now and each further one in a later turn of the event loop.
+    void runInTurns(QList<std::function<void()>> steps);
     std::function<void()> m_firstPaint;
     bool m_webStarted = false;
     bool m_checkingDatabase = false;

@@ -214,13 +214,25 @@ bool Form_Main::Form_Load()
 void Form_Main::afterFirstPaint()
 {
     // Once the window has painted (a window never painted, as under a platform without a
-    // screen, starts it all the same from the event loop).
+    // screen, starts it all the same from the event loop). The web side starts in steps, each a
+    // turn of the event loop of its own, so that the window answers a click between them: the
+    // web engine with the service tab's page, the page's address, the notices, the advert.
     auto start = [this] {
         if (m_webStarted)
             return;
         m_webStarted = true;
-        quietTrap([&] { navigateServiceTab(); });
-        quietTrap([&] { startOnlineServices(); });
+        runInTurns({
+            [this] { quietTrap([&] { WebView::preparePage(browsers()->WebBrowser_www[0]); }); },
+            [this] { quietTrap([&] { navigateServiceTab(); }); },
+            [this] {
+                if (m_options.services)
+                    quietTrap([&] { m_services->startNotices(); });
+            },
+            [this] {
+                if (m_options.services)
+                    quietTrap([&] { m_services->startAdverts(); });
+            },
+        });
     };
     if (!isVisible() || QGuiApplication::platformName() == QLatin1String("offscreen")) {
         QTimer::singleShot(0, this, start);
@@ -230,12 +242,14 @@ void Form_Main::afterFirstPaint()
     installEventFilter(this);
 }
 
-void Form_Main::startOnlineServices()
+void Form_Main::runInTurns(QList<std::function<void()>> steps)
 {
-    if (!m_options.services)
+    if (steps.isEmpty())
         return;
-    // The requests wait for the server with a time-out while window events go on.
-    m_services->startUp();
+    const std::function<void()> first = steps.takeFirst();
+    first();
+    if (!steps.isEmpty())
+        QTimer::singleShot(0, this, [this, steps] { runInTurns(steps); });
 }
 
 void Form_Main::openDatabase()

@@ -73,6 +73,12 @@ void navigate(QWidget *view, const QString &url)
         view->setProperty(lazy ? kLazyUrl : kUrl, target.toString(QUrl::FullyEncoded));
 }
 
+void preparePage(QWidget *view)
+{
+    if (auto *lazy = qobject_cast<EngineView *>(view))
+        lazy->ensurePage();
+}
+
 void reload(QWidget *view)
 {
     if (auto *web = withPage(view))

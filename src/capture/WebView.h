@@ -20,6 +20,8 @@ QWidget *createSilent(QWidget *parent, const QString &name, bool real);
 // Opens an address as typed (QUrl::fromUserInput).
 void navigate(QWidget *view, const QString &url);
 void reload(QWidget *view);
+// Makes the view's page, and with the first page the web engine, without loading anything yet.
+void preparePage(QWidget *view);
 // The address of the page (fully encoded, so the page key of a page stays the same).
 QString locationUrl(const QWidget *view);
 QString title(const QWidget *view);

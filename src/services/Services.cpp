@@ -33,10 +33,20 @@ Services::~Services()
 
 void Services::startUp()
 {
-    if (m_ending)
-        return;
-    m_notices->OEMAD_Load();
-    m_adverts->Tj_Ad_Show();
+    startNotices();
+    startAdverts();
+}
+
+void Services::startNotices()
+{
+    if (!m_ending)
+        m_notices->OEMAD_Load();
+}
+
+void Services::startAdverts()
+{
+    if (!m_ending)
+        m_adverts->Tj_Ad_Show();
 }
 
 bool Services::Server_Reply_Check(const QString &reply)

@@ -38,6 +38,9 @@ public:
     // The last step of the start-up: the reseller notices are set up, the start-up request
     // goes to the vendor's statistics page and the advert page loads.
     void startUp();
+    // The same in two steps, for a start-up that gives the event loop back between them.
+    void startNotices();
+    void startAdverts();
 
     // The vendor's demand to upgrade in the reply of a server request: when the reply holds
     // the marker, the user is told, the vendor's page opens and the main window closes, and the

@@ -30,6 +30,7 @@
 #include <utility>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -151,7 +152,15 @@ int measure(int argc, char *argv[], const QString &dir)
     // The event loop's answers for five seconds: a timer of 10 ms whose ticks come late by as
     // much as a turn of the loop took.
     constexpr int TickMs = 10;
-    double worstLate = 0, worstAt = 0, last = g_sinceMain.nsecsElapsed() / 1e6;
+    // The main thread's processor time in the worst turn tells the program's own work from a
+    // loaded machine's wait.
+    const auto threadCpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    };
+    double worstLate = 0, worstAt = 0, worstCpu = 0, last = g_sinceMain.nsecsElapsed() / 1e6;
+    double lastCpu = threadCpuMs();
     int lateTurns = 0;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
@@ -159,10 +168,13 @@ int measure(int argc, char *argv[], const QString &dir)
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const double now = g_sinceMain.nsecsElapsed() / 1e6;
         const double late = now - last - TickMs;
+        const double cpu = threadCpuMs();
         if (late > worstLate) {
             worstLate = late;
             worstAt = now;
+            worstCpu = cpu - lastCpu;
         }
+        lastCpu = cpu;
         if (late > 100)
             ++lateTurns;
         last = now;
@@ -179,6 +191,7 @@ int measure(int argc, char *argv[], const QString &dir)
     tick.stop();
     out << "late " << worstLate << '\n'
         << "lateAt " << worstAt - shownAt << '\n'
+        << "lateCpu " << worstCpu << '\n'
         << "lateTurns " << lateTurns << '\n'
         << "ownRss " << own.rssMb << '\n'
         << "ownPss " << own.pssMb << '\n'
@@ -256,9 +269,10 @@ int main(int argc, char *argv[])
         }
         results << Run{shownAt, lines};
     }
-    QList<double> late, own, all, ownPss, allPss;
+    QList<double> late, lateCpu, own, all, ownPss, allPss;
     for (const Run &r : results) {
         late << figure(r.stages, QStringLiteral("late"));
+        lateCpu << figure(r.stages, QStringLiteral("lateCpu"));
         own << figure(r.stages, QStringLiteral("ownRss"));
         all << figure(r.stages, QStringLiteral("allRss"));
         ownPss << figure(r.stages, QStringLiteral("ownPss"));
@@ -273,8 +287,9 @@ int main(int argc, char *argv[])
     std::printf("orders: %d, runs: %d, %s start\n", orders, runs, unclean ? "unclean" : "clean");
     std::printf("process start to first page shown: median %.0f ms (min %.0f, max %.0f)\n", median_run.total,
                 results.first().total, results.last().total);
-    std::printf("latest event-loop turn in the 5 s after it: median %.0f ms (worst run %.0f ms)\n", median(late),
-                *std::max_element(late.begin(), late.end()));
+    std::printf("latest event-loop turn in the 5 s after it: median %.0f ms (worst run %.0f ms); the main "
+                "thread's processor time in that turn: median %.0f ms\n",
+                median(late), *std::max_element(late.begin(), late.end()), median(lateCpu));
     std::printf("memory 3 s after it: main process %.0f MB resident (%.0f MB proportional), with its helper "
                 "processes %.0f MB resident (%.0f MB proportional)\n",
                 median(own), median(ownPss), median(all), median(allPss));

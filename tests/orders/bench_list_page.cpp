@@ -1,6 +1,10 @@
-// Speed of the order list with 100,000 stored orders: the re-query with page 1 drawn into the
-// row panels, and the turn to the last page. Prints figures; not a test. The page display's
-// own 0.1 s wait for the wait window (a Delay by design) is left out of the figures.
+// Speed of the order list with many stored orders: the re-query with page 1 drawn into the row
+// panels, when nothing changed since the last one (a view switch, the same filter again) and
+// after an order was changed (its ids read again), and the turn to the last page. Prints figures
+// on the clock and in processor time; not a test. The page display's own 0.1 s wait for the wait
+// window (a Delay by design) is left out of the figures.
+//
+//   bench_list_page [ORDERS]   (100,000 by default; the filled database is kept for later runs)
 #include "common/Recordset.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
@@ -11,10 +15,10 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
-constexpr int Orders = 100000;
 constexpr int Runs = 7;
 
 class Host : public FakeShell, public OrderListHost
@@ -26,12 +30,37 @@ public:
     void hideDeliveryNotePages() override {}
 };
 
+struct Timed
+{
+    QList<double> wall, cpu;
+    QString text() const
+    {
+        return BenchFigures::medianAndFastest(wall) + QStringLiteral(", processor ") +
+               BenchFigures::medianAndFastest(cpu);
+    }
+};
+
+// `step` with the window's painting after it; `prepare` untimed before it.
+void time(Timed &into, const std::function<void()> &step, const std::function<void()> &prepare = {})
+{
+    if (prepare)
+        prepare();
+    QElapsedTimer t;
+    const double cpu = BenchFigures::cpuMs();
+    t.start();
+    step();
+    QCoreApplication::processEvents(); // the panels painted
+    into.wall << t.nsecsElapsed() / 1e6;
+    into.cpu << BenchFigures::cpuMs() - cpu;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    BenchFolder folder(Orders);
+    const int orders = app.arguments().value(1, QStringLiteral("100000")).toInt();
+    BenchFolder folder(orders, BenchFolder::Fill::Kept);
 
     QWidget window;
     window.resize(1280, 960);
@@ -42,25 +71,26 @@ int main(int argc, char *argv[])
     list.state().List_caption = QStringLiteral("筛选:所有的快递单未打印的订单");
     window.show();
     QCoreApplication::processEvents();
+    list.Order_ReQuery();
+    QCoreApplication::processEvents();
 
-    QList<double> requery, lastPage;
+    // An order of the list changed (and changed back): the table is not the one its ids were read from.
+    const qint64 some = Database::scalar(QStringLiteral("select min(id) from order_data where kd_sign = 0")).toLongLong();
+    const auto touch = [&] {
+        Database::execute(QStringLiteral("update order_data set buy_ly = buy_ly where id = ?"), {some});
+    };
+    Timed same, changed, lastPage;
     for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer t;
-        t.start();
-        list.Order_ReQuery();
-        QCoreApplication::processEvents(); // the panels painted
-        requery << t.nsecsElapsed() / 1e6;
-        list.state().Page_now = list.state().Page_count - 1;
-        t.restart();
-        list.Lab_nextpage_Click();
-        QCoreApplication::processEvents();
-        lastPage << t.nsecsElapsed() / 1e6;
+        time(same, [&] { list.Order_ReQuery(); });
+        time(changed, [&] { list.Order_ReQuery(); }, touch);
+        time(lastPage, [&] { list.Lab_nextpage_Click(); },
+             [&] { list.state().Page_now = list.state().Page_count - 1; });
     }
     QTextStream out(stdout);
-    out << "orders stored: " << Orders << ", listed: " << list.state().File_count
+    out << "orders stored: " << orders << ", listed: " << list.state().File_count
         << ", pages: " << list.state().Page_count << "\n";
-    out << "Order_ReQuery with page 1 drawn: median " << QString::number(BenchFigures::median(requery), 'f', 1)
-        << " ms\n";
-    out << "turn to the last page: median " << QString::number(BenchFigures::median(lastPage), 'f', 1) << " ms\n";
+    out << "Order_ReQuery with page 1 drawn, nothing changed: " << same.text() << "\n";
+    out << "Order_ReQuery with page 1 drawn, an order changed: " << changed.text() << "\n";
+    out << "turn to the last page: " << lastPage.text() << "\n";
     return 0;
 }

@@ -81,7 +81,7 @@ int main(int argc, char *argv[])
     const int filled = Database::scalar(QStringLiteral("select count(*) from order_data where delivery in ('EMS', '顺丰')")).toInt();
 
     std::printf("orders: %d, without a courier: %d, runs: %d (median)\n", orders, filled, Runs);
-    std::printf("fill pass, no courier installed (nothing chosen): %.1f ms\n", none);
+    std::printf("fill pass, no courier installed (nothing chosen): %.2f ms\n", none);
     std::printf("fill pass, every order gets one:                 %.1f ms\n", every);
     return 0;
 }
