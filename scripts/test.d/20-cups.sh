@@ -7,6 +7,8 @@
 #   VqpoPdf2  the same, a second printer (waybills and delivery notes on printers of their own);
 #   VqpoHold  discards its output (file:/dev/null); the tests stop it (cupsdisable) or hold
 #             its jobs (lp -H hold) to keep jobs waiting, and cancel them.
+# Each test program makes queues of its own like these (tests/printing/TestQueues.h), so that
+# programs run side by side never meet on one; these three serve the benchmarks and runs by hand.
 # The scheduler is stopped when test.sh ends (and by a watchdog if test.sh is killed). A
 # scheduler that cannot start adds "cups" to VQPO_CHECKS_FAILED; the print tests then skip.
 # Never exits.

@@ -133,7 +133,7 @@ void TestMainPrint::refusals_data()
     QTest::newRow("no waybill printer and no default printer")
         << 2 << "" << QStringList{} << "Velto打单|48|您的打印机未能正常联机！\r\n请检查打印机或更改默认打印机后再打单！";
     QTest::newRow("waybill printer without offsets")
-        << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=VqpoPdf")}
+        << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=") + TestQueues::Pdf}
         << "Velto打单|48|您还没进行快递单默认打印机的调整！\r\n请设置后再打单！";
     QTest::newRow("waybill printer not installed")
         << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=NoSuchPrinter"), QStringLiteral("@NoSuchPrinter=0|0")}
@@ -142,15 +142,15 @@ void TestMainPrint::refusals_data()
         << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=打印到快递文件"), QStringLiteral("@打印到快递文件=0|0")}
         << "提示|48|请检查您的打印机!\r\n请检查您的打印机后再打单！";
     QTest::newRow("no delivery-note printer")
-        << 8 << "VqpoPdf" << QStringList{} << "Velto打单|48|您还没设置默认的发货单打印机！\r\n请设置后再打单！";
+        << 8 << TestQueues::Pdf << QStringList{} << "Velto打单|48|您还没设置默认的发货单打印机！\r\n请设置后再打单！";
     QTest::newRow("no delivery-note paper")
-        << 8 << "VqpoPdf" << QStringList{QStringLiteral("Print_fh_default.dat=VqpoPdf")}
+        << 8 << TestQueues::Pdf << QStringList{QStringLiteral("Print_fh_default.dat=") + TestQueues::Pdf}
         << "Velto打单|48|您还没选择发货单的默认纸张！\r\n请设置后再打单！";
     QTest::newRow("copies not a number")
-        << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=VqpoPdf"), QStringLiteral("@VqpoPdf=0|0"), QStringLiteral("copies=两份")}
+        << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=") + TestQueues::Pdf, u'@' + TestQueues::Pdf + QStringLiteral("=0|0"), QStringLiteral("copies=两份")}
         << "Velto打单|48|快递单的打印份数只能填数字！\r\n请改正后再打单！";
     QTest::newRow("scale not a number")
-        << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=VqpoPdf"), QStringLiteral("@VqpoPdf=0|0"), QStringLiteral("scale=一点零二")}
+        << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=") + TestQueues::Pdf, u'@' + TestQueues::Pdf + QStringLiteral("=0|0"), QStringLiteral("scale=一点零二")}
         << "Velto打单|48|快递单的打印高度比例只能填数字！\r\n请改正后再打单！";
 }
 
@@ -379,7 +379,7 @@ void TestMainPrint::waitingSaysWhy_data()
     QTest::addColumn<QString>("reason"); // what the waiting line then says
     QTest::addColumn<QString>("move");   // how the queue moves again
 
-    QTest::newRow("printer stopped") << TestQueues::Hold << "stop" << "打印机[VqpoHold]已停止：Paused（paused）"
+    QTest::newRow("printer stopped") << TestQueues::Hold << "stop" << QStringLiteral("打印机[%1]已停止：Paused（paused）").arg(TestQueues::Hold)
                                      << "start";
     QTest::newRow("job held") << TestQueues::Hold << "hold"
                               << "任务[快递单-淘宝:2]被挂起（job-hold-until-specified）" << "resume";

@@ -178,7 +178,7 @@ void TestMainPrintSet::waybillPrinterAndOffsets()
     QTest::keyClicks(d->Print_DJx_Text, QStringLiteral("1"));
     QTest::keyClicks(d->Print_BJx_Text, QStringLiteral("-2"));
     QTest::mouseClick(d->Print_set_save_Command, Qt::LeftButton);
-    QCOMPARE(m_case.fx->shown, QStringList{QStringLiteral("Velto打单|48|【快递单】打印机设置成功!\r\n打印机名称：VqpoPdf")});
+    QCOMPARE(m_case.fx->shown, QStringList{QStringLiteral("Velto打单|48|【快递单】打印机设置成功!\r\n打印机名称：") + TestQueues::Pdf});
     QCOMPARE(OffsetsFile::readLine(TestQueues::Pdf), QStringLiteral("57|-113"));
     QVERIFY(!d->isVisible());
     QVERIFY(f->isVisible());
@@ -285,7 +285,7 @@ void TestMainPrintSet::notePapers()
     d->Combo_fh_fs->setEditText(QStringLiteral("3"));
     QTest::mouseClick(d->Command_PRINT_FH_SET, Qt::LeftButton);
     QCOMPARE(m_case.fx->shown.size(), 1);
-    QVERIFY2(m_case.fx->shown.at(0).startsWith(QStringLiteral("Velto打单|48|【发货单】发货单打印机设置成功!\r\n打印机名称：VqpoPdf")),
+    QVERIFY2(m_case.fx->shown.at(0).startsWith(QStringLiteral("Velto打单|48|【发货单】发货单打印机设置成功!\r\n打印机名称：") + TestQueues::Pdf),
              qPrintable(m_case.fx->shown.at(0)));
     QCOMPARE(firstLine(QStringLiteral("Print_set_fh_default.dat")), line);
     // The note view takes the new paper at once.

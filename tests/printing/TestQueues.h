@@ -1,30 +1,64 @@
 #pragma once
 
-// The queues of the private CUPS scheduler that test.sh starts (scripts/test.d/20-cups.sh):
-// VqpoPdf and VqpoPdf2 write each job to $VQPO_CUPS_OUT/<job id>.pdf (title in <job id>.title),
-// VqpoHold keeps what it is told to keep. Tests that need them skip when the scheduler is not
-// there.
+// The queues of the private CUPS scheduler that test.sh starts (scripts/test.d/20-cups.sh), one
+// set per test program, made on the scheduler by the program's first call of available():
+// Pdf and Pdf2 write each job to $VQPO_CUPS_OUT/<job id>.pdf (title in <job id>.title), Hold
+// keeps what it is told to keep. Their names end in a tag of the program ("VqpoPdf-3f0a"), so
+// that programs run side by side never stop, hold or empty each other's queues, nor count each
+// other's jobs. Tests that need them skip when the scheduler is not there.
 #include "printing/Cups.h"
 #include "support/Ceiling.h"
 
+#include <QByteArrayView>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <unistd.h>
 
 namespace TestQueues {
 
-inline const QString Pdf = QStringLiteral("VqpoPdf");
-inline const QString Pdf2 = QStringLiteral("VqpoPdf2");
-inline const QString Hold = QStringLiteral("VqpoHold");
+// The program's tag, short: the queue names show in the program's messages.
+inline QString programTag()
+{
+    return QStringLiteral("%1").arg(qChecksum(QByteArrayView(program_invocation_short_name)), 4, 16, QLatin1Char('0'));
+}
 
+inline const QString Pdf = QStringLiteral("VqpoPdf-") + programTag();
+inline const QString Pdf2 = QStringLiteral("VqpoPdf2-") + programTag();
+inline const QString Hold = QStringLiteral("VqpoHold-") + programTag();
+
+// Runs a CUPS command-line tool against the private scheduler; true when it ended with 0.
+inline bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    return p.waitForFinished(TestWait::Ceiling) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Whether the scheduler is there; the program's queues are made (or made ready again) on the
+// first call.
 inline bool available()
 {
-    return !qEnvironmentVariableIsEmpty("CUPS_SERVER") && !qEnvironmentVariableIsEmpty("VQPO_CUPS_OUT");
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("VQPO_CUPS_OUT"))
+        return false;
+    static const bool made = [] {
+        const QString out = QStringLiteral("vqpotest:") + qEnvironmentVariable("VQPO_CUPS_OUT");
+        const QList<std::pair<QString, QString>> queues{{Pdf, out}, {Pdf2, out}, {Hold, QStringLiteral("file:/dev/null")}};
+        for (const auto &[name, device] : queues) {
+            if (!run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), device})) {
+                qWarning("the test queue %s could not be made", qPrintable(name));
+                return false;
+            }
+        }
+        return true;
+    }();
+    return made;
 }
 
 inline QString outFolder()
@@ -44,14 +78,6 @@ inline void isolateUserSettings()
         qputenv("CUPS_SERVERROOT", settings.path().toUtf8());
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
-}
-
-// Runs a CUPS command-line tool against the private scheduler; true when it ended with 0.
-inline bool run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // Stops a queue (its jobs wait) or starts it again.
@@ -113,13 +139,22 @@ inline int lastJobId()
     return probe;
 }
 
-// The jobs given after a job id, oldest first (a run of the tests sends fewer than 200).
+// Whether a queue is not another program's (those carry their programs' tags).
+inline bool ours(const QString &queue)
+{
+    static const QRegularExpression tagged(QStringLiteral("^Vqpo[A-Za-z0-9]*-[0-9a-f]{4}$"));
+    return !tagged.match(queue).hasMatch() || queue.endsWith(u'-' + programTag());
+}
+
+// The jobs this program sent after a job id, oldest first (the ids between are other
+// programs' too; the probes of lastJobId are left out).
 inline QList<Cups::Job> jobsSince(int after)
 {
+    const int last = lastJobId();
     QList<Cups::Job> out;
-    for (int id = after + 1; id < after + 200; ++id) {
+    for (int id = after + 1; id < last; ++id) {
         Cups::Job job;
-        if (Cups::jobById(id, &job))
+        if (Cups::jobById(id, &job) && ours(job.printer) && job.title != u"probe")
             out << job;
     }
     return out;

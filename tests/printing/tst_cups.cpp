@@ -170,7 +170,7 @@ void TstCups::emptyQueue()
     const QStringList lines = info.split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.at(0), QStringLiteral("Printer Status = Ready"));
-    QCOMPARE(lines.at(1), QStringLiteral("Printer Name = VqpoPdf"));
+    QCOMPARE(lines.at(1), QStringLiteral("Printer Name = ") + TestQueues::Pdf);
     QVERIFY(lines.at(2).startsWith(QStringLiteral("Printer Driver Name = ")));
     QCOMPARE(lines.at(3), QStringLiteral("Printer Port Name = vqpotest:") + TestQueues::outFolder());
 }

@@ -503,7 +503,7 @@ void TstPrintRun::killedProgramBooksNothing()
     QVERIFY(child.waitForStarted());
     // The child's waybill reaches the queue.
     QTRY_VERIFY_WITH_TIMEOUT(TestQueues::run(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                                                     QStringLiteral("lpstat -o VqpoHold | grep -q .")}), TestWait::Ceiling);
+                                                                     QStringLiteral("lpstat -o %1 | grep -q .").arg(TestQueues::Hold)}), TestWait::Ceiling);
     ::kill(pid_t(child.processId()), SIGKILL);
     QVERIFY(child.waitForFinished(TestWait::Ceiling));
     QCOMPARE(printed(), 0);
