@@ -9,6 +9,7 @@
 // them) and with a display.
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
+#include "QuietWindow.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
@@ -35,21 +36,6 @@
 #include <ctime>
 
 namespace {
-
-// The main window as the tests start it: no web views, no first-use guide, notices or start-up
-// request, no file dialog.
-std::unique_ptr<Form_Main> startWindow(int screenW, int screenH)
-{
-    Form_Main::Options o;
-    o.screenWidthTwips = Twips::fromPx(screenW);
-    o.screenHeightTwips = Twips::fromPx(screenH);
-    o.browsers = false;
-    o.services = false;
-    auto f = std::make_unique<Form_Main>(o);
-    f->excelImport()->chooseFile = [](QWidget *) { return QString(); };
-    f->Form_Load();
-    return f;
-}
 
 // Processor time of this process (every thread), ms: what the run itself costs, whatever the
 // machine's load does to the wall time.
@@ -99,7 +85,7 @@ Figures runOnce(int waybills)
     db.commit();
     Database::close();
 
-    auto f = startWindow(1280, 1024);
+    auto f = startQuietWindow(1280, 1024);
     f->SoftSet_flags[5] = QStringLiteral("1");
     f->show();
     if (!QTest::qWaitForWindowExposed(f.get()))

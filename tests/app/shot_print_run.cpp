@@ -5,6 +5,7 @@
 //   shot_print_run OUTDIR
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
+#include "QuietWindow.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
@@ -23,21 +24,6 @@
 #include <QTest>
 
 namespace {
-
-// The main window as the tests start it: no web views, no first-use guide, notices or start-up
-// request, no file dialog.
-std::unique_ptr<Form_Main> startWindow(int screenW, int screenH)
-{
-    Form_Main::Options o;
-    o.screenWidthTwips = Twips::fromPx(screenW);
-    o.screenHeightTwips = Twips::fromPx(screenH);
-    o.browsers = false;
-    o.services = false;
-    auto f = std::make_unique<Form_Main>(o);
-    f->excelImport()->chooseFile = [](QWidget *) { return QString(); };
-    f->Form_Load();
-    return f;
-}
 
 // The window, and its top right corner around the progress panel at full size.
 void shoot(Form_Main *w, const QString &dir, const QString &name)
@@ -102,7 +88,7 @@ int main(int argc, char *argv[])
                                    QStringLiteral("浙江省杭州市西湖区文三路%1号").arg(i)});
             Database::close();
         }
-        auto f = startWindow(size.width(), size.height());
+        auto f = startQuietWindow(size.width(), size.height());
         f->SoftSet_flags[5] = QStringLiteral("1");
         f->show();
         if (!QTest::qWaitForWindowExposed(f.get()))
