@@ -640,7 +640,12 @@ void TestFormMain::damagedPagesReportedAfterStart()
     auto f = start();
     QTRY_COMPARE(m_shown.size(), 1);
     QVERIFY(m_shown[0].prompt.contains(QStringLiteral("数据库文件已损坏")));
-    QVERIFY(TestFolder::errLog().contains(QStringLiteral("|conn|11|")));
+    // What the check found is one line of the log, with its time and tag.
+    const QStringList log = TestFolder::errLines();
+    QCOMPARE(log.filter(QStringLiteral("|conn|11|")).size(), 1);
+    static const QRegularExpression entry(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}:\\d{2}\\|[^|]+\\|"));
+    for (const QString &line : log)
+        QVERIFY2(entry.match(line).hasMatch(), qPrintable(line));
 }
 
 void TestFormMain::firstListShowsPageOne()
