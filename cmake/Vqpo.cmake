@@ -17,7 +17,9 @@ function(vqpo_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test vqpo_test_support ${A_LIBS})
   target_compile_definitions(${name} PRIVATE VQPO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                                              VQPO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
+  # Each program on an X display of its own: programs run side by side share no focus,
+  # pointer or clipboard.
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-display.sh $<TARGET_FILE:${name}>)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()

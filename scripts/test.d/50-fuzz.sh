@@ -2,6 +2,21 @@
 # only) and runs each for a short, bounded time from the seeds in fuzz/corpus/. A target that
 # does not build, or that finds a crash, a leak or an input slower than its time-out, adds its
 # name to VQPO_CHECKS_FAILED, which fails the test run after ctest. Never exits.
+# One target for its time; its exit status goes to <build>/fuzz_<target>.status.
+vqpo_fuzz_one() {
+  local dir=$1 seconds=$2 target=$3
+  local dict=()
+  [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
+  # What a system library keeps for the program's life is not a leak of ours.
+  local lsan=""
+  [ -f "fuzz/$target.supp" ] && lsan="suppressions=$PWD/fuzz/$target.supp"
+  mkdir -p "fuzz/corpus-run/$target"
+  LSAN_OPTIONS="$lsan" "$dir/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+    "${dict[@]}" -artifact_prefix="$dir/crash-$target-" \
+    "fuzz/corpus-run/$target" "fuzz/corpus/$target" >"$dir/fuzz_$target.log" 2>&1
+  echo $? >"$dir/fuzz_$target.status"
+}
+
 vqpo_fuzz() {
   local dir=${VQPO_FUZZ_BUILD_DIR:-build-fuzz}
   local seconds=${VQPO_FUZZ_SECONDS:-15}
@@ -17,22 +32,31 @@ vqpo_fuzz() {
     VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} fuzz-build"
     return 0
   fi
-  for target in decoding goods address waybill_decode waybill_render command_message consignee service_pages column_map capture_replies; do
-    local dict=()
-    [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
-    # What a system library keeps for the program's life is not a leak of ours.
-    local lsan=""
-    [ -f "fuzz/$target.supp" ] && lsan="suppressions=$PWD/fuzz/$target.supp"
-    mkdir -p "fuzz/corpus-run/$target"
-    echo "fuzz: $target for ${seconds} s"
-    if ! LSAN_OPTIONS="$lsan" "$dir/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-         "${dict[@]}" -artifact_prefix="$dir/crash-$target-" \
-         "fuzz/corpus-run/$target" "fuzz/corpus/$target" >"$dir/fuzz_$target.log" 2>&1; then
+  # The targets run side by side, as many at once as there are cores; each for its time.
+  local targets=(decoding goods address waybill_decode waybill_render command_message consignee service_pages column_map capture_replies)
+  local max
+  max=$(nproc)
+  echo "fuzz: ${#targets[@]} targets for ${seconds} s each, ${max} at once"
+  # Only this function's own jobs are counted and waited for (test.sh has services running).
+  local pids=() running pid
+  for target in "${targets[@]}"; do
+    while :; do
+      running=0
+      for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && running=$((running + 1)); done
+      [ "$running" -lt "$max" ] && break
+      wait -n "${pids[@]}" 2>/dev/null || true
+    done
+    vqpo_fuzz_one "$dir" "$seconds" "$target" &
+    pids+=($!)
+  done
+  wait "${pids[@]}" 2>/dev/null || true
+  for target in "${targets[@]}"; do
+    if [ "$(cat "$dir/fuzz_$target.status" 2>/dev/null)" != 0 ]; then
       echo "fuzz: $target failed; the input is kept as $dir/crash-$target-*"
       tail -n 40 "$dir/fuzz_$target.log"
       VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} fuzz_$target"
     else
-      grep -E '^Done' "$dir/fuzz_$target.log" || true
+      grep -E '^Done' "$dir/fuzz_$target.log" | sed "s/^/fuzz: $target: /" || true
     fi
   done
   return 0

@@ -220,10 +220,15 @@ public:
     void Form_Resize();
     // The current view: 0 data, 1 waybill, 2 delivery note (from the view strip's Top).
     int currentView() const;
+    // The start-up's integrity check of the database is still running.
+    bool isCheckingDatabase() const { return m_checkingDatabase; }
 
 signals:
     // The window is closing (the spreadsheet clean-up attaches here).
     void closing();
+    // The start-up's integrity check ended (after its message, when it found damage); `found` is
+    // what the check reported ("ok" for a sound file).
+    void databaseChecked(const QString &found);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -267,6 +272,7 @@ private:
     void afterFirstPaint();
     std::function<void()> m_firstPaint;
     bool m_webStarted = false;
+    bool m_checkingDatabase = false;
     static QString defaultPrinterName();
 
     Options m_options;

@@ -271,17 +271,22 @@ void Form_Main::checkDatabaseLater()
     QPointer<Form_Main> self(this);
     QThread *check = QThread::create([self, file] {
         const QString found = Database::quickCheck(file);
-        if (found.isEmpty() || found == u"ok")
-            return;
         QMetaObject::invokeMethod(qApp, [self, file, found] {
             if (!self)
                 return; // the program is ending
-            Err_Log(QStringLiteral("conn"), 11, file + QStringLiteral(": ") + found);
-            self->msgBox(StartupRules::databaseDamageText(file, found), MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation,
-                         QStringLiteral("Velto打单"));
+            if (!found.isEmpty() && found != u"ok") {
+                Err_Log(QStringLiteral("conn"), 11, file + QStringLiteral(": ") + found);
+                self->msgBox(StartupRules::databaseDamageText(file, found),
+                             MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation, QStringLiteral("Velto打单"));
+            }
+            if (!self)
+                return;
+            self->m_checkingDatabase = false;
+            emit self->databaseChecked(found);
         });
     });
     connect(check, &QThread::finished, check, &QObject::deleteLater);
+    m_checkingDatabase = true;
     check->start(QThread::LowPriority);
 }
 

@@ -78,6 +78,8 @@ public:
 
     // Accepted requests not yet handed on.
     int queued() const { return int(m_queue.size()); }
+    // Connections whose request is not complete yet.
+    int unfinished() const { return int(m_arrival.size()); }
 
 signals:
     // An accepted command, delivered after its answer has been sent.

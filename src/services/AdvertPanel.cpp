@@ -12,6 +12,7 @@
 #include "services/WebPages.h"
 
 #include <QUrl>
+#include <QWebEngineView>
 
 namespace {
 
@@ -34,9 +35,17 @@ AdvertPanel::AdvertPanel(MainShell &shell, ServicesHost &host, ServicePanes &pan
 {
     fallbackAddress = AdvertRules::FallbackAddress;
     WebPages::onLoaded(panes.WebBrowser_AD, this, [this](const QString &url) {
-        WebPages::bodyHtml(m_panes.WebBrowser_AD, this,
-                           [this, url](const QString &html) { WebBrowser_AD_DocumentComplete(url, html); });
+        WebPages::bodyHtml(m_panes.WebBrowser_AD, this, [this, url](const QString &html) {
+            WebBrowser_AD_DocumentComplete(url, html);
+            emit pageHandled();
+        });
     });
+    if (auto *web = qobject_cast<QWebEngineView *>(panes.WebBrowser_AD)) {
+        connect(web, &QWebEngineView::loadFinished, this, [this](bool ok) {
+            if (!ok)
+                emit pageHandled();
+        });
+    }
 }
 
 void AdvertPanel::Tj_Ad_Show()

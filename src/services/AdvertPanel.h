@@ -28,6 +28,10 @@ public:
     QString fallbackAddress;
     int timeoutMs = 10000;
 
+signals:
+    // A load of the panel ended and what it asks for is done (a failed load asks nothing).
+    void pageHandled();
+
 private:
     void fallback();
 

@@ -8,6 +8,7 @@
 #include "VendorServer.h"
 #include "command/CommandServer.h"
 #include "common/ProgramFolder.h"
+#include "support/Ceiling.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -234,7 +235,7 @@ void TestInstaller::walkFetchesAndStartsSetup()
     QSignalSpy ended(f.get(), &FrmUpdate::ended);
     QTest::mouseClick(f->Command_refresh, Qt::LeftButton);
     QVERIFY(!f->Command_refresh->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, TestWait::Ceiling);
     // Every item in order, each fetched once.
     QStringList expected;
     for (const char *p : ComponentPaths)
@@ -252,7 +253,7 @@ void TestInstaller::walkFetchesAndStartsSetup()
     QCOMPARE(s.readAll(), setupScript());
     QVERIFY(QFileInfo(setup).isExecutable());
     // The setup program was started.
-    QTRY_VERIFY(QFile::exists(marker()));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker()), TestWait::Ceiling);
     // What the user saw of the first item's transfer and of the setup program's chunks.
     const QStringList first = m_states.mid(0, m_states.indexOf(QStringLiteral("请求已经完成，并且所有数据均已接收到")) + 1);
     QCOMPARE(first.first(), QStringLiteral("正在查询所指定的主机的   IP   地址"));
@@ -280,12 +281,12 @@ void TestInstaller::presentComponentsAreNotFetched()
     QCOMPARE(f->item(), 9);
     QCOMPARE(m_server->requests(), QStringList());
     QCOMPARE(f->Label3->text(), QStringLiteral("状态: 注册 COMDLG32.OCX ..."));
-    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, TestWait::Ceiling);
     QCOMPARE(m_server->requests(), QStringList{QStringLiteral("/Vqpo/Soft/Vqpo_setup.txt")});
     QFile c(ProgramFolder::root() + QStringLiteral("/comcat.dll"));
     QVERIFY(c.open(QIODevice::ReadOnly));
     QCOMPARE(c.readAll(), QByteArray("present"));
-    QTRY_VERIFY(QFile::exists(marker()));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker()), TestWait::Ceiling);
 }
 
 // The setup program does not arrive whole: nothing is kept, nothing started.
@@ -314,8 +315,8 @@ void TestInstaller::badDownloadsStartNothing()
     auto f = form(QStringLiteral("tbrn"), base);
     QSignalSpy ended(f.get(), &FrmUpdate::ended);
     f->Command_refresh_Click();
-    QTRY_COMPARE_WITH_TIMEOUT(f->Label_http_state->text(), QStringLiteral("与主机通讯时出现了错误"), 20000);
-    QTest::qWait(200);
+    // The failure ends the walk: nothing follows it.
+    QTRY_COMPARE_WITH_TIMEOUT(f->Label_http_state->text(), QStringLiteral("与主机通讯时出现了错误"), TestWait::Ceiling);
     QCOMPARE(ended.count(), 0);
     QVERIFY(!QFile::exists(ProgramFolder::root() + QStringLiteral("/Vqpo_setup")));
     QCOMPARE(QDir(ProgramFolder::root()).entryList(QDir::Files | QDir::Hidden).size(), 8); // no temporary file left
@@ -365,7 +366,7 @@ void TestInstaller::endsTheProgramsItReplaces()
         return !sockets.entryList({prefix + u'*'}, QDir::System | QDir::Files).isEmpty();
     };
     QTRY_VERIFY_WITH_TIMEOUT(listening(QStringLiteral("Vqpo.Form_Main.")), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(listening(QStringLiteral("Vqpo_door.Form_door.")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(listening(QStringLiteral("Vqpo_door.Form_door.")), TestWait::Ceiling);
 
     auto other = form(QStringLiteral("vqru"), m_server->baseUrl().toString());
     QCOMPARE(main.state(), QProcess::Running);
@@ -373,8 +374,8 @@ void TestInstaller::endsTheProgramsItReplaces()
 
     auto tbrn = form(QStringLiteral("tbrn"), m_server->baseUrl().toString());
     // Form_Load came back once both had ended.
-    QVERIFY(main.waitForFinished(100) || main.state() == QProcess::NotRunning);
-    QVERIFY(launcher.waitForFinished(100) || launcher.state() == QProcess::NotRunning);
+    QVERIFY(main.waitForFinished(TestWait::Ceiling) || main.state() == QProcess::NotRunning);
+    QVERIFY(launcher.waitForFinished(TestWait::Ceiling) || launcher.state() == QProcess::NotRunning);
     QCOMPARE(main.exitStatus(), QProcess::NormalExit);
     QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
     QVERIFY(!listening(QStringLiteral("Vqpo.")));

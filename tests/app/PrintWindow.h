@@ -6,6 +6,7 @@
 #include "common/Recordset.h"
 #include "printing/PdfText.h"
 #include "printing/TestQueues.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
 #include "waybill/TemplateFiles.h"
@@ -29,19 +30,11 @@ public:
     // Before each test: a fresh program folder, messages recorded (answered OK).
     void begin()
     {
-        home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-        shown.clear();
-        setMsgBoxHandler([this](const QString &prompt, int style, const QString &title) {
-            shown << QStringLiteral("%1|%2|%3").arg(title).arg(style).arg(prompt);
-            return MsgBoxAnswer::OK;
-        });
+        fx = std::make_unique<MainWindowFixture>(MainWindowFixture::Shown::TitleStylePrompt,
+                                                 MainWindowFixture::Areas::Missing);
     }
 
-    void end()
-    {
-        setMsgBoxHandler({});
-        home.reset();
-    }
+    void end() { fx.reset(); }
 
     // The sample template of 木棉速递 and n orders of that courier (newest last), each with a
     // buyer name 买家<i> and, when asked, a first telephone 1380000<i as 4 digits>.
@@ -84,8 +77,7 @@ public:
         return false;
     }
 
-    std::unique_ptr<TestFolder> home;
-    QStringList shown;
+    std::unique_ptr<MainWindowFixture> fx;
 
 private:
     QTemporaryDir m_runtime;

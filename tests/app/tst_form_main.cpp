@@ -25,7 +25,7 @@
 #include "services/ServicePanes.h"
 #include "services/Services.h"
 #include "ui/ClickLabel.h"
-#include "support/StartWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
 #include "ui/ClickLabel.h"
@@ -34,6 +34,7 @@
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 #include "ui/frm_MsgBox.h"
+#include "support/Ceiling.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -55,13 +56,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-struct Shown
-{
-    QString prompt;
-    int style;
-    QString title;
-};
 
 // Row panel i of the list (the edit panel is element 10).
 QWidget *row(Form_Main &f, int i)
@@ -200,28 +194,28 @@ private:
     void scrollableRows(Form_Main &f);
     void wheel(Form_Main &f, QWidget *over, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
-    std::unique_ptr<TestFolder> m_home;
-    QList<Shown> m_shown;
+    std::unique_ptr<MainWindowFixture> m_fx;
 };
 
 void TestFormMain::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    m_shown.clear();
-    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
-        m_shown << Shown{p, s, t};
-        return MsgBoxAnswer::OK;
-    });
+    // No area table: its load has a test of its own.
+    m_fx = std::make_unique<MainWindowFixture>(MainWindowFixture::Shown::PromptStyleTitle,
+                                               MainWindowFixture::Areas::Missing);
 }
 
 void TestFormMain::cleanup()
 {
-    setMsgBoxHandler({});
+    m_fx.reset();
 }
 
 std::unique_ptr<Form_Main> TestFormMain::start(const QStringList &args, int screenW, int screenH)
 {
-    return startMainWindow(args, screenW, screenH);
+    MainWindowFixture::Start how;
+    how.arguments = args;
+    how.screenW = screenW;
+    how.screenH = screenH;
+    return m_fx->start(how);
 }
 
 void TestFormMain::startupWithoutCommand()
@@ -253,7 +247,7 @@ void TestFormMain::startupWithoutCommand()
     QCOMPARE(f->Timer_SoftSet->Interval(), 200);
     QCOMPARE(f->notes()->Paper_fields().size(), 8);
     QVERIFY(f->findChild<QLabel *>("Lblinfo")->text().startsWith(QStringLiteral("所有的快递单未打印的订单")));
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->messages.isEmpty());
 }
 
 void TestFormMain::startupWithCommand_data()
@@ -274,7 +268,21 @@ void TestFormMain::startupWithCommand()
     QFETCH(QString, cmd);
     QFETCH(bool, captures);
     FirstShow shows;
-    auto f = start(args);
+    // What the start-up leaves, before the command's own run takes its turn.
+    QString cmdAtLoad;
+    bool listOpen = true;
+    QString caption, where;
+    int captureInterval = -1;
+    MainWindowFixture::Start how;
+    how.arguments = args;
+    how.afterLoad = [&](Form_Main &w) {
+        cmdAtLoad = w.g_cmd;
+        listOpen = w.orders()->List_rs().isOpen();
+        caption = w.orders()->state().List_caption;
+        where = w.orders()->state().List_where.sql();
+        captureInterval = w.Timer_tq->Interval();
+    };
+    auto f = m_fx->start(how);
     // The window appears where it stays: in the middle of the screen's free area.
     QVERIFY(!shows.at.isEmpty());
     const QRect free = f->screen()->availableGeometry();
@@ -282,75 +290,72 @@ void TestFormMain::startupWithCommand()
                         free.top() + std::max(0, (free.height() - f->height()) / 2));
     QCOMPARE(shows.at.first(), middle);
     QCOMPARE(f->pos(), middle);
-    QCOMPARE(f->g_cmd, cmd);
+    QCOMPARE(cmdAtLoad, cmd);
     // The first list is not opened: the command decides what shows.
-    QVERIFY(!f->orders()->List_rs().isOpen());
-    QCOMPARE(f->orders()->state().List_caption, QString());
-    QCOMPARE(f->orders()->state().List_where.sql(), QString());
-    QCOMPARE(f->Timer_tq->Interval(), captures ? 10 : 0);
+    QVERIFY(!listOpen);
+    QCOMPARE(caption, QString());
+    QCOMPARE(where, QString());
+    QCOMPARE(captureInterval, captures ? 10 : 0);
     QVERIFY(f->isVisible());
 }
 
 void TestFormMain::screenCheck_data()
 {
-    QTest::addColumn<int>("widthTwips");
+    QTest::addColumn<int>("widthPx");
     QTest::addColumn<bool>("runs");
-    QTest::newRow("15345") << 15345 << false;
-    QTest::newRow("15360") << 15360 << true;
+    QTest::newRow("1023 pixels") << 1023 << false;
+    QTest::newRow("1024 pixels") << 1024 << true;
 }
 
 void TestFormMain::screenCheck()
 {
-    QFETCH(int, widthTwips);
+    QFETCH(int, widthPx);
     QFETCH(bool, runs);
-    Form_Main::Options o;
-    o.screenWidthTwips = widthTwips;
-    o.screenHeightTwips = 15360;
-    o.browsers = false;
-    Form_Main f(o);
-    QCOMPARE(f.Form_Load(), runs);
-    QCOMPARE(f.isVisible(), runs);
+    auto f = start({}, widthPx, 1024);
+    QCOMPARE(m_fx->started(), runs);
+    QCOMPARE(f->isVisible(), runs);
     if (runs) {
-        QVERIFY(m_shown.isEmpty());
+        QVERIFY(m_fx->messages.isEmpty());
     } else {
-        QCOMPARE(m_shown.size(), 1);
-        QCOMPARE(m_shown[0].prompt, QStringLiteral("显示器分辩率宽度低于1024，软件不能运行！"));
-        QCOMPARE(m_shown[0].style, MsgBoxStyle::Exclamation);
-        QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单"));
-        QVERIFY(f.orders()->state().List_caption.isEmpty()); // no later step ran
+        QCOMPARE(m_fx->messages.size(), 1);
+        QCOMPARE(m_fx->messages[0].prompt, QStringLiteral("显示器分辩率宽度低于1024，软件不能运行！"));
+        QCOMPARE(m_fx->messages[0].style, MsgBoxStyle::Exclamation);
+        QCOMPARE(m_fx->messages[0].title, QStringLiteral("Velto打单"));
+        QVERIFY(f->orders()->state().List_caption.isEmpty()); // no later step ran
     }
 }
 
 void TestFormMain::startupWithBrowsers()
 {
-    Form_Main::Options o;
-    o.screenWidthTwips = Twips::fromPx(1280);
-    o.screenHeightTwips = Twips::fromPx(1024);
-    Form_Main f(o);
     // The web engine starts after the window's first paint: no view has a page before it.
     int pagesAtFirstPaint = -1;
-    EventProbe probe(&f, QEvent::Paint, [&] {
-        if (pagesAtFirstPaint < 0)
-            pagesAtFirstPaint = int(f.findChildren<QWebEnginePage *>().size());
-    });
-    QVERIFY(f.Form_Load());
-    QTRY_VERIFY(pagesAtFirstPaint >= 0);
+    std::unique_ptr<EventProbe> probe;
+    MainWindowFixture::Start how;
+    how.browsers = true;
+    how.beforeLoad = [&](Form_Main &f) {
+        probe = std::make_unique<EventProbe>(&f, QEvent::Paint, [&pagesAtFirstPaint, w = &f] {
+            if (pagesAtFirstPaint < 0)
+                pagesAtFirstPaint = int(w->findChildren<QWebEnginePage *>().size());
+        });
+    };
+    auto f = m_fx->start(how);
+    QVERIFY(m_fx->started());
+    QVERIFY(pagesAtFirstPaint >= 0);
     QCOMPARE(pagesAtFirstPaint, 0);
-    // Then the service tab loads its page; the browser tabs get theirs when first used.
-    QTRY_VERIFY(qobject_cast<EngineView *>(f.browsers()->WebBrowser_www[0])->hasPage());
+    // Then the service tab has loaded its page; the browser tabs get theirs when first used.
+    QVERIFY(qobject_cast<EngineView *>(f->browsers()->WebBrowser_www[0])->hasPage());
     for (int i = 1; i <= 9; ++i)
-        QVERIFY(!qobject_cast<EngineView *>(f.browsers()->WebBrowser_www[i])->hasPage());
-    QVERIFY(f.browsers()->WebBrowser_www[0]->inherits("QWebEngineView"));
-    QVERIFY(f.browsers()->WebBrowser_www[1]->isVisibleTo(f.browsers()->Picture_www[2]));
+        QVERIFY(!qobject_cast<EngineView *>(f->browsers()->WebBrowser_www[i])->hasPage());
+    QVERIFY(f->browsers()->WebBrowser_www[0]->inherits("QWebEngineView"));
+    QVERIFY(f->browsers()->WebBrowser_www[1]->isVisibleTo(f->browsers()->Picture_www[2]));
     for (int i = 2; i <= 9; ++i)
-        QVERIFY(!f.browsers()->WebBrowser_www[i]->isVisibleTo(f.browsers()->Picture_www[2]));
+        QVERIFY(!f->browsers()->WebBrowser_www[i]->isVisibleTo(f->browsers()->Picture_www[2]));
+    probe.reset();
 }
 
 void TestFormMain::prepare(const std::function<void()> &fill)
 {
-    QVERIFY(Database::open());
-    fill();
-    Database::close();
+    m_fx->seed(fill);
 }
 
 void TestFormMain::courierTemplates_data()
@@ -576,9 +581,9 @@ void TestFormMain::damagedDatabaseStillOpens()
     QCOMPARE(f->orders()->filterBar()->Combo_dy_state->count(), 11);
     // Said once, with the file, and logged; the file stays as it was.
     const QString db = ProgramFolder::file(QStringLiteral("data/vqposj.db"));
-    QCOMPARE(m_shown.size(), 1);
-    QVERIFY(m_shown[0].prompt.contains(QStringLiteral("数据库文件已损坏")));
-    QVERIFY(m_shown[0].prompt.contains(db));
+    QCOMPARE(m_fx->messages.size(), 1);
+    QVERIFY(m_fx->messages[0].prompt.contains(QStringLiteral("数据库文件已损坏")));
+    QVERIFY(m_fx->messages[0].prompt.contains(db));
     QVERIFY(TestFolder::errLog().contains(QStringLiteral("|conn|") ));
     QVERIFY(TestFolder::errLog().contains(db));
     QCOMPARE(TextFile::read(db), QStringLiteral("not a database\r\n"));
@@ -611,7 +616,7 @@ void TestFormMain::lockedDatabaseReleasedInTime()
         QVERIFY(waitShown);
         QVERIFY(Database::isOpen());
         QCOMPARE(Database::openProblem(), Database::OpenProblem::None);
-        QVERIFY(m_shown.isEmpty());
+        QVERIFY(m_fx->messages.isEmpty());
         QCOMPARE(f->orders()->state().File_count, 1);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
@@ -628,9 +633,10 @@ void TestFormMain::damagedPagesReportedAfterStart()
     Database::execute(QStringLiteral("COMMIT"));
     Database::close();
     {
+        // The window has settled: the check is done.
         auto f = start();
-        QTest::qWait(500);
-        QVERIFY(m_shown.isEmpty());
+        QVERIFY(!f->isCheckingDatabase());
+        QVERIFY(m_fx->messages.isEmpty());
     }
     QFile file(db);
     QVERIFY(file.open(QIODevice::ReadWrite));
@@ -638,8 +644,8 @@ void TestFormMain::damagedPagesReportedAfterStart()
     file.write(QByteArray(4096, '\x5a'));
     file.close();
     auto f = start();
-    QTRY_COMPARE(m_shown.size(), 1);
-    QVERIFY(m_shown[0].prompt.contains(QStringLiteral("数据库文件已损坏")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx->messages.size(), 1, TestWait::Ceiling);
+    QVERIFY(m_fx->messages[0].prompt.contains(QStringLiteral("数据库文件已损坏")));
     // What the check found is one line of the log, with its time and tag.
     const QStringList log = TestFolder::errLines();
     QCOMPARE(log.filter(QStringLiteral("|conn|11|")).size(), 1);
@@ -852,7 +858,7 @@ void TestFormMain::titleButtonsAct()
     QCOMPARE(Twips::top(f->orders()->display().frame().Lblinfo), Twips::fromPx(f->height()) - 1605);
     f->titleButtons()->Picture_close_min_Click(0);
     QApplication::processEvents();
-    QTRY_COMPARE(Twips::height(f.get()), normalHeight);
+    QTRY_COMPARE_WITH_TIMEOUT(Twips::height(f.get()), normalHeight, TestWait::Ceiling);
     QVERIFY(!(f->windowState() & Qt::WindowMaximized));
     f->titleButtons()->Picture_close_min_Click(1);
     QVERIFY(f->windowState() & Qt::WindowMinimized);
@@ -876,7 +882,7 @@ void TestFormMain::dragByEmptyAreaAndVersion()
                          QPointF(handle->mapToGlobal(at + QPoint(40, 25))), Qt::LeftButton, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(f.get(), &move);
-        QTRY_COMPARE(f->pos(), before + QPoint(40, 25));
+        QTRY_COMPARE_WITH_TIMEOUT(f->pos(), before + QPoint(40, 25), TestWait::Ceiling);
         QTest::mouseRelease(f.get(), Qt::LeftButton, {}, at);
     }
 }
@@ -983,20 +989,17 @@ void TestFormMain::menuSpreadsheetOffer()
     QFETCH(bool, logged);
     QFETCH(int, asked);
     auto f = start();
-    setMsgBoxHandler([&](const QString &p, int s, const QString &t) {
-        m_shown << Shown{p, s, t};
-        return answer;
-    });
+    m_fx->answerWith = [answer](const ShownMessage &) { return answer; };
     int dialogs = 0;
     f->excelImport()->chooseFile = [&](QWidget *) {
         ++dialogs;
         return QString(); // no workbook chosen: nothing opens
     };
     f->mainMenu()->Picture_menu_Click(1);
-    QCOMPARE(m_shown.size(), 1);
-    QVERIFY(m_shown[0].prompt.startsWith(QStringLiteral("Excel导入打印功已整合到新的软件！\r\n")));
-    QCOMPARE(m_shown[0].style, MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation);
-    QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单-提醒"));
+    QCOMPARE(m_fx->messages.size(), 1);
+    QVERIFY(m_fx->messages[0].prompt.startsWith(QStringLiteral("Excel导入打印功已整合到新的软件！\r\n")));
+    QCOMPARE(m_fx->messages[0].style, MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation);
+    QCOMPARE(m_fx->messages[0].title, QStringLiteral("Velto打单-提醒"));
     const QString log = TestFolder::errLog();
     QCOMPARE(log.contains(QStringLiteral("||53|")), logged);
     QCOMPARE(dialogs, asked);
@@ -1124,7 +1127,7 @@ void TestFormMain::timerYs()
     f->progressLine()->show();
     f->progressLine()->Label_prosess_msg->setText(QStringLiteral("成功提取 3 个订单"));
     f->Timer_ys->setInterval(20);
-    QTRY_COMPARE(f->Timer_ys->Interval(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(f->Timer_ys->Interval(), 0, TestWait::Ceiling);
     QCOMPARE(f->progressLine()->isVisible(), !hidden);
     QCOMPARE(f->progressLine()->Label_prosess_msg->text(), hidden ? QStringLiteral("提示：") : QStringLiteral("成功提取 3 个订单"));
     QVERIFY(!f->Timer_ys->isRunning());
@@ -1154,14 +1157,14 @@ void TestFormMain::sysDayChecks()
     QFETCH(int, messages);
     auto f = start();
     f->printItems()->Text_SYS_Day->setText(QStringLiteral("0"));
-    m_shown.clear();
+    m_fx->messages.clear();
     f->printItems()->Text_SYS_Day->setText(typed);
     QCOMPARE(f->printItems()->Text_SYS_Day->text(), text);
-    QCOMPARE(m_shown.size(), messages);
+    QCOMPARE(m_fx->messages.size(), messages);
     if (messages) {
-        QCOMPARE(m_shown[0].prompt, QStringLiteral("只能输入数字。"));
-        QCOMPARE(m_shown[0].style, MsgBoxStyle::Critical);
-        QCOMPARE(m_shown[0].title, QStringLiteral("Velto打单"));
+        QCOMPARE(m_fx->messages[0].prompt, QStringLiteral("只能输入数字。"));
+        QCOMPARE(m_fx->messages[0].style, MsgBoxStyle::Critical);
+        QCOMPARE(m_fx->messages[0].title, QStringLiteral("Velto打单"));
     }
 }
 
@@ -1221,7 +1224,7 @@ void TestFormMain::noticeDragsByPicture()
         QApplication::sendEvent(n->Picture1, &move);
     };
     moveTo(at + QPoint(40, 25), Qt::LeftButton);
-    QTRY_COMPARE(n->pos(), before + QPoint(40, 25));
+    QTRY_COMPARE_WITH_TIMEOUT(n->pos(), before + QPoint(40, 25), TestWait::Ceiling);
     QTest::mouseRelease(n->Picture1, Qt::LeftButton, {}, at);
     // Released: the window stays where the drag left it.
     const QPoint dropped = n->pos();

@@ -13,12 +13,13 @@
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "printing/PrintProgress.h"
-#include "support/StartWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
 #include "waybill/Scrambler.h"
+#include "support/Ceiling.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -42,7 +43,6 @@ class TestFormMainOrders : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void pagingOnTheWindow();
@@ -57,43 +57,31 @@ private:
     std::unique_ptr<Form_Main> start(int orders);
     QLabel *label(Form_Main &f, const QString &name) { return f.findChild<QLabel *>(name); }
 
-    QTemporaryDir m_runtime;
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
+    std::unique_ptr<MainWindowFixture> m_fx;
 };
 
-void TestFormMainOrders::initTestCase()
-{
-    // The window's command socket goes into a runtime folder of this test.
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-}
+
 
 void TestFormMainOrders::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    m_shown.clear();
-    setMsgBoxHandler([this](const QString &prompt, int, const QString &title) {
-        m_shown << title + QLatin1Char('|') + prompt;
-        return MsgBoxAnswer::OK;
-    });
+    m_fx = std::make_unique<MainWindowFixture>(MainWindowFixture::Shown::TitlePrompt, MainWindowFixture::Areas::Missing);
 }
 
 void TestFormMainOrders::cleanup()
 {
-    setMsgBoxHandler({});
+    m_fx.reset();
 }
 
 std::unique_ptr<Form_Main> TestFormMainOrders::start(int orders)
 {
-    if (Database::open()) {
+    m_fx->seed([orders] {
         for (int i = 1; i <= orders; ++i) {
             Database::execute(QStringLiteral("insert into order_data (order_sign, NumSign, buy_name, fh_sign) "
                                              "values (?, ?, ?, ?)"),
                               {QStringLiteral("淘宝:%1").arg(i), i, QStringLiteral("买家'%1'").arg(i), i % 2});
         }
-        Database::close();
-    }
-    return startMainWindow();
+    });
+    return m_fx->start();
 }
 
 void TestFormMainOrders::pagingOnTheWindow()
@@ -114,7 +102,7 @@ void TestFormMainOrders::pagingOnTheWindow()
     // The page-turn bar sits right of the status line.
     QCOMPARE(Twips::left(f->orders()->display().frame().Picture_turnpage), Twips::left(f->orders()->display().frame().Lblinfo) + Twips::width(f->orders()->display().frame().Lblinfo) + 120);
     QTest::mouseClick(f->orders()->display().frame().Lab_nextpage, Qt::LeftButton);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|已经是最后一页了！")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("Velto打单|已经是最后一页了！")});
     QCOMPARE(f->orders()->state().Page_now, 3);
     QTest::mouseClick(f->orders()->display().frame().Lab_prepage, Qt::LeftButton);
     QCOMPARE(f->orders()->state().Page_now, 2);
@@ -169,17 +157,16 @@ void TestFormMainOrders::waybillFileThroughTheSocket()
     QStringList records;
     for (int i = 0; i < 21; ++i)
         records << Str_Encode(QStringLiteral("圆通[Item]宋体{|}9{|}0{|}150{|}300{|}收件人%1").arg(i));
-    const QString path = m_home->file(QStringLiteral("单据.VQK"));
+    const QString path = m_fx->home().file(QStringLiteral("单据.VQK"));
     QVERIFY(TextFile::write(path, records.join(QStringLiteral("[P]\r\n"))));
     auto reply = std::async(std::launch::async, [path] {
         return CommandClient::send(path + QStringLiteral("?x=1"), CommandServer::socketPath());
     });
-    QDeadlineTimer deadline(10000);
-    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
-        QTest::qWait(5);
+    QVERIFY(QTest::qWaitFor([&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                            MainWindowFixture::SettleMs));
     QCOMPARE(reply.get(), CommandClient::Result::Accepted);
-    QTRY_COMPARE(f->orders()->state().Open_mode, QStringLiteral("KDFILE"));
-    QTRY_COMPARE(f->orders()->display().frame().Lblinfo->text(), path + QStringLiteral("  总计21条 共3页 第1页"));
+    QTRY_COMPARE_WITH_TIMEOUT(f->orders()->state().Open_mode, QStringLiteral("KDFILE"), TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(f->orders()->display().frame().Lblinfo->text(), path + QStringLiteral("  总计21条 共3页 第1页"), TestWait::Ceiling);
     QCOMPARE(f->currentView(), 1);
     QCOMPARE(f->orders()->display().printLabel(0)->Caption, QStringLiteral("收件人0"));
     QTest::mouseClick(f->orders()->display().frame().Lab_nextpage, Qt::LeftButton);
@@ -197,17 +184,16 @@ void TestFormMainOrders::deliveryNoteFileShowsItsNotes()
     QStringList notes;
     for (int i = 1; i <= 12; ++i)
         notes << QStringLiteral("发货单%1\r\n收件人：买家%1\r\n商品：T恤 x%1").arg(i);
-    const QString path = m_home->file(QStringLiteral("发货.vqf"));
+    const QString path = m_fx->home().file(QStringLiteral("发货.vqf"));
     QVERIFY(TextFile::write(path, notes.join(QStringLiteral("\r\n\r\n")) + QStringLiteral("\r\n\r\n\r\n")));
     auto reply = std::async(std::launch::async, [path] { return CommandClient::send(path, CommandServer::socketPath()); });
-    QDeadlineTimer deadline(10000);
-    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
-        QTest::qWait(5);
+    QVERIFY(QTest::qWaitFor([&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                            MainWindowFixture::SettleMs));
     QCOMPARE(reply.get(), CommandClient::Result::Accepted);
-    QTRY_COMPARE(f->orders()->state().Open_mode, QStringLiteral("FHFILE"));
+    QTRY_COMPARE_WITH_TIMEOUT(f->orders()->state().Open_mode, QStringLiteral("FHFILE"), TestWait::Ceiling);
     // The file's notes show under its name, counted and paged as the file's.
     QLabel *status = f->orders()->display().frame().Lblinfo;
-    QTRY_COMPARE(status->text(), path + QStringLiteral("  总计12条 共2页 第1页"));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), path + QStringLiteral("  总计12条 共2页 第1页"), TestWait::Ceiling);
     QCOMPARE(f->notes()->slot(0).labels[0].caption, notes.at(0));
     QCOMPARE(f->notes()->slot(9).labels[0].caption, notes.at(9));
     QVERIFY(f->notes()->pages()->Picture_fahuo[9]->isVisible());
@@ -226,15 +212,14 @@ void TestFormMainOrders::databaseWaybillsAfterAFile()
     // The search row shows: the view switch keeps the list's own condition.
     Twips::setTop(f->orders()->filterBar()->Picture_select, 0);
     QVERIFY(f->orders()->filterBar()->searchRowShowing());
-    const QString path = m_home->file(QStringLiteral("单据.vqk"));
+    const QString path = m_fx->home().file(QStringLiteral("单据.vqk"));
     QVERIFY(TextFile::write(path, Str_Encode(QStringLiteral("圆通[Item]宋体{|}9{|}0{|}150{|}300{|}文件里的收件人"))));
     auto reply = std::async(std::launch::async, [path] { return CommandClient::send(path, CommandServer::socketPath()); });
-    QDeadlineTimer deadline(10000);
-    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
-        QTest::qWait(5);
+    QVERIFY(QTest::qWaitFor([&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                            MainWindowFixture::SettleMs));
     QCOMPARE(reply.get(), CommandClient::Result::Accepted);
-    QTRY_COMPARE(f->orders()->state().Open_mode, QStringLiteral("KDFILE"));
-    QTRY_COMPARE(f->orders()->display().printLabel(0)->Caption, QStringLiteral("文件里的收件人"));
+    QTRY_COMPARE_WITH_TIMEOUT(f->orders()->state().Open_mode, QStringLiteral("KDFILE"), TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(f->orders()->display().printLabel(0)->Caption, QStringLiteral("文件里的收件人"), TestWait::Ceiling);
     // The database's waybill view: its own caption, and nothing of the file on its slots.
     QTest::mouseClick(f->viewTabs()->Label_mode[1], Qt::LeftButton);
     QCOMPARE(f->orders()->state().Open_mode, QString());
@@ -256,22 +241,21 @@ void TestFormMainOrders::pageAddressThroughTheSocket()
     other.setGeometry(f->geometry());
     other.show();
     other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(QTest::qWaitForWindowActive(&other, TestWait::Ceiling));
     QVERIFY(!f->isActiveWindow());
     auto reply = std::async(std::launch::async, [] {
         return CommandClient::send(QStringLiteral("http://shop.example/o.htm?id=7!x"), CommandServer::socketPath());
     });
-    QDeadlineTimer deadline(10000);
-    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
-        QTest::qWait(5);
+    QVERIFY(QTest::qWaitFor([&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                            MainWindowFixture::SettleMs));
     QCOMPARE(reply.get(), CommandClient::Result::Accepted);
     // The address, cut, started the capture run, which keeps the page key in g_cmd.
-    QTRY_COMPARE(f->g_cmd, QStringLiteral("http))shop-example)o-htm"));
-    QVERIFY(m_shown.isEmpty()); // the fourth hand-over gives no advice
+    QTRY_COMPARE_WITH_TIMEOUT(f->g_cmd, QStringLiteral("http))shop-example)o-htm"), TestWait::Ceiling);
+    QVERIFY(m_fx->shown.isEmpty()); // the fourth hand-over gives no advice
     // The hand-over brings the window to the front and gives it the keyboard.
-    QTRY_VERIFY(f->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(f->isActiveWindow(), TestWait::Ceiling);
     // The capture timer was armed; until the capture is built it stops itself.
-    QTRY_COMPARE(f->Timer_tq->Interval(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(f->Timer_tq->Interval(), 0, TestWait::Ceiling);
 }
 
 QTEST_MAIN(TestFormMainOrders)

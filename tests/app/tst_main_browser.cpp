@@ -24,10 +24,11 @@
 #include "common/Recordset.h"
 #include "common/TextFile.h"
 #include "orders/OrderList.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
-#include "support/ShownMessages.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
+#include "support/Ceiling.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -77,7 +78,7 @@ QString script(QWebEngineView *view, const QString &js)
         value = v.toString();
         loop.quit();
     });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(TestWait::Ceiling, &loop, &QEventLoop::quit);
     loop.exec();
     return value;
 }
@@ -132,18 +133,15 @@ private:
     QProcess m_server;
     QString m_url;
     QStringList m_log;
-    QTemporaryDir m_runtime;
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
+    std::unique_ptr<MainWindowFixture> m_fx;
 };
 
 void TestMainBrowser::initTestCase()
 {
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     m_server.start(QStringLiteral(VQPO_VENDOR_SERVER),
                    {QStringLiteral("--content"), QStringLiteral(VQPO_DEMO_CONTENT), QStringLiteral("--log")});
     QVERIFY(m_server.waitForStarted());
-    QVERIFY(m_server.waitForReadyRead(10000));
+    QVERIFY(m_server.waitForReadyRead(TestWait::Ceiling));
     const QByteArray first = m_server.readLine().trimmed();
     QVERIFY(first.startsWith("port "));
     m_url = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(first.mid(5));
@@ -161,30 +159,22 @@ void TestMainBrowser::cleanupTestCase()
 
 void TestMainBrowser::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
+    m_fx = std::make_unique<MainWindowFixture>();
     m_log.clear();
-    m_shown.clear();
-    recordMessages(m_shown);
-    QVERIFY(AreaTable::installDefault());
-    QVERIFY(Database::open());
-    DemoFolder::prepare(m_url, QStringLiteral(VQPO_DEMO_CONTENT));
-    Database::close();
+    m_fx->seed([this] { DemoFolder::prepare(m_url, QStringLiteral(VQPO_DEMO_CONTENT)); });
 }
 
 void TestMainBrowser::cleanup()
 {
-    setMsgBoxHandler({});
+    m_fx.reset();
 }
 
 std::unique_ptr<Form_Main> TestMainBrowser::start()
 {
-    Form_Main::Options o;
-    o.screenWidthTwips = Twips::fromPx(1280);
-    o.screenHeightTwips = Twips::fromPx(1024);
-    o.services = false; // the first-use guide and the start-up request have their own tests
-    auto f = std::make_unique<Form_Main>(o);
-    f->Form_Load();
-    return f;
+    // The first-use guide and the start-up request have their own tests.
+    MainWindowFixture::Start how;
+    how.browsers = true;
+    return m_fx->start(how);
 }
 
 int TestMainBrowser::codeDownRequests() const
@@ -205,8 +195,7 @@ void TestMainBrowser::openFavourite(Form_Main &f, int row)
     QVERIFY(p.Picture_www[2]->isVisible());
     QCOMPARE(f.SoftSet_flags.value(0), QString::number(row));
     const int tab = f.capture()->tabs().currentTab();
-    QTRY_VERIFY_WITH_TIMEOUT(f.capture()->tabs().record(tab).endsWith(QStringLiteral("[IE]") + entry->property("Tag").toString()),
-                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.capture()->tabs().record(tab).endsWith(QStringLiteral("[IE]") + entry->property("Tag").toString()), TestWait::Ceiling);
 }
 
 void TestMainBrowser::captureFromAFavourite()
@@ -216,8 +205,8 @@ void TestMainBrowser::captureFromAFavourite()
     const QString key = PageKey::Code_Key(DemoFolder::pageUrl(m_url, QStringLiteral("shop/orders.html")));
     answerSellerPanel(*f, QString(), QStringLiteral("qingmu_demo"));
     pressBrowserToolbar(*f, 12000); // 提取
-    QTRY_COMPARE_WITH_TIMEOUT(count(), 5, 20000);
-    QTRY_VERIFY(!f->capture()->isBusy());
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 5, TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->capture()->isBusy(), TestWait::Ceiling);
 
     // The decoding file came once and was kept.
     QCOMPARE(codeDownRequests(), 1);
@@ -251,18 +240,18 @@ void TestMainBrowser::captureFromAFavourite()
     QCOMPARE(f->progressLine()->Label_prosess_msg->text(), QStringLiteral("提示:本次提取订单5个，重复订单0个，有效订单5个。  "));
     // The option closed the browser; the captured tab was closed.
     QVERIFY(!f->browsers()->Picture_www[2]->isVisible());
-    QTRY_VERIFY(f->capture()->tabs().record(1).endsWith(QStringLiteral("[IE]about:blank")));
+    QTRY_VERIFY_WITH_TIMEOUT(f->capture()->tabs().record(1).endsWith(QStringLiteral("[IE]about:blank")), TestWait::Ceiling);
     // A new seller: its profile, the guide's message and the sender editor.
     QCOMPARE(TestFolder::stored(seller, QStringLiteral("my_Co")), seller);
-    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_fx->shown.size(), 1);
     f->showMainWindow();
 
     // A second 提取 of the same page stores nothing and says so; the kept file serves it.
-    m_shown.clear();
+    m_fx->shown.clear();
     openFavourite(*f, DemoFolder::ShopFavourite);
     pressBrowserToolbar(*f, 12000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 1, 20000);
-    QCOMPARE(m_shown.at(0), QStringLiteral("提取过的订单有[5]个不能重复提取，请在软件界面的上部[筛选]里面查找，找到后，勾选，打印！|64|Velto打单"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx->shown.size(), 1, TestWait::Ceiling);
+    QCOMPARE(m_fx->shown.at(0), QStringLiteral("提取过的订单有[5]个不能重复提取，请在软件界面的上部[筛选]里面查找，找到后，勾选，打印！|64|Velto打单"));
     QCOMPARE(count(), 5);
     QCOMPARE(codeDownRequests(), 1);
     QCOMPARE(TestFolder::errLog(), QString());
@@ -294,13 +283,13 @@ void TestMainBrowser::serverReplies()
     openFavourite(*f, favourite);
     const QString key = PageKey::Code_Key(f->browsers()->Label_ie[favourite]->property("Tag").toString());
     pressBrowserToolbar(*f, 12000);
-    QTRY_COMPARE_WITH_TIMEOUT(codeDownRequests(), 1, 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(f->progressLine()->Label_prosess_msg->text().left(9), QStringLiteral("提示:本次提取订单"), 15000);
-    QTRY_VERIFY(!f->capture()->isBusy());
+    QTRY_COMPARE_WITH_TIMEOUT(codeDownRequests(), 1, TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(f->progressLine()->Label_prosess_msg->text().left(9), QStringLiteral("提示:本次提取订单"), TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->capture()->isBusy(), TestWait::Ceiling);
     QCOMPARE(count(), 0);
     QVERIFY(!QFile::exists(DecodingFiles::datPath(key)));
     QVERIFY(!QFile::exists(DecodingFiles::verPath(key)));
-    QCOMPARE(m_shown.value(0), message);
+    QCOMPARE(m_fx->shown.value(0), message);
     const QStringList log = TestFolder::errLines();
     if (logged.isEmpty()) {
         QCOMPARE(log, QStringList());
@@ -314,8 +303,8 @@ void TestMainBrowser::serverReplies()
         // The form gets the page key and the page text.
         auto *view = qobject_cast<QWebEngineView *>(f->browsers()->WebBrowser_www[0]);
         QVERIFY(view);
-        QTRY_VERIFY_WITH_TIMEOUT(view->url().path().endsWith(QStringLiteral("source_tj.html")), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("document.getElementsByName('fileid')[0].value")), key, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->url().path().endsWith(QStringLiteral("source_tj.html")), TestWait::Ceiling);
+        QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("document.getElementsByName('fileid')[0].value")), key, TestWait::Ceiling);
         QVERIFY(script(view, QStringLiteral("document.getElementsByName('nr')[0].value")).contains(QStringLiteral("山间茶舍")));
         f->capture()->WWW_Command_CLOSE_Click();
         QVERIFY(!service->isVisible());
@@ -329,11 +318,11 @@ void TestMainBrowser::launcherHandOverGivesTheSameRows()
     openFavourite(*f, DemoFolder::ShopFavourite);
     QString text;
     WebView::pageText(f->browsers()->WebBrowser_www[1], this, [&](const QString &t) { text = t; });
-    QTRY_VERIFY(!text.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), TestWait::Ceiling);
     answerSellerPanel(*f, QString(), QStringLiteral("qingmu_demo"));
     pressBrowserToolbar(*f, 12000);
-    QTRY_COMPARE_WITH_TIMEOUT(count(), 5, 20000);
-    QTRY_VERIFY(!f->capture()->isBusy());
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 5, TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->capture()->isBusy(), TestWait::Ceiling);
     f->showMainWindow();
     const QStringList extracted = rows();
 
@@ -345,12 +334,11 @@ void TestMainBrowser::launcherHandOverGivesTheSameRows()
     const QString address = DemoFolder::pageUrl(m_url, QStringLiteral("shop/orders.html")) + QStringLiteral("?from=menu");
     QVERIFY(f->commandServer() && f->commandServer()->isListening());
     auto reply = std::async(std::launch::async, [address] { return CommandClient::send(address, CommandServer::socketPath()); });
-    QDeadlineTimer deadline(10000);
-    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
-        QTest::qWait(5);
+    QVERIFY(QTest::qWaitFor([&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                            TestWait::Ceiling));
     QCOMPARE(reply.get(), CommandClient::Result::Accepted);
-    QTRY_COMPARE_WITH_TIMEOUT(count(), 5, 20000);
-    QTRY_VERIFY(!f->capture()->isBusy());
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 5, TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->capture()->isBusy(), TestWait::Ceiling);
     QCOMPARE(rows(), extracted);
     QCOMPARE(codeDownRequests(), 1);
 }
@@ -365,13 +353,16 @@ void TestMainBrowser::popUpOpensInTheNextTab()
     QVERIFY(one);
     // A page's pop-up lands in tab 2, which becomes current; tab 1 stays open behind it.
     one->page()->runJavaScript(QStringLiteral("window.open('%1', '_blank');").arg(DemoFolder::pageUrl(m_url, QStringLiteral("noaddress/list.html"))));
-    QTRY_COMPARE(tabs.currentTab(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(tabs.record(2).endsWith(QStringLiteral("noaddress/list.html")), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(tabs.currentTab(), 2, TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(tabs.record(2).endsWith(QStringLiteral("noaddress/list.html")), TestWait::Ceiling);
     QVERIFY(p.Picture_www[BrowserPanes::headerIndex(2)]->isVisible());
     QVERIFY(p.WebBrowser_www[2]->isVisible());
     QVERIFY(!p.WebBrowser_www[1]->isVisible());
-    QCOMPARE(p.Label_ie[BrowserPanes::tabTitleIndex(2)]->text(), QStringLiteral("出售中的宝贝 - 青木小铺"));
-    QCOMPARE(p.Label_ie[0]->text(), QStringLiteral("出售中的宝贝 - 青木小铺 -2- Microsoft Internet Explorer"));
+    // The titles come with the page's title, which the engine may report after the load's end.
+    QTRY_COMPARE_WITH_TIMEOUT(p.Label_ie[BrowserPanes::tabTitleIndex(2)]->text(), QStringLiteral("出售中的宝贝 - 青木小铺"),
+                              TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(p.Label_ie[0]->text(), QStringLiteral("出售中的宝贝 - 青木小铺 -2- Microsoft Internet Explorer"),
+                              TestWait::Ceiling);
     // A click on tab 1's header brings it back with its address.
     QTest::mouseClick(p.Picture_www[BrowserPanes::headerIndex(1)], Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(tabs.currentTab(), 1);

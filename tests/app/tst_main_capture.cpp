@@ -24,11 +24,10 @@
 #include "sellers/Form_Myinfo.h"
 #include "sellers/SellerSetup.h"
 #include "support/EndlessServer.h"
-#include "support/StartWindow.h"
-#include "support/TestFolder.h"
-#include "support/ShownMessages.h"
+#include "support/MainWindowFixture.h"
 #include "ui/MsgBox.h"
 #include "VendorServer.h"
+#include "support/Ceiling.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -103,35 +102,27 @@ private slots:
 
 private:
     std::unique_ptr<Form_Main> start();
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
-    int m_answer = MsgBoxAnswer::OK;
+    std::unique_ptr<MainWindowFixture> m_fx;
 };
 
 void TestMainCapture::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    m_shown.clear();
-    m_answer = MsgBoxAnswer::OK;
-    recordMessages(m_shown, m_answer);
-    QVERIFY(AreaTable::installDefault());
-    QVERIFY(Database::open());
-    DemoFolder::installCouriers(QStringLiteral(VQPO_DEMO_CONTENT));
-    for (const QString &key : {A, B})
-        Database::execute(QStringLiteral("INSERT INTO my_data (my_idh, my_Co) VALUES (?, ?)"), {key, key});
-    Database::close();
+    m_fx = std::make_unique<MainWindowFixture>();
+    m_fx->seed([] {
+        DemoFolder::installCouriers(QStringLiteral(VQPO_DEMO_CONTENT));
+        for (const QString &key : {A, B})
+            MainWindowFixture::addSender(key);
+    });
 }
 
 void TestMainCapture::cleanup()
 {
-    setMsgBoxHandler({});
+    m_fx.reset();
 }
 
 std::unique_ptr<Form_Main> TestMainCapture::start()
 {
-    auto f = startMainWindow();
-    f->show();
-    return f;
+    return m_fx->start();
 }
 
 void TestMainCapture::repeatsAndSkips()
@@ -147,7 +138,7 @@ void TestMainCapture::repeatsAndSkips()
     QVERIFY(f->progressLine()->isVisible());
     QCOMPARE(f->Timer_ys->Interval(), 4000);
     QCOMPARE(f->Guide_step, 1);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
     QCOMPARE(TextFile::read(CaptureHistory::fileOf(A)), QStringLiteral("|A3|A2\r\n"));
     // The list shows the seller's unprinted orders.
     const ListState &state = f->orders()->state();
@@ -167,7 +158,7 @@ void TestMainCapture::everyOrderInTheTable()
                                 simple(A, QStringLiteral("B3"))),
              0);
     QCOMPARE(f->progressLine()->Label_prosess_msg->text(), QStringLiteral("提示:本次提取订单0个，重复订单0个，有效订单0个。  "));
-    QCOMPARE(m_shown, QStringList{QStringLiteral("提取过的订单有[3]个不能重复提取，请在软件界面的上部[筛选]里面查找，找到后，勾选，打印！|64|Velto打单")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("提取过的订单有[3]个不能重复提取，请在软件界面的上部[筛选]里面查找，找到后，勾选，打印！|64|Velto打单")});
 }
 
 void TestMainCapture::wholeHistoryEntries()
@@ -332,7 +323,7 @@ void TestMainCapture::emptyRecordTextFiltersNothing()
     QCOMPARE(f->orders()->state().List_caption, caption);
     QCOMPARE(count(QStringLiteral("dj_type = 0")), 2);
     QCOMPARE(f->progressLine()->Label_prosess_msg->text(), QStringLiteral("提示:本次提取订单0个，重复订单0个，有效订单0个。  "));
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
 }
 
 void TestMainCapture::newSellerGetsAProfile()
@@ -343,8 +334,8 @@ void TestMainCapture::newSellerGetsAProfile()
     QCOMPARE(column(QStringLiteral("N1"), QStringLiteral("my_id")), QStringLiteral("淘宝:newshop"));
     QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:newshop"), QStringLiteral("my_Co")), QStringLiteral("淘宝:newshop"));
     QVERIFY(TestFolder::stored(QStringLiteral("淘宝:newshop"), QStringLiteral("FaHuoSet")).startsWith(QStringLiteral("标题[FAHUO]")));
-    QCOMPARE(m_shown.size(), 1);
-    QVERIFY(m_shown.at(0).startsWith(QStringLiteral("【无障碍使用软件引导】\r\n\r\n淘宝:newshop 的信息没有设置。")));
+    QCOMPARE(m_fx->shown.size(), 1);
+    QVERIFY(m_fx->shown.at(0).startsWith(QStringLiteral("【无障碍使用软件引导】\r\n\r\n淘宝:newshop 的信息没有设置。")));
     Form_Myinfo *editor = f->sellers()->myinfo();
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->Text_my_idh->text(), QStringLiteral("淘宝:newshop"));
@@ -373,7 +364,7 @@ void TestMainCapture::confirmationPanelAsksOnce()
     panel->show();
     QTest::mouseClick(panel->Command_my_id_select, Qt::LeftButton);
     QVERIFY(panel->isVisible());
-    QCOMPARE(m_shown.last(), QStringLiteral("您的ID不能空，可以手动填!|64|提示"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("您的ID不能空，可以手动填!|64|提示"));
     panel->hide();
 }
 
@@ -411,14 +402,17 @@ void TestMainCapture::secondStartWaitsForTheFirst()
         if (!panel->isVisible())
             return;
         if (!secondStarted) {
-            // A second start while the first run waits for the user.
+            // A second start while the first run waits for the user: it is taken (the timer
+            // stops) and kept for after the first run.
             secondStarted = true;
+            timer->stop();
             f->g_cmd = second;
             c->IE_Text = QStringLiteral("[MYIE]second page");
             f->Timer_tq->setInterval(10);
-            QTest::qWait(100);
+            QTRY_COMPARE_WITH_TIMEOUT(f->Timer_tq->Interval(), 0, 30000);
             QVERIFY(c->isBusy());
             QCOMPARE(count(), 0);
+            timer->start();
             return;
         }
         timer->stop();
@@ -430,10 +424,10 @@ void TestMainCapture::secondStartWaitsForTheFirst()
     f->g_cmd = first;
     c->IE_Text = QStringLiteral("[MYIE]first page");
     f->Timer_tq->setInterval(10);
-    QTRY_COMPARE_WITH_TIMEOUT(count(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 2, 30000);
     QCOMPARE(column(QStringLiteral("F1"), QStringLiteral("my_id")), A);
     QCOMPARE(column(QStringLiteral("S1"), QStringLiteral("my_id")), B);
-    QTRY_VERIFY(!c->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!c->isBusy(), TestWait::Ceiling);
     // The first run kept its own key; the last run's key stays in g_cmd.
     QCOMPARE(f->g_cmd, PageKey::Code_Key(second));
     QCOMPARE(c->Text_Source, QStringLiteral("[MYIE]second page"));
@@ -457,7 +451,7 @@ void TestMainCapture::upgradeDemand()
     auto f = start();
     f->UpdMsg[3] = QStringLiteral("file:///not-a-web-page"); // nothing is opened outside
     QCOMPARE(f->Server_Reply_Check(reply), fires);
-    QCOMPARE(m_shown, fires ? QStringList{QStringLiteral("您需要升级到新版本才能使用！|16|Velto打单-重要提醒")} : QStringList{});
+    QCOMPARE(m_fx->shown, fires ? QStringList{QStringLiteral("您需要升级到新版本才能使用！|16|Velto打单-重要提醒")} : QStringList{});
     QCOMPARE(f->isVisible(), !fires);
 }
 
@@ -515,17 +509,17 @@ void TestMainCapture::runReplies()
     server.setFixedReply(QStringLiteral("/vqpo/code/code_down.asp"), reply.toUtf8());
     QVERIFY(StartupFiles::writeGUrl(server.baseUrl().toString()));
     auto f = start();
-    m_answer = answer;
+    m_fx->answer = answer;
     Capture *c = f->capture();
     f->g_cmd = address;
     c->IE_Text = QStringLiteral("[MYIE]") + page;
     f->Timer_tq->setInterval(10);
-    QTRY_VERIFY(server.requests().size() == 1 && !c->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests().size() == 1 && !c->isBusy(), TestWait::Ceiling);
     const QString key = PageKey::Code_Key(address);
     // The key goes as the query's "f", whole.
     const QUrlQuery query(server.requests().at(0).section(u'?', 1));
     QCOMPARE(query.queryItemValue(QStringLiteral("f"), QUrl::FullyDecoded), key);
-    QCOMPARE(m_shown, shown);
+    QCOMPARE(m_fx->shown, shown);
     QCOMPARE(c->Code_Script, script);
     QCOMPARE(QFile::exists(DecodingFiles::datPath(key)), !dat.isEmpty());
     if (!dat.isEmpty()) {
@@ -550,9 +544,9 @@ void TestMainCapture::firstUseHint()
     auto f = start();
     f->g_cmd = QStringLiteral("FIRST");
     f->Timer_tq->setInterval(10);
-    QTRY_COMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown.at(0), QStringLiteral("初次使用，看看帮助您马上就会用了。\r\n磨刀不误砍柴功哦   (^v^)|48|Velto打单"));
-    QTRY_VERIFY(!f->capture()->isBusy());
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx->shown.size(), 1, TestWait::Ceiling);
+    QCOMPARE(m_fx->shown.at(0), QStringLiteral("初次使用，看看帮助您马上就会用了。\r\n磨刀不误砍柴功哦   (^v^)|48|Velto打单"));
+    QTRY_VERIFY_WITH_TIMEOUT(!f->capture()->isBusy(), TestWait::Ceiling);
     QCOMPARE(f->g_cmd, QStringLiteral("FIRST"));
     QCOMPARE(server.requests(), QStringList());
 }

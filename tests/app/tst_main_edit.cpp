@@ -12,7 +12,7 @@
 #include "orders/OrderList.h"
 #include "sellers/CourierPicker.h"
 #include "sellers/SellerSetup.h"
-#include "support/StartWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
 #include "ui/MsgBox.h"
@@ -59,45 +59,39 @@ private slots:
     void manualEntryFromTheMenu();
 
 private:
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
+    std::unique_ptr<MainWindowFixture> m_fx;
 };
 
 void TestMainEdit::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    m_shown.clear();
-    setMsgBoxHandler([this](const QString &p, int s, const QString &t) {
-        m_shown << QStringLiteral("%1|%2|%3").arg(p).arg(s).arg(t);
-        return (s & MsgBoxStyle::YesNo) ? MsgBoxAnswer::Yes : MsgBoxAnswer::OK;
+    m_fx = std::make_unique<MainWindowFixture>();
+    m_fx->answerWith = [](const ShownMessage &m) {
+        return (m.style & MsgBoxStyle::YesNo) ? MsgBoxAnswer::Yes : MsgBoxAnswer::OK;
+    };
+    m_fx->seed([] {
+        MainWindowFixture::addCouriers({QStringLiteral("木棉速递"), QStringLiteral("青禾快运")});
+        MainWindowFixture::addSender(QStringLiteral("淘宝:旧店"));
+        for (int i = 1; i <= 12; ++i) {
+            TestFolder::insertRow(QStringLiteral("order_data"),
+                                  {{QStringLiteral("my_id"), QStringLiteral("淘宝:Shop")},
+                                   {QStringLiteral("order_sign"), QStringLiteral("淘宝:%1").arg(100 + i)},
+                                   {QStringLiteral("NumSign"), 100 + i},
+                                   {QStringLiteral("buy_name"), QStringLiteral("买家%1").arg(i)},
+                                   {QStringLiteral("buy_address"), QStringLiteral("某路%1号").arg(i)},
+                                   {QStringLiteral("buy_goods"), QStringLiteral("毛衣 1")},
+                                   {QStringLiteral("delivery"), i % 3 == 0 ? QString() : QStringLiteral("木棉速递")}});
+        }
     });
-    QVERIFY(AreaTable::installDefault());
-    QVERIFY(Database::open());
-    for (const char *name : {"木棉速递", "青禾快运"})
-        Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"),
-                          {QString::fromUtf8(name)});
-    Database::execute(QStringLiteral("insert into my_data (my_idh, my_Co) values ('淘宝:旧店', '淘宝:旧店')"));
-    for (int i = 1; i <= 12; ++i) {
-        TestFolder::insertRow(QStringLiteral("order_data"),
-                              {{QStringLiteral("my_id"), QStringLiteral("淘宝:Shop")},
-                               {QStringLiteral("order_sign"), QStringLiteral("淘宝:%1").arg(100 + i)},
-                               {QStringLiteral("NumSign"), 100 + i},
-                               {QStringLiteral("buy_name"), QStringLiteral("买家%1").arg(i)},
-                               {QStringLiteral("buy_address"), QStringLiteral("某路%1号").arg(i)},
-                               {QStringLiteral("buy_goods"), QStringLiteral("毛衣 1")},
-                               {QStringLiteral("delivery"), i % 3 == 0 ? QString() : QStringLiteral("木棉速递")}});
-    }
-    Database::close();
 }
 
 void TestMainEdit::cleanup()
 {
-    setMsgBoxHandler({});
+    m_fx.reset();
 }
 
 void TestMainEdit::editWithTheRowButtons()
 {
-    auto f = startMainWindow();
+    auto f = m_fx->start();
     OrderEditor *e = f->orders()->editor();
     OrderRowPanel *row = f->orders()->display().row(2);
     const qint64 id = row->tag().toLongLong();
@@ -109,7 +103,7 @@ void TestMainEdit::editWithTheRowButtons()
     QCOMPARE(name->text(), row->cell("Text_buy_name")->text());
     name->setText(QStringLiteral("改名"));
     TestUi::click(e->buttons(2).S);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("确定要更改记录吗?|52|Velto打单-提醒")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("确定要更改记录吗?|52|Velto打单-提醒")});
     QCOMPARE(Database::scalar(QStringLiteral("SELECT buy_name FROM order_data WHERE id = ?"), {id}).toString(),
              QStringLiteral("改名"));
     QCOMPARE(f->orders()->display().row(2)->cell("Text_buy_name")->text(), QStringLiteral("改名"));
@@ -126,7 +120,7 @@ void TestMainEdit::courierPickerAfterPageTurn_data()
 void TestMainEdit::courierPickerAfterPageTurn()
 {
     QFETCH(bool, ticked);
-    auto f = startMainWindow();
+    auto f = m_fx->start();
     OrderEditor *e = f->orders()->editor();
     const qint64 picked = f->orders()->display().row(0)->tag().toLongLong();
     TestUi::click(e->buttons(0).W);
@@ -136,7 +130,7 @@ void TestMainEdit::courierPickerAfterPageTurn()
     QCOMPARE(e->buttons(0).W->stripTop(), -240);
 
     // The user turns the page before choosing: row 0 now shows another order.
-    f->orders()->Lab_nextpage_Click();
+    TestUi::click(TestUi::child(f.get(), QStringLiteral("Lab_nextpage")));
     const qint64 shownNow = f->orders()->display().row(0)->tag().toLongLong();
     QVERIFY(shownNow != picked);
     p->Check_mrdj->setChecked(ticked);
@@ -161,7 +155,7 @@ void TestMainEdit::courierPickerAfterPageTurn()
 
 void TestMainEdit::courierListsRefilled()
 {
-    auto f = startMainWindow();
+    auto f = m_fx->start();
     // A template download adds a courier and marks the lists for refilling.
     Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"), {QStringLiteral("新快递")});
     f->Kdgs_loaded = QStringLiteral("0");
@@ -177,12 +171,12 @@ void TestMainEdit::courierListsRefilled()
                                  QStringLiteral("青禾快运"), QStringLiteral("新快递")}));
     QCOMPARE(kdgs->currentText(), QStringLiteral("所有"));
     QCOMPARE(f->Kdgs_loaded, QStringLiteral("1"));
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
 }
 
 void TestMainEdit::manualEntryFromTheMenu()
 {
-    auto f = startMainWindow();
+    auto f = m_fx->start();
     f->show();
     f->mainMenu()->Picture_menu_Click(0);
     Form_sglr *form = f->manualEntry()->form();
@@ -196,15 +190,15 @@ void TestMainEdit::manualEntryFromTheMenu()
     form->Text_buy_address_NEW->setText(QStringLiteral("浙江省杭州市西湖区文三路100号"));
     form->Combo_kdgs->setEditText(QStringLiteral("青禾快运"));
     TestUi::click(form->Command_save_close);
-    QCOMPARE(m_shown.size(), 1);
-    QVERIFY(m_shown[0].startsWith(QStringLiteral("发件人ID号最多只能填50个字")));
+    QCOMPARE(m_fx->shown.size(), 1);
+    QVERIFY(m_fx->shown[0].startsWith(QStringLiteral("发件人ID号最多只能填50个字")));
     QVERIFY(form->isVisible());
     QVERIFY(!f->isVisible());
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 12);
 
     form->Text_Me_id_NEW->setText(QStringLiteral("淘宝:旧店"));
     TestUi::click(form->Command_save_close);
-    QCOMPARE(m_shown.last(), QStringLiteral("增加成功!|48|提示"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("增加成功!|48|提示"));
     QVERIFY(!form->isVisible());
     QVERIFY(f->isVisible());
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 13);
@@ -214,7 +208,7 @@ void TestMainEdit::manualEntryFromTheMenu()
                  .toString(),
              QStringLiteral("杭州市|文三路100号|青禾快运"));
     // The new order has no sort key, so it lists after the others: on the last page.
-    f->orders()->Lab_nextpage_Click();
+    TestUi::click(TestUi::child(f.get(), QStringLiteral("Lab_nextpage")));
     bool listed = false;
     for (int i = 0; i < 10; ++i)
         listed = listed || f->orders()->display().row(i)->cell("Text_buy_name")->text() == u"新买家";

@@ -17,9 +17,8 @@
 #include "sellers/Form_Myinfo.h"
 #include "sellers/SellerIdPopup.h"
 #include "sellers/SellerSetup.h"
-#include "support/StartWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
-#include "support/ShownMessages.h"
 #include "ui/MsgBox.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
@@ -80,27 +79,23 @@ private slots:
 
 private:
     std::unique_ptr<Form_Main> start();
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
-    int m_answer = MsgBoxAnswer::OK;
+    std::unique_ptr<MainWindowFixture> m_fx;
 };
 
 void TestMainFavourites::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    m_shown.clear();
-    m_answer = MsgBoxAnswer::OK;
-    recordMessages(m_shown, m_answer);
+    m_fx = std::make_unique<MainWindowFixture>(MainWindowFixture::Shown::PromptStyleTitle,
+                                               MainWindowFixture::Areas::Missing);
 }
 
 void TestMainFavourites::cleanup()
 {
-    setMsgBoxHandler({});
+    m_fx.reset();
 }
 
 std::unique_ptr<Form_Main> TestMainFavourites::start()
 {
-    return startMainWindow();
+    return m_fx->start();
 }
 
 void TestMainFavourites::loadsKeptPages()
@@ -152,7 +147,7 @@ void TestMainFavourites::eleventhKeepIsRefused()
     QCOMPARE(editor->Text_title->text(), QStringLiteral("订单"));
     QCOMPARE(editor->Text_link->text(), QStringLiteral("http://shop.example/new.htm"));
     click(editor->Command_save);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("最多收藏10个！请删除没有的，再收藏！|16|Velto打单")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("最多收藏10个！请删除没有的，再收藏！|16|Velto打单")});
     QVERIFY(editor->isVisible());
     QCOMPARE(TextFile::readFirstLine(FavouritesFile::path()), QStringLiteral("1") + kept(10));
     // Closing the editor by its frame brings the main window back.
@@ -211,12 +206,12 @@ void TestMainFavourites::editAndDelete()
     QCOMPARE(editor->editedRow(), QString());
 
     // Deleting the second of three: the third moves up.
-    m_answer = MsgBoxAnswer::No;
+    m_fx->answer = MsgBoxAnswer::No;
     click(p.Label_ie[7]);
     QCOMPARE(p.Label_ie[25]->text(), QStringLiteral("页面1"));
-    m_answer = MsgBoxAnswer::Yes;
+    m_fx->answer = MsgBoxAnswer::Yes;
     click(p.Label_ie[7]);
-    QCOMPARE(m_shown.last(), QStringLiteral("确定要删除吗?|52|Velto打单-提醒"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("确定要删除吗?|52|Velto打单-提醒"));
     QCOMPARE(p.Label_ie[24]->text(), QStringLiteral("页面0"));
     QCOMPARE(p.Label_ie[25]->text(), QStringLiteral("页面2"));
     QCOMPARE(p.Label_ie[26]->text(), QString());
@@ -238,7 +233,7 @@ void TestMainFavourites::editorMessages()
     editor->Text_title->setText(QStringLiteral("标题"));
     editor->Text_link->setText(QString());
     click(editor->Command_save);
-    QCOMPARE(m_shown, (QStringList{QStringLiteral("标题不能空！|16|Velto打单"), QStringLiteral("链接不能空！|16|Velto打单")}));
+    QCOMPARE(m_fx->shown, (QStringList{QStringLiteral("标题不能空！|16|Velto打单"), QStringLiteral("链接不能空！|16|Velto打单")}));
     QVERIFY(editor->isVisible());
     QVERIFY(!QFile::exists(FavouritesFile::path()));
     editor->hide();
@@ -385,11 +380,10 @@ void TestMainFavourites::hoverMapBounds()
 
 void TestMainFavourites::sellerPopupLines()
 {
-    QVERIFY(Database::open());
-    for (const char *key : {"淘宝:一号", "淘宝:二号", "拍拍:三号"})
-        Database::execute(QStringLiteral("INSERT INTO my_data (my_idh, my_Co) VALUES (?, ?)"),
-                          {QString::fromUtf8(key), QString::fromUtf8(key)});
-    Database::close();
+    m_fx->seed([] {
+        for (const char *key : {"淘宝:一号", "淘宝:二号", "拍拍:三号"})
+            MainWindowFixture::addSender(QString::fromUtf8(key));
+    });
     auto f = start();
     SellerIdPopup *popup = f->sellers()->userList();
     popup->User_List_Show(SellerIdPopup::clearHeader(), 4140);
@@ -415,11 +409,11 @@ void TestMainFavourites::sellerPopupLines()
 
 void TestMainFavourites::sellerPopupModes()
 {
-    QVERIFY(Database::open());
-    for (const char *key : {"淘宝:abc", "拍拍:xyz"})
-        Database::execute(QStringLiteral("INSERT INTO my_data (my_idh, my_Co, my_fjr) VALUES (?, ?, ?)"),
-                          {QString::fromUtf8(key), QString::fromUtf8(key), QStringLiteral("发件人")});
-    Database::close();
+    m_fx->seed([] {
+        for (const char *key : {"淘宝:abc", "拍拍:xyz"})
+            Database::execute(QStringLiteral("INSERT INTO my_data (my_idh, my_Co, my_fjr) VALUES (?, ?, ?)"),
+                              {QString::fromUtf8(key), QString::fromUtf8(key), QStringLiteral("发件人")});
+    });
     auto f = start();
     SellerIdPopup *popup = f->sellers()->userList();
     // Clear mode: the seller's capture history goes; a second click does nothing.
@@ -428,9 +422,9 @@ void TestMainFavourites::sellerPopupModes()
     popup->User_List_Show(SellerIdPopup::clearHeader(), 4140);
     click(popup->Label_set_user[1]);
     QVERIFY(!QFile::exists(history));
-    QCOMPARE(m_shown, QStringList{QStringLiteral("淘宝:abc 重新提取限制已经清除！|48|Velto打单")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("淘宝:abc 重新提取限制已经清除！|48|Velto打单")});
     click(popup->Label_set_user[1]);
-    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_fx->shown.size(), 1);
     QVERIFY(popup->isVisible());
     // Editor mode, a sender line: that sender with its key fixed.
     popup->User_List_Show(SellerIdPopup::editorHeader(), 1440);

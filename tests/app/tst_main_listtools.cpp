@@ -7,12 +7,13 @@
 #include "orders/FilterBar.h"
 #include "orders/ListTools.h"
 #include "orders/OrderList.h"
-#include "support/StartWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
 #include "ui/MsgBox.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
+#include "support/Ceiling.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -102,29 +103,17 @@ private:
             m_f->grab().save(QDir(dir).filePath(QString::fromUtf8(name) + QStringLiteral(".png")));
     }
 
-    std::unique_ptr<TestFolder> m_home;
+    std::unique_ptr<MainWindowFixture> m_fx;
     std::unique_ptr<Form_Main> m_f;
     FilterBar *m_bar = nullptr;
-    QStringList m_shown;
     QStringList m_startLog;
-    int m_answer = MsgBoxAnswer::OK;
 };
 
 void TestMainListTools::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    QVERIFY(Database::open());
-    fillOrders();
-    Database::close();
-    m_shown.clear();
-    m_answer = MsgBoxAnswer::OK;
-    setMsgBoxHandler([this](const QString &prompt, int, const QString &title) {
-        m_shown << title + QLatin1Char('|') + prompt;
-        return m_answer;
-    });
-    m_f = startMainWindow();
-    m_f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_f.get()));
+    m_fx = std::make_unique<MainWindowFixture>(MainWindowFixture::Shown::TitlePrompt, MainWindowFixture::Areas::Missing);
+    m_fx->seed(fillOrders);
+    m_f = m_fx->start();
     m_bar = m_f->orders()->filterBar();
     m_startLog = TestFolder::errLines(); // the start-up's own lines (no area table here)
 }
@@ -132,8 +121,7 @@ void TestMainListTools::init()
 void TestMainListTools::cleanup()
 {
     m_f.reset();
-    setMsgBoxHandler({});
-    m_home.reset();
+    m_fx.reset();
 }
 
 QStringList TestMainListTools::shownIds() const
@@ -177,7 +165,7 @@ void TestMainListTools::filterAndSearch()
     QCOMPARE(status(), QStringLiteral("[买家电话]含[13900000007]  总计2条 共1页 第1页"));
     QCOMPARE(shownIds(), (QStringList{"16", "7"}));
     shot("search");
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
     QCOMPARE(TestFolder::errLines(), m_startLog);
 }
 
@@ -266,14 +254,14 @@ void TestMainListTools::marksAndSellerLandInTheFile()
     QCOMPARE(keys->count(), 2);
     // The page turns before the choice: order 28 still takes the key.
     TestUi::click(m_f->orders()->display().frame().Lab_nextpage);
-    m_answer = MsgBoxAnswer::Yes;
+    m_fx->answer = MsgBoxAnswer::Yes;
     QListWidgetItem *item = keys->item(1);
     QCOMPARE(item->text(), Quote);
     keys->setCurrentItem(item);
     const QPoint at = keys->visualItemRect(item).center();
     QTest::mouseClick(keys->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(keys->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单-提醒|确定要更改发件人吗?"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单-提醒|确定要更改发件人吗?"));
     QCOMPARE(column(28, "my_id").toString(), Quote);
     QCOMPARE(column(18, "my_id").toString(), Quote); // unchanged (18 is a third)
     QCOMPARE(column(19, "my_id").toString(), Abc);
@@ -309,7 +297,7 @@ void TestMainListTools::deleteAndPurge()
     QCOMPARE(TestFolder::errLines().size(), m_startLog.size() + 2);
     tools->Text_tq_time->setText(QStringLiteral("20"));
     TestUi::click(tools->Command_delete_ts[1]);
-    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单|本次共删除订单3条!"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|本次共删除订单3条!"));
     QCOMPARE(count(), 23);
     QCOMPARE(count(QStringLiteral("id >= 28")), 0);
     QVERIFY(tools->Picture_delete->isVisible());

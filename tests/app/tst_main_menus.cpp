@@ -21,15 +21,15 @@
 #include "sellers/SellerSetup.h"
 #include "services/Form_danju.h"
 #include "services/Services.h"
-#include "support/StartWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
-#include "support/ShownMessages.h"
 #include "ui/MsgBox.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/TemplateList.h"
+#include "support/Ceiling.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -108,37 +108,27 @@ private slots:
 
 private:
     std::unique_ptr<Form_Main> start();
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
-    int m_answer = MsgBoxAnswer::OK;
+    std::unique_ptr<MainWindowFixture> m_fx;
 };
 
 void TestMainMenus::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    m_shown.clear();
-    m_answer = MsgBoxAnswer::OK;
-    recordMessages(m_shown, m_answer);
-    QVERIFY(AreaTable::installDefault());
-    QVERIFY(Database::open());
-    for (const char *name : {"木棉速递", "青禾快运"})
-        Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"),
-                          {QString::fromUtf8(name)});
-    Database::execute(QStringLiteral("insert into my_data (my_idh, my_Co) values ('淘宝:小店', '淘宝:小店')"));
-    Database::close();
+    m_fx = std::make_unique<MainWindowFixture>();
+    m_fx->seed([] {
+        MainWindowFixture::addCouriers({QStringLiteral("木棉速递"), QStringLiteral("青禾快运")});
+        MainWindowFixture::addSender(QStringLiteral("淘宝:小店"));
+    });
 }
 
 void TestMainMenus::cleanup()
 {
-    setMsgBoxHandler({});
+    m_fx.reset();
     ProgramFolder::setPrograms(QString());
 }
 
 std::unique_ptr<Form_Main> TestMainMenus::start()
 {
-    auto f = startMainWindow();
-    f->show();
-    return f;
+    return m_fx->start();
 }
 
 void TestMainMenus::settingsDropDownOpensAndCloses()
@@ -275,7 +265,7 @@ void TestMainMenus::settingsItemsOpenTheirPanels()
         set->Set_menu_show();
         TestUi::click(set->Label_set[i]);
         QVERIFY(set->isVisible());
-        set->Label_SET_CLOSE_Click();
+        TestUi::click(TestUi::child(set, QStringLiteral("Label_SET_CLOSE")));
     }
     // 0 and 9: the printer window and the information window, each in place of the main window.
     for (int i : {0, 9}) {
@@ -351,22 +341,22 @@ void TestMainMenus::repairDeletesOnlyPageDecodingFiles()
     // Before a server page loaded: the message, nothing deleted, the drop-down stays.
     set->Set_menu_show();
     TestUi::click(set->Label_set[4]);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("网络不好用，暂时不能修复单据提取功能！|64|Velto打单")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("网络不好用，暂时不能修复单据提取功能！|64|Velto打单")});
     QVERIFY(set->isVisible());
     QCOMPARE(codeFiles().size(), 8);
 
     f->Server_ok = true;
-    m_shown.clear();
+    m_fx->shown.clear();
     TestUi::click(set->Label_set[4]);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("单据提取功能已经修复！|64|Velto打单")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("单据提取功能已经修复！|64|Velto打单")});
     QVERIFY(!set->isVisible());
     QCOMPARE(codeFiles(), others);
 
     // Nothing left to delete: the message all the same.
-    m_shown.clear();
+    m_fx->shown.clear();
     set->Set_menu_show();
     TestUi::click(set->Label_set[4]);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("单据提取功能已经修复！|64|Velto打单")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("单据提取功能已经修复！|64|Velto打单")});
 }
 
 void TestMainMenus::clearSellerBindings()
@@ -377,14 +367,14 @@ void TestMainMenus::clearSellerBindings()
     set->Set_menu_show();
     TestUi::click(set->Label_set[13]);
     QVERIFY(!QFile::exists(ProgramFolder::file(QStringLiteral("data/idlist.dat"))));
-    QCOMPARE(m_shown, QStringList{QStringLiteral("我的ID绑定已经清空！|64|Velto打单")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("我的ID绑定已经清空！|64|Velto打单")});
     QVERIFY(!set->isVisible());
 
     // Without the file: logged, no message.
-    m_shown.clear();
+    m_fx->shown.clear();
     set->Set_menu_show();
     TestUi::click(set->Label_set[13]);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
     QVERIFY(!set->isVisible());
     QCOMPARE(TestFolder::errLines().size(), 1);
     QVERIFY(TestFolder::errLines()[0].contains(QStringLiteral("|53|")));
@@ -393,14 +383,14 @@ void TestMainMenus::clearSellerBindings()
 void TestMainMenus::spreadsheetItemOffersTheProduct()
 {
     auto f = start();
-    m_answer = MsgBoxAnswer::No;
+    m_fx->answer = MsgBoxAnswer::No;
     SettingsMenu *set = f->settingsMenu();
     set->Set_menu_show();
     TestUi::click(set->Label_set[5]);
     QVERIFY(!set->isVisible());
-    QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(m_shown[0], QStringLiteral("请选择Excel文件，而后编制提取文件！|64|Velto打单"));
-    QVERIFY(m_shown[1].startsWith(QStringLiteral("Excel导入打印功已整合到新的软件！")));
+    QCOMPARE(m_fx->shown.size(), 2);
+    QCOMPARE(m_fx->shown[0], QStringLiteral("请选择Excel文件，而后编制提取文件！|64|Velto打单"));
+    QVERIFY(m_fx->shown[1].startsWith(QStringLiteral("Excel导入打印功已整合到新的软件！")));
 }
 
 void TestMainMenus::helpItemsShowTheirPages_data()
@@ -437,7 +427,7 @@ void TestMainMenus::helpProgram()
     help->Help_down_show();
     help->Label_help_down_Click(1);
     QVERIFY(!help->isVisible());
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
     QCOMPARE(TestFolder::errLines().size(), 1);
     QVERIFY(TestFolder::errLines()[0].contains(QStringLiteral("|27|53|")));
 
@@ -450,7 +440,7 @@ void TestMainMenus::helpProgram()
     script.close();
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     help->Label_help_down_Click(1);
-    QTRY_VERIFY(QFile::exists(marker));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), TestWait::Ceiling);
     QCOMPARE(TestFolder::errLines().size(), 1);
 }
 
@@ -497,7 +487,7 @@ void TestMainMenus::templateDeleteRemovesRowsAndFiles()
 
     picker->Kdgs_List->setCurrentRow(0);
     picker->show();
-    del->click();
+    TestUi::click(del);
     // Both rows of exactly that name, its files (the missing picture passed over); the others stay.
     QCOMPARE(deliveryRows(QStringLiteral("木棉速递")), 0);
     QCOMPARE(deliveryRows(QStringLiteral("木棉速递 ")), 1);
@@ -508,7 +498,7 @@ void TestMainMenus::templateDeleteRemovesRowsAndFiles()
     QCOMPARE(items(f->orders()->filterBar()->Combo_kdgs), (QStringList{"所有", "青禾快运", "木棉速递 "}));
     QCOMPARE(f->orders()->filterBar()->Combo_kdgs->currentText(), QStringLiteral("所有"));
     QCOMPARE(items(f->sellers()->planPane()->Combo_wl_kdgs), (QStringList{"青禾快运", "木棉速递 "}));
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
     QVERIFY2(TestFolder::errLog().isEmpty(), qPrintable(TestFolder::errLog()));
 }
 
@@ -526,8 +516,8 @@ void TestMainMenus::templateDeleteRefusesNamesLeavingTheFolder()
     f->templates()->Command_act_mb_Click(0);
     QVERIFY(QFile::exists(database));
     QCOMPARE(deliveryRows(QStringLiteral("../vqposj")), 1);
-    QCOMPARE(m_shown.size(), 1);
-    QVERIFY(m_shown[0].contains(QStringLiteral("../vqposj")));
+    QCOMPARE(m_fx->shown.size(), 1);
+    QVERIFY(m_fx->shown[0].contains(QStringLiteral("../vqposj")));
     QVERIFY(TestFolder::errLog().contains(QStringLiteral("|11|52|")));
 }
 
@@ -535,9 +525,9 @@ void TestMainMenus::templateRefreshOfAnEmptyTableClearsTheLists()
 {
     auto f = start();
     QVERIFY(Database::execute(QStringLiteral("DELETE FROM Delivery_list")) == 2);
-    m_answer = MsgBoxAnswer::Yes;
+    m_fx->answer = MsgBoxAnswer::Yes;
     f->templates()->Command_act_mb_Click(2);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("您还没有下载快递单据模版！现在下载吗？|52|Velto打单-提醒")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("您还没有下载快递单据模版！现在下载吗？|52|Velto打单-提醒")});
     QCOMPARE(f->sellers()->courierPicker()->Kdgs_List->count(), 0);
     QCOMPARE(items(f->orders()->filterBar()->Combo_kdgs), QStringList{"所有"});
     QCOMPARE(f->sellers()->planPane()->Combo_wl_kdgs->count(), 0);
@@ -546,9 +536,9 @@ void TestMainMenus::templateRefreshOfAnEmptyTableClearsTheLists()
     QVERIFY(f->browsers()->Picture_www[0]->isVisible());
 
     // Any other index does nothing.
-    m_shown.clear();
+    m_fx->shown.clear();
     f->templates()->Command_act_mb_Click(3);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
 }
 
 QTEST_MAIN(TestMainMenus)

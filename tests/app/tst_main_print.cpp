@@ -14,11 +14,11 @@
 #include "printing/PrintRun.h"
 #include "printing/TestQueues.h"
 #include "sellers/PreviewMenus.h"
-#include "support/StartWindow.h"
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
+#include "support/Ceiling.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -57,7 +57,6 @@ private:
     std::unique_ptr<Form_Main> start(int orders);
 
     PrintWindowCase m_case;
-    QStringList &m_shown = m_case.shown;
 };
 
 void TestMainPrint::initTestCase()
@@ -82,7 +81,7 @@ std::unique_ptr<Form_Main> TestMainPrint::start(int orders)
 {
     // The orders' courier has its template (the waybill view draws it).
     PrintWindowCase::addOrders(orders);
-    return startMainWindow();
+    return m_case.fx->start();
 }
 
 void TestMainPrint::refusals_data()
@@ -148,7 +147,7 @@ void TestMainPrint::refusals()
     if (!scale.isEmpty())
         f->printItems()->Text_print_height_bs->setText(scale);
     f->printRun()->Print_check(kind);
-    QCOMPARE(m_shown, QStringList{message});
+    QCOMPARE(m_case.fx->shown, QStringList{message});
     QVERIFY(!f->printRun()->isRunning());
     QCOMPARE(f->currentView(), kind == 2 ? 1 : 2);
     qunsetenv("LPDEST");
@@ -164,7 +163,7 @@ void TestMainPrint::jobsAlreadyQueued()
     QVERIFY(OffsetsFile::write(TestQueues::Hold, QStringLiteral("0"), QStringLiteral("0")));
     auto f = start(3);
     f->printRun()->Print_check(2);
-    QCOMPARE(m_shown,
+    QCOMPARE(m_case.fx->shown,
              QStringList{QStringLiteral("Velto打单|48|打印机中有未完成的打印任务：\r\n\r\n任务:其他程序的文档  待打印!  \r\n\r\n"
                                         "请您先将上述任务完成！")});
     QVERIFY(!f->printRun()->isRunning());
@@ -180,12 +179,12 @@ void TestMainPrint::menuItemsStartTheRuns()
     auto f = start(2);
     f->show();
     QTest::mouseClick(f->mainMenu()->Picture_menu[2], Qt::LeftButton);
-    QTRY_COMPARE(m_shown.size(), 1);
-    QVERIFY(m_shown.at(0).contains(QStringLiteral("您的打印机未能正常联机！")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
+    QVERIFY(m_case.fx->shown.at(0).contains(QStringLiteral("您的打印机未能正常联机！")));
     QCOMPARE(f->currentView(), 1);
     QTest::mouseClick(f->mainMenu()->Picture_menu[8], Qt::LeftButton);
-    QTRY_COMPARE(m_shown.size(), 2);
-    QVERIFY(m_shown.at(1).contains(QStringLiteral("您还没设置默认的发货单打印机！")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 2, TestWait::Ceiling);
+    QVERIFY(m_case.fx->shown.at(1).contains(QStringLiteral("您还没设置默认的发货单打印机！")));
     QCOMPARE(f->currentView(), 2);
     qunsetenv("LPDEST");
 }
@@ -200,11 +199,11 @@ void TestMainPrint::deliveryNotesOnTheWindow()
     auto f = start(3);
     const int first = TestQueues::lastJobId();
     f->printRun()->Print_check(8);
-    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QVERIFY(f->printRun()->isRunning());
     QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
     QVERIFY(ended.wait(30000));
-    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QStringList titles;
     for (const Cups::Job &job : TestQueues::jobsSince(first))
         titles << job.title;
@@ -231,10 +230,10 @@ void TestMainPrint::waybillsOnTheWindow()
     f->printItems()->Text_print_height_bs->setText(QStringLiteral("1.02"));
     const int first = TestQueues::lastJobId();
     f->printRun()->Print_check(2);
-    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
     QVERIFY(ended.wait(120000));
-    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QCOMPARE(f->orders()->state().Page_now, 3);
 
     const QList<Cups::Job> jobs = TestQueues::jobsSince(first);

@@ -16,13 +16,13 @@
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintRun.h"
 #include "printing/TestQueues.h"
-#include "support/StartWindow.h"
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
+#include "support/Ceiling.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,7 +109,6 @@ private:
     std::unique_ptr<Form_Main> start(int orders);
 
     PrintWindowCase m_case;
-    QStringList &m_shown = m_case.shown;
 };
 
 void TestMainPrintSet::initTestCase()
@@ -134,7 +133,7 @@ void TestMainPrintSet::cleanup()
 std::unique_ptr<Form_Main> TestMainPrintSet::start(int orders)
 {
     PrintWindowCase::addOrders(orders, true);
-    return startMainWindow();
+    return m_case.fx->start();
 }
 
 void TestMainPrintSet::waybillPrinterAndOffsets()
@@ -152,22 +151,22 @@ void TestMainPrintSet::waybillPrinterAndOffsets()
     QCOMPARE(firstLine(QStringLiteral("Print_kd_default.dat")), TestQueues::Pdf);
     QCOMPARE(d->Print_kd_Default_Text->text(), TestQueues::Pdf);
     QCOMPARE(Cups::defaultPrinter(), TestQueues::Pdf);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_case.fx->shown.isEmpty());
 
     // The typed offsets open from their button; a text that is no number is refused.
     QVERIFY(!d->Print_kd_set_Frame->isVisible());
     QTest::mouseClick(d->Command1, Qt::LeftButton);
     QVERIFY(d->Print_kd_set_Frame->isVisible());
     QTest::keyClicks(d->Print_DJx_Text, QStringLiteral("1a"));
-    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|16|只能输入数字。")});
+    QCOMPARE(m_case.fx->shown, QStringList{QStringLiteral("Velto打单|16|只能输入数字。")});
     QCOMPARE(d->Print_DJx_Text->text(), QString());
-    m_shown.clear();
+    m_case.fx->shown.clear();
 
     // 1 mm up, 2 mm to the right are stored as twips.
     QTest::keyClicks(d->Print_DJx_Text, QStringLiteral("1"));
     QTest::keyClicks(d->Print_BJx_Text, QStringLiteral("-2"));
     QTest::mouseClick(d->Print_set_save_Command, Qt::LeftButton);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|48|【快递单】打印机设置成功!\r\n打印机名称：VqpoPdf")});
+    QCOMPARE(m_case.fx->shown, QStringList{QStringLiteral("Velto打单|48|【快递单】打印机设置成功!\r\n打印机名称：VqpoPdf")});
     QCOMPARE(OffsetsFile::readLine(TestQueues::Pdf), QStringLiteral("57|-113"));
     QVERIFY(!d->isVisible());
     QVERIFY(f->isVisible());
@@ -205,7 +204,7 @@ void TestMainPrintSet::damagedOffsetsLine()
     for (QLineEdit *e : {d->Print_DJx_Text, d->Print_BJx_Text, d->Print_DJ_Text, d->Print_BJ_Text})
         QCOMPARE(e->text(), QString());
     f->printRun()->Print_check(2);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|48|您还没进行快递单默认打印机的调整！\r\n请设置后再打单！")});
+    QCOMPARE(m_case.fx->shown, QStringList{QStringLiteral("Velto打单|48|您还没进行快递单默认打印机的调整！\r\n请设置后再打单！")});
     QVERIFY(!f->printRun()->isRunning());
     // It opened on the waybill page for the user to set them.
     QVERIFY(d->isVisible());
@@ -266,9 +265,9 @@ void TestMainPrintSet::notePapers()
     d->Text_fh_top->setText(QStringLiteral("-1"));
     d->Combo_fh_fs->setEditText(QStringLiteral("3"));
     QTest::mouseClick(d->Command_PRINT_FH_SET, Qt::LeftButton);
-    QCOMPARE(m_shown.size(), 1);
-    QVERIFY2(m_shown.at(0).startsWith(QStringLiteral("Velto打单|48|【发货单】发货单打印机设置成功!\r\n打印机名称：VqpoPdf")),
-             qPrintable(m_shown.at(0)));
+    QCOMPARE(m_case.fx->shown.size(), 1);
+    QVERIFY2(m_case.fx->shown.at(0).startsWith(QStringLiteral("Velto打单|48|【发货单】发货单打印机设置成功!\r\n打印机名称：VqpoPdf")),
+             qPrintable(m_case.fx->shown.at(0)));
     QCOMPARE(firstLine(QStringLiteral("Print_set_fh_default.dat")), line);
     // The note view takes the new paper at once.
     QCOMPARE(f->notes()->Paper_fields().join(u'|'), line);
@@ -327,7 +326,7 @@ void TestMainPrintSet::noteRefusalsWriteNothing()
         d->Combo_fh_papersize->setEditText(paper);
     }
     d->Command_PRINT_FH_SET_Click();
-    QCOMPARE(m_shown, QStringList{message});
+    QCOMPARE(m_case.fx->shown, QStringList{message});
     QCOMPARE(bytesOf(QStringLiteral("Print_fh_default.dat")), printerBefore);
     QCOMPARE(bytesOf(QStringLiteral("Print_set_fh_default.dat")), paperBefore);
     QVERIFY(d->isVisible());
@@ -363,7 +362,7 @@ void TestMainPrintSet::printItemsSaved()
     p->Option_jgf[0]->setChecked(true);
     p->Check_hb->setChecked(true);
     QTest::mouseClick(p->Command_printItem_save, Qt::LeftButton);
-    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QVERIFY(!p->isVisible());
 
     QCOMPARE(Database::scalar(QStringLiteral("SELECT ORDER_DATA_buy_phone1 FROM PrintItem_data")).toInt(), 0);
@@ -393,13 +392,13 @@ void TestMainPrintSet::printItemsRefusedLeaveEverything()
     const QList<std::pair<QString, QString>> cases{
         {"", "1.00"}, {"两天", "1.00"}, {"2", "一点二"}};
     for (const auto &[day, scale] : cases) {
-        m_shown.clear();
+        m_case.fx->shown.clear();
         p->Text_SYS_Day->blockSignals(true);
         p->Text_SYS_Day->setText(day);
         p->Text_SYS_Day->blockSignals(false);
         p->Text_print_height_bs->setText(scale);
         QVERIFY(!p->Command_printItem_save_Click());
-        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_case.fx->shown.size(), 1);
         QVERIFY(p->isVisible());
         QCOMPARE(bytesOf(QStringLiteral("Jgf.dat")), jgfBefore);
         QVERIFY(!fileExists(QStringLiteral("Print_set_fh_font.dat")));
@@ -408,12 +407,12 @@ void TestMainPrintSet::printItemsRefusedLeaveEverything()
     }
     // Good values, but a settings file that cannot be written: the row and the other file
     // stay as they were.
-    m_shown.clear();
+    m_case.fx->shown.clear();
     p->Text_SYS_Day->setText(QStringLiteral("2"));
     p->Text_print_height_bs->setText(QStringLiteral("1.00"));
     QVERIFY(QDir().mkpath(setFile(QStringLiteral("Print_set_fh_font.dat"))));
     QVERIFY(!p->Command_printItem_save_Click());
-    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|16|打印项目没有保存，请稍后再试！")});
+    QCOMPARE(m_case.fx->shown, QStringList{QStringLiteral("Velto打单|16|打印项目没有保存，请稍后再试！")});
     QCOMPARE(bytesOf(QStringLiteral("Jgf.dat")), jgfBefore);
     QCOMPARE(Database::scalar(QStringLiteral("SELECT Menu_set FROM PrintItem_data")).toString(), menuBefore);
     QVERIFY(f->mainMenu()->Picture_menu[2]->isVisible());
@@ -431,7 +430,7 @@ void TestMainPrintSet::printItemPanelDrags()
     auto f = start(0);
     f->resize(1200, 900);
     f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.get(), TestWait::Ceiling));
     f->openPrintItemPanel();
     PrintItemPanel *p = f->printItems();
     const QPoint start = p->pos();
@@ -467,7 +466,7 @@ void TestMainPrintSet::offsetAdjustment()
     run->Print_check(2);
     QSignalSpy ended(run, &PrintRun::runEnded);
     QVERIFY(ended.wait(60000));
-    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.join(u'\n')));
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QCOMPARE(run->Adjust_scale, 1.0);
 
     Database::execute(QStringLiteral("UPDATE order_data SET kd_sign = 0, kd_print = 0"));
@@ -498,8 +497,8 @@ void TestMainPrintSet::offsetAdjustment()
     // Saved from the main menu's print item: the adjustment is saved before the run.
     const int first = TestQueues::lastJobId();
     QTest::mouseClick(f->mainMenu()->Picture_menu[2], Qt::LeftButton);
-    QTRY_COMPARE(m_shown.size(), 2);
-    QCOMPARE(m_shown.at(0), QStringLiteral("Velto打单|48|打印机偏移设置完成。\r\n下一次您打印的时候，快递面单上的位置就可以了。"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 2, TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown.at(0), QStringLiteral("Velto打单|48|打印机偏移设置完成。\r\n下一次您打印的时候，快递面单上的位置就可以了。"));
     QCOMPARE(OffsetsFile::readLine(TestQueues::Pdf), QStringLiteral("-60|-30"));
     QCOMPARE(firstLine(QStringLiteral("Print_set_fh_font.dat")), QStringLiteral("20.98"));
     QCOMPARE(f->printItems()->Text_print_height_bs->text(), QStringLiteral("0.98"));
@@ -510,7 +509,7 @@ void TestMainPrintSet::offsetAdjustment()
 
     // The next print applies them: 30 twips further right, 60 lower, shrunk to 0.98.
     QVERIFY(ended.wait(60000));
-    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_case.fx->shown.size(), 2);
     const QList<Cups::Job> jobs = TestQueues::jobsSince(first);
     QCOMPARE(jobs.size(), 1);
     const QVector<PdfText::Page> pages = PdfText::pages(TestQueues::pdfOf(jobs.at(0).id));

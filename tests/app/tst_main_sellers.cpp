@@ -8,9 +8,8 @@
 #include "sellers/Form_Myinfo.h"
 #include "sellers/Picture_wlfa.h"
 #include "sellers/SellerSetup.h"
-#include "support/StartWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
-#include "support/ShownMessages.h"
 #include "ui/ClickLabel.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
@@ -50,31 +49,28 @@ private slots:
 
 private:
     std::unique_ptr<Form_Main> start();
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
+    std::unique_ptr<MainWindowFixture> m_fx;
 };
 
 void TestMainSellers::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    m_shown.clear();
-    recordMessages(m_shown);
-    QVERIFY(Database::open());
-    for (const char *name : {"圆通", "EMS"})
-        Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"),
-                          {QString::fromUtf8(name)});
-    Database::execute(QStringLiteral("insert into my_data (my_idh, my_Co) values ('淘宝:旧店', '淘宝:旧店')"));
-    Database::close();
+    // Without the area table, as a fresh install before its first start.
+    m_fx = std::make_unique<MainWindowFixture>(MainWindowFixture::Shown::PromptStyleTitle,
+                                               MainWindowFixture::Areas::Missing);
+    m_fx->seed([] {
+        MainWindowFixture::addCouriers({QStringLiteral("圆通"), QStringLiteral("EMS")});
+        MainWindowFixture::addSender(QStringLiteral("淘宝:旧店"));
+    });
 }
 
 void TestMainSellers::cleanup()
 {
-    setMsgBoxHandler({});
+    m_fx.reset();
 }
 
 std::unique_ptr<Form_Main> TestMainSellers::start()
 {
-    return startMainWindow();
+    return m_fx->start();
 }
 
 void TestMainSellers::editorKeepsSellerListsInStep()
@@ -110,7 +106,7 @@ void TestMainSellers::editorKeepsSellerListsInStep()
     QCOMPARE(f->orders()->filterBar()->List_my_id->item(0)->text(), QStringLiteral("淘宝:新店"));
     // A sender's default courier is the first courier listed at start-up.
     QCOMPARE(f->Delivery(key, 12, QString()), QStringLiteral("圆通"));
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
 }
 
 void TestMainSellers::courierPlanAndChoice()
@@ -123,7 +119,7 @@ void TestMainSellers::courierPlanAndChoice()
     // No plan yet: the message, and the pane opens on the main window.
     QString message;
     QCOMPARE(f->KDFA(message, QStringLiteral("北京")), QString());
-    QCOMPARE(m_shown, QStringList({"您需要设置快递方案！|64|Velto快递单打印软件"}));
+    QCOMPARE(m_fx->shown, QStringList({"您需要设置快递方案！|64|Velto快递单打印软件"}));
     QVERIFY(pane->isVisible());
 
     // Every region to EMS and save: the plan is the main window's, orders get their courier.

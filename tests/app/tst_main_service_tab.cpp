@@ -25,13 +25,15 @@
 #include "sellers/CourierPicker.h"
 #include "sellers/Picture_wlfa.h"
 #include "sellers/SellerSetup.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestUi.h"
 #include "support/TestFolder.h"
-#include "support/ShownMessages.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
 #include "waybill/TemplateDownload.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/TemplateList.h"
+#include "support/Ceiling.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -99,9 +101,7 @@ QString script(QWidget *view, const QString &js)
         value = v.toString();
         answered = true;
     });
-    QDeadlineTimer deadline(10000);
-    while (!answered && !deadline.hasExpired())
-        QTest::qWait(10);
+    (void)QTest::qWaitFor([&] { return answered; }, TestWait::Ceiling);
     return answered ? value : QStringLiteral("<no answer>");
 }
 
@@ -143,43 +143,31 @@ private:
     void tick(Form_Main &f, const QStringList &ids);
     void press(Form_Main &f);
 
-    std::unique_ptr<TestFolder> m_home;
+    std::unique_ptr<MainWindowFixture> m_fx;
     std::unique_ptr<VendorServer> m_server;
-    QStringList m_shown;
 };
 
 void TestServiceTab::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
+    m_fx = std::make_unique<MainWindowFixture>();
     m_server = std::make_unique<VendorServer>(content());
     QVERIFY(m_server->listen() != 0);
     QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("g_url.dat")), m_server->baseUrl().toString()));
-    QVERIFY(AreaTable::installDefault());
-    m_shown.clear();
-    recordMessages(m_shown);
 }
 
 void TestServiceTab::cleanup()
 {
-    setMsgBoxHandler({});
     m_server.reset();
+    m_fx.reset();
 }
 
 std::unique_ptr<Form_Main> TestServiceTab::start()
 {
-    Form_Main::Options o;
-    o.screenWidthTwips = Twips::fromPx(1280);
-    o.screenHeightTwips = Twips::fromPx(1024);
-    o.services = false; // no guide, notices or start-up request
-    auto f = std::make_unique<Form_Main>(o);
-    QSignalSpy handled(&f->capture()->serviceTab(), &ServiceTab::pageHandled);
-    f->Form_Load();
-    f->show();
-    // The web side starts after the first paint with the id list in the service tab: that
-    // page comes before the test's own.
-    if (!QTest::qWaitFor([&] { return !handled.isEmpty(); }, 15000))
-        qWarning("the start-up's id list did not complete");
-    return f;
+    // The web side starts after the first paint with the id list in the service tab: the
+    // fixture waits for that page, which comes before the test's own.
+    MainWindowFixture::Start how;
+    how.browsers = true;
+    return m_fx->start(how);
 }
 
 void TestServiceTab::openBoard(Form_Main &f, int entries)
@@ -187,7 +175,7 @@ void TestServiceTab::openBoard(Form_Main &f, int entries)
     f.templates()->Command_act_mb_Click(1);
     QWidget *view = f.browsers()->WebBrowser_www[0];
     QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("document.getElementsByTagName('input').length")),
-                              QString::number(entries), 15000);
+                              QString::number(entries), TestWait::Ceiling);
     QCOMPARE(f.browsers()->scts[0]->text(), TemplateList::armedCaption());
 }
 
@@ -200,8 +188,8 @@ void TestServiceTab::tick(Form_Main &f, const QStringList &ids)
 
 void TestServiceTab::press(Form_Main &f)
 {
-    f.browsers()->scts[1]->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!f.templateDownload()->isRunning(), 20000);
+    TestUi::click(f.browsers()->scts[1]);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.templateDownload()->isRunning(), TestWait::Ceiling);
 }
 
 void TestServiceTab::tickedTemplatesAreStored()
@@ -211,7 +199,7 @@ void TestServiceTab::tickedTemplatesAreStored()
     tick(*f, {QStringLiteral("101"), QStringLiteral("102")});
     press(*f);
 
-    QCOMPARE(m_shown, QStringList{Done});
+    QCOMPARE(m_fx->shown, QStringList{Done});
     for (const auto &[name, id] : {std::pair{Mumian, QStringLiteral("101")}, std::pair{Qinghe, QStringLiteral("102")}}) {
         QCOMPARE(bytesOf(TemplateFiles::itemFile(name)), board(id + QStringLiteral(".vqg.txt")));
         QCOMPARE(bytesOf(TemplateFiles::pictureFile(name)), board(id + QStringLiteral(".vqm.txt")));
@@ -249,7 +237,7 @@ void TestServiceTab::versionGateRefuses()
     openBoard(*f, 3);
     tick(*f, {QStringLiteral("101")});
     press(*f);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("当前版本无法下载快递单模版！\r\n请下载最新版本！|48|提示")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("当前版本无法下载快递单模版！\r\n请下载最新版本！|48|提示")});
     QCOMPARE(requests(*m_server, QStringLiteral(".vqg.txt")), 0);
     QCOMPARE(requests(*m_server, QStringLiteral(".vqm.txt")), 0);
     QVERIFY(!TemplateFiles::hasItemFile(Mumian));
@@ -272,21 +260,21 @@ void TestServiceTab::failedPictureKeepsTheOldPair()
     tick(*f, {QStringLiteral("101"), QStringLiteral("102")});
     press(*f);
 
-    QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(m_shown[0], QStringLiteral("下列快递单据模版没有下载成功：\r\n青禾快运\r\n请稍后再试！|48|提示"));
-    QCOMPARE(m_shown[1], Done);
+    QCOMPARE(m_fx->shown.size(), 2);
+    QCOMPARE(m_fx->shown[0], QStringLiteral("下列快递单据模版没有下载成功：\r\n青禾快运\r\n请稍后再试！|48|提示"));
+    QCOMPARE(m_fx->shown[1], Done);
     QCOMPARE(bytesOf(TemplateFiles::itemFile(Qinghe)), oldItems);
     QCOMPARE(bytesOf(TemplateFiles::pictureFile(Qinghe)), oldItems);
     QCOMPARE(deliveryRows(), QStringList{QStringLiteral("木棉速递||MUMIAN|9101|木棉速递|||")});
     QVERIFY(TestFolder::errLog().contains(QStringLiteral("青禾快运: picture: HTTP 404")));
 
     // Only the failed one ticked: no success, no flag, the page stays armed.
-    m_shown.clear();
+    m_fx->shown.clear();
     f->SoftSet_flags[3] = QStringLiteral("0");
     openBoard(*f, 3);
     tick(*f, {QStringLiteral("102")});
     press(*f);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("下列快递单据模版没有下载成功：\r\n青禾快运\r\n请稍后再试！|48|提示")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("下列快递单据模版没有下载成功：\r\n青禾快运\r\n请稍后再试！|48|提示")});
     QCOMPARE(f->SoftSet_flags.value(3), QStringLiteral("0"));
     QVERIFY(f->browsers()->Picture_www[0]->isVisible());
     QCOMPARE(f->browsers()->scts[0]->text(), TemplateList::armedCaption());
@@ -317,10 +305,10 @@ void TestServiceTab::refusedNameAndMalformedAlt()
            QStringLiteral("var l=document.getElementsByTagName('input');for(var i=0;i<l.length;i++)l[i].checked=true;1"));
     press(*f);
 
-    QCOMPARE(m_shown.size(), 4);
-    QVERIFY(m_shown[0].contains(QStringLiteral("[../evil]")));
-    QVERIFY(m_shown[1].contains(QString(51, u'长')));
-    QCOMPARE(m_shown[3], Done);
+    QCOMPARE(m_fx->shown.size(), 4);
+    QVERIFY(m_fx->shown[0].contains(QStringLiteral("[../evil]")));
+    QVERIFY(m_fx->shown[1].contains(QString(51, u'长')));
+    QCOMPARE(m_fx->shown[3], Done);
     QVERIFY(!QFile::exists(ProgramFolder::file(QStringLiteral("data/evil.vqg"))));
     // The alt without "^" leaves the Taobao columns empty; the one after it completes.
     QCOMPARE(deliveryRows(), (QStringList{QStringLiteral("木棉速递|||||||"),
@@ -336,7 +324,7 @@ void TestServiceTab::nothingTicked()
     auto f = start();
     openBoard(*f, 3);
     press(*f);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("先勾选需要下载模版，再点下载!|16|提示")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("先勾选需要下载模版，再点下载!|16|提示")});
     QCOMPARE(requests(*m_server, QStringLiteral("/vqpo/fangwei.asp")), 1);
     QVERIFY(f->browsers()->Picture_www[0]->isVisible());
     for (QPushButton *b : f->browsers()->scts) {
@@ -360,7 +348,7 @@ void TestServiceTab::secondClickDuringTheRunIsIgnored()
     press(*f);
     QCOMPARE(requests(*m_server, QStringLiteral("/vqpo/fangwei.asp")), 1);
     QCOMPARE(requests(*m_server, QStringLiteral("101.vqg.txt")), 1);
-    QCOMPARE(m_shown, QStringList{Done});
+    QCOMPARE(m_fx->shown, QStringList{Done});
 }
 
 void TestServiceTab::helpItemsLoadTheServedPages_data()
@@ -388,10 +376,10 @@ void TestServiceTab::helpItemsLoadTheServedPages()
     QTest::mouseClick(f->helpMenu()->Label_help_down[item], Qt::LeftButton);
     QWidget *view = f->browsers()->WebBrowser_www[0];
     QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("location.pathname + '|' + document.querySelector('h2').innerText")),
-                              path + u'|' + heading, 15000);
+                              path + u'|' + heading, TestWait::Ceiling);
     QCOMPARE(f->browsers()->scts[0]->text(), title);
     QVERIFY(f->browsers()->Picture_www[0]->isVisible());
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
 }
 
 namespace {
@@ -458,7 +446,7 @@ void TestServiceTab::idListPage()
     QSignalSpy handled(&f->capture()->serviceTab(), &ServiceTab::pageHandled);
     WebView::navigate(f->browsers()->WebBrowser_www[0],
                       m_server->baseUrl().toString() + QStringLiteral("/vqpo/code/refreshcode.html?t=5"));
-    QTRY_VERIFY_WITH_TIMEOUT(!handled.isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!handled.isEmpty(), TestWait::Ceiling);
 
     QCOMPARE(present(PageFiles), deleted ? QStringList() : PageFiles);
     QCOMPARE(present(OtherFiles), OtherFiles);
@@ -466,7 +454,7 @@ void TestServiceTab::idListPage()
     const QString now = TextFile::read(codeFile(QStringLiteral("CODE_id.txt")), &had);
     QCOMPARE(had ? now : QStringLiteral("-"), after == u"-" ? after : after + QStringLiteral("\r\n"));
     QCOMPARE(f->Server_ok, serverOkAfter);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
 
     // While the server has not answered, a changed list is stored and the files stay.
     if (!serverOkAfter) {
@@ -523,7 +511,7 @@ void TestServiceTab::codeRefresh()
         QCOMPARE(asked.size(), 1);
         QVERIFY(asked[0].contains(QStringLiteral("&v=") + (localVersion.isEmpty() ? QStringLiteral("0") : localVersion)));
     }
-    QCOMPARE(m_shown, shown.isEmpty() ? QStringList() : QStringList{shown});
+    QCOMPARE(m_fx->shown, shown.isEmpty() ? QStringList() : QStringList{shown});
     QCOMPARE(f->progressLine()->isVisible(), progress);
     const QStringList log = TestFolder::errLines();
     QCOMPARE(log.isEmpty() ? QString() : log.at(0).section(u'|', 1, 2), logged);
@@ -557,11 +545,11 @@ void TestServiceTab::uploadFormGetsKeyAndText()
     QVERIFY(f->browsers()->Picture_www[0]->isVisible());
     QCOMPARE(f->browsers()->scts[0]->text(), QString());
     QWidget *view = f->browsers()->WebBrowser_www[0];
-    QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("document.getElementsByName('fileid')[0].value")), key, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("document.getElementsByName('fileid')[0].value")), key, TestWait::Ceiling);
     QCOMPARE(script(view, QStringLiteral("document.getElementsByName('nr')[0].value")),
              f->capture()->store().Ruku_Note + QStringLiteral("\n") + QStringLiteral("订单 'A'\n</script><script>window.bad=1</script>\\n"));
     QCOMPARE(script(view, QStringLiteral("String(window.bad)")), QStringLiteral("undefined"));
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
 }
 
 QTEST_MAIN(TestServiceTab)

@@ -16,19 +16,21 @@
 #include "orders/FilterBar.h"
 #include "orders/OrderList.h"
 #include "sellers/Picture_wlfa.h"
+#include "services/AdvertPanel.h"
 #include "services/NewUserPanels.h"
 #include "services/PicturePanel.h"
 #include "services/ServicePanes.h"
 #include "services/Services.h"
 #include "support/OpenedUrls.h"
 #include "support/OrderRows.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
-#include "support/ShownMessages.h"
 #include "ui/ClickLabel.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
 #include "waybill/TemplatePair.h"
+#include "support/Ceiling.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -70,54 +72,45 @@ private slots:
     void upgradeDemand();
 
 private:
-    std::unique_ptr<Form_Main> start(bool browsers);
+    std::unique_ptr<Form_Main> start(bool browsers, const std::function<void(Form_Main &)> &beforeLoad = {});
     void storeSoftSet(const QString &value);
     QString base() const { return m_server->baseUrl().toString(); }
     int requestsOf(const QString &path) const { return int(m_server->requests().filter(path).size()); }
 
-    std::unique_ptr<TestFolder> m_home;
+    std::unique_ptr<MainWindowFixture> m_fx;
     std::unique_ptr<VendorServer> m_server;
     std::unique_ptr<OpenedUrls> m_urls;
-    QStringList m_shown;
 };
 
 void TestMainServices::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    QVERIFY(AreaTable::installDefault());
+    m_fx = std::make_unique<MainWindowFixture>();
     m_server = std::make_unique<VendorServer>(QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content"));
     QVERIFY(m_server->listen());
     QVERIFY(StartupFiles::writeGUrl(base()));
     m_urls = std::make_unique<OpenedUrls>();
-    m_shown.clear();
-    recordMessages(m_shown);
 }
 
 void TestMainServices::cleanup()
 {
-    setMsgBoxHandler({});
     m_urls.reset();
     m_server.reset();
-    m_home.reset();
+    m_fx.reset();
 }
 
-std::unique_ptr<Form_Main> TestMainServices::start(bool browsers)
+std::unique_ptr<Form_Main> TestMainServices::start(bool browsers, const std::function<void(Form_Main &)> &beforeLoad)
 {
-    Form_Main::Options o;
-    o.screenWidthTwips = Twips::fromPx(1280);
-    o.screenHeightTwips = Twips::fromPx(1024);
-    o.browsers = browsers;
-    o.fallbackAddress = base() + QStringLiteral("/fallback/url");
-    auto f = std::make_unique<Form_Main>(o);
-    f->Form_Load();
-    return f;
+    MainWindowFixture::Start how;
+    how.browsers = browsers;
+    how.services = true;
+    how.fallbackAddress = base() + QStringLiteral("/fallback/url");
+    how.beforeLoad = beforeLoad;
+    return m_fx->start(how);
 }
 
 void TestMainServices::storeSoftSet(const QString &value)
 {
-    QVERIFY(Database::open());
-    SettingsRow::saveColumn(QStringLiteral("SoftSet"), value);
-    Database::close();
+    m_fx->seed([&value] { SettingsRow::saveColumn(QStringLiteral("SoftSet"), value); });
 }
 
 void TestMainServices::guideFromNewDatabase()
@@ -127,8 +120,8 @@ void TestMainServices::guideFromNewDatabase()
     QWidget *panel = p.Picture_SoftSet_tx[0];
 
     // The first tick guides the template download.
-    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 1, 5000);
-    QCOMPARE(m_shown[0], QStringLiteral("正式使用前需：[1]下载快递模板；[2]设置快递方案。\r\n下面软件引导您下载快递模板。|64|"
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx->shown.size(), 1, TestWait::Ceiling);
+    QCOMPARE(m_fx->shown[0], QStringLiteral("正式使用前需：[1]下载快递模板；[2]设置快递方案。\r\n下面软件引导您下载快递模板。|64|"
                                         "Velto打单无障碍引导"));
     QCOMPARE(f->Guide_step, qint16(3));
     QVERIFY(panel->isVisible());
@@ -137,8 +130,11 @@ void TestMainServices::guideFromNewDatabase()
     BrowserPanes &www = *f->browsers();
     QVERIFY(www.Picture_www[0]->isVisible());
     QCOMPARE(www.scts[0]->property("Caption").toString(), QStringLiteral("选择之后点此【下载单据】"));
-    QTest::qWait(500);
-    QCOMPARE(m_shown.size(), 1); // the step is in progress
+    // The guide's timer looks again and again (the spy counts a tick once the guide has
+    // handled it): the step is in progress, nothing more is asked.
+    QSignalSpy ticks(f->Timer_SoftSet, &VbTimer::Timer);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 3, TestWait::Ceiling);
+    QCOMPARE(m_fx->shown.size(), 1);
 
     // A template downloaded from the stand-in server's board, and what the download does once
     // it completed.
@@ -152,8 +148,8 @@ void TestMainServices::guideFromNewDatabase()
     f->fillCourierLists(true);
 
     // Then the courier plan.
-    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 2, 5000);
-    QCOMPARE(m_shown[1], QStringLiteral("下面软件引导您设置快递模板方案。|64|Velto打单无障碍引导"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx->shown.size(), 2, TestWait::Ceiling);
+    QCOMPARE(m_fx->shown[1], QStringLiteral("下面软件引导您设置快递模板方案。|64|Velto打单无障碍引导"));
     QCOMPARE(f->Guide_step, qint16(4));
     QVERIFY(p.Image_tx->isVisible());
     TestUi::click(p.Command_SoftSet_Msg[0]);
@@ -170,17 +166,17 @@ void TestMainServices::guideFromNewDatabase()
 
     // After saving the plan, the introduction: the new-user panel opens and closes again, and
     // the video page opens.
-    QTRY_VERIFY2_WITH_TIMEOUT(m_shown.size() == 4, qPrintable(m_shown.join(QStringLiteral(" // "))), 8000);
-    QCOMPARE(m_shown[2], QStringLiteral("下面将要为您展开新手入门的界面。\r\n您可以可在【新手入门】中找到帮助。|64|Velto打单无障碍引导"));
-    QCOMPARE(m_shown[3], QStringLiteral("下面将要打开新手入门的视频教程。再次观看，可在【新手入门】中找到。|64|Velto打单无障碍引导"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_urls->urls, QStringList{base() + "/vqpo/help/Videohelp1.html"}, 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(m_fx->shown.size() == 4, qPrintable(m_fx->shown.join(QStringLiteral(" // "))), TestWait::Ceiling);
+    QCOMPARE(m_fx->shown[2], QStringLiteral("下面将要为您展开新手入门的界面。\r\n您可以可在【新手入门】中找到帮助。|64|Velto打单无障碍引导"));
+    QCOMPARE(m_fx->shown[3], QStringLiteral("下面将要打开新手入门的视频教程。再次观看，可在【新手入门】中找到。|64|Velto打单无障碍引导"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_urls->urls, QStringList{base() + "/vqpo/help/Videohelp1.html"}, TestWait::Ceiling);
     QVERIFY(!f->services()->newUser().isOpen(0));
     QVERIFY(!panel->isVisible());
     // Then the timer stops, and the flags are stored.
-    QTRY_COMPARE_WITH_TIMEOUT(f->Timer_SoftSet->Interval(), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->Timer_SoftSet->Interval(), 0, TestWait::Ceiling);
     QCOMPARE(Database::scalar(QStringLiteral("select SoftSet from PrintItem_data")).toString(),
              QStringLiteral("0|0|0|1|1|0|1"));
-    QCOMPARE(m_shown.size(), 4);
+    QCOMPARE(m_fx->shown.size(), 4);
 }
 
 void TestMainServices::guideDoneStopsAtOnce()
@@ -188,8 +184,8 @@ void TestMainServices::guideDoneStopsAtOnce()
     storeSoftSet(QStringLiteral("0|3|1|2|1|1|1"));
     auto f = start(false);
     QCOMPARE(f->Timer_SoftSet->Interval(), 200);
-    QTRY_COMPARE_WITH_TIMEOUT(f->Timer_SoftSet->Interval(), 0, 3000);
-    QVERIFY(m_shown.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(f->Timer_SoftSet->Interval(), 0, TestWait::Ceiling);
+    QVERIFY(m_fx->shown.isEmpty());
     QVERIFY(!f->services()->panes().Picture_SoftSet_tx[0]->isVisible());
 }
 
@@ -206,7 +202,7 @@ void TestMainServices::panelsLinksAndHelp()
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 8, 20));
     };
     clickTab(guide);
-    QTRY_VERIFY_WITH_TIMEOUT(n.isOpen(0), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(n.isOpen(0), TestWait::Ceiling);
     QCOMPARE(Twips::height(guide), 6720);
 
     // The links: marked under the pointer, and opening the served pages.
@@ -215,40 +211,40 @@ void TestMainServices::panelsLinksAndHelp()
     // The pointer moved over the window as the window system reports it.
     const auto moveOver = [&f](QWidget *w, QPoint at) { QTest::mouseMove(f->windowHandle(), w->mapTo(f.get(), at)); };
     moveOver(video, QPoint(5, 5));
-    QTRY_VERIFY(video->font().underline());
+    QTRY_VERIFY_WITH_TIMEOUT(video->font().underline(), TestWait::Ceiling);
     moveOver(help, QPoint(5, 5));
-    QTRY_VERIFY(help->font().underline());
+    QTRY_VERIFY_WITH_TIMEOUT(help->font().underline(), TestWait::Ceiling);
     QVERIFY(!video->font().underline());
     moveOver(guide, QPoint(60, 60));
-    QTRY_VERIFY(!help->font().underline());
+    QTRY_VERIFY_WITH_TIMEOUT(!help->font().underline(), TestWait::Ceiling);
     TestUi::click(help);
     QCOMPARE(m_urls->urls, QStringList{base() + "/vqpo/help/help.html"});
     QVERIFY(n.isOpen(0));
     TestUi::click(video);
     QCOMPARE(m_urls->urls.last(), base() + QStringLiteral("/vqpo/help/Videohelp1.html"));
-    QTRY_VERIFY_WITH_TIMEOUT(Twips::left(guide) == NewUserPanels::ClosedLeft && Twips::height(guide) == 930, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(Twips::left(guide) == NewUserPanels::ClosedLeft && Twips::height(guide) == 930, TestWait::Ceiling);
     Http http;
     for (const QString &url : m_urls->urls)
         QCOMPARE(http.get(QUrl(url), Http::Body::TextPage).status, 200);
 
     // The suggestions panel loads the suggestions page as it opens.
     clickTab(advice);
-    QTRY_VERIFY_WITH_TIMEOUT(n.isOpen(1), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(n.isOpen(1), TestWait::Ceiling);
     QWebEngineView *adviceView = web(p.WebBrowser_by[2]);
     QVERIFY(adviceView);
-    QTRY_COMPARE_WITH_TIMEOUT(adviceView->title(), QStringLiteral("Velto打单 - 提个建议"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(adviceView->title(), QStringLiteral("Velto打单 - 提个建议"), TestWait::Ceiling);
 
     // A help page: both panels close, the service tab shows the page under its title.
     clickTab(guide);
-    QTRY_VERIFY_WITH_TIMEOUT(n.isOpen(0), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(n.isOpen(0), TestWait::Ceiling);
     n.Help_Show(QStringLiteral("Velto打单 -  典型帮助"), f->g_url + QStringLiteral("/vqpo/help/help.html"));
     QVERIFY(!n.isOpen(0) && !n.isOpen(1));
     BrowserPanes &www = *f->browsers();
     QVERIFY(www.Picture_www[0]->isVisible());
     QVERIFY(!f->orders()->display().frame().Picture_turnpage->isVisible());
     QCOMPARE(www.scts[0]->property("Caption").toString(), QStringLiteral("Velto打单 -  典型帮助"));
-    QTRY_COMPARE_WITH_TIMEOUT(web(www.WebBrowser_www[0])->title(), QStringLiteral("Velto打单 - 典型帮助"), 15000);
-    QVERIFY(m_shown.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(web(www.WebBrowser_www[0])->title(), QStringLiteral("Velto打单 - 典型帮助"), TestWait::Ceiling);
+    QVERIFY(m_fx->shown.isEmpty());
 }
 
 void TestMainServices::emptyListTip()
@@ -278,14 +274,12 @@ void TestMainServices::emptyListTip()
 void TestMainServices::emptyListTipLeavesFilledList()
 {
     storeSoftSet(QStringLiteral("0|0|0|1|1|0|1"));
-    QVERIFY(Database::open());
     const auto order = [](const QString &sign, int printed) {
         OrderRows::insert({{"my_id", QStringLiteral("淘宝:小店")}, {"order_sign", sign}, {"buy_name", QStringLiteral("张三")},
                            {"delivery", QStringLiteral("圆通")}, {"kd_sign", printed}, {"fh_sign", 0},
                            {"hb_dj_id", QString()}});
     };
-    order(QStringLiteral("淘宝:1001"), 1);
-    Database::close();
+    m_fx->seed([&] { order(QStringLiteral("淘宝:1001"), 1); });
 
     auto f = start(false);
     QWidget *tip = TestUi::element(f.get(), "Picture_new_user", 3);
@@ -331,21 +325,20 @@ void TestMainServices::resellerNotices()
         auto f = start(true);
         ClickLabel *line = f->services()->panes().Label_tongzhi;
         // The page is fetched into the day's cache, then the notices show in turn.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cache), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cache), TestWait::Ceiling);
         QVERIFY(TextFile::read(cache).startsWith(QDate::currentDate().toString(Qt::ISODate) +
                                                  QStringLiteral("[OEMAD]欢迎使用演示代理版Velto打单[OEMAD]")));
-        QTRY_COMPARE_WITH_TIMEOUT(line->text(), QStringLiteral("欢迎使用演示代理版Velto打单"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(line->text(), QStringLiteral("欢迎使用演示代理版Velto打单"), TestWait::Ceiling);
         QCOMPARE(line->toolTip(), QStringLiteral("演示代理"));
-        QTRY_COMPARE_WITH_TIMEOUT(line->text(), QStringLiteral("本周下单满百送打印纸"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(line->text(), QStringLiteral("本周下单满百送打印纸"), TestWait::Ceiling);
         TestUi::click(line);
-        QCOMPARE(m_shown, QStringList{QStringLiteral("即将弹出OEM商：演示代理 的广告或通知，与软件作者无关！|64|Velto打单提醒")});
+        QCOMPARE(m_fx->shown, QStringList{QStringLiteral("即将弹出OEM商：演示代理 的广告或通知，与软件作者无关！|64|Velto打单提醒")});
         QCOMPARE(m_urls->urls, QStringList{QStringLiteral("http://www.velto.example/demo/paper.html")});
         QCOMPARE(requestsOf(page), 1);
     }
     // A second start the same day uses the cache.
     auto f = start(true);
-    QTRY_COMPARE_WITH_TIMEOUT(f->services()->panes().Label_tongzhi->text(), QStringLiteral("欢迎使用演示代理版Velto打单"),
-                              5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->services()->panes().Label_tongzhi->text(), QStringLiteral("欢迎使用演示代理版Velto打单"), TestWait::Ceiling);
     QCOMPARE(requestsOf(page), 1);
 }
 
@@ -365,11 +358,21 @@ void TestMainServices::advertPageWithMarker()
     // page decoding file), is not served here.
     m_server->setFixedReply(QStringLiteral("/vqpo/code/refreshcode.html"), "not found", 404);
 
-    auto f = start(true);
     // The start-up's requests wait for the event loop.
-    QCOMPARE(requestsOf(QStringLiteral("/vqpo/tj/")), 0);
-    QVERIFY(f->services()->panes().Picture_ad_pre->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(f->Server_ok, 15000);
+    int requestsAtLoad = -1;
+    bool bannerAtLoad = false;
+    MainWindowFixture::Start how;
+    how.browsers = true;
+    how.services = true;
+    how.fallbackAddress = base() + QStringLiteral("/fallback/url");
+    how.afterLoad = [&](Form_Main &w) {
+        requestsAtLoad = requestsOf(QStringLiteral("/vqpo/tj/"));
+        bannerAtLoad = w.services()->panes().Picture_ad_pre->isVisible();
+    };
+    auto f = m_fx->start(how);
+    QCOMPARE(requestsAtLoad, 0);
+    QVERIFY(bannerAtLoad);
+    QTRY_VERIFY_WITH_TIMEOUT(f->Server_ok, TestWait::Ceiling);
     const QStringList asked = m_server->requests();
     QCOMPARE(asked.filter(QStringLiteral("/vqpo/tj/")), QStringList{"/vqpo/tj/tj.asp?ver=4.18"});
     QVERIFY(asked.indexOf(QStringLiteral("/vqpo/tj/tj.asp?ver=4.18")) < asked.indexOf(QStringLiteral("/vqpo/ad/ad.htm")));
@@ -383,7 +386,7 @@ void TestMainServices::advertPageWithMarker()
     QCOMPARE(log.size(), 1);
     QCOMPARE(log[0].section(u'|', 1, 2), QStringLiteral("1713|52"));
     QCOMPARE(requestsOf(QStringLiteral("/fallback/url")), 0);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
 }
 
 void TestMainServices::advertPageWithoutMarker_data()
@@ -423,19 +426,14 @@ void TestMainServices::advertPageWithoutMarker()
 
     // The id list, whose arrival also records that the server answered, is not served here.
     m_server->setFixedReply(QStringLiteral("/vqpo/code/refreshcode.html"), "not found", 404);
-    auto f = start(true);
-    QWebEngineView *panel = web(f->services()->panes().WebBrowser_AD);
-    QVERIFY(panel);
-    QSignalSpy loaded(panel, &QWebEngineView::loadFinished);
-    QVERIFY(loaded.wait(15000));
-    if (advert == u"missing") {
-        // An error page is no page of the vendor's: nothing is asked for.
-        QTest::qWait(1000);
-        QCOMPARE(requestsOf(QStringLiteral("/fallback/url")), 0);
-    } else {
-        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("/fallback/url")), 1, 5000);
-        QTest::qWait(200);
-    }
+    std::unique_ptr<QSignalSpy> handled;
+    auto f = start(true, [&handled](Form_Main &w) {
+        handled = std::make_unique<QSignalSpy>(&w.services()->adverts(), &AdvertPanel::pageHandled);
+    });
+    QVERIFY(web(f->services()->panes().WebBrowser_AD));
+    QTRY_VERIFY_WITH_TIMEOUT(!handled->isEmpty(), TestWait::Ceiling);
+    // An error page is no page of the vendor's: nothing is asked for.
+    QCOMPARE(requestsOf(QStringLiteral("/fallback/url")), advert == u"missing" ? 0 : 1);
     QVERIFY(!f->Server_ok);
     QVERIFY(f->services()->panes().Picture_ad_pre->isVisible());
     const QString expected = rewritten ? newAddress : base();
@@ -470,16 +468,17 @@ void TestMainServices::upgradeDemand()
     QCOMPARE(f->Server_Reply_Check(r.text()), fires);
     if (!fires) {
         QVERIFY(f->isVisible());
-        QVERIFY(m_shown.isEmpty() && m_urls->urls.isEmpty());
+        QVERIFY(m_fx->shown.isEmpty() && m_urls->urls.isEmpty());
         return;
     }
-    QCOMPARE(m_shown, QStringList{QStringLiteral("您需要升级到新版本才能使用！|16|Velto打单-重要提醒")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("您需要升级到新版本才能使用！|16|Velto打单-重要提醒")});
     QCOMPARE(m_urls->urls, QStringList{base()});
     QVERIFY(!f->isVisible());
-    // Nothing more is shown while the window goes.
+    // Nothing more is shown while the window goes: the guide and the notices have stopped.
     QVERIFY(f->Server_Reply_Check(QStringLiteral("[YE]")));
-    QTest::qWait(400);
-    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(f->Timer_SoftSet->Interval(), 0);
+    QCOMPARE(f->services()->panes().Timer_tongzhi->Interval(), 0);
+    QCOMPARE(m_fx->shown.size(), 1);
 }
 
 QTEST_MAIN(TestMainServices)

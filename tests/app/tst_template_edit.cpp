@@ -20,7 +20,7 @@
 #include "sellers/Picture_wlfa.h"
 #include "sellers/PreviewMenus.h"
 #include "sellers/SellerSetup.h"
-#include "support/StartWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
 #include "ui/PictureMenu.h"
@@ -33,6 +33,7 @@
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillPainter.h"
 #include "waybill/WaybillTemplates.h"
+#include "support/Ceiling.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,7 +113,6 @@ class TstTemplateEdit : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void editAnItemWithTheMouse();
@@ -127,41 +127,31 @@ private:
     QWidget *area(Form_Main &f, const char *base, int index);
     void clickEntry(PictureMenu *m, int y);
 
-    QTemporaryDir m_runtime;
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
+    std::unique_ptr<MainWindowFixture> m_fx;
 };
 
-void TstTemplateEdit::initTestCase()
-{
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-}
+
 
 void TstTemplateEdit::init()
 {
-    m_home = std::make_unique<TestFolder>();
-    QVERIFY(m_home->isOpen());
-    m_shown.clear();
-    setMsgBoxHandler([this](const QString &prompt, int, const QString &title) {
-        m_shown << title + QLatin1Char('|') + prompt;
-        return MsgBoxAnswer::OK;
-    });
+    // The database stays open for the test's rows until the window starts.
+    m_fx = std::make_unique<MainWindowFixture>(MainWindowFixture::Shown::TitlePrompt, MainWindowFixture::Areas::Missing);
+    QVERIFY(Database::open());
     installSample();
 }
 
 void TstTemplateEdit::cleanup()
 {
-    setMsgBoxHandler({});
-    m_home.reset();
+    m_fx.reset();
 }
 
 std::unique_ptr<Form_Main> TstTemplateEdit::start(int screenW, int screenH)
 {
     Database::close();
-    auto f = startMainWindow({}, screenW, screenH);
-    f->show();
-    if (!QTest::qWaitForWindowExposed(f.get()))
-        qWarning("the main window was not exposed");
+    MainWindowFixture::Start how;
+    how.screenW = screenW;
+    how.screenH = screenH;
+    auto f = m_fx->start(how);
     QTest::mouseClick(f->viewTabs()->Label_mode[1], Qt::LeftButton);
     return f;
 }
@@ -247,7 +237,7 @@ void TstTemplateEdit::editAnItemWithTheMouse()
     QCOMPARE(again.Left + again.Width, 7850.0f + 2600.0f);
     QCOMPARE(again.Top + again.Height, 1075.0f + 600.0f);
     QCOMPARE(f->currentView(), 1);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
     shoot(*f, QStringLiteral("template_edit_saved"));
 }
 
@@ -367,13 +357,13 @@ void TstTemplateEdit::waybillMenu()
     // Offsets: none printed yet, then after a print.
     reopen();
     clickEntry(m, 900);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|打印一张快递单之后，再来调整偏移。")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("Velto打单|打印一张快递单之后，再来调整偏移。")});
     f->printRun()->Adjust_DJ = 30;
     reopen();
     clickEntry(m, 900);
     QVERIFY(f->offsetPanel()->isVisible());
     QCOMPARE(f->offsetPanel()->row(), view->index());
-    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单|调整成什么样的呢？看看示例吧。"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|调整成什么样的呢？看看示例吧。"));
     QCOMPARE(Database::scalar(QStringLiteral("SELECT kd_sign FROM order_data WHERE id = ?"),
                               {list.row(view->index())->tag()})
                  .toInt(),
@@ -386,16 +376,16 @@ void TstTemplateEdit::waybillMenu()
     QCOMPARE(Twips::geometry(f->printItems()), (TwipsRect{600, 1020, 11175, 6195}));
     f->printItems()->hide();
     // Copies: "2" with three orders is refused and the menu stays.
-    m_shown.clear();
+    m_fx->shown.clear();
     reopen();
     menus->Text_print_fs->setText(QStringLiteral("2"));
     clickEntry(m, 1600);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|打印多份快递单，每次只能选择一个快递！")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("Velto打单|打印多份快递单，每次只能选择一个快递！")});
     QVERIFY(m->isVisible());
     // "abc" is refused too; the program goes on.
     menus->Text_print_fs->setText(QStringLiteral("abc"));
     clickEntry(m, 1600);
-    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单|快递单的打印份数只能填大于0的整数！"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|快递单的打印份数只能填大于0的整数！"));
     QVERIFY(m->isVisible());
     // What the print run reads is the box.
     menus->Text_print_fs->setText(QStringLiteral("1"));
@@ -437,13 +427,13 @@ void TstTemplateEdit::saveWithoutItemFile()
     QTest::mouseDClick(item, Qt::LeftButton, {}, item->rect().center());
     QVERIFY(QFile::remove(TemplateFiles::itemFile(Courier)));
     QTest::mouseClick(editor->tool()->Command_edit_moban_save, Qt::LeftButton);
-    QCOMPARE(m_shown,
+    QCOMPARE(m_fx->shown,
              QStringList{QStringLiteral("Velto打单-提醒|快递单据模版-山竹快递 文件丢失，点[确定]后,软件将尝试下载！")});
     QVERIFY(!QFile::exists(TemplateFiles::itemFile(Courier)));
     QVERIFY(!editor->tool()->isVisible());
     // The template is asked of the server by its name.
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests().filter(QStringLiteral("qu_id.asp")).size(), 1, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().filter(QStringLiteral("qu_id.asp")).size(), 1, TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx->shown.size(), 2, TestWait::Ceiling);
 }
 
 QTEST_MAIN(TstTemplateEdit)

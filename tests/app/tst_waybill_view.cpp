@@ -10,12 +10,13 @@
 #include "orders/FilterBar.h"
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
-#include "support/StartWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
 #include "waybill/MobanTemplate.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
+#include "support/Ceiling.h"
 
 #include <QDir>
 #include <QScrollBar>
@@ -112,7 +113,6 @@ class TstWaybillView : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void everyRowDrawsItsWaybill();
@@ -124,41 +124,27 @@ private:
     void shoot(Form_Main &f, const QString &name);
     void showWaybills(Form_Main &f);
 
-    QTemporaryDir m_runtime;
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
+    std::unique_ptr<MainWindowFixture> m_fx;
 };
 
-void TstWaybillView::initTestCase()
-{
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-}
+
 
 void TstWaybillView::init()
 {
-    m_home = std::make_unique<TestFolder>();
-    QVERIFY(m_home->isOpen());
-    m_shown.clear();
-    setMsgBoxHandler([this](const QString &prompt, int, const QString &title) {
-        m_shown << title + QLatin1Char('|') + prompt;
-        return MsgBoxAnswer::OK;
-    });
+    // The database stays open for the test's rows until the window starts.
+    m_fx = std::make_unique<MainWindowFixture>(MainWindowFixture::Shown::TitlePrompt, MainWindowFixture::Areas::Missing);
+    QVERIFY(Database::open());
 }
 
 void TstWaybillView::cleanup()
 {
-    setMsgBoxHandler({});
-    m_home.reset();
+    m_fx.reset();
 }
 
 std::unique_ptr<Form_Main> TstWaybillView::start()
 {
     Database::close();
-    auto f = startMainWindow();
-    f->show();
-    if (!QTest::qWaitForWindowExposed(f.get()))
-        qWarning("the main window was not exposed");
-    return f;
+    return m_fx->start();
 }
 
 void TstWaybillView::showWaybills(Form_Main &f)
@@ -184,7 +170,7 @@ void TstWaybillView::everyRowDrawsItsWaybill()
     auto f = start();
     showWaybills(*f);
     QCOMPARE(f->currentView(), 1);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
     ListDisplay &list = f->orders()->display();
     Recordset &rs = f->orders()->List_rs();
     rs.setAbsolutePage(1);
@@ -237,24 +223,23 @@ void TstWaybillView::missingPictureFetchedOnce()
     auto f = start();
     // Which rows hold a rendering when the message shows: the two before the missing template.
     QList<int> rendered;
-    setMsgBoxHandler([&](const QString &prompt, int, const QString &title) {
-        m_shown << title + QLatin1Char('|') + prompt;
-        if (m_shown.size() == 1) {
+    m_fx->answerWith = [&](const ShownMessage &) {
+        if (m_fx->shown.size() == 1) {
             for (int i = 0; i < 9; ++i) {
                 if (!f->orders()->display().slot(i).Print_Label[1].Caption.isEmpty())
                     rendered << i;
             }
         }
         return MsgBoxAnswer::OK;
-    });
+    };
     showWaybills(*f);
     // Rows: orders 9, 8, ...; order 7 (row 2) is the first of 木棉速递.
     QCOMPARE(rendered, (QList<int>{0, 1}));
-    QCOMPARE(m_shown,
+    QCOMPARE(m_fx->shown,
              QStringList{QStringLiteral("Velto打单-提醒|快递单据模版-木棉速递 文件丢失，点[确定]后,软件将尝试下载！")});
     QCOMPARE(f->currentView(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 2, 20000);
-    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单|快递模版：木棉速递已经成功下载，点[确定]后，继续刚才的工作！"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx->shown.size(), 2, TestWait::Ceiling);
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|快递模版：木棉速递已经成功下载，点[确定]后，继续刚才的工作！"));
     QCOMPARE(server.requests().filter(QStringLiteral("qu_id.asp")).size(), 1);
     QCOMPARE(bytesOf(TemplateFiles::pictureFile(Couriers[0])), picture);
     QCOMPARE(f->Kdgs_loaded, QStringLiteral("0"));
@@ -262,7 +247,7 @@ void TstWaybillView::missingPictureFetchedOnce()
     // The courier filter shows the first row's courier now; with all couriers every row renders.
     f->orders()->filterBar()->setCourierFilterText(QStringLiteral("所有"));
     showWaybills(*f);
-    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_fx->shown.size(), 2);
     QCOMPARE(f->orders()->List_rs().RecordCount(), 9);
     for (int i = 0; i < 9; ++i)
         QVERIFY(f->orders()->display().slot(i).finished);
@@ -290,7 +275,7 @@ void TstWaybillView::slotLimitsAndBadNames()
     auto f = start();
     showWaybills(*f);
     ListDisplay &list = f->orders()->display();
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
     const WaybillSlot &big = list.slot(0); // order 4: 青禾快运; order 3: 大模版
     QCOMPARE(big.Tag, Couriers[1]);
     const WaybillSlot &limits = list.slot(1);
@@ -305,8 +290,8 @@ void TstWaybillView::slotLimitsAndBadNames()
     Database::execute(QStringLiteral("update order_data set delivery = '../x' where NumSign = 4"));
     f->orders()->filterBar()->setCourierFilterText(QStringLiteral("所有"));
     showWaybills(*f);
-    QCOMPARE(m_shown.size(), 1);
-    QVERIFY(m_shown.first().contains(QStringLiteral("快递单据模版-../x 文件丢失")));
+    QCOMPARE(m_fx->shown.size(), 1);
+    QVERIFY(m_fx->shown.first().contains(QStringLiteral("快递单据模版-../x 文件丢失")));
     QCOMPARE(f->currentView(), 0);
     QVERIFY(!list.slot(0).finished);
 }

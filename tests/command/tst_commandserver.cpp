@@ -6,6 +6,7 @@
 #include "common/Delay.h"
 #include "orders/ListState.h"
 #include "support/FakeShell.h"
+#include "support/Ceiling.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -53,9 +54,8 @@ QByteArray framed(const QByteArray &body, qint64 length = -1)
 // Runs the event loop (the server lives on this thread) until the sender is done.
 template <typename T> T waitFor(std::future<T> &f)
 {
-    QDeadlineTimer deadline(15000);
-    while (f.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
-        QTest::qWait(5);
+    (void)QTest::qWaitFor([&f] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                    TestWait::Ceiling);
     return f.get();
 }
 
@@ -191,11 +191,15 @@ void TestCommandServer::commandReachesOpenCommandOnce()
     const QString command = QStringLiteral("http://shop.example/订单.htm?id='1'&p=100%!x");
     auto reply = std::async(std::launch::async, [this, command] { return CommandClient::send(command, m_path); });
     QCOMPARE(waitFor(reply), CommandClient::Result::Accepted);
-    QTRY_COMPARE(spy.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, TestWait::Ceiling);
     QCOMPARE(spy.first().first().toString(), command);
     QCOMPARE(host.pageCommands, QStringList{QStringLiteral("http://shop.example/订单.htm")});
-    QTest::qWait(50);
-    QCOMPARE(spy.count(), 1);
+    // Commands are handed on in order: once a later one is through, the first came only once.
+    auto later = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/later.vqk"), m_path); });
+    QCOMPARE(waitFor(later), CommandClient::Result::Accepted);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, TestWait::Ceiling);
+    QCOMPARE(spy.at(1).first().toString(), QStringLiteral("/later.vqk"));
+    QCOMPARE(host.pageCommands.size(), 1);
 }
 
 void TestCommandServer::refusedMessages_data()
@@ -213,14 +217,15 @@ void TestCommandServer::refusedMessages()
     QFETCH(QByteArray, bytes);
     QSignalSpy spy(m_server, &CommandServer::commandReceived);
     auto answer = sendRaw(m_path, bytes);
+    // The answer ends the request's handling.
     QCOMPARE(waitFor(answer), QByteArray("NO\n"));
-    QTest::qWait(20);
     QCOMPARE(spy.count(), 0);
-    // The server goes on serving.
+    // The server goes on serving, and the refused message is never handed on.
     auto next =
         std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/a.vqk"), m_path); });
     QCOMPARE(waitFor(next), CommandClient::Result::Accepted);
-    QTRY_COMPARE(spy.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, TestWait::Ceiling);
+    QCOMPARE(spy.first().first().toString(), QStringLiteral("/a.vqk"));
 }
 
 void TestCommandServer::oversizedBodyIsRefused()
@@ -230,13 +235,13 @@ void TestCommandServer::oversizedBodyIsRefused()
     auto reply = std::async(std::launch::async, [this, big] { return CommandClient::send(big, m_path); });
     const CommandClient::Result r = waitFor(reply);
     QVERIFY(r == CommandClient::Result::Refused || r == CommandClient::Result::Failed);
-    QTest::qWait(20);
     QCOMPARE(spy.count(), 0);
     // Exactly at the limit is accepted.
     const QString atLimit(CommandServer::MaxCommandBytes, QLatin1Char('b'));
     auto ok = std::async(std::launch::async, [this, atLimit] { return CommandClient::send(atLimit, m_path); });
     QCOMPARE(waitFor(ok), CommandClient::Result::Accepted);
-    QTRY_COMPARE(spy.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, TestWait::Ceiling);
+    QCOMPARE(spy.first().first().toString(), atLimit);
 }
 
 void TestCommandServer::emptyCommandAndQuitRequest()
@@ -246,21 +251,21 @@ void TestCommandServer::emptyCommandAndQuitRequest()
     // The empty command (a start without arguments) is a command like any other.
     auto empty = std::async(std::launch::async, [this] { return CommandClient::send(QString(), m_path); });
     QCOMPARE(waitFor(empty), CommandClient::Result::Accepted);
-    QTRY_COMPARE(commands.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(commands.count(), 1, TestWait::Ceiling);
     QCOMPARE(commands.first().first().toString(), QString());
     QCOMPARE(quits.count(), 0);
     // The quit request reaches quitRequested only, and tells who listens.
     qint64 pid = -1;
     auto quit = std::async(std::launch::async, [this, &pid] { return CommandClient::sendQuit(m_path, 5000, &pid); });
     QCOMPARE(waitFor(quit), CommandClient::Result::Accepted);
-    QTRY_COMPARE(quits.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(quits.count(), 1, TestWait::Ceiling);
     QCOMPARE(commands.count(), 1);
     QCOMPARE(pid, qint64(::getpid()));
     // A quit request that comes from another user is not answered.
     m_server->setAllowedUid(::geteuid() + 1);
     auto foreign = std::async(std::launch::async, [this] { return CommandClient::sendQuit(m_path); });
+    // Closed without an answer: that ends its handling.
     QCOMPARE(waitFor(foreign), CommandClient::Result::Failed);
-    QTest::qWait(20);
     QCOMPARE(quits.count(), 1);
 }
 
@@ -269,8 +274,12 @@ void TestCommandServer::incompleteMessageIsDropped()
     QSignalSpy spy(m_server, &CommandServer::commandReceived);
     auto cut = sendRaw(m_path, framed("http://x/").left(7), true);
     waitFor(cut);
-    QTest::qWait(50);
-    QCOMPARE(spy.count(), 0);
+    // The cut message's connection has gone; a complete one after it is the only one handed on.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->unfinished(), 0, TestWait::Ceiling);
+    auto whole = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/a.vqk"), m_path); });
+    QCOMPARE(waitFor(whole), CommandClient::Result::Accepted);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, TestWait::Ceiling);
+    QCOMPARE(spy.first().first().toString(), QStringLiteral("/a.vqk"));
 }
 
 void TestCommandServer::peerOfAnotherUidIsClosed()
@@ -279,8 +288,8 @@ void TestCommandServer::peerOfAnotherUidIsClosed()
     QSignalSpy spy(m_server, &CommandServer::commandReceived);
     auto reply =
         std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/a.vqk"), m_path); });
+    // Closed without an answer: that ends its handling.
     QCOMPARE(waitFor(reply), CommandClient::Result::Failed);
-    QTest::qWait(20);
     QCOMPARE(spy.count(), 0);
 }
 
@@ -311,14 +320,10 @@ void TestCommandServer::otherUserCannotConnect()
             ::_exit(n > 0 ? 4 : 3); // 3: closed without an answer
         }
         int status = 0;
-        QDeadlineTimer deadline(15000);
-        while (::waitpid(pid, &status, WNOHANG) != pid) {
-            if (deadline.hasExpired()) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                return -1;
-            }
-            QTest::qWait(5);
+        if (!QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, TestWait::Ceiling)) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
@@ -383,7 +388,7 @@ void TestCommandServer::burstOfHandOversIsHandledOneAtATime()
     for (auto &f : senders)
         accepted += waitFor(f);
     QCOMPARE(accepted, Senders * EachSends);
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->queued(), 0, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->queued(), 0, TestWait::Ceiling);
     QCOMPARE(deepest, 1);
     QVERIFY(handled >= 5);
     QVERIFY(handled <= Senders * EachSends);
@@ -391,7 +396,7 @@ void TestCommandServer::burstOfHandOversIsHandledOneAtATime()
     const int before = handled;
     auto last = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/x.vqf"), m_path); });
     QCOMPARE(waitFor(last), CommandClient::Result::Accepted);
-    QTRY_COMPARE(handled, before + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(handled, before + 1, TestWait::Ceiling);
 }
 
 void TestCommandServer::commandWaitsUntilAWaitReturns()
@@ -400,16 +405,18 @@ void TestCommandServer::commandWaitsUntilAWaitReturns()
     auto reply =
         std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/a.vqk"), m_path); });
     // The request is read and answered inside the wait, but its handling starts after it.
-    for (int i = 0; i < 100 && reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready; ++i)
+    QDeadlineTimer answered(TestWait::Ceiling);
+    while (reply.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !answered.hasExpired())
         Delay(0.05);
     QCOMPARE(reply.get(), CommandClient::Result::Accepted);
     QCOMPARE(spy.count(), 0);
-    QTRY_COMPARE(spy.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, TestWait::Ceiling);
 
     // An installer's quit request is not held back by a wait: it waits for the program to end.
     QSignalSpy quits(m_server, &CommandServer::quitRequested);
     auto quit = std::async(std::launch::async, [this] { return CommandClient::sendQuit(m_path, 5000); });
-    for (int i = 0; i < 100 && quits.isEmpty(); ++i)
+    QDeadlineTimer delivered(TestWait::Ceiling);
+    while (quits.isEmpty() && !delivered.hasExpired())
         Delay(0.05);
     QCOMPARE(quits.count(), 1);
     QCOMPARE(quit.get(), CommandClient::Result::Accepted);
@@ -441,7 +448,7 @@ void TestCommandServer::waitingCommandsKeepTheLastOrder()
     });
     auto first = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/first.vqk"), m_path); });
     QCOMPARE(waitFor(first), CommandClient::Result::Accepted);
-    QTRY_COMPARE_WITH_TIMEOUT(received.size(), CommandServer::MaxQueued + 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), CommandServer::MaxQueued + 1, TestWait::Ceiling);
     QCOMPARE(answers.size(), CommandServer::MaxQueued + 3);
     QCOMPARE(answers.count(CommandClient::Result::Accepted), CommandServer::MaxQueued + 2);
     QCOMPARE(answers.at(answers.size() - 2), CommandClient::Result::Refused);
@@ -474,15 +481,16 @@ void TestCommandServer::hangingClientsDoNotLockOutTheLauncher()
     });
     const std::vector<int> fds = waitFor(opened);
     QCOMPARE(int(fds.size()), 3 * CommandServer::MaxConnections);
-    QTest::qWait(50);
+    // The server holds as many as it keeps.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->unfinished(), CommandServer::MaxConnections, TestWait::Ceiling);
     // ...do not keep a launcher out.
     QSignalSpy spy(m_server, &CommandServer::commandReceived);
     auto reply =
         std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/a.vqk"), m_path); });
     QCOMPARE(waitFor(reply), CommandClient::Result::Accepted);
-    QTRY_COMPARE(spy.count(), 1);
-    // And each is closed by the server after its time at the latest.
-    QTest::qWait(CommandServer::TimeoutMs + 500);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, TestWait::Ceiling);
+    // And each is closed by the server, after its time at the latest.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->unfinished(), 0, TestWait::Ceiling);
     int closed = 0;
     for (int fd : fds) {
         char c;

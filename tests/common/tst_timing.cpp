@@ -1,6 +1,7 @@
 // Delay and the timer wrapper.
 #include "common/Delay.h"
 #include "common/VbTimer.h"
+#include "support/Ceiling.h"
 
 #include <QtTest>
 
@@ -91,7 +92,7 @@ void TstTiming::timerIntervalZeroStops()
     });
     timer.setInterval(10);
     QVERIFY(timer.isRunning());
-    QTRY_COMPARE(fired, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fired, 1, TestWait::Ceiling);
     QVERIFY(!timer.isRunning());
     QCOMPARE(timer.Interval(), 0);
     Delay(0.05);

@@ -17,7 +17,7 @@
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "sellers/SellerSetup.h"
-#include "support/StartWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
 #include "ui/ClickLabel.h"
@@ -115,34 +115,23 @@ private:
     // A window in the delivery-note view over the orders the setup wrote.
     std::unique_ptr<Form_Main> start(const std::function<void()> &setup);
 
-    std::unique_ptr<TestFolder> m_home;
-    QStringList m_shown;
+    std::unique_ptr<MainWindowFixture> m_fx;
 };
 
 void TestNoteView::init()
 {
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    m_shown.clear();
-    setMsgBoxHandler([this](const QString &prompt, int style, const QString &title) {
-        m_shown << QStringLiteral("%1|%2|%3").arg(title).arg(style).arg(prompt);
-        return MsgBoxAnswer::OK;
-    });
+    m_fx = std::make_unique<MainWindowFixture>(MainWindowFixture::Shown::TitleStylePrompt, MainWindowFixture::Areas::Missing);
 }
 
 void TestNoteView::cleanup()
 {
-    setMsgBoxHandler({});
-    m_home.reset();
+    m_fx.reset();
 }
 
 std::unique_ptr<Form_Main> TestNoteView::start(const std::function<void()> &setup)
 {
-    if (Database::open()) {
-        setup();
-        Database::close();
-    }
-    auto f = startMainWindow();
-    f->show();
+    m_fx->seed(setup);
+    auto f = m_fx->start();
     f->notes()->setToday(QDate(2026, 3, 5));
     f->switchView(2);
     return f;
@@ -185,7 +174,7 @@ void TestNoteView::pagesOfNotes()
     QVERIFY(f->orders()->display().frame().Lblinfo->text().endsWith(QStringLiteral("总计25条 共3页 第3页")));
     QCOMPARE(f->orders()->state().Last_row, 4);
     TestUi::click(next);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|64|已经是最后一页了！")});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("Velto打单|64|已经是最后一页了！")});
     TestUi::click(f->notePages()->Label_fh_pre);
     QCOMPARE(f->orders()->state().Page_now, 2);
     QCOMPARE(visibleSheets(*f), 10);
@@ -246,7 +235,7 @@ void TestNoteView::subPagesOnA5()
         last = last || (l.visible && l.caption == QStringLiteral("商品40"));
     QVERIFY(last);
     QTest::mouseClick(button, Qt::LeftButton, {}, right);
-    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单|16|已经是最后一页了！"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|16|已经是最后一页了！"));
     QCOMPARE(s.pageCaption, QStringLiteral("%1/%1").arg(m));
     hover(button, left);
     QCOMPARE(button->hoverText(), QStringLiteral("上一页"));
@@ -254,7 +243,7 @@ void TestNoteView::subPagesOnA5()
         QTest::mouseClick(button, Qt::LeftButton, {}, left);
     QCOMPARE(s.pageCaption, QStringLiteral("1/%1").arg(m));
     QTest::mouseClick(button, Qt::LeftButton, {}, left);
-    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单|16|已经是第一页了！"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|16|已经是第一页了！"));
     // A note without a second sub-page turns to neither side.
     QCOMPARE(notes.slot(0).pageCaption, QStringLiteral("1/1"));
 }
@@ -350,7 +339,7 @@ void TestNoteView::formatEditorSave()
     QCOMPARE(e->Text_Check_mjjy->toPlainText(), QStringLiteral("欢迎您下次光临本店!"));
     // The default saved at once stops at the title.
     TestUi::click(e->Command_save);
-    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单|48|请修改您的发货单标题！"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|48|请修改您的发货单标题！"));
     QCOMPARE(QApplication::focusWidget() == e->Text_Check_title_item || !e->isActiveWindow(), true);
 
     e->Text_Check_title_item->setText(QStringLiteral("我的小店发货单"));
@@ -370,7 +359,7 @@ void TestNoteView::formatEditorSave()
     e->Check_Print->setChecked(false);
     QVERIFY(e->Check_Print->isChecked());
     TestUi::click(e->Command_save);
-    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单|48|保存成功！"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|48|保存成功！"));
     QVERIFY(!e->isVisible());
     QVERIFY(f->isVisible());
 
@@ -407,13 +396,13 @@ void TestNoteView::formatEditorRefusals()
     for (int k = 0; k < 3; ++k)
         e->Text_Check_bottom_item[k]->setText(QStringLiteral("改过%1").arg(k));
     TestUi::click(e->Command_save);
-    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单|48|文字中不能有“[FA]”或“[FAHUO]”，请修改！"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|48|文字中不能有“[FA]”或“[FAHUO]”，请修改！"));
     QVERIFY(e->isVisible());
     QCOMPARE(stored(Seller), before);
     e->Text_Check_title_item->setText(QStringLiteral("好店"));
     e->Text_Check_mjjy->setPlainText(QStringLiteral("[FAHUO]"));
     TestUi::click(e->Command_save);
-    QVERIFY(m_shown.last().endsWith(QStringLiteral("请修改！")));
+    QVERIFY(m_fx->shown.last().endsWith(QStringLiteral("请修改！")));
     QCOMPARE(stored(Seller), before);
     e->close();
     QVERIFY(f->isVisible());
@@ -425,7 +414,7 @@ void TestNoteView::formatEditorRefusals()
     for (int k = 0; k < 3; ++k)
         e->Text_Check_bottom_item[k]->setText(QStringLiteral("改过%1").arg(k));
     TestUi::click(e->Command_save);
-    QVERIFY2(m_shown.last().contains(QStringLiteral("没有发件人【淘宝:无此人】的资料")), qPrintable(m_shown.last()));
+    QVERIFY2(m_fx->shown.last().contains(QStringLiteral("没有发件人【淘宝:无此人】的资料")), qPrintable(m_fx->shown.last()));
     QCOMPARE(Database::scalar(QStringLiteral("select count(*) from my_data")).toInt(), 2);
     QCOMPARE(stored(Seller), before);
 
@@ -438,7 +427,7 @@ void TestNoteView::formatEditorRefusals()
     for (int k = 0; k < 3; ++k)
         e->Text_Check_bottom_item[k]->setText(QStringLiteral("改过%1").arg(k));
     TestUi::click(e->Command_save);
-    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单|48|保存成功！"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|48|保存成功！"));
     // ... and the same window opened on the first sender (title printed) stops at it again.
     notes.openFormatEditor(Seller);
     e = notes.formatEditor();
@@ -446,7 +435,7 @@ void TestNoteView::formatEditorRefusals()
     for (int k = 0; k < 3; ++k)
         e->Text_Check_bottom_item[k]->setText(QStringLiteral("改过%1").arg(k));
     TestUi::click(e->Command_save);
-    QCOMPARE(m_shown.last(), QStringLiteral("Velto打单|48|请修改您的发货单标题！"));
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|48|请修改您的发货单标题！"));
 
     // A stored format of 12 records is filled from the default when opened.
     QStringList short12 = FaHuoSet::records({}).mid(0, 12);
@@ -500,9 +489,9 @@ void TestNoteView::stopLeavesNoStaleSlots()
     QVERIFY(notes.slot(9).finished);
     // The third order now belongs to the talkative sender.
     Database::execute(QStringLiteral("update order_data set my_id = ? where NumSign = 8"), {talker});
-    m_shown.clear();
+    m_fx->shown.clear();
     notes.showinfo_fh(1);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("Velto打单|16|3-") + NoteLayout::PaperTooSmall});
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("Velto打单|16|3-") + NoteLayout::PaperTooSmall});
     QVERIFY(notes.slot(0).finished && notes.slot(1).finished);
     for (int i = 2; i < 10; ++i) {
         QVERIFY(!notes.slot(i).finished);
@@ -519,7 +508,7 @@ void TestNoteView::emptyList()
     auto f = start([] { addSender(Seller, QString()); });
     for (int i = 0; i < 10; ++i)
         QVERIFY(!f->notes()->slot(i).finished);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
     QCOMPARE(visibleSheets(*f), 0);
     QVERIFY(f->orders()->display().frame().Lblinfo->text().contains(QStringLiteral("总计0条")));
 }
@@ -527,7 +516,6 @@ void TestNoteView::emptyList()
 void TestNoteView::paper()
 {
     // A paper file of five fields: the start-up takes the default.
-    m_home->isOpen();
     TextFile::write(ProgramFolder::file(QStringLiteral("data/set/Print_set_fh_Default.dat")),
                     QStringLiteral("A5|148|210|8390|11905"));
     auto f = start([] {});

@@ -13,6 +13,7 @@
 #include "door/Form_door.h"
 #include "door/MenuFiles.h"
 #include "ui/MsgBox.h"
+#include "support/Ceiling.h"
 
 #include <QLabel>
 #include <QLocalServer>
@@ -376,9 +377,7 @@ void TestDoor::commandWords()
         m_waits << QString::number(s);
         // FIRST: the help program starts between the 10 s and the 3 s waits.
         if (s == 3) {
-            QDeadlineTimer deadline(5000);
-            while (m_desk->started().isEmpty() && !deadline.hasExpired())
-                QTest::qWait(10);
+            (void)QTest::qWaitFor([&] { return !m_desk->started().isEmpty(); }, TestWait::Ceiling);
             startedAtThree = m_desk->started();
         }
     };
@@ -409,7 +408,7 @@ void TestDoor::commandWords()
     QCOMPARE(m_waits, waits);
     if (command == u"FIRST")
         QCOMPARE(startedAtThree, started);
-    QTRY_COMPARE(m_desk->started(), started);
+    QTRY_COMPARE_WITH_TIMEOUT(m_desk->started(), started, TestWait::Ceiling);
     QCOMPARE(door.hasEnded(), ended);
     QCOMPARE(door.Label2->text().isEmpty(), command != u"first");
     if (command == u"FIRST") {
@@ -493,8 +492,8 @@ void TestDoor::handOffBranch()
     QCOMPARE(door->Timer_ys->Interval(), 50);
     QVERIFY(m_waits.isEmpty());
     QVERIFY(m_desk->started().isEmpty());
-    QTRY_COMPARE(door->Timer_ys->Interval(), 0);
-    QTRY_COMPARE(m_desk->started(), QStringList{QStringLiteral("vqpo|1|csh")});
+    QTRY_COMPARE_WITH_TIMEOUT(door->Timer_ys->Interval(), 0, TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(m_desk->started(), QStringList{QStringLiteral("vqpo|1|csh")}, TestWait::Ceiling);
     QVERIFY(!door->hasEnded());
     QVERIFY(m_messages.isEmpty());
 }
@@ -506,11 +505,13 @@ void TestDoor::handOffToRunningMain()
     main.start();
     const QString page = QStringLiteral("http://shop.example/trade/订单.htm?id=1!x");
     auto door = run(page);
-    QTRY_COMPARE(main.received(), QStringList{page});
+    QTRY_COMPARE_WITH_TIMEOUT(main.received(), QStringList{page}, TestWait::Ceiling);
     // The empty text only brings the running main program up.
-    run(QString());
-    QTRY_COMPARE(main.received(), (QStringList{page, QString()}));
-    QTest::qWait(100);
+    auto second = run(QString());
+    QTRY_COMPARE_WITH_TIMEOUT(main.received(), (QStringList{page, QString()}), TestWait::Ceiling);
+    // Both launchers are done: neither started a program.
+    QTRY_COMPARE_WITH_TIMEOUT(door->Timer_ys->Interval(), 0, TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(second->Timer_ys->Interval(), 0, TestWait::Ceiling);
     QVERIFY(m_desk->started().isEmpty());
 }
 
@@ -518,11 +519,11 @@ void TestDoor::handOffWithoutMain()
 {
     const QString file = QStringLiteral("/home/u/my files/单据 1.vqk");
     auto first = run(file);
-    QTRY_COMPARE(first->Timer_ys->Interval(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(first->Timer_ys->Interval(), 0, TestWait::Ceiling);
     QCOMPARE(m_messages, QStringList{QStringLiteral("Velto打单-提醒|64|") + Missing});
     m_desk->addProgram(QStringLiteral("vqpo"));
     auto second = run(file);
-    QTRY_COMPARE(m_desk->started(), QStringList{QStringLiteral("vqpo|1|") + file});
+    QTRY_COMPARE_WITH_TIMEOUT(m_desk->started(), QStringList{QStringLiteral("vqpo|1|") + file}, TestWait::Ceiling);
 }
 
 void TestDoor::busyMainIsToldNotStartedAgain_data()
@@ -556,12 +557,13 @@ void TestDoor::oversizedTextIsRefused()
     const QString atLimit = QStringLiteral("http://x/") + QString(CommandServer::MaxCommandBytes - 11, u'a') + u'é';
     QCOMPARE(atLimit.toUtf8().size(), CommandServer::MaxCommandBytes);
     auto ok = run(atLimit);
-    QTRY_COMPARE(main.received().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(main.received().size(), 1, TestWait::Ceiling);
     QCOMPARE(main.received().first(), atLimit);
     auto refused = run(atLimit + u'b');
-    QTRY_COMPARE(refused->Timer_ys->Interval(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(refused->Timer_ys->Interval(), 0, TestWait::Ceiling);
     QCOMPARE(m_messages, QStringList{QStringLiteral("Velto打单-提醒|16|要交给主程序的内容超过32768字节，无法交给主程序！")});
-    QTest::qWait(100);
+    // Both launchers are done: only the first text arrived, and no program was started.
+    QTRY_COMPARE_WITH_TIMEOUT(ok->Timer_ys->Interval(), 0, TestWait::Ceiling);
     QCOMPARE(main.received().size(), 1);
     QVERIFY(m_desk->started().isEmpty());
 }
@@ -582,9 +584,9 @@ void TestDoor::endTimerAndQuitRequest()
     const QString path = Form_door::socketPath();
     QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("Vqpo_door.Form_door.")));
     auto reply = std::async(std::launch::async, [path] { return CommandClient::sendQuit(path); });
-    QTRY_VERIFY(reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    QTRY_VERIFY_WITH_TIMEOUT(reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready, TestWait::Ceiling);
     QCOMPARE(reply.get(), CommandClient::Result::Accepted);
-    QTRY_COMPARE(quit.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, TestWait::Ceiling);
     QVERIFY(other->hasEnded());
 }
 

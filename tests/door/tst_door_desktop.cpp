@@ -10,10 +10,11 @@
 #include "orders/ListDisplay.h"
 #include "orders/ListState.h"
 #include "orders/OrderList.h"
-#include "support/StartWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "ui/MsgBox.h"
 #include "waybill/Scrambler.h"
+#include "support/Ceiling.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -56,25 +57,24 @@ private:
     void registerFrom(const QString &launcher);
 
     std::unique_ptr<DoorDesktop> m_desk;
-    std::unique_ptr<TestFolder> m_home;
+    std::unique_ptr<MainWindowFixture> m_fx;
 };
 
 void TestDoorDesktop::init()
 {
     m_desk = std::make_unique<DoorDesktop>();
     ProgramFolder::setPrograms({});
-    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
-    qputenv("VQPO_HOME", QFile::encodeName(m_home->path()));
-    setMsgBoxHandler([](const QString &, int, const QString &) { return MsgBoxAnswer::OK; });
+    m_fx = std::make_unique<MainWindowFixture>(MainWindowFixture::Shown::TitleStylePrompt,
+                                               MainWindowFixture::Areas::Missing);
+    qputenv("VQPO_HOME", QFile::encodeName(m_fx->path()));
 }
 
 void TestDoorDesktop::cleanup()
 {
     ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door"));
     ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo"));
-    setMsgBoxHandler({});
     qunsetenv("VQPO_HOME");
-    m_home.reset();
+    m_fx.reset();
     m_desk.reset();
 }
 
@@ -87,7 +87,7 @@ void TestDoorDesktop::registerFrom(const QString &launcher)
     QVERIFY(p.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(TextFile::read(list).contains(QStringLiteral("application/x-vqpo-fhd=Vqpo_do.desktop")), 30000);
     QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door")), 1);
-    QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(10000));
+    QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(TestWait::Ceiling));
 }
 
 void TestDoorDesktop::registration()
@@ -123,7 +123,7 @@ void TestDoorDesktop::registration()
 void TestDoorDesktop::dataFileReachesRunningMain()
 {
     registerFrom(Bin + QStringLiteral("/Vqpo_do"));
-    auto f = startMainWindow();
+    auto f = m_fx->start();
     QVERIFY(f->commandServer() && f->commandServer()->isListening());
     QStringList records;
     for (int i = 0; i < 12; ++i)
@@ -141,18 +141,18 @@ void TestDoorDesktop::dataFileReachesRunningMain()
         open.start(Bin + QStringLiteral("/Vqpo_do"), {file});
     }
     QVERIFY(open.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(f->orders()->state().Open_mode, QStringLiteral("KDFILE"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->orders()->state().Open_mode, QStringLiteral("KDFILE"), TestWait::Ceiling);
     QCOMPARE(f->currentView(), 1);
-    QTRY_COMPARE(f->orders()->display().frame().Lblinfo->text(), file + QStringLiteral("  总计12条 共2页 第1页"));
+    QTRY_COMPARE_WITH_TIMEOUT(f->orders()->display().frame().Lblinfo->text(), file + QStringLiteral("  总计12条 共2页 第1页"), TestWait::Ceiling);
     QCOMPARE(f->orders()->display().printLabel(0)->Caption, QStringLiteral("收件人0"));
-    open.waitForFinished(10000);
+    open.waitForFinished(TestWait::Ceiling);
 }
 
 // A page address handed over while the main window runs: taken over the socket; the launcher
 // shows its tip and ends by itself after 8 s.
 void TestDoorDesktop::pageAddressAndTheEightSeconds()
 {
-    auto f = startMainWindow();
+    auto f = m_fx->start();
     f->SoftSet_flags = QStringList{QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("0")};
     QProcess launcher;
     QElapsedTimer clock;
@@ -160,9 +160,9 @@ void TestDoorDesktop::pageAddressAndTheEightSeconds()
     launcher.start(Bin + QStringLiteral("/Vqpo_do"), {QStringLiteral("http://shop.example/trade/o.htm?id=7!x")});
     QVERIFY(launcher.waitForStarted());
     // The address, cut, started the capture run, which keeps the page key in g_cmd.
-    QTRY_COMPARE_WITH_TIMEOUT(f->g_cmd, QStringLiteral("http))shop-example)trade)o-htm"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(f->g_cmd, QStringLiteral("http))shop-example)trade)o-htm"), TestWait::Ceiling);
     QCOMPARE(launcher.state(), QProcess::Running);
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.state(), QProcess::NotRunning, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.state(), QProcess::NotRunning, TestWait::Ceiling);
     QVERIFY2(clock.elapsed() >= 7500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(launcher.exitCode(), 0);
 }
@@ -182,26 +182,22 @@ void TestDoorDesktop::mainProgramStartedWhenNotRunning()
     QTRY_VERIFY_WITH_TIMEOUT(!sockets.entryList({QStringLiteral("Vqpo.Form_Main.*")}, QDir::System).isEmpty(), 30000);
     QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo")), 1);
     QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door")), 1);
-    QVERIFY(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(10000));
+    QVERIFY(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(TestWait::Ceiling));
 }
 
 // The main window's own rebuild of the right-click menu files: its lines, its one message.
 void TestDoorDesktop::mainProgramRebuildsTheMenuFiles()
 {
-    auto f = startMainWindow();
-    QStringList shown;
-    setMsgBoxHandler([&](const QString &prompt, int style, const QString &title) {
-        shown << QStringLiteral("%1|%2|%3").arg(title).arg(style).arg(prompt);
-        return MsgBoxAnswer::OK;
-    });
+    auto f = m_fx->start();
+    m_fx->shown.clear();
     for (int run = 0; run < 2; ++run)
         f->IE_Menu_Create();
-    QCOMPARE(shown, QStringList(2, QStringLiteral("建立右键菜单|64|现在请您关闭所有的浏览器，而后点击确定进行关联！\r\n"
+    QCOMPARE(m_fx->shown, QStringList(2, QStringLiteral("建立右键菜单|64|现在请您关闭所有的浏览器，而后点击确定进行关联！\r\n"
                                                   "提取单据时要使用IE内核的浏览器！")));
-    const QString page = m_home->file(QStringLiteral("vqpo.htm"));
+    const QString page = m_fx->home().file(QStringLiteral("vqpo.htm"));
     QCOMPARE(TextFile::read(page), MenuFiles::scriptPage(ProgramFolder::programs(), MenuFiles::Writer::MainProgram));
     QVERIFY(TextFile::read(page).contains(QStringLiteral("\r\non error Resume Next\r\n")));
-    QCOMPARE(TextFile::read(m_home->file(QStringLiteral("Velto打单创建右键菜单.reg"))), MenuFiles::registryScript(m_home->path()));
+    QCOMPARE(TextFile::read(m_fx->home().file(QStringLiteral("Velto打单创建右键菜单.reg"))), MenuFiles::registryScript(m_fx->path()));
     QCOMPARE(RegistryIni::defaultValue(MenuFiles::MenuKey), page);
 }
 

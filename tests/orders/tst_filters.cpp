@@ -9,6 +9,7 @@
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
 #include "ui/Twips.h"
+#include "support/Ceiling.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -122,7 +123,7 @@ void TestFilters::init()
                                      QStringLiteral("两单均未打"), QStringLiteral("两单均已打")});
     m_ut->window.show();
     m_ut->window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&m_ut->window));
+    QVERIFY(QTest::qWaitForWindowActive(&m_ut->window, TestWait::Ceiling));
     fill();
 }
 

@@ -4,6 +4,7 @@
 // VqpoPdf writes each job to $VQPO_CUPS_OUT/<job id>.pdf (title in <job id>.title), VqpoHold
 // keeps what it is told to keep. Tests that need them skip when the scheduler is not there.
 #include "printing/Cups.h"
+#include "support/Ceiling.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -67,29 +68,20 @@ inline void clear(const QString &queue)
 }
 
 // Waits until a job reaches a final state (completed, cancelled, aborted); its state then.
-inline Cups::JobState waitForEnd(int id, int ms = 20000)
+inline Cups::JobState waitForEnd(int id, int ms = TestWait::Ceiling)
 {
-    QDeadlineTimer deadline(ms);
     Cups::Job job;
-    while (!deadline.hasExpired()) {
-        if (Cups::jobById(id, &job) && job.state >= Cups::JobState::Cancelled)
-            return job.state;
-        QTest::qWait(50);
-    }
+    (void)QTest::qWaitFor([&] { return Cups::jobById(id, &job) && job.state >= Cups::JobState::Cancelled; }, ms);
     return job.state;
 }
 
 // Waits until a queue holds no active job.
-inline bool waitForEmpty(const QString &queue, int ms = 20000)
+inline bool waitForEmpty(const QString &queue, int ms = TestWait::Ceiling)
 {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
+    return QTest::qWaitFor([&] {
         QList<Cups::Job> jobs;
-        if (Cups::activeJobs(queue, &jobs) && jobs.isEmpty())
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
+        return Cups::activeJobs(queue, &jobs) && jobs.isEmpty();
+    }, ms);
 }
 
 // The newest job id the scheduler has given so far (a probe job, cancelled at once).

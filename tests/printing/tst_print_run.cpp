@@ -29,6 +29,7 @@
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillOrder.h"
 #include "waybill/WaybillSlot.h"
+#include "support/Ceiling.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -387,7 +388,11 @@ void TstPrintRun::heldJobWaitsAndBooksNothing()
     QVERIFY(TestQueues::stop(TestQueues::Hold));
     m_run->Print_check(2);
     QVERIFY(m_run->isRunning());
-    QTest::qWait(2000);
+    // The run has read the held queue a few times since it sent the first waybill (the spy
+    // counts a tick of the poll once the run has handled it).
+    QTRY_COMPARE_WITH_TIMEOUT(m_run->sentJobs().size(), 1, TestWait::Ceiling);
+    QSignalSpy polls(m_run->Timer_PrintStatus, &VbTimer::Timer);
+    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 3, TestWait::Ceiling);
     // The first waybill waits in the queue: nothing booked, nothing more sent.
     QCOMPARE(m_run->sentJobs().size(), 1);
     QCOMPARE(m_run->Print_pos, 1);
@@ -406,10 +411,12 @@ void TstPrintRun::cancelledJobStopsTheRun()
     usePrinter(TestQueues::Hold);
     QVERIFY(TestQueues::stop(TestQueues::Hold));
     m_run->Print_check(2);
-    QTRY_COMPARE(m_run->sentJobs().size(), 1);
-    QTest::qWait(700);
+    QTRY_COMPARE_WITH_TIMEOUT(m_run->sentJobs().size(), 1, TestWait::Ceiling);
+    // The run has seen its job waiting before it is cancelled.
+    QSignalSpy polls(m_run->Timer_PrintStatus, &VbTimer::Timer);
+    QTRY_VERIFY_WITH_TIMEOUT(polls.count() >= 1, TestWait::Ceiling);
     QVERIFY(Cups::cancelJob(TestQueues::Hold, m_run->sentJobs().at(0)));
-    QVERIFY(waitForEnd(*m_run, 10000));
+    QVERIFY(waitForEnd(*m_run, TestWait::Ceiling));
     QCOMPARE(m_main->messages,
              QStringList{PrintRun::jobFailedMessage(QStringLiteral("快递单-淘宝:2"), QStringLiteral("淘宝:2"),
                                                     QStringLiteral("已被取消")) +
@@ -430,10 +437,10 @@ void TstPrintRun::unreadableQueueKeepsWaiting()
     usePrinter(queue);
     m_run->Print_check(2);
     QVERIFY(m_run->isRunning());
-    QTRY_COMPARE(m_run->sentJobs().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_run->sentJobs().size(), 1, TestWait::Ceiling);
     QVERIFY(TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
     QTRY_VERIFY_WITH_TIMEOUT(
-        m_main->progress->Label_print_state->text().contains(QStringLiteral("读不到打印机队列")), 5000);
+        m_main->progress->Label_print_state->text().contains(QStringLiteral("读不到打印机队列")), TestWait::Ceiling);
     QVERIFY(m_main->progress->Label_print_state->text().startsWith(QStringLiteral("当前:1/2  快递单-淘宝:2")));
     QVERIFY(m_run->isRunning());
     QCOMPARE(printed(), 0);
@@ -447,7 +454,7 @@ void TstPrintRun::firstWaybillGuide()
     m_main->flags[5] = QStringLiteral("0");
     const int before = TestQueues::lastJobId();
     m_run->Print_check(2);
-    QVERIFY(waitForEnd(*m_run, 10000));
+    QVERIFY(waitForEnd(*m_run, TestWait::Ceiling));
     QCOMPARE(m_main->messages.size(), 1);
     QCOMPARE(m_main->messages.at(0),
              QStringLiteral("下面将要调整打印偏移。\r\n调整方法：\r\n[1]在快递面单空白处点鼠标右键；\r\n"
@@ -456,7 +463,9 @@ void TstPrintRun::firstWaybillGuide()
     QCOMPARE(m_main->flags[5], QStringLiteral("1"));
     QCOMPARE(m_main->saves, 1);
     QCOMPARE(m_main->guideStep, 0);
-    QTest::qWait(1200);
+    // The run has ended and its poll stopped: nothing more can be sent.
+    QVERIFY(!m_run->isRunning());
+    QCOMPARE(m_run->Timer_PrintStatus->Interval(), 0);
     QCOMPARE(TestQueues::jobsSince(before).size(), 1);
     QCOMPARE(printed(), 0);
     QVERIFY(!m_run->isRunning());
@@ -470,7 +479,7 @@ void TstPrintRun::slotOfAnotherOrderIsNotPrinted()
     m_main->unfinished << QStringLiteral("2");
     const int before = TestQueues::lastJobId();
     m_run->Print_check(2);
-    QVERIFY(waitForEnd(*m_run, 20000));
+    QVERIFY(waitForEnd(*m_run, TestWait::Ceiling));
     QCOMPARE(m_main->messages,
              QStringList{PrintRun::slotMismatchMessage(QStringLiteral("淘宝:2")) + QStringLiteral("|48|Velto打单")});
     QCOMPARE(TestQueues::jobsSince(before).size(), 1);
@@ -494,10 +503,9 @@ void TstPrintRun::killedProgramBooksNothing()
     QVERIFY(child.waitForStarted());
     // The child's waybill reaches the queue.
     QTRY_VERIFY_WITH_TIMEOUT(TestQueues::run(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                                                     QStringLiteral("lpstat -o VqpoHold | grep -q .")}),
-                             20000);
+                                                                     QStringLiteral("lpstat -o VqpoHold | grep -q .")}), TestWait::Ceiling);
     ::kill(pid_t(child.processId()), SIGKILL);
-    QVERIFY(child.waitForFinished(5000));
+    QVERIFY(child.waitForFinished(TestWait::Ceiling));
     QCOMPARE(printed(), 0);
     TestQueues::clear(TestQueues::Hold);
 }
@@ -586,7 +594,7 @@ void TstPrintRun::deliveryNotePaperShiftTooLarge()
     useNotePrinter(QStringLiteral("A4|210|297|11904|16840|100.5|0|1"));
     const int before = TestQueues::lastJobId();
     m_run->Print_check(8);
-    QVERIFY(waitForEnd(*m_run, 10000));
+    QVERIFY(waitForEnd(*m_run, TestWait::Ceiling));
     QCOMPARE(m_main->messages, QStringList{QStringLiteral("请再设置菜单中设置发货单纸张！|48|Velto打单")});
     QCOMPARE(TestQueues::jobsSince(before).size(), 0);
     QCOMPARE(printed("fh_sign"), 0);
@@ -604,6 +612,7 @@ static int childRun()
     main.caption = TestQueues::Hold;
     PrintRun run(main, main);
     run.Print_check(2);
+    // Runs until the test kills it (the minute only bounds a child left behind).
     QTest::qWait(60000);
     return 0;
 }

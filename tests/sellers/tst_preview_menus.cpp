@@ -10,6 +10,7 @@
 #include "support/TestFolder.h"
 #include "ui/PictureMenu.h"
 #include "ui/Twips.h"
+#include "support/Ceiling.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -106,7 +107,7 @@ void TstPreviewMenus::init()
     }
     m_menus = std::make_unique<PreviewMenus>(*m_host, *m_setup, m_menuHost);
     m_host->main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_host->main));
+    QVERIFY(QTest::qWaitForWindowExposed(&m_host->main, TestWait::Ceiling));
 }
 
 void TstPreviewMenus::cleanup()

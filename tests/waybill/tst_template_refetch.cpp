@@ -3,6 +3,7 @@
 // name, one request per name at a time.
 #include "VendorServer.h"
 #include "common/Recordset.h"
+#include "support/Ceiling.h"
 #include "support/FakeShell.h"
 #include "support/TestFolder.h"
 #include "waybill/TemplateFiles.h"
@@ -101,7 +102,7 @@ void TstTemplateRefetch::refetch(const QString &name)
     QSignalSpy done(m_refetch.get(), &TemplateRefetch::finished);
     m_refetch->Template_refetch(name);
     QVERIFY(m_refetch->isRunning(name));
-    QVERIFY(done.wait(20000));
+    QVERIFY(done.wait(TestWait::Ceiling));
     QVERIFY(!m_refetch->isRunning(name));
 }
 
@@ -180,8 +181,9 @@ void TstTemplateRefetch::oneRequestPerName()
     m_refetch->Template_refetch(Mumian);
     m_refetch->Template_refetch(Mumian);
     m_refetch->Template_refetch(Mumian);
-    QVERIFY(done.wait(20000));
-    QTest::qWait(200);
+    QVERIFY(done.wait(TestWait::Ceiling));
+    // The two later calls were turned away at once: nothing runs any more.
+    QVERIFY(!m_refetch->isRunning(Mumian));
     QCOMPARE(done.count(), 1);
     QCOMPARE(count(m_server->requests(), QStringLiteral("qu_id.asp")), 1);
     QCOMPARE(m_shell->messages.size(), 1);
