@@ -4,6 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
 BUILD_DIR=${VQPO_BUILD_DIR:-build}
+# The fuzz and sanitizer builds below share the compiler cache as setup.sh does.
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=true
 
 # Services started by scripts/test.d/ add their stop function to VQPO_STOP_HOOKS.
 cleanup() {

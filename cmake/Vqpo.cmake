@@ -20,8 +20,12 @@ function(vqpo_test name)
   # Each program on an X display of its own: programs run side by side share no focus,
   # pointer or clipboard.
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-display.sh $<TARGET_FILE:${name}>)
+  # Ceilings, not budgets: a loaded machine may take several times as long as a quiet one. Qt
+  # Test's own limit per test function follows the program's.
   if(NOT A_TIMEOUT)
-    set(A_TIMEOUT 300)
+    set(A_TIMEOUT 1200)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${A_LABELS}")
+  math(EXPR function_ms "${A_TIMEOUT} * 1000 * 3 / 4")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${A_LABELS}"
+                                          ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${function_ms}")
 endfunction()

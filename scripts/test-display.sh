@@ -8,26 +8,31 @@ set -u
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/vqpo-run.XXXXXX") || exit 1
 chmod 700 "$runtime"
 export XDG_RUNTIME_DIR="$runtime"
-if ! command -v Xvfb >/dev/null; then
-  "$@"
-  status=$?
-  rm -rf "$runtime"
-  exit $status
-fi
-
-# -terminate: the server also ends when its last client goes, should this script be killed.
-exec {xfd}< <(exec Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp -terminate 2>/dev/null)
-xvfb=$!
+xvfb=
+child=
 stop() {
-  kill "$xvfb" 2>/dev/null
+  [ -n "$child" ] && kill -KILL "$child" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$runtime"
 }
 trap stop EXIT
+# A test ended from outside (CTest's time-out, an interrupt) takes its program along.
 trap 'exit 130' INT TERM
-if ! read -r -t 120 -u "$xfd" n || [ -z "$n" ]; then
-  echo "test-display: Xvfb did not start" >&2
-  exit 1
+
+if command -v Xvfb >/dev/null; then
+  # -terminate: the server also ends when its last client goes.
+  exec {xfd}< <(exec Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp -terminate 2>/dev/null)
+  xvfb=$!
+  if ! read -r -t 120 -u "$xfd" n || [ -z "$n" ]; then
+    echo "test-display: Xvfb did not start" >&2
+    exit 1
+  fi
+  export DISPLAY=":$n"
+  export QT_QPA_PLATFORM=xcb
 fi
-export DISPLAY=":$n"
-export QT_QPA_PLATFORM=xcb
-"$@"
+"$@" &
+child=$!
+wait "$child"
+status=$?
+child=
+exit $status

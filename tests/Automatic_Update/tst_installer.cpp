@@ -356,16 +356,19 @@ void TestInstaller::endsTheProgramsItReplaces()
         QSKIP("the main program needs a screen of at least 1024 pixels (test.sh starts one)");
     const QString bin = QStringLiteral(VQPO_BIN_DIR);
     qputenv("VQPO_HOME", QFile::encodeName(ProgramFolder::root()));
-    QProcess main;
-    main.start(bin + QStringLiteral("/vqpo"), {});
-    QProcess launcher;
-    launcher.start(bin + QStringLiteral("/Vqpo_do"), {QStringLiteral("SETUP")});
-    QVERIFY(main.waitForStarted() && launcher.waitForStarted());
     const QDir sockets(CommandServer::socketFolder());
     auto listening = [&](const QString &prefix) {
         return !sockets.entryList({prefix + u'*'}, QDir::System | QDir::Files).isEmpty();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(listening(QStringLiteral("Vqpo.Form_Main.")), 30000);
+    QProcess main;
+    main.start(bin + QStringLiteral("/vqpo"), {});
+    QVERIFY(main.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(listening(QStringLiteral("Vqpo.Form_Main.")), 2 * TestWait::Ceiling);
+    // The launcher ends by itself 8 s after its start: started once the main program is up, so
+    // that the main program's start-up (long on a loaded machine) does not use up its time.
+    QProcess launcher;
+    launcher.start(bin + QStringLiteral("/Vqpo_do"), {QStringLiteral("SETUP")});
+    QVERIFY(launcher.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(listening(QStringLiteral("Vqpo_door.Form_door.")), TestWait::Ceiling);
 
     auto other = form(QStringLiteral("vqru"), m_server->baseUrl().toString());

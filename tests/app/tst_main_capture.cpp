@@ -409,7 +409,7 @@ void TestMainCapture::secondStartWaitsForTheFirst()
             f->g_cmd = second;
             c->IE_Text = QStringLiteral("[MYIE]second page");
             f->Timer_tq->setInterval(10);
-            QTRY_COMPARE_WITH_TIMEOUT(f->Timer_tq->Interval(), 0, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(f->Timer_tq->Interval(), 0, TestWait::Ceiling);
             QVERIFY(c->isBusy());
             QCOMPARE(count(), 0);
             timer->start();
@@ -424,7 +424,7 @@ void TestMainCapture::secondStartWaitsForTheFirst()
     f->g_cmd = first;
     c->IE_Text = QStringLiteral("[MYIE]first page");
     f->Timer_tq->setInterval(10);
-    QTRY_COMPARE_WITH_TIMEOUT(count(), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 2, TestWait::Ceiling);
     QCOMPARE(column(QStringLiteral("F1"), QStringLiteral("my_id")), A);
     QCOMPARE(column(QStringLiteral("S1"), QStringLiteral("my_id")), B);
     QTRY_VERIFY_WITH_TIMEOUT(!c->isBusy(), TestWait::Ceiling);

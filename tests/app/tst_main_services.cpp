@@ -182,8 +182,14 @@ void TestMainServices::guideFromNewDatabase()
 void TestMainServices::guideDoneStopsAtOnce()
 {
     storeSoftSet(QStringLiteral("0|3|1|2|1|1|1"));
-    auto f = start(false);
-    QCOMPARE(f->Timer_SoftSet->Interval(), 200);
+    // The start-up arms the guide's timer; its first tick finds every step done and stops it.
+    int armed = -1;
+    MainWindowFixture::Start how;
+    how.services = true;
+    how.fallbackAddress = base() + QStringLiteral("/fallback/url");
+    how.afterLoad = [&armed](Form_Main &w) { armed = w.Timer_SoftSet->Interval(); };
+    auto f = m_fx->start(how);
+    QCOMPARE(armed, 200);
     QTRY_COMPARE_WITH_TIMEOUT(f->Timer_SoftSet->Interval(), 0, TestWait::Ceiling);
     QVERIFY(m_fx->shown.isEmpty());
     QVERIFY(!f->services()->panes().Picture_SoftSet_tx[0]->isVisible());

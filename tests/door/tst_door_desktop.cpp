@@ -85,9 +85,17 @@ void TestDoorDesktop::registerFrom(const QString &launcher)
     QProcess p;
     p.start(launcher, {QStringLiteral("GL")});
     QVERIFY(p.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(TextFile::read(list).contains(QStringLiteral("application/x-vqpo-fhd=Vqpo_do.desktop")), 30000);
-    QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door")), 1);
-    QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(TestWait::Ceiling));
+    QTRY_VERIFY_WITH_TIMEOUT(TextFile::read(list).contains(QStringLiteral("application/x-vqpo-fhd=Vqpo_do.desktop")), TestWait::Ceiling);
+    // Asked to end until it has: on a loaded machine it may not serve its socket yet, or answer
+    // after the closer stopped waiting for the answer.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (p.state() == QProcess::NotRunning)
+                return true;
+            ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door"));
+            return p.waitForFinished(500);
+        },
+        TestWait::Ceiling));
 }
 
 void TestDoorDesktop::registration()
@@ -179,10 +187,18 @@ void TestDoorDesktop::mainProgramStartedWhenNotRunning()
     launcher.start(Bin + QStringLiteral("/Vqpo_do"), {file});
     QVERIFY(launcher.waitForStarted());
     const QDir sockets(CommandServer::socketFolder());
-    QTRY_VERIFY_WITH_TIMEOUT(!sockets.entryList({QStringLiteral("Vqpo.Form_Main.*")}, QDir::System).isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sockets.entryList({QStringLiteral("Vqpo.Form_Main.*")}, QDir::System).isEmpty(), TestWait::Ceiling);
     QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo")), 1);
-    QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door")), 1);
-    QVERIFY(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(TestWait::Ceiling));
+    // Asked to end until it has: on a loaded machine it may answer after the closer stopped
+    // waiting for the answer.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (launcher.state() == QProcess::NotRunning)
+                return true;
+            ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door"));
+            return launcher.waitForFinished(500);
+        },
+        TestWait::Ceiling));
 }
 
 // The main window's own rebuild of the right-click menu files: its lines, its one message.

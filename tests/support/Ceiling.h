@@ -4,5 +4,5 @@
 // generous, since the suite runs on machines loaded to twice their cores. A wait that reaches
 // it fails the test; a wait that ends sooner costs nothing more.
 namespace TestWait {
-constexpr int Ceiling = 30000;
+constexpr int Ceiling = 60000;
 } // namespace TestWait
