@@ -1,9 +1,10 @@
 # Sourced by test.sh: starts a private CUPS scheduler for the print tests, never the machine's
 # own. Everything it uses lives in a folder of its own under the build tree (configuration,
 # spool, logs, the PDF output) and it listens only on a domain socket there; the tests reach it
-# through CUPS_SERVER. Two raw queues:
+# through CUPS_SERVER. Three raw queues:
 #   VqpoPdf   writes every job as <job id>.pdf (and its title as <job id>.title) into
 #             $VQPO_CUPS_OUT, which the tests read back;
+#   VqpoPdf2  the same, a second printer (waybills and delivery notes on printers of their own);
 #   VqpoHold  discards its output (file:/dev/null); the tests stop it (cupsdisable) or hold
 #             its jobs (lp -H hold) to keep jobs waiting, and cancel them.
 # The scheduler is stopped when test.sh ends (and by a watchdog if test.sh is killed). A
@@ -116,6 +117,7 @@ EOF
   VQPO_CUPS_WATCH_PID=$!
 
   if ! { lpadmin -p VqpoPdf -E -v "vqpotest:$dir/out" -D "Velto test PDF" 2>"$dir/log/lpadmin.out" &&
+         lpadmin -p VqpoPdf2 -E -v "vqpotest:$dir/out" -D "Velto test PDF 2" 2>>"$dir/log/lpadmin.out" &&
          lpadmin -p VqpoHold -E -v file:/dev/null -D "Velto test held" 2>>"$dir/log/lpadmin.out"; }; then
     echo "cups: the test queues could not be made:"
     cat "$dir/log/lpadmin.out"

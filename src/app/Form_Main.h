@@ -146,6 +146,8 @@ public:
     OffsetPanel *offsetPanel() const { return m_offsetPanel; }
     // The printer dialog, loaded (hidden) on first use and again after its close box.
     Form_PrintSet *printSet();
+    // Whether the printer dialog is loaded now (asking does not load it).
+    bool printSetLoaded() const;
     // The settings and help drop-downs of the main menu (items 6 and 7), the template list.
     SettingsMenu *settingsMenu() const { return m_settingsMenu; }
     HelpMenu *helpMenu() const { return m_helpMenu; }

@@ -15,6 +15,11 @@ Form_PrintSet *Form_Main::printSet()
     return m_printSet.get();
 }
 
+bool Form_Main::printSetLoaded() const
+{
+    return m_printSet && m_printSet->isLoaded();
+}
+
 void Form_Main::openPrinterSettings()
 {
     trap("42", [&] { printSet()->open(); });

@@ -43,6 +43,10 @@ void MainPrintingHost::hideHelpTip()
 
 QString MainPrintingHost::waybillPrinterCaption()
 {
+    // The dialog's loading would read the caption from the waybill printer file: while it is
+    // not loaded, the file says the same without building the dialog.
+    if (!m.printSetLoaded())
+        return TextFile::readFirstLine(ProgramFolder::file(StartupFiles::KdDefaultFile));
     return m.printSet()->waybillPrinter();
 }
 

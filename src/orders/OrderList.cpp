@@ -1,6 +1,7 @@
 #include "orders/OrderList.h"
 
 #include "common/ErrLog.h"
+#include "common/Recordset.h"
 #include "common/Vb.h"
 #include "orders/FilterBar.h"
 #include "orders/IdList.h"
@@ -8,6 +9,7 @@
 #include "orders/ListTools.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderListHost.h"
+#include "orders/OrderRowPanel.h"
 #include "orders/WaybillRecord.h"
 #include "ui/BgrColor.h"
 #include "ui/MainShell.h"
@@ -245,6 +247,23 @@ void OrderList::drawDatabasePage(int page, QString &noCourier, QString &missing,
         m_display.stackRow(i);
         if (!quietTrap([&] { List_rs().MoveNext(); }))
             break;
+    }
+}
+
+void OrderList::refreshMarks(int row)
+{
+    if (m_state.Open_mode == OpenMode::KdFile)
+        return;
+    for (int i = 0; i < ListDisplay::Rows; ++i) {
+        if (row >= 0 && i != row)
+            continue;
+        OrderRowPanel *panel = m_display.row(i);
+        const QString id = panel->tag();
+        if (id.isEmpty() || panel->isHidden())
+            continue;
+        QSqlQuery q = Database::query(QStringLiteral("select kd_sign, fh_sign from order_data where id = ?"), {id});
+        if (q.next())
+            panel->setMarks(q.value(0), q.value(1));
     }
 }
 

@@ -52,6 +52,9 @@ public:
     // otherwise ticks every box and chooses the orders of the page. Setting a box does not run
     // its row's tick handler.
     void Menu_select_all();
+    // The print marks of a row on view (every row for -1), read again from the database: a
+    // print run shows what it booked without drawing the page again.
+    void refreshMarks(int row = -1);
 
 private:
     void drawDatabasePage(int page, QString &noCourier, QString &missing, int &filled);

@@ -274,13 +274,18 @@ void OrderRowPanel::fill(const OrderRowValues &v, bool chosen)
         else
             static_cast<ElidedLabel *>(cells[k])->setElidedText(v.cells[k]);
     }
+    setMarks(v.kd_sign, v.fh_sign);
+    placeChildren();
+}
+
+void OrderRowPanel::setMarks(const QVariant &kdSign, const QVariant &fhSign)
+{
     QPalette kd = Shape_kd->palette();
-    kd.setColor(QPalette::Window, colorFromBgr(OrderRecord::kdMarkColour(stateOf(v.kd_sign))));
+    kd.setColor(QPalette::Window, colorFromBgr(OrderRecord::kdMarkColour(stateOf(kdSign))));
     Shape_kd->setPalette(kd);
     QPalette fh = Shape_fh->palette();
-    fh.setColor(QPalette::Window, colorFromBgr(OrderRecord::fhMarkColour(stateOf(v.fh_sign))));
+    fh.setColor(QPalette::Window, colorFromBgr(OrderRecord::fhMarkColour(stateOf(fhSign))));
     Shape_fh->setPalette(fh);
-    placeChildren();
 }
 
 void OrderRowPanel::clearOrder()

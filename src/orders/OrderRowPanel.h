@@ -70,6 +70,8 @@ public:
 
     // Steps of the page display on this row.
     void fill(const OrderRowValues &v, bool chosen);
+    // The waybill and delivery-note marks in the colours of these print states.
+    void setMarks(const QVariant &kdSign, const QVariant &fhSign);
     void clearOrder(); // a slot without an order: empty Tag, unticked, no waybill rendered for one
     // Data row: cells shown, form picture hidden, height from the goods cell.
     void showAsDataRow();

@@ -160,9 +160,63 @@ QString jobLine(const Cups::Job &job)
     return QStringLiteral("任务:") + title + kTwo + status + kCrLf;
 }
 
+namespace {
+
+// The state reasons worth showing: not "none", not the scheduler's own notes.
+QStringList shownReasons(const QStringList &reasons)
+{
+    QStringList out;
+    for (const QString &r : reasons) {
+        if (r.isEmpty() || r == u"none" || r.startsWith(u"cups-") || r.endsWith(u"-report"))
+            continue;
+        out << r;
+    }
+    return out;
+}
+
+QString inBrackets(const QStringList &reasons)
+{
+    return reasons.isEmpty() ? QString() : QStringLiteral("（") + reasons.join(QStringLiteral(", ")) + QStringLiteral("）");
+}
+
+} // namespace
+
+QString waitReason(const QueueRead &read)
+{
+    QStringList parts;
+    const Cups::Printer &p = read.printer;
+    const QStringList reasons = shownReasons(p.reasons);
+    const bool stopped = p.state == 5;
+    if (stopped || !reasons.isEmpty()) {
+        QString part = QStringLiteral("打印机[") + p.name + QLatin1Char(']');
+        if (stopped)
+            part += QStringLiteral("已停止");
+        if (!p.stateMessage.isEmpty())
+            part += QStringLiteral("：") + p.stateMessage;
+        parts << part + inBrackets(reasons);
+    }
+    for (const Cups::Job &job : read.jobs) {
+        const bool held = job.state == Cups::JobState::Held;
+        const bool jobStopped = job.state == Cups::JobState::Stopped;
+        if (!held && !jobStopped && job.printerStateMessage.isEmpty())
+            continue;
+        QString part = QStringLiteral("任务[") + job.title + QLatin1Char(']');
+        if (held)
+            part += QStringLiteral("被挂起");
+        else if (jobStopped)
+            part += QStringLiteral("已停止");
+        if (!job.printerStateMessage.isEmpty())
+            part += QStringLiteral("：") + job.printerStateMessage;
+        else
+            part += inBrackets(shownReasons(job.reasons));
+        parts << part;
+    }
+    return parts.join(QStringLiteral("；"));
+}
+
 } // namespace PrinterStatus
 
-QString CheckPrinter(QString &printerName, QString &PrinterInfo, QString &JobInfo)
+QString CheckPrinter(QString &printerName, QString &PrinterInfo, QString &JobInfo, QueueRead *read)
 {
     if (printerName.isEmpty())
         printerName = Cups::defaultPrinter();
@@ -176,6 +230,10 @@ QString CheckPrinter(QString &printerName, QString &PrinterInfo, QString &JobInf
     QList<Cups::Job> jobs;
     if (!Cups::activeJobs(printerName, &jobs))
         return QStringLiteral(" > EnumJobs Failed on second call! <  Error = ") + QString::number(Cups::lastError());
+    if (read) {
+        read->printer = printer;
+        read->jobs = jobs;
+    }
     if (jobs.isEmpty()) {
         JobInfo = PrinterStatus::NoJobs;
     } else {

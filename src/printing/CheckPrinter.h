@@ -49,6 +49,20 @@ QString jobLine(const Cups::Job &job);
 
 } // namespace PrinterStatus
 
+// What a read of the queue found, for a caller that needs more than the texts.
+struct QueueRead
+{
+    Cups::Printer printer;
+    QList<Cups::Job> jobs; // active jobs, oldest first
+};
+
+namespace PrinterStatus {
+// Why a queue keeps a document waiting, in its own words: a stopped printer with its message
+// and state reasons, a printer reporting a problem, a held or stopped job or one carrying a
+// state message ("Filter failed"). "" when the queue reports nothing of the kind.
+QString waitReason(const QueueRead &read);
+} // namespace PrinterStatus
+
 // Reads the state and the active jobs of `printerName`'s queue (the current default destination
 // when it is empty, which is then kept in printerName). Returns PrinterStatus::Retrieved when
 // the printer was read, or the failure text with CUPS's error number:
@@ -58,4 +72,4 @@ QString jobLine(const Cups::Job &job);
 // PrinterInfo becomes the printer's description once it was read. JobInfo becomes "No Print
 // Jobs!" for an empty queue, otherwise the job lines are appended to it. On a failure both keep
 // what they held (a description already built stays).
-QString CheckPrinter(QString &printerName, QString &PrinterInfo, QString &JobInfo);
+QString CheckPrinter(QString &printerName, QString &PrinterInfo, QString &JobInfo, QueueRead *read = nullptr);

@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include <QLocale>
+#include <QUrl>
 #include <algorithm>
 #include <memory>
 
@@ -60,6 +61,8 @@ Cups::Job readJob(ipp_attribute_t *&attr, ipp_t *response)
             job.printerStateMessage = text(ippGetString(attr, 0, nullptr));
         else if (n == "job-state-reasons")
             job.reasons = strings(attr);
+        else if (n == "job-printer-uri")
+            job.printer = QUrl::fromPercentEncoding(QByteArray(ippGetString(attr, 0, nullptr)).split('/').last());
     }
     return job;
 }
@@ -75,8 +78,8 @@ bool failed()
     return false;
 }
 
-const char *const kJobAttributes[] = {"job-id", "job-name", "job-state", "job-printer-state-message",
-                                      "job-state-reasons"};
+const char *const kJobAttributes[] = {"job-id",           "job-name",         "job-state", "job-printer-state-message",
+                                      "job-state-reasons", "job-printer-uri"};
 
 } // namespace
 
@@ -110,7 +113,14 @@ QStringList printerNames()
 
 bool hasPrinter(const QString &name)
 {
-    return printerNames().contains(name);
+    if (name.isEmpty())
+        return false;
+    // One destination asked for by name, not all of them listed; the name must match exactly.
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, utf8(name).constData(), nullptr);
+    const bool found = dest && !dest->instance && text(dest->name) == name;
+    if (dest)
+        cupsFreeDests(1, dest);
+    return found;
 }
 
 QString defaultPrinter()
@@ -166,6 +176,7 @@ bool openPrinter(const QString &name)
 bool readPrinter(const QString &name, Printer *printer)
 {
     static const char *const attrs[] = {"printer-name",           "printer-state", "printer-state-reasons",
+                                        "printer-state-message",  "printer-is-accepting-jobs",
                                         "printer-make-and-model", "device-uri",    "printer-info"};
     ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
@@ -181,6 +192,10 @@ bool readPrinter(const QString &name, Printer *printer)
     if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM))
         p.state = ippGetInteger(a, 0);
     p.reasons = strings(ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD));
+    if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT))
+        p.stateMessage = text(ippGetString(a, 0, nullptr));
+    if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+        p.accepting = ippGetBoolean(a, 0) != 0;
     if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-make-and-model", IPP_TAG_TEXT))
         p.makeAndModel = text(ippGetString(a, 0, nullptr));
     if (ipp_attribute_t *a = ippFindAttribute(response.get(), "device-uri", IPP_TAG_URI))

@@ -16,7 +16,8 @@ QString lastErrorText();
 
 // The destinations the scheduler and the user's settings name, in their order (by name).
 QStringList printerNames();
-// Whether a destination of exactly this name exists (CUPS itself ignores case).
+// Whether a destination of exactly this name exists (CUPS itself ignores case); asks for that
+// one destination only.
 bool hasPrinter(const QString &name);
 // The user's default destination ("" when there is none).
 QString defaultPrinter();
@@ -43,6 +44,7 @@ struct Job
     JobState state = JobState::Unknown;
     QString printerStateMessage; // job-printer-state-message ("" when none)
     QStringList reasons;         // job-state-reasons
+    QString printer;             // the queue it was sent to (from job-printer-uri)
 };
 
 struct Printer
@@ -50,6 +52,8 @@ struct Printer
     QString name;
     int state = 0; // printer-state: 3 idle, 4 processing, 5 stopped
     QStringList reasons;
+    QString stateMessage;  // printer-state-message, the queue's own words ("" when none)
+    bool accepting = true; // printer-is-accepting-jobs
     QString makeAndModel;
     QString deviceUri;
     QString info;

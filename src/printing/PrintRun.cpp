@@ -13,7 +13,6 @@
 #include "printing/OffsetsFile.h"
 #include "printing/PrintProgress.h"
 #include "printing/PrinterSettings.h"
-#include "printing/PrinterSetup.h"
 #include "printing/PrintingHost.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
@@ -23,6 +22,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -67,6 +67,9 @@ PrintRun::PrintRun(MainShell &shell, PrintingHost &host, QObject *parent)
     Timer_PrintStatus = new VbTimer(this);
     Timer_PrintStatus->setObjectName(QStringLiteral("Timer_PrintStatus"));
     connect(Timer_PrintStatus, &VbTimer::Timer, this, &PrintRun::Timer_PrintStatus_Timer);
+    m_watch = new QTimer(this);
+    m_watch->setSingleShot(true);
+    connect(m_watch, &QTimer::timeout, this, &PrintRun::watchTick);
     m_printer->setDocumentSink(
         [this](const QByteArray &pdf, const Cups::Paper &paper, QString *error) { return sendDocument(pdf, paper, error); });
 }
@@ -103,13 +106,24 @@ QString PrintRun::slotMismatchMessage(const QString &orderSign)
 
 QString PrintRun::queueUnreadableText(const QString &status)
 {
-    return QStringLiteral("  （读不到打印机队列，等待中：") + status + QStringLiteral("）");
+    return QStringLiteral("读不到打印机队列，等待中：") + status;
+}
+
+QString PrintRun::sendFailedText(const QString &reason)
+{
+    return QStringLiteral("没有送进打印机队列：") + reason;
+}
+
+QString PrintRun::finishedText(int total)
+{
+    return QStringLiteral("打印完成:") + QString::number(total) + QLatin1Char('/') + QString::number(total);
 }
 
 // ---- readiness check ------------------------------------------------------------------------
 
 void PrintRun::Print_check(int kind)
 {
+    bool started = false;
     trap("120", [&] {
         m_host.hideHelpTip();
         m_shell.switchView(kind == 2 ? 1 : 2);
@@ -141,6 +155,8 @@ void PrintRun::Print_check(int kind)
                     return;
                 }
                 m_host.setWaybillPrinterCaption(name);
+                // The run sends to that printer by name, whatever becomes the default meanwhile.
+                Print_printer = name;
                 if (OffsetsFile::exists(name)) {
                     const QString line = requiredFirstLine(OffsetsFile::path(name));
                     if (!OffsetsFile::isFileLine(line) && !takeOffsets(line))
@@ -151,8 +167,8 @@ void PrintRun::Print_check(int kind)
                 Print_DJ = 0;
                 Print_BJ = 0;
                 Print_printer.clear();
-                if (Cups::printerNames().contains(chosen)) {
-                    SetDefaultPrinter(m_shell, chosen);
+                // The waybills go to this printer by name: the user's default stays as it is.
+                if (Cups::hasPrinter(chosen)) {
                     Print_printer = chosen;
                     Print_file_line.clear();
                 }
@@ -179,12 +195,19 @@ void PrintRun::Print_check(int kind)
                 }
             }
         } else if (view == kNoteView) {
-            if (!QFile::exists(ProgramFolder::file(kFhPrinterFile))) {
+            // The notes go to the delivery-note printer by name, and the poll watches its queue.
+            const QString notePrinterFile = ProgramFolder::file(kFhPrinterFile);
+            const QString notePrinter =
+                QFile::exists(notePrinterFile) ? Vb::Trim(requiredFirstLine(notePrinterFile)) : QString();
+            if (notePrinter.isEmpty()) {
                 m_shell.msgBox(twoLines("您还没设置默认的发货单打印机！", "请设置后再打单！"), MsgBoxStyle::Exclamation,
                                kTitle);
                 m_host.openPrinterDialog(false);
                 return;
             }
+            Print_printer = notePrinter;
+            // A courier file is a waybill printer's matter: notes always wait for their queue.
+            Print_file_line.clear();
             const QString paperFile = ProgramFolder::file(StartupFiles::FhPaperFile);
             if (!QFile::exists(paperFile)) {
                 m_shell.msgBox(twoLines("您还没选择发货单的默认纸张！", "请设置后再打单！"), MsgBoxStyle::Exclamation,
@@ -260,17 +283,28 @@ void PrintRun::Print_check(int kind)
         Print_pos = 0;
         Print_job.clear();
         Print_courier.clear();
+        // The view switch above drew page 1 of this very list: document 1 need not draw it again.
+        m_pageOneDrawn = list.state().Page_now == 1 && list.state().Open_mode.isEmpty() &&
+                         m_shell.viewTop() == (kind == 2 ? kWaybillView : kNoteView);
         list.state().Page_now = 0;
         m_sentJobs.clear();
         m_printId = 0;
         m_printSign.clear();
         m_documentWhole = false;
         m_progressText.clear();
-        // Waybills go to the waybill printer when it is installed; everything else to the
-        // user's default printer.
-        m_target = (kind == 2 && !Print_printer.isEmpty()) ? Print_printer : Cups::defaultPrinter();
+        m_sendError.clear();
+        showWaitText(QString());
+        // Each kind to its own printer; a courier-file run, whose pseudo printer is no queue,
+        // to the default printer.
+        m_target = Print_printer.isEmpty() ? Cups::defaultPrinter() : Print_printer;
         Timer_PrintStatus->setInterval(kPollMs);
+        started = true;
     });
+    // The queue was just found empty: the first tick comes at once, before anything else runs.
+    if (started) {
+        m_watchClock.start();
+        watchTick();
+    }
 }
 
 // ---- the poll -----------------------------------------------------------------------------------
@@ -299,18 +333,44 @@ PrintRun::JobsOutcome PrintRun::sentJobsOutcome(QString *why) const
     return JobsOutcome::Completed;
 }
 
+void PrintRun::startWatch()
+{
+    m_watchClock.start();
+    m_watch->start(0);
+}
+
+void PrintRun::watchTick()
+{
+    if (!isRunning())
+        return;
+    // Only the end of every job just sent lets the poll's work start early.
+    if (Print_file_line.isEmpty()) {
+        for (int id : std::as_const(m_sentJobs)) {
+            Cups::Job job;
+            if (Cups::jobById(id, &job) && job.state < Cups::JobState::Cancelled) {
+                if (m_watchClock.elapsed() < WatchMs)
+                    m_watch->start(WatchStepMs);
+                return;
+            }
+        }
+    }
+    Timer_PrintStatus_Timer();
+}
+
 void PrintRun::Timer_PrintStatus_Timer()
 {
     trap("168", [&] {
         QString jobs;
         if (Print_file_line.isEmpty()) {
             QString info;
-            const QString status = CheckPrinter(Print_printer, info, jobs);
+            QueueRead read;
+            const QString status = CheckPrinter(Print_printer, info, jobs, &read);
             if (status != PrinterStatus::Retrieved) {
-                showProgressText(m_progressText + queueUnreadableText(status));
+                showWaitText(queueUnreadableText(status));
                 return;
             }
-            showProgressText(m_progressText);
+            const QString reason = jobs == PrinterStatus::NoJobs ? QString() : PrinterStatus::waitReason(read);
+            showWaitText(reason.isEmpty() ? QString() : QStringLiteral("等待中：") + reason);
         } else {
             jobs = PrinterStatus::NoJobs;
         }
@@ -330,9 +390,13 @@ void PrintRun::Timer_PrintStatus_Timer()
             }
         }
         Timer_PrintStatus->setInterval(0);
+        m_watch->stop();
         if (m_host.orders().state().Open_mode.isEmpty() && !Print_job.isEmpty() && m_documentWhole) {
-            if (trap("169", [&] { Print_Sign_Tj(lastDocument()); }))
+            if (trap("169", [&] { Print_Sign_Tj(lastDocument()); })) {
                 updateProgressBar();
+                // The booked order's row shows its new mark.
+                quietTrap([&] { m_host.orders().refreshMarks((Print_pos - 1) % ListDisplay::Rows); });
+            }
         }
         PrintDj();
     });
@@ -341,6 +405,8 @@ void PrintRun::Timer_PrintStatus_Timer()
 void PrintRun::stopRun(const QString &message)
 {
     Timer_PrintStatus->setInterval(0);
+    m_watch->stop();
+    showWaitText(QString());
     Print_job.clear();
     m_sentJobs.clear();
     m_documentWhole = false;
@@ -352,9 +418,18 @@ bool PrintRun::sendDocument(const QByteArray &pdf, const Cups::Paper &paper, QSt
 {
     const int id = Cups::sendPdf(m_target, Print_job, pdf, paper);
     if (id <= 0) {
+        // The queue's own reason when it refuses jobs (cupsreject), else the scheduler's answer.
+        const int number = Cups::lastError();
+        QString reason = Cups::lastErrorText();
+        Cups::Printer printer;
+        if (Cups::readPrinter(m_target, &printer) && !printer.accepting && !printer.stateMessage.isEmpty())
+            reason = printer.stateMessage;
+        if (reason.isEmpty())
+            reason = QString::number(number);
+        m_sendError = reason;
         if (error)
-            *error = Cups::lastErrorText();
-        throw VbError(Cups::lastError(), QStringLiteral("打印任务发送失败：") + Cups::lastErrorText());
+            *error = reason;
+        throw VbError(number, QStringLiteral("打印任务发送失败：") + reason);
     }
     m_sentJobs << id;
     return true;
@@ -363,7 +438,23 @@ bool PrintRun::sendDocument(const QByteArray &pdf, const Cups::Paper &paper, QSt
 void PrintRun::showProgressText(const QString &text)
 {
     if (PrintProgress *p = m_host.printProgress())
-        p->Label_print_state->setText(text);
+        p->setStateText(text);
+}
+
+void PrintRun::showWaitText(const QString &text)
+{
+    if (PrintProgress *p = m_host.printProgress())
+        p->setWaitText(text);
+}
+
+void PrintRun::finishRun()
+{
+    m_watch->stop();
+    showWaitText(QString());
+    if (Print_total > 0)
+        showProgressText(finishedText(Print_total));
+    quietTrap([&] { m_host.orders().refreshMarks(); });
+    emit runEnded();
 }
 
 void PrintRun::updateProgressBar()
@@ -378,8 +469,15 @@ void PrintRun::updateProgressBar()
 
 void PrintRun::PrintDj()
 {
-    if (!trap("170pp", [&] { printStep(false); }))
-        printStep(true);
+    m_sendError.clear();
+    if (trap("170pp", [&] { printStep(false); }))
+        return;
+    // A document the queue did not take stops the run; any other failure abandons the order.
+    if (!m_sendError.isEmpty()) {
+        stopRun(jobFailedMessage(Print_job, m_printSign, sendFailedText(m_sendError)));
+        return;
+    }
+    printStep(true);
 }
 
 void PrintRun::printStep(bool resume)
@@ -401,17 +499,20 @@ void PrintRun::printStep(bool resume)
     if (Print_pos > Print_total) {
         if (waybill)
             list.state().Select_ids.clear();
-        emit runEnded();
+        finishRun();
         return;
     }
     const int row = (Print_pos - 1) % ListDisplay::Rows;
-    if (row == 0)
+    if (row == 0 && Print_pos == 1 && m_pageOneDrawn)
+        list.state().Page_now = 1;
+    else if (row == 0)
         run([&] {
             if (waybill)
                 list.Lab_nextpage_Click();
             else
                 m_host.Label_fh_next_Click();
         });
+    m_pageOneDrawn = false;
 
     // A new document: nothing of it is sent yet, and nothing a failed one drew is kept.
     m_printer->abortDocument();
@@ -443,6 +544,10 @@ void PrintRun::printStep(bool resume)
     if (note) {
         bool goOn = true;
         run([&] { goOn = printNote(row); });
+        if (!m_sendError.isEmpty()) {
+            stopRun(jobFailedMessage(Print_job, m_printSign, sendFailedText(m_sendError)));
+            return;
+        }
         if (!goOn) {
             Print_job.clear();
             emit runEnded();
@@ -450,6 +555,10 @@ void PrintRun::printStep(bool resume)
         }
     } else {
         run([&] { printWaybill(row); });
+        if (!m_sendError.isEmpty()) {
+            stopRun(jobFailedMessage(Print_job, m_printSign, sendFailedText(m_sendError)));
+            return;
+        }
     }
 
     run([&] {
@@ -458,6 +567,8 @@ void PrintRun::printStep(bool resume)
                          slotCourier(row);
         showProgressText(m_progressText);
     });
+    if (m_documentWhole)
+        emit documentSent(Print_pos);
 
     if (waybill) {
         QStringList &flags = m_shell.softSetFlags();
@@ -481,6 +592,7 @@ void PrintRun::printStep(bool resume)
 
     run([&] { keepLastBlockInView(); });
     Timer_PrintStatus->setInterval(kPollMs);
+    startWatch();
 }
 
 void PrintRun::keepLastBlockInView()

@@ -3,6 +3,7 @@
 #include "printing/PrintSignTj.h"
 #include "printing/PrintSurface.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -12,18 +13,26 @@
 class MainShell;
 struct NoteSlot;
 class PrintingHost;
+class QTimer;
 class VbTimer;
 
 // A print run: the waybills or the delivery notes of the listed orders, one document after
 // another, each sent as CUPS jobs of its own and only when the printer's queue is empty, each
 // order booked only when its jobs have completed.
 //
+// Waybills go to the waybill printer and delivery notes to the delivery-note printer, each by
+// its name; the user's default printer is never changed by a run.
+//
 // `Print_check` checks the printer settings and the queue and starts the poll `Timer_PrintStatus`
 // (500 ms). Every tick reads the queue; when it is empty and the jobs of the document sent last
 // have all completed, the tick books that document (`Print_Sign_Tj`) and prints the next one
-// (`PrintDj`), which starts the poll again. A job that ends cancelled or aborted (or that the
-// scheduler no longer knows) stops the run with a message naming the order, which stays
-// unprinted. A queue that cannot be read keeps the run waiting and the progress line says so.
+// (`PrintDj`), which starts the poll again. Between ticks the jobs just sent are watched at a
+// short interval, so that the next document goes as soon as they have completed; the poll stays
+// as the fallback. A job that ends cancelled or aborted (or that the scheduler no longer knows),
+// and a document the queue does not take, stop the run with a message naming the order, which
+// stays unprinted. While a document waits the progress panel says, on a line of its own, what
+// the queue reports (a stopped printer, its state reasons, a held job's message, a queue that
+// cannot be read); the line goes when the queue moves again.
 class PrintRun : public QObject
 {
     Q_OBJECT
@@ -69,10 +78,18 @@ public:
     static QString jobFailedMessage(const QString &job, const QString &orderSign, const QString &why);
     static QString slotMismatchMessage(const QString &orderSign);
     static QString queueUnreadableText(const QString &status);
+    static QString sendFailedText(const QString &reason);
+    static QString finishedText(int total);
+
+    // How long the jobs just sent are watched at a short interval before only the poll is left.
+    static constexpr int WatchMs = 3000;
+    static constexpr int WatchStepMs = 4;
 
 signals:
     // A run ended (after its last document, a stop, or the first-waybill guide).
     void runEnded();
+    // A document (all its copies and pages) was handed to the queue.
+    void documentSent(int position);
 
 private:
     // The outcome of the jobs of the document sent last.
@@ -80,7 +97,13 @@ private:
     JobsOutcome sentJobsOutcome(QString *why) const;
     void stopRun(const QString &message);
     bool sendDocument(const QByteArray &pdf, const Cups::Paper &paper, QString *error);
+    // Watching the jobs just sent; their end starts the poll's work at once.
+    void startWatch();
+    void watchTick();
+    // The end of a run: the line says so and the rows show their marks.
+    void finishRun();
     void showProgressText(const QString &text);
+    void showWaitText(const QString &text);
     void updateProgressBar();
     void keepLastBlockInView();
     // The document of the row (PrintNote.cpp, PrintWaybill.cpp). printNote returns false when
@@ -104,4 +127,8 @@ private:
     QString m_printSign;        // its order mark
     bool m_documentWhole = false; // every job of that document was sent
     QString m_progressText;     // the progress line without the waiting note
+    QString m_sendError;        // why the document in hand could not be sent ("" when it was)
+    bool m_pageOneDrawn = false; // the check's view switch has just drawn page 1 of the run's list
+    QTimer *m_watch = nullptr;
+    QElapsedTimer m_watchClock;
 };

@@ -1,5 +1,7 @@
 #include "printing/PrintSurface.h"
 
+#include "printing/PdfPage.h"
+
 #include "common/Vb.h"
 #include "ui/BgrColor.h"
 #include "ui/FontResolver.h"
@@ -72,7 +74,10 @@ void PrintSurface::beginPage()
     const QSizeF twips = pageTwips(m_paper);
     const QPageSize size(QSizeF(twips.width() / kDpi * 25.4, twips.height() / kDpi * 25.4), QPageSize::Millimeter,
                          QString(), QPageSize::ExactMatch);
-    if (m_mode == Book && m_bookOpen) {
+    if (m_mode == Documents) {
+        m_page = std::make_unique<PdfPage>(twips);
+        m_painter.begin(m_page.get());
+    } else if (m_bookOpen) {
         m_writer->setPageSize(size);
         m_writer->newPage();
     } else {
@@ -80,7 +85,7 @@ void PrintSurface::beginPage()
         m_buffer->open(QIODevice::WriteOnly);
         m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
         m_writer->setResolution(kDpi);
-        m_writer->setCreator(QStringLiteral("Velto"));
+        m_writer->setCreator(QString::fromLatin1(PdfPage::Creator));
         m_writer->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         m_painter.begin(m_writer.get());
         m_bookOpen = m_mode == Book;
@@ -147,9 +152,8 @@ bool PrintSurface::EndDoc(QString *error)
     if (m_mode == Book)
         return true; // the next page starts at the next drawing
     m_painter.end();
-    m_writer.reset();
-    const QByteArray pdf = m_buffer->data();
-    m_buffer.reset();
+    const QByteArray pdf = m_page->toPdf();
+    m_page.reset();
     if (!m_sink)
         return true;
     return m_sink(pdf, m_pagePaper, error);
@@ -160,8 +164,7 @@ void PrintSurface::abortDocument()
     if (m_mode == Book || !m_pageOpen)
         return;
     m_painter.end();
-    m_writer.reset();
-    m_buffer.reset();
+    m_page.reset();
     m_pageOpen = false;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class PdfPage;
 class QPdfWriter;
 class QBuffer;
 
@@ -17,9 +18,10 @@ class QBuffer;
 // here the whole page, spans ScaleWidth x ScaleHeight units from ScaleLeft, ScaleTop), a current
 // position, a font, text and lines, and EndDoc, which ends one document.
 //
-// A document is drawn onto a QPdfWriter of 1440 dots per inch (one dot a twip). Each document
+// A document is drawn onto a PDF device of 1440 dots per inch (one dot a twip). Each document
 // is either handed over on its own at EndDoc (Documents: one PDF each, for one spooler job
-// each), or added as pages to one PDF (Book: the benchmark and the tests that look at pages).
+// each, written by PdfPage), or added as pages to one PDF of Qt's writer (Book: the benchmark
+// and the tests that look at pages).
 class PrintSurface
 {
 public:
@@ -97,6 +99,7 @@ private:
     DocumentSink m_sink;
     std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<PdfPage> m_page; // Documents: the document in progress
     QPainter m_painter;
     bool m_bookOpen = false;
     bool m_pageOpen = false;

@@ -163,12 +163,12 @@ private:
             if (line.isEmpty())
                 continue;
             const double w = whole(m.width(line));
+            // Aligned within the label's width on paper as on the screen: the preview is what
+            // prints, custom texts included.
             double x = x0;
-            // A custom text prints from its left edge: its alignment and width are the screen's.
-            const bool aligned = !(paper && position < 0);
-            if (aligned && l.Alignment == 1)
+            if (l.Alignment == 1)
                 x = x0 + w0 - w;
-            else if (aligned && l.Alignment == 2)
+            else if (l.Alignment == 2)
                 x = x0 + (w0 - w) / 2;
             double y;
             if (position < 0) {

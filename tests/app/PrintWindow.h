@@ -12,6 +12,7 @@
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -75,6 +76,42 @@ public:
             return true;
         qWarning("%s at %g, %g, expected %g, %g", qPrintable(word.text), word.xMin, word.yMin, x, y);
         return false;
+    }
+
+    // A sample template of the stand-in server (101 木棉速递, 102 青禾快运) under its courier name.
+    static void installSample(const QString &id, const QString &courier)
+    {
+        QDir().mkpath(TemplateFiles::folderPath());
+        const QString board = QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/") + id;
+        for (const QString &e : {TemplateFiles::ItemExtension, TemplateFiles::PictureExtension,
+                                 TemplateFiles::CustomExtension})
+            QFile::copy(board + e + QStringLiteral(".txt"), TemplateFiles::filePath(courier, e));
+    }
+
+    // Clicks a control where it stands on the screen: the widget under its centre takes the
+    // click, so that a panel lying over the control would take it instead (and the click fails).
+    static bool clickAtItsPlace(QWidget *control)
+    {
+        QWidget *top = control->window();
+        const QPoint at = control->mapTo(top, control->rect().center());
+        QWidget *under = top->childAt(at);
+        if (under != control && !control->isAncestorOf(under)) {
+            qWarning("%s is covered by %s", qPrintable(control->objectName()),
+                     under ? qPrintable(under->objectName()) : "nothing");
+            return false;
+        }
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(top, at));
+        return true;
+    }
+
+    // Whether a label shows its whole text inside its panel: the text fits the label's width
+    // (wrapped lines included) and the label lies inside the panel.
+    static bool showsWhole(const QLabel *label)
+    {
+        const QWidget *panel = label->parentWidget();
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        const bool fits = label->wordWrap() || label->sizeHint().width() <= label->width();
+        return fits && needed <= label->height() && panel->rect().contains(label->geometry());
     }
 
     std::unique_ptr<MainWindowFixture> fx;

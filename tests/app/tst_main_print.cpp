@@ -15,11 +15,16 @@
 #include "printing/TestQueues.h"
 #include "sellers/PreviewMenus.h"
 #include "support/TestFolder.h"
+#include "orders/OrderRecord.h"
+#include "printing/PrintProgress.h"
+#include "ui/BgrColor.h"
 #include "ui/MsgBox.h"
+#include "ui/TextMeasurer.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
 #include "support/Ceiling.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,6 +34,22 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Velto打单");
+
+// A printer whose filter always fails, and whose error policy keeps the job to try again.
+QByteArray failingPpd()
+{
+    return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+           "*LanguageEncoding: ISOLatin1\n*PCFileName: \"VQPOFAIL.PPD\"\n*Manufacturer: \"Velto\"\n"
+           "*Product: \"(Velto failing filter)\"\n*ModelName: \"Velto failing filter\"\n"
+           "*ShortNickName: \"Velto failing filter\"\n*NickName: \"Velto failing filter\"\n"
+           "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+           "*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+           "*cupsVersion: 2.4\n*cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 /bin/false\"\n"
+           "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n"
+           "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+           "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n*DefaultPaperDimension: A4\n"
+           "*PaperDimension A4/A4: \"595 842\"\n";
+}
 
 void writeSetting(const QString &name, const QString &line)
 {
@@ -52,9 +73,16 @@ private slots:
     void menuItemsStartTheRuns();
     void deliveryNotesOnTheWindow();
     void waybillsOnTheWindow();
+    void eachKindToItsOwnPrinter();
+    void waitingSaysWhy_data();
+    void waitingSaysWhy();
+    void refusedDocumentStopsTheRun();
+    void customTextsPrintWhereThePreviewDrawsThem();
 
 private:
     std::unique_ptr<Form_Main> start(int orders);
+    // The main window shown at 1280 x 1024, ready for clicks.
+    std::unique_ptr<Form_Main> showWindow(int orders);
 
     PrintWindowCase m_case;
 };
@@ -82,6 +110,17 @@ std::unique_ptr<Form_Main> TestMainPrint::start(int orders)
     // The orders' courier has its template (the waybill view draws it).
     PrintWindowCase::addOrders(orders);
     return m_case.fx->start();
+}
+
+std::unique_ptr<Form_Main> TestMainPrint::showWindow(int orders)
+{
+    auto f = start(orders);
+    f->SoftSet_flags[5] = QStringLiteral("1");
+    f->show();
+    f->activateWindow();
+    if (!QTest::qWaitForWindowExposed(f.get()))
+        return nullptr;
+    return f;
 }
 
 void TestMainPrint::refusals_data()
@@ -157,6 +196,7 @@ void TestMainPrint::jobsAlreadyQueued()
 {
     TestQueues::clear(TestQueues::Hold);
     QVERIFY(TestQueues::stop(TestQueues::Hold));
+    QVERIFY(Cups::setDefaultPrinter(TestQueues::Pdf));
     const int id = Cups::sendPdf(TestQueues::Hold, QStringLiteral("其他程序的文档"), "%PDF-1.4\n", {});
     QVERIFY(id > 0);
     writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Hold);
@@ -167,8 +207,8 @@ void TestMainPrint::jobsAlreadyQueued()
              QStringList{QStringLiteral("Velto打单|48|打印机中有未完成的打印任务：\r\n\r\n任务:其他程序的文档  待打印!  \r\n\r\n"
                                         "请您先将上述任务完成！")});
     QVERIFY(!f->printRun()->isRunning());
-    // The saved waybill printer became the default.
-    QCOMPARE(Cups::defaultPrinter(), TestQueues::Hold);
+    // The check leaves the user's default printer as it was.
+    QCOMPARE(Cups::defaultPrinter(), TestQueues::Pdf);
     TestQueues::clear(TestQueues::Hold);
     QVERIFY(TestQueues::start(TestQueues::Hold));
 }
@@ -202,7 +242,7 @@ void TestMainPrint::deliveryNotesOnTheWindow()
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QVERIFY(f->printRun()->isRunning());
     QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
-    QVERIFY(ended.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 30000);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QStringList titles;
     for (const Cups::Job &job : TestQueues::jobsSince(first))
@@ -232,7 +272,7 @@ void TestMainPrint::waybillsOnTheWindow()
     f->printRun()->Print_check(2);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
-    QVERIFY(ended.wait(120000));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 120000);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QCOMPARE(f->orders()->state().Page_now, 3);
 
@@ -264,6 +304,231 @@ void TestMainPrint::waybillsOnTheWindow()
     QCOMPARE(Database::scalar(QStringLiteral("SELECT print_zs FROM VqpoTj WHERE Type = 0 AND Type_Name = '淘宝'")).toInt(), 25);
     QCOMPARE(Database::scalar(QStringLiteral("SELECT print_zs FROM VqpoTj WHERE Type = 1 AND Type_Name = '其他快递'")).toInt(),
              25);
+}
+
+void TestMainPrint::eachKindToItsOwnPrinter()
+{
+    // The user's default printer is neither of the two the seller chose.
+    QVERIFY(Cups::setDefaultPrinter(TestQueues::Hold));
+    writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Pdf);
+    QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("0"), QStringLiteral("0")));
+    writeSetting(QStringLiteral("Print_fh_default.dat"), TestQueues::Pdf2);
+    writeSetting(QStringLiteral("Print_set_fh_default.dat"), QStringLiteral("A5|148|210|8391|11906|0|0|1"));
+    auto f = showWindow(3);
+    QVERIFY(f);
+    // Order marks as long as a marketplace gives them.
+    for (int i = 1; i <= 3; ++i)
+        Database::execute(QStringLiteral("UPDATE order_data SET order_sign = ? WHERE id = ?"),
+                          {QStringLiteral("淘宝:20260301000212345%1").arg(i), i});
+    PrintRun *run = f->printRun();
+    QLabel *state = f->printProgress()->Label_print_state;
+    // Each document's progress line, and whether it showed whole.
+    QStringList lines;
+    connect(run, &PrintRun::documentSent, this, [&] {
+        lines << state->text() + (PrintWindowCase::showsWhole(state) ? QString() : QStringLiteral(" (cut)"));
+    });
+
+    const int first = TestQueues::lastJobId();
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    QList<Cups::Job> jobs = TestQueues::jobsSince(first);
+    QCOMPARE(jobs.size(), 3);
+    for (const Cups::Job &job : jobs) {
+        QVERIFY(job.title.startsWith(QStringLiteral("快递单-")));
+        QCOMPARE(job.printer, TestQueues::Pdf);
+    }
+    QCOMPARE(Cups::defaultPrinter(), TestQueues::Hold);
+    // The run is over: the line says so and the rows show the waybills printed.
+    QCOMPARE(state->text(), PrintRun::finishedText(3));
+    for (int row = 0; row < 3; ++row) {
+        const QWidget *mark = f->orders()->display().row(row)->Shape_kd;
+        QCOMPARE(mark->palette().color(QPalette::Window), colorFromBgr(OrderRecord::kdMarkColour(1)));
+    }
+
+    lines.clear();
+    const int notesFirst = TestQueues::lastJobId();
+    ended.clear();
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[8]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    jobs = TestQueues::jobsSince(notesFirst);
+    QCOMPARE(jobs.size(), 3);
+    for (const Cups::Job &job : jobs) {
+        QVERIFY(job.title.startsWith(QStringLiteral("发货单-")));
+        QCOMPARE(job.printer, TestQueues::Pdf2);
+    }
+    QCOMPARE(Cups::defaultPrinter(), TestQueues::Hold);
+    // Every note's job name stood whole in the progress panel.
+    QCOMPARE(lines.size(), 3);
+    for (int n = 1; n <= 3; ++n) {
+        const int id = 4 - n;
+        QCOMPARE(lines.at(n - 1), QStringLiteral("当前:%1/3  发货单-%2-淘宝:20260301000212345%2 - 木棉速递").arg(n).arg(id));
+    }
+    for (int row = 0; row < 3; ++row) {
+        const QWidget *mark = f->orders()->display().row(row)->Shape_fh;
+        QCOMPARE(mark->palette().color(QPalette::Window), colorFromBgr(OrderRecord::fhMarkColour(1)));
+    }
+}
+
+void TestMainPrint::waitingSaysWhy_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QString>("hold");   // how the document is kept waiting
+    QTest::addColumn<QString>("reason"); // what the waiting line then says
+    QTest::addColumn<QString>("move");   // how the queue moves again
+
+    QTest::newRow("printer stopped") << TestQueues::Hold << "stop" << "打印机[VqpoHold]已停止：Paused（paused）"
+                                     << "start";
+    QTest::newRow("job held") << TestQueues::Hold << "hold"
+                              << "任务[快递单-淘宝:2]被挂起（job-hold-until-specified）" << "resume";
+    QTest::newRow("filter failed") << QStringLiteral("VqpoFail") << "" << "任务[快递单-淘宝:2]已停止：Filter failed"
+                                   << "cancel";
+}
+
+void TestMainPrint::waitingSaysWhy()
+{
+    QFETCH(QString, queue);
+    QFETCH(QString, hold);
+    QFETCH(QString, reason);
+    QFETCH(QString, move);
+    if (queue == u"VqpoFail") {
+        // A queue whose filter fails and whose jobs then wait to be tried again.
+        QTemporaryDir dir;
+        const QString ppd = dir.filePath(QStringLiteral("fail.ppd"));
+        QVERIFY(PdfText::writeFile(ppd, failingPpd()));
+        QVERIFY(TestQueues::run(QStringLiteral("lpadmin"),
+                                {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                                 QStringLiteral("file:/dev/null"), QStringLiteral("-P"), ppd, QStringLiteral("-o"),
+                                 QStringLiteral("printer-error-policy=retry-current-job")}));
+    }
+    struct Removal
+    {
+        QString queue;
+        ~Removal()
+        {
+            if (queue == u"VqpoFail")
+                TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+            else
+                TestQueues::clear(queue);
+            TestQueues::start(TestQueues::Hold);
+        }
+    } removal{queue};
+
+    writeSetting(QStringLiteral("Print_kd_default.dat"), queue);
+    QVERIFY(OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0")));
+    auto f = showWindow(2);
+    QVERIFY(f);
+    if (!hold.isEmpty())
+        QVERIFY(TestQueues::stop(queue));
+    PrintRun *run = f->printRun();
+    QLabel *wait = f->printProgress()->Label_print_wait;
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_COMPARE_WITH_TIMEOUT(run->sentJobs().size(), 1, 20000);
+    const int job = run->sentJobs().at(0);
+    if (hold == u"hold") {
+        QVERIFY(TestQueues::hold(job));
+        QVERIFY(TestQueues::start(queue));
+    }
+
+    // The queue's words, on a line of their own under the progress, shown whole.
+    QTRY_COMPARE_WITH_TIMEOUT(wait->text(), QStringLiteral("等待中：") + reason, 20000);
+    QVERIFY(!wait->isHidden());
+    QVERIFY(PrintWindowCase::showsWhole(wait));
+    QVERIFY(PrintWindowCase::showsWhole(f->printProgress()->Label_print_state));
+    QVERIFY(f->printProgress()->Label_print_state->text().startsWith(QStringLiteral("当前:1/2  快递单-淘宝:2")));
+    QCOMPARE(run->Print_pos, 1);
+    QVERIFY(run->isRunning());
+
+    if (move == u"cancel") {
+        QVERIFY(Cups::cancelJob(queue, job));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
+        QCOMPARE(m_case.fx->shown.size(), 1);
+        QVERIFY(m_case.fx->shown.at(0).contains(QStringLiteral("已被取消")));
+    } else {
+        QVERIFY(move == u"start" ? TestQueues::start(queue) : TestQueues::resume(job));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 30000);
+        QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+        QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt(), 2);
+    }
+    // The queue moved: the line is gone.
+    QVERIFY(wait->isHidden());
+}
+
+void TestMainPrint::refusedDocumentStopsTheRun()
+{
+    writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Hold);
+    QVERIFY(OffsetsFile::write(TestQueues::Hold, QStringLiteral("0"), QStringLiteral("0")));
+    auto f = showWindow(3);
+    QVERIFY(f);
+    const int first = TestQueues::lastJobId();
+    QVERIFY(TestQueues::reject(TestQueues::Hold, QStringLiteral("纸张用完，暂停接单")));
+    struct Accept
+    {
+        ~Accept() { TestQueues::accept(TestQueues::Hold); }
+    } accept;
+    QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
+    // The run stops at the first order, saying which and why; nothing is sent, nothing marked.
+    QCOMPARE(m_case.fx->shown, QStringList{QStringLiteral("Velto打单|48|") +
+                                  PrintRun::jobFailedMessage(QStringLiteral("快递单-淘宝:3"), QStringLiteral("淘宝:3"),
+                                                             PrintRun::sendFailedText(QStringLiteral("纸张用完，暂停接单")))});
+    QCOMPARE(f->printRun()->Print_pos, 1);
+    QVERIFY(!f->printRun()->isRunning());
+    QVERIFY(TestQueues::jobsSince(first).isEmpty());
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign <> 0")).toInt(), 0);
+}
+
+void TestMainPrint::customTextsPrintWhereThePreviewDrawsThem()
+{
+    // The sample 青禾快运 with its centred custom text 已验视, and a right-aligned one added.
+    const QString courier = QStringLiteral("青禾快运");
+    PrintWindowCase::installSample(QStringLiteral("102"), courier);
+    {
+        QString items = TextFile::read(TemplateFiles::customFile(courier));
+        QStringList records = items.split(QStringLiteral("[ZDYF]"));
+        QVERIFY(records.size() == 10 && records.at(3).contains(QStringLiteral("已验视")));
+        records[4] = QStringLiteral("ZDYDYX`易碎轻放`0`黑体`12`1`False`False`False`7000`6500`3000`330");
+        QVERIFY(TextFile::write(TemplateFiles::customFile(courier), records.join(QStringLiteral("[ZDYF]"))));
+    }
+    writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Pdf);
+    QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("0"), QStringLiteral("0")));
+    QVERIFY(Database::open());
+    Database::execute(QStringLiteral("insert into order_data (my_id, order_sign, NumSign, buy_name, delivery) "
+                                     "values ('淘宝:小店', '淘宝:1', 1, '买家1', ?)"),
+                      {courier});
+    Database::close();
+    auto f = m_case.fx->start();
+    f->SoftSet_flags[5] = QStringLiteral("1");
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+
+    const int first = TestQueues::lastJobId();
+    QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 30000);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    const QList<Cups::Job> jobs = TestQueues::jobsSince(first);
+    QCOMPARE(jobs.size(), 1);
+    const QVector<PdfText::Page> pages = PdfText::pages(TestQueues::pdfOf(jobs.at(0).id));
+    QCOMPARE(pages.size(), 1);
+
+    // Each custom text stands where the preview draws it: aligned within its box.
+    const WaybillSlot &slot = f->orders()->display().slot(0);
+    for (int k : {3, 4}) {
+        const SlotLabel &z = slot.Label_zdy[std::size_t(k)];
+        QVERIFY(z.Visible && z.BackStyle == 0);
+        const PdfText::Word *word = pages.at(0).find(z.Caption);
+        QVERIFY2(word, qPrintable(z.Caption));
+        const double w = TextMeasurer::of(z.font()).width(z.Caption);
+        const double left = z.Alignment == 2 ? z.Left + (z.Width - w) / 2 : z.Left + z.Width - w;
+        QVERIFY2(std::abs(word->xMin - left / 20) < 1.0,
+                 qPrintable(QStringLiteral("%1 at %2 pt, the preview at %3 pt").arg(z.Caption).arg(word->xMin).arg(left / 20)));
+        QVERIFY2(std::abs(word->yMin - z.Top / 20.0) < 1.5, qPrintable(QString::number(word->yMin)));
+    }
 }
 
 QTEST_MAIN(TestMainPrint)

@@ -100,6 +100,8 @@ private slots:
     void notePapers();
     void noteRefusalsWriteNothing_data();
     void noteRefusalsWriteNothing();
+    void dialogMessages_data();
+    void dialogMessages();
     void printItemsSaved();
     void printItemsRefusedLeaveEverything();
     void printItemPanelDrags();
@@ -291,6 +293,65 @@ void TestMainPrintSet::notePapers()
     QCOMPARE(d->Text_fh_left->text(), QStringLiteral("2"));
     QCOMPARE(d->Combo_fh_fs->currentText(), QStringLiteral("3"));
     d->close();
+}
+
+void TestMainPrintSet::dialogMessages_data()
+{
+    // What the user does on the dialog, and the box it shows: title, icon (16 stop, 48
+    // exclamation, +4 Yes and No) and text.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("note page saved without a printer")
+        << "save notes" << "发货单打印机设置|16|打印机和纸张类型都不能空！";
+    QTest::newRow("a printer that cannot print waybills")
+        << "pick Fax" << "Velto打单|16|您选择的打印机不正确，请重新选择！";
+    QTest::newRow("waybill page saved with no printer at all")
+        << "save waybills without printers" << "Velto打单|16|您没有安装打印机!安装之后再来设置！";
+    QTest::newRow("another printer than the default, in the guide")
+        << "pick VqpoPdf in the guide" << "Velto打单|52|您选择的打印机不是您的默认打印机。真的要选择这打印机吗？";
+}
+
+void TestMainPrintSet::dialogMessages()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+    const QString fax = QStringLiteral("Fax");
+    if (action == u"pick Fax")
+        QVERIFY(TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), fax, QStringLiteral("-E"),
+                                                           QStringLiteral("-v"), QStringLiteral("file:/dev/null")}));
+    struct Undo
+    {
+        QString queue;
+        ~Undo()
+        {
+            qunsetenv("LPDEST");
+            if (!queue.isEmpty())
+                TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+        }
+    } undo{action == u"pick Fax" ? fax : QString()};
+    // No default printer: the start-up leaves the dialog's waybill printer empty.
+    if (action == u"save waybills without printers")
+        qputenv("LPDEST", "NoSuchPrinter");
+
+    auto f = start(1);
+    if (action == u"save notes") {
+        f->openNotePrinterSettings();
+        QTest::mouseClick(f->printSet()->Command_PRINT_FH_SET, Qt::LeftButton);
+    } else {
+        f->openPrinterSettings();
+        Form_PrintSet *d = f->printSet();
+        if (action == u"pick Fax") {
+            clickItem(d->List_print_kd, fax);
+        } else if (action == u"pick VqpoPdf in the guide") {
+            f->Guide_step = 5;
+            clickItem(d->List_print_kd, TestQueues::Pdf);
+        } else {
+            // No waybill printer chosen and no default printer to take instead.
+            QTest::mouseClick(d->Print_set_save_Command, Qt::LeftButton);
+        }
+    }
+    QCOMPARE(m_case.fx->shown, QStringList{message});
+    f->printSet()->close();
 }
 
 void TestMainPrintSet::noteRefusalsWriteNothing_data()

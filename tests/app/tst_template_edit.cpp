@@ -31,6 +31,7 @@
 #include "waybill/Picture_zdy_menu.h"
 #include "waybill/TemplateEditor.h"
 #include "waybill/TemplateFiles.h"
+#include "ui/TextMeasurer.h"
 #include "waybill/WaybillPainter.h"
 #include "waybill/WaybillTemplates.h"
 #include "support/Ceiling.h"
@@ -281,8 +282,8 @@ void TstTemplateEdit::customTextStoredAndPrinted()
     QCOMPARE(QPointF(reloaded.Left, reloaded.Top), QPointF(3000, 600));
     QCOMPARE(reloaded.BackStyle, 0);
 
-    // The slot printed to a PDF shows it at its place (points are twentieths of twips): the
-    // print takes no part of the item's alignment or width.
+    // The slot printed to a PDF shows it at its place (points are twentieths of twips), aligned
+    // within its width as the preview aligns it.
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("slot.pdf"));
     {
@@ -299,7 +300,12 @@ void TstTemplateEdit::customTextStoredAndPrinted()
     QCOMPARE(pages.size(), 1);
     const PdfText::Word *word = pages.first().find(QStringLiteral("FRAGILE"));
     QVERIFY(word);
-    QVERIFY(qAbs(word->xMin - 3000 / 20.0) < 2);
+    const SlotLabel &printed = list.slot(0).Label_zdy[9];
+    const double width = TextMeasurer::of(printed.font()).width(printed.Caption);
+    const double left = printed.Alignment == 2   ? printed.Left + (printed.Width - width) / 2
+                        : printed.Alignment == 1 ? printed.Left + printed.Width - width
+                                                 : printed.Left;
+    QVERIFY2(qAbs(word->xMin - left / 20.0) < 2, qPrintable(QStringLiteral("%1, %2").arg(word->xMin).arg(left / 20.0)));
     QVERIFY(word->yMin >= 600 / 20.0 - 1 && word->yMin < 600 / 20.0 + 12);
     QVERIFY(pages.first().find(QStringLiteral("UP")));
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The queues of the private CUPS scheduler that test.sh starts (scripts/test.d/20-cups.sh):
-// VqpoPdf writes each job to $VQPO_CUPS_OUT/<job id>.pdf (title in <job id>.title), VqpoHold
-// keeps what it is told to keep. Tests that need them skip when the scheduler is not there.
+// VqpoPdf and VqpoPdf2 write each job to $VQPO_CUPS_OUT/<job id>.pdf (title in <job id>.title),
+// VqpoHold keeps what it is told to keep. Tests that need them skip when the scheduler is not
+// there.
 #include "printing/Cups.h"
 #include "support/Ceiling.h"
 
@@ -18,6 +19,7 @@
 namespace TestQueues {
 
 inline const QString Pdf = QStringLiteral("VqpoPdf");
+inline const QString Pdf2 = QStringLiteral("VqpoPdf2");
 inline const QString Hold = QStringLiteral("VqpoHold");
 
 inline bool available()
@@ -30,15 +32,15 @@ inline QString outFolder()
     return qEnvironmentVariable("VQPO_CUPS_OUT");
 }
 
-// The default printer is a setting of the client (root's in CUPS_SERVERROOT/lpoptions, a user's
-// in ~/.cups/lpoptions): each test program gets its own, so that neither the user's nor another
-// test's choice counts. Call before the first CUPS call.
+// The default printer is a setting of the client (~/.cups/lpoptions, which CUPS reads and writes
+// for root too, over CUPS_SERVERROOT/lpoptions): each test program gets its own home and client
+// folder, so that neither the user's nor another test's choice counts, and a test's choice never
+// reaches the user's. Call before the first CUPS call.
 inline void isolateUserSettings()
 {
     static QTemporaryDir settings;
-    if (getuid() != 0)
-        qputenv("HOME", settings.path().toUtf8());
-    else
+    qputenv("HOME", settings.path().toUtf8());
+    if (getuid() == 0)
         qputenv("CUPS_SERVERROOT", settings.path().toUtf8());
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
@@ -61,6 +63,25 @@ inline bool start(const QString &queue)
 {
     return run(QStringLiteral("cupsenable"), {queue});
 }
+// Makes a queue refuse new jobs with a reason, or take them again.
+inline bool reject(const QString &queue, const QString &reason)
+{
+    return run(QStringLiteral("cupsreject"), {QStringLiteral("-r"), reason, queue});
+}
+inline bool accept(const QString &queue)
+{
+    return run(QStringLiteral("cupsaccept"), {queue});
+}
+// Holds a job, or lets a held job go on.
+inline bool hold(int id)
+{
+    return run(QStringLiteral("lp"), {QStringLiteral("-i"), QString::number(id), QStringLiteral("-H"), QStringLiteral("hold")});
+}
+inline bool resume(int id)
+{
+    return run(QStringLiteral("lp"), {QStringLiteral("-i"), QString::number(id), QStringLiteral("-H"), QStringLiteral("resume")});
+}
+
 // Cancels every job of a queue.
 inline void clear(const QString &queue)
 {

@@ -1,10 +1,14 @@
 // Benchmark of the waybill print's drawing: prints N waybills of a sample template (14 Chinese
-// text items and a Code 128 with its text under the bars) into one PDF, without queue pacing.
+// text items and a Code 128 with its text under the bars), without queue pacing, either the way
+// a print run makes them (one PDF document per waybill, each handed to the run's document sink,
+// which here writes it into a folder instead of a queue) or as pages of one PDF.
 //
-//   bench_print_waybills [--count N] [--out file.pdf]   prints and reports the time taken
-//   bench_print_waybills --peer-dir DIR [--count N]      writes the same label and records as a
-//                                                        glabels document (DIR/waybill.glabels)
-//                                                        with its merge data (DIR/records.csv)
+//   bench_print_waybills --documents DIR [--count N]  one PDF per waybill, DIR/<n>.pdf
+//   bench_print_waybills --out FILE.pdf [--count N]    one PDF of N pages
+//   bench_print_waybills --peer-dir DIR [--count N]    writes the same label and records as a
+//                                                      glabels document (DIR/waybill.glabels)
+//                                                      with its merge data (DIR/records.csv)
+// The first two print the time taken and the bytes written.
 //
 // tools/bench/print-vs-peer.sh runs both sides and compares them.
 #include "printing/PrintSurface.h"
@@ -17,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTextStream>
@@ -169,18 +174,41 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("count"), QStringLiteral("waybills"), QStringLiteral("n"), QStringLiteral("1000")});
-    parser.addOption({QStringLiteral("out"), QStringLiteral("the PDF"), QStringLiteral("file"),
-                      QStringLiteral("waybills.pdf")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("one PDF of all waybills"), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("documents"), QStringLiteral("one PDF per waybill into this folder"),
+                      QStringLiteral("dir")});
     parser.addOption({QStringLiteral("peer-dir"), QStringLiteral("write the peer's files"), QStringLiteral("dir")});
     parser.process(app);
     const int count = parser.value(QStringLiteral("count")).toInt();
     if (parser.isSet(QStringLiteral("peer-dir")))
-        return writePeer(parser.value(QStringLiteral("peer-dir")), count) ? 0 : 1;
+        return writePeer(QFileInfo(parser.value(QStringLiteral("peer-dir"))).absoluteFilePath(), count) ? 0 : 1;
+
+    const bool documents = parser.isSet(QStringLiteral("documents"));
+    if (documents == parser.isSet(QStringLiteral("out"))) {
+        std::fprintf(stderr, "bench_print_waybills: give --documents DIR or --out FILE\n");
+        return 2;
+    }
+    const QDir folder(parser.value(QStringLiteral("documents")));
+    if (documents && !QDir().mkpath(folder.path()))
+        return 1;
 
     QElapsedTimer timer;
     timer.start();
     WaybillSlot slot = sampleSlot();
-    PrintSurface surface(PrintSurface::Book);
+    PrintSurface surface(documents ? PrintSurface::Documents : PrintSurface::Book);
+    // The run's path: each finished document goes to the sink, as a print run sends it to its
+    // queue; here it is written to a file of its own.
+    qint64 written = 0;
+    int sent = 0;
+    surface.setDocumentSink([&](const QByteArray &pdf, const Cups::Paper &, QString *error) {
+        QFile f(folder.filePath(QStringLiteral("%1.pdf").arg(++sent, 5, 10, QLatin1Char('0'))));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(pdf) != pdf.size()) {
+            *error = f.errorString();
+            return false;
+        }
+        written += pdf.size();
+        return true;
+    });
     for (int i = 0; i < count; ++i) {
         const QStringList values = record(i);
         for (std::size_t k = 0; k < kFields.size(); ++k) {
@@ -191,14 +219,24 @@ int main(int argc, char **argv)
         slot.Print_Label[15].Caption = values.last();
         WaybillPrint::prepare(surface, slot);
         paintWaybillSlot(surface.painter(), slot, WaybillPrint::paperOptions(surface, 0, 0, 1));
-        surface.EndDoc();
+        QString error;
+        if (!surface.EndDoc(&error)) {
+            std::fprintf(stderr, "bench_print_waybills: document %d not written: %s\n", i + 1, qPrintable(error));
+            return 1;
+        }
     }
-    const QByteArray pdf = surface.takeBook();
-    QFile out(parser.value(QStringLiteral("out")));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(pdf) != pdf.size())
+    if (!documents) {
+        const QByteArray pdf = surface.takeBook();
+        QFile out(parser.value(QStringLiteral("out")));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(pdf) != pdf.size())
+            return 1;
+        written = pdf.size();
+    } else if (sent != count) {
+        std::fprintf(stderr, "bench_print_waybills: %d documents for %d waybills\n", sent, count);
         return 1;
-    out.close();
-    std::printf("printed %d waybills in %lld ms (%lld bytes)\n", count, static_cast<long long>(timer.elapsed()),
-                static_cast<long long>(pdf.size()));
+    }
+    std::printf("printed %d waybills %s in %lld ms (%lld bytes)\n", count,
+                documents ? "one document each" : "into one PDF", static_cast<long long>(timer.elapsed()),
+                static_cast<long long>(written));
     return 0;
 }

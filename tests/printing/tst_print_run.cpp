@@ -322,7 +322,7 @@ void TstPrintRun::waybillRunOf25()
     for (int n = 1; n <= 25; ++n)
         expected << QStringLiteral("%1:%2:%3").arg((n - 1) / 10 + 1).arg((n - 1) % 10).arg(26 - n);
     QCOMPARE(m_main->slotRequests, expected);
-    QCOMPARE(m_main->progress->Label_print_state->text(), QStringLiteral("当前:25/25  快递单-淘宝:1 - 木棉速递(标准)"));
+    QCOMPARE(m_main->progress->Label_print_state->text(), PrintRun::finishedText(25));
 
     // Every order booked and counted once, under its shop and its courier.
     QCOMPARE(printed("kd_sign"), 25);
@@ -440,7 +440,7 @@ void TstPrintRun::unreadableQueueKeepsWaiting()
     QTRY_COMPARE_WITH_TIMEOUT(m_run->sentJobs().size(), 1, TestWait::Ceiling);
     QVERIFY(TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
     QTRY_VERIFY_WITH_TIMEOUT(
-        m_main->progress->Label_print_state->text().contains(QStringLiteral("读不到打印机队列")), TestWait::Ceiling);
+        m_main->progress->Label_print_wait->text().startsWith(QStringLiteral("读不到打印机队列，等待中：")), TestWait::Ceiling);
     QVERIFY(m_main->progress->Label_print_state->text().startsWith(QStringLiteral("当前:1/2  快递单-淘宝:2")));
     QVERIFY(m_run->isRunning());
     QCOMPARE(printed(), 0);

@@ -1,0 +1,161 @@
+// Print-run benchmark: waybills of the sample courier 木棉速递 printed from the real main window to
+// the private scheduler's PDF queue (VqpoPdf), one CUPS job each, paced by the queue. Prints the
+// time from the click on 打印快递单 to the first document handed to the queue and to the end of
+// the run, and the time a waybill took on average.
+//
+//   bench_print_run [WAYBILLS] [RUNS]   (defaults 100 and 3; the median run is reported)
+//
+// Run it where the tests' scheduler runs (CUPS_SERVER and VQPO_CUPS_OUT set, as test.sh sets
+// them) and with a display.
+#include "app/Form_Main.h"
+#include "app/MainMenu.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/TextFile.h"
+#include "printing/Cups.h"
+#include "printing/OffsetsFile.h"
+#include "printing/PrintRun.h"
+#include "import/ExcelImport.h"
+#include "ui/Twips.h"
+#include "ui/Form_wait.h"
+#include "ui/MsgBox.h"
+#include "ui/StripButton.h"
+#include "waybill/TemplateFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The main window as the tests start it: no web views, no first-use guide, notices or start-up
+// request, no file dialog.
+std::unique_ptr<Form_Main> startWindow(int screenW, int screenH)
+{
+    Form_Main::Options o;
+    o.screenWidthTwips = Twips::fromPx(screenW);
+    o.screenHeightTwips = Twips::fromPx(screenH);
+    o.browsers = false;
+    o.services = false;
+    auto f = std::make_unique<Form_Main>(o);
+    f->excelImport()->chooseFile = [](QWidget *) { return QString(); };
+    f->Form_Load();
+    return f;
+}
+
+struct Figures
+{
+    double first = -1; // ms from the click to the first document in the queue
+    double total = -1; // ms from the click to the end of the run
+    int jobs = 0;      // completed jobs of the run
+};
+
+Figures runOnce(int waybills)
+{
+    QTemporaryDir home;
+    ProgramFolder::setRoot(home.path());
+    ProgramFolder::ensureFolders();
+    Form_wait::ensureAnimation();
+    QDir().mkpath(TemplateFiles::folderPath());
+    const QString board = QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/101");
+    for (const QString &e : {TemplateFiles::ItemExtension, TemplateFiles::PictureExtension})
+        QFile::copy(board + e + QStringLiteral(".txt"), TemplateFiles::filePath(QStringLiteral("木棉速递"), e));
+    const QString queue = QStringLiteral("VqpoPdf");
+    TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("data/set/Print_kd_default.dat")), queue);
+    OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0"));
+    if (!Database::open())
+        return {};
+    QSqlDatabase db = Database::conn();
+    db.transaction();
+    for (int i = 1; i <= waybills; ++i)
+        Database::execute(QStringLiteral("insert into order_data (my_id, order_sign, NumSign, buy_name, buy_phone1, "
+                                         "buy_address, delivery) values (?, ?, ?, ?, ?, ?, ?)"),
+                          {QStringLiteral("淘宝:小店"), QStringLiteral("淘宝:2026030100%1").arg(i, 6, 10, QLatin1Char('0')),
+                           i, QStringLiteral("买家%1").arg(i), QStringLiteral("1380000%1").arg(i, 4, 10, QLatin1Char('0')),
+                           QStringLiteral("浙江省杭州市西湖区文三路%1号").arg(i), QStringLiteral("木棉速递")});
+    db.commit();
+    Database::close();
+
+    auto f = startWindow(1280, 1024);
+    f->SoftSet_flags[5] = QStringLiteral("1");
+    f->show();
+    if (!QTest::qWaitForWindowExposed(f.get()))
+        return {};
+    QApplication::processEvents();
+
+    Figures out;
+    QElapsedTimer clock;
+    QEventLoop loop;
+    PrintRun *run = f->printRun();
+    QObject::connect(run, &PrintRun::documentSent, [&](int position) {
+        if (position == 1)
+            out.first = clock.nsecsElapsed() / 1e6;
+    });
+    QObject::connect(run, &PrintRun::runEnded, [&] {
+        out.total = clock.nsecsElapsed() / 1e6;
+        loop.quit();
+    });
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    // The click where the button stands on the screen.
+    QWidget *button = f->mainMenu()->Picture_menu[2];
+    const QPoint at = button->mapTo(f.get(), button->rect().center());
+    QWidget *under = f->childAt(at);
+    clock.start();
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(f.get(), at));
+    if (out.total < 0)
+        loop.exec();
+    out.jobs = Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt();
+    f.reset();
+    Database::close();
+    return out;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const int waybills = args.value(0, QStringLiteral("100")).toInt();
+    const int runs = std::max(1, args.value(1, QStringLiteral("3")).toInt());
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) {
+        std::fprintf(stderr, "bench_print_run: run it under the tests' CUPS scheduler (CUPS_SERVER)\n");
+        return 2;
+    }
+    QStringList shown;
+    setMsgBoxHandler([&](const QString &prompt, int, const QString &) {
+        shown << prompt;
+        return MsgBoxAnswer::OK;
+    });
+    std::vector<double> firsts, totals;
+    for (int r = 0; r < runs; ++r) {
+        const Figures f = runOnce(waybills);
+        if (f.total < 0 || f.jobs != waybills || !shown.isEmpty()) {
+            std::fprintf(stderr, "run %d failed: %d of %d waybills booked; %s\n", r + 1, f.jobs, waybills,
+                         qPrintable(shown.join(QStringLiteral(" / "))));
+            return 1;
+        }
+        std::printf("run %d: first document %.0f ms after the click, %d waybills in %.2f s (%.0f ms a waybill)\n",
+                    r + 1, f.first, waybills, f.total / 1000, f.total / waybills);
+        firsts.push_back(f.first);
+        totals.push_back(f.total);
+    }
+    const double first = median(firsts), total = median(totals);
+    std::printf("median: first document %.0f ms after the click (goal: at most 300 ms); %d waybills in %.2f s, "
+                "%.0f ms a waybill (goal: at most 10 s, 100 ms a waybill)\n",
+                first, waybills, total / 1000, total / waybills);
+    return 0;
+}
