@@ -215,6 +215,23 @@ void Form_door::StartMain()
             return;
         }
     }
+    {
+        // No socket answered, yet a program may hold the folder: one still starting, or one
+        // whose queue of connections is full. It gets the text (or the user is told it is
+        // busy); a second main program is started only on a folder nobody holds.
+        MainLock lock;
+        if (lock.take() == MainLock::Taken::HeldElsewhere) {
+            switch (lock.handOver(text)) {
+            case MainLock::HandOver::Accepted:
+                return;
+            case MainLock::HandOver::Busy:
+                MsgBox(this, MainLock::BusyText, MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation, MainLock::BusyTitle);
+                return;
+            case MainLock::HandOver::Taken:
+                break; // it ended meanwhile
+            }
+        }
+    } // let go before the program starts
     const QString main = ProgramFolder::program(MainProgram);
     if (QFileInfo(main).isFile())
         QProcess::startDetached(main, {text}); // not waited for; a failed start is not looked at

@@ -21,7 +21,25 @@ namespace {
 
 const QString Bin = QStringLiteral(VQPO_BIN_DIR);
 
-// The processes (of this user) whose program is `program`.
+QString programOf(qint64 pid)
+{
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
+}
+
+qint64 parentOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) state ppid ...": the name may hold spaces and brackets.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
+// The processes (of this user) whose program is `program`. A process forked by one of them
+// runs its program only until it starts another one (a message box's helper, say): it is not
+// a start of the program and is not counted.
 std::set<qint64> processesOf(const QString &program)
 {
     std::set<qint64> found;
@@ -29,7 +47,7 @@ std::set<qint64> processesOf(const QString &program)
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         const qint64 id = pid.toLongLong(&number);
-        if (number && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == wanted)
+        if (number && programOf(id) == wanted && programOf(parentOf(id)) != wanted)
             found.insert(id);
     }
     return found;
@@ -193,7 +211,14 @@ void TestOneMain::busyWindowStartsNoSecondMain()
     QCOMPARE(door->state(), QProcess::NotRunning);
     ::kill(main, SIGCONT);
     QCOMPARE(holders, std::set<qint64>{main});
-    QCOMPARE(mains, (std::set<qint64>{main, second.processId()}));
+    auto ids = [](const std::set<qint64> &s) {
+        QStringList l;
+        for (qint64 id : s)
+            l << QString::number(id);
+        return l.join(u' ');
+    };
+    QVERIFY2(mains == (std::set<qint64>{main, second.processId()}),
+             qPrintable(ids(mains) + QStringLiteral(" / main %1, second %2").arg(main).arg(second.processId())));
     // The second start is still there only for its message; it never took the folder.
     QCOMPARE(holdersOf(database()), std::set<qint64>{main});
     second.kill();
