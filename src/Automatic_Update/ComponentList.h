@@ -4,9 +4,10 @@
 
 #include <QStringList>
 
-// The installer's nine items as four parallel lists numbered 1 to 9 (element 0 is empty): the
-// flag ("Z" a system component, checked and fetched when missing; "Y" the setup program,
-// always fetched and started), the download address, the file name and the target path.
+// The installer's items as four parallel lists numbered from 1 (element 0 is empty): the flag
+// ("Z" a system component, checked and fetched when missing; "Y" the setup program, always
+// fetched and started), the download address, the file name and the target path. On Linux the
+// list holds the setup program only: the Windows system components are left out.
 struct ComponentList
 {
     QStringList flags;
@@ -14,10 +15,9 @@ struct ComponentList
     QStringList fileNames;
     QStringList targets;
 
-    static constexpr int Items = 9;
+    // The number of items (1 to count()).
+    int count() const { return static_cast<int>(flags.size()) - 1; }
 
-    // Components are kept in the system folder (the program folder here), the setup program in
-    // the program folder.
-    static ComponentList build(const Edition &edition, const QString &downloadServer,
-                               const QString &systemFolder, const QString &programFolder);
+    // The setup program is kept in the program folder.
+    static ComponentList build(const Edition &edition, const QString &downloadServer, const QString &programFolder);
 };

@@ -127,8 +127,7 @@ void FrmUpdate::Form_Load()
     Label_v->setText(m_edition.name + QStringLiteral(" 专用安装程序"));
     Label1->setText(m_edition.contactLine);
     show();
-    m_systemFolder = GetSpecialFolder(37);
-    m_lists = ComponentList::build(m_edition, m_options.downloadServer, m_systemFolder, ProgramFolder::root());
+    m_lists = ComponentList::build(m_edition, m_options.downloadServer, ProgramFolder::root());
     // The programs this installer replaces end first; the window takes no input meanwhile.
     for (const QString &caption : m_edition.closeCaptions)
         ProgramCloser::CloseWindowByCaption(caption, m_options.closeWaitMs);
@@ -153,7 +152,7 @@ void FrmUpdate::CheckNext()
 {
     while (true) {
         ++m_item;
-        if (m_item > ComponentList::Items)
+        if (m_item > m_lists.count())
             return; // the walk is over
         const QString &name = m_lists.fileNames[m_item];
         if (m_lists.flags[m_item] != u"Z")

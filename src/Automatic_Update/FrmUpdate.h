@@ -82,7 +82,6 @@ private:
     const Edition &m_edition;
     Options m_options;
     ComponentList m_lists;
-    QString m_systemFolder;
     int m_item = 0;
     bool m_ended = false;
 };

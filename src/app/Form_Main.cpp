@@ -24,10 +24,12 @@
 #include "capture/Favourites.h"
 #include "command/CommandEntry.h"
 #include "command/CommandServer.h"
+#include "common/DbError.h"
 #include "common/Delay.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
+#include "common/RunMarker.h"
 #include "common/SettingsRow.h"
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
@@ -157,6 +159,9 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_menu->Pic_help->raise();
     m_menu->Picture_select_lr[1]->raise();
     list.frame().Picture_main->installEventFilter(this);
+    // The notice line keeps clear of the page arrows wherever they go.
+    list.frame().Picture_turnpage->installEventFilter(this);
+    list.frame().Picture_fh_turnpage->installEventFilter(this);
     m_built = true;
 
     // The window's design size; the start-up and the layout take it from here.
@@ -174,6 +179,12 @@ Form_Main::~Form_Main()
     // made after, the subsystems before the panels they made in the window, and the adapters
     // (Main*Host) after the panels that hold them.
     m_built = false;
+    if (m_runMarker) {
+        DbError::setDamageHandler({});
+        // The run ends cleanly: the next start needs no integrity check.
+        m_runMarker->lift();
+    }
+
     removeEventFilter(this);
     if (QWidget *listArea = m_orders ? m_orders->display().frame().Picture_main : nullptr)
         listArea->removeEventFilter(this);
@@ -519,7 +530,7 @@ void Form_Main::Form_Resize()
     }
     in.lblinfoLeft = Twips::left(list.Lblinfo);
     in.lblinfoWidth = Twips::width(list.Lblinfo);
-    in.tongzhiWidth = Twips::width(svc.Label_tongzhi);
+    in.pageArrowsRight = pageArrowsRight();
     in.vscrollWidth = Twips::width(list.VScroll);
     for (int i = 0; i < FrameLayout::Rows; ++i) {
         in.editTop[i] = m_orders->display().row(i)->top();
@@ -547,8 +558,8 @@ void Form_Main::Form_Resize()
     Twips::setTop(list.Lblinfo, r.lblinfoTop);
     Twips::setGeometry(list.Picture_turnpage, r.turnpageLeft, r.turnpageTop, Twips::width(list.Picture_turnpage),
                        Twips::height(list.Picture_turnpage));
-    Twips::setGeometry(svc.Label_tongzhi, r.tongzhiLeft, r.tongzhiTop, Twips::width(svc.Label_tongzhi),
-                       Twips::height(svc.Label_tongzhi));
+    Twips::setTop(svc.Label_tongzhi, r.tongzhiTop);
+    placeNoticeLine();
     Twips::setGeometry(list.VScroll, r.vscrollLeft, Twips::top(list.VScroll), Twips::width(list.VScroll),
                        r.vscrollHeight);
     for (int i = 0; i < FrameLayout::Rows; ++i) {
@@ -600,6 +611,28 @@ void Form_Main::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.drawText(QRect(Twips::toPx(240), 0, Twips::toPx(2100), band), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Velto打单"));
+}
+
+int Form_Main::pageArrowsRight() const
+{
+    const ListDisplay::Frame &f = m_orders->display().frame();
+    int right = 0;
+    for (const QWidget *bar : {f.Picture_turnpage, f.Picture_fh_turnpage}) {
+        if (bar && !bar->isHidden())
+            right = std::max(right, Twips::left(bar) + Twips::width(bar));
+    }
+    return right;
+}
+
+void Form_Main::placeNoticeLine()
+{
+    if (!m_built)
+        return;
+    NoticeLine *line = m_services->panes().Label_tongzhi;
+    const int W = isMaximized() ? Twips::fromPx(width()) : Twips::width(this);
+    const FrameLayout::Span s = FrameLayout::noticeLine(W, pageArrowsRight());
+    Twips::setGeometry(line, s.left, Twips::top(line), s.width, Twips::height(line));
+    line->setVisible(s.width > 0);
 }
 
 // ---- mouse wheel over the list -----------------------------------------------------------
@@ -656,7 +689,21 @@ bool Form_Main::eventFilter(QObject *watched, QEvent *event)
     }
     if (!m_built)
         return QWidget::eventFilter(watched, event);
-    QWidget *listArea = m_orders->display().frame().Picture_main;
+    const ListDisplay::Frame &frame = m_orders->display().frame();
+    if (watched == frame.Picture_turnpage || watched == frame.Picture_fh_turnpage) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            placeNoticeLine();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    QWidget *listArea = frame.Picture_main;
     if (watched == listArea && event->type() == QEvent::Wheel) {
         auto *we = static_cast<QWheelEvent *>(event);
         // A notch counts only without a key or a button held.

@@ -49,6 +49,7 @@ class ProgressLine;
 class QFrame;
 class QLabel;
 class Recordset;
+class RunMarker;
 class SellerSetup;
 class Services;
 class SettingsMenu;
@@ -66,8 +67,6 @@ class frm_MsgBox;
 // places (FrameLayout), and whose public methods are the operations the system names as the
 // main window's. Subsystems reach it as MainShell, and through their own host interfaces
 // (Main<X>Host adapters) for what only they need.
-//
-// A subsystem not built yet offers here the least its callers need (Form_Main_Least.cpp).
 class Form_Main : public QWidget, public MainShell
 {
     Q_OBJECT
@@ -222,14 +221,16 @@ public:
     void Form_Resize();
     // The current view: 0 data, 1 waybill, 2 delivery note (from the view strip's Top).
     int currentView() const;
-    // The start-up's integrity check of the database is still running.
+    // The integrity check of the database is running: after a start that follows a run that
+    // did not end cleanly, or once a statement has met damage.
     bool isCheckingDatabase() const { return m_checkingDatabase; }
 
 signals:
     // The window is closing (the spreadsheet clean-up attaches here).
     void closing();
-    // The start-up's integrity check ended (after its message, when it found damage); `found` is
-    // what the check reported ("ok" for a sound file).
+    // The integrity check ended (after its message, when it found damage); `found` is what the
+    // check reported ("ok" for a sound file, "" when the file could not be checked). A start
+    // after a clean end runs no check and sends nothing.
     void databaseChecked(const QString &found);
 
 protected:
@@ -253,13 +254,19 @@ private:
     void Scroll_Notch(int direction, QWidget *over);
     // The widget under a point of the screen, within this window.
     QWidget *widgetAtGlobal(const QPoint &global) const;
+    // The notice line in the room right of the page arrows (on every move of the arrows).
+    void placeNoticeLine();
+    int pageArrowsRight() const;
 
     // Start-up steps (Form_Main_Startup.cpp, Form_Main_Data.cpp).
     void readServerUrl();
     void navigateServiceTab();
     void fillFontLists();
     void openDatabase();
+    // Lays the run marker and, when the last run left its own, starts the integrity check.
     void checkDatabaseLater();
+    // The integrity check on a thread of its own (once a run).
+    void startDatabaseCheck();
     void readSettingsRow();
     void readFhFont();
     void readFhPaper();
@@ -275,6 +282,8 @@ private:
     std::function<void()> m_firstPaint;
     bool m_webStarted = false;
     bool m_checkingDatabase = false;
+    bool m_databaseCheckStarted = false;
+    std::unique_ptr<RunMarker> m_runMarker;
     static QString defaultPrinterName();
 
     Options m_options;

@@ -9,8 +9,10 @@
 #include "command/Command.h"
 #include "command/CommandEntry.h"
 #include "command/CommandServer.h"
+#include "common/DbError.h"
 #include "common/ErrLog.h"
 #include "common/Recordset.h"
+#include "common/RunMarker.h"
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
 #include "orders/FilterBar.h"
@@ -263,10 +265,29 @@ void Form_Main::openDatabase()
 
 void Form_Main::checkDatabaseLater()
 {
-    // The check reads the whole file: it runs on a thread of its own once the first page is
-    // up, on a read-only connection, and only speaks when it finds damage.
+    // The check reads the whole file: it runs only when the last run did not end cleanly (its
+    // marker is still there), or later when a statement meets damage.
     if (!Database::isOpen())
         return;
+    m_runMarker = std::make_unique<RunMarker>();
+    const bool unclean = m_runMarker->present();
+    m_runMarker->lay();
+    QPointer<Form_Main> self(this);
+    DbError::setDamageHandler([self] {
+        if (self)
+            self->startDatabaseCheck();
+    });
+    if (unclean)
+        startDatabaseCheck();
+}
+
+void Form_Main::startDatabaseCheck()
+{
+    // On a thread of its own once the first page is up, on a read-only connection; it speaks
+    // only when it finds damage.
+    if (m_databaseCheckStarted || !Database::isOpen())
+        return;
+    m_databaseCheckStarted = true;
     const QString file = Database::openFile();
     QPointer<Form_Main> self(this);
     QThread *check = QThread::create([self, file] {

@@ -1,5 +1,6 @@
 #include "app/FrameLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace FrameLayout {
@@ -18,6 +19,16 @@ int windowHeight(int screenHeight, int width)
 {
     // Compared with the width, not the height, as the window always did.
     return screenHeight - 1605 > width ? width : screenHeight - 1605;
+}
+
+Span noticeLine(int windowWidth, int pageArrowsRight)
+{
+    Span s;
+    s.left = windowWidth - NoticeWidth - 120;
+    if (pageArrowsRight > 0)
+        s.left = std::max(s.left, pageArrowsRight + 120);
+    s.width = std::max(0, windowWidth - 120 - s.left);
+    return s;
 }
 
 Result layout(const Input &in)
@@ -50,7 +61,9 @@ Result layout(const Input &in)
     r.turnpageLeft = in.lblinfoLeft + in.lblinfoWidth + 120;
     r.turnpageTop = r.lblinfoTop - 60;
     r.tongzhiTop = r.lblinfoTop;
-    r.tongzhiLeft = W - in.tongzhiWidth - 120;
+    const Span notice = noticeLine(W, in.pageArrowsRight);
+    r.tongzhiLeft = notice.left;
+    r.tongzhiWidth = notice.width;
 
     r.vscrollHeight = r.main.height - 30;
     r.vscrollLeft = r.main.width - in.vscrollWidth - 30;

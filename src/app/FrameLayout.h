@@ -11,6 +11,7 @@ namespace FrameLayout {
 
 constexpr int Rows = 10;
 constexpr int MinScreenWidth = 15360; // 1024 pixels at 15 twips a pixel
+constexpr int NoticeWidth = 6000;     // the notice line at its widest
 
 // A window narrower than the screen allows keeps its width; on a screen narrower than 15360
 // twips the window takes the screen width less 300.
@@ -27,7 +28,9 @@ struct Input
     int height = 0; // H
     int lblinfoLeft = 0;
     int lblinfoWidth = 0;
-    int tongzhiWidth = 0;
+    // The right edge of the page arrows that show (the list's or the delivery notes'), 0 when
+    // none shows: the notice line keeps to the right of them.
+    int pageArrowsRight = 0;
     int vscrollWidth = 0;
     std::array<int, Rows> editTop{};
     std::array<int, Rows> editHeight{};
@@ -53,7 +56,7 @@ struct Result
     TwipsRect printProgress; // Left, Top, Width (height unchanged)
     int lblinfoTop = 0;
     int turnpageLeft = 0, turnpageTop = 0;
-    int tongzhiLeft = 0, tongzhiTop = 0;
+    int tongzhiLeft = 0, tongzhiTop = 0, tongzhiWidth = 0; // width 0: no room for it
     int vscrollLeft = 0, vscrollHeight = 0;
     std::array<TwipsRect, Rows> edit{}; // Left, Top, Width (height unchanged)
     int setPrintLeft = 0;
@@ -69,6 +72,15 @@ struct Result
 
 // The panel rules, applied with W and H as they are after the width and height rules.
 Result layout(const Input &in);
+
+// The notice line: right-aligned 120 twips from the window's right edge, at most NoticeWidth
+// wide, and never over the page arrows (it starts 120 twips right of them).
+struct Span
+{
+    int left = 0;
+    int width = 0;
+};
+Span noticeLine(int windowWidth, int pageArrowsRight);
 
 // Integer nearest to x, halves to even.
 int roundHalfEven(double x);

@@ -1,6 +1,7 @@
 #include "app/MainCaptureHost.h"
 
 #include "app/Form_Main.h"
+#include "app/HelpMenu.h"
 #include "app/MainMenu.h"
 #include "app/ProgressLine.h"
 #include "orders/OrderList.h"
@@ -56,7 +57,7 @@ bool MainCaptureHost::Server_Reply_Check(const QString &reply)
 
 void MainCaptureHost::Help_down_show()
 {
-    // The help drop-down of the main menu opens here once the help menu is built.
+    m.helpMenu()->Help_down_show();
 }
 
 OrderList &MainCaptureHost::orderList()

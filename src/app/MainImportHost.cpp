@@ -44,7 +44,7 @@ ImportHost::JoinSettings MainImportHost::joinSettings()
 
 void MainImportHost::setNoticeLine(const QString &text)
 {
-    m.services()->panes().Label_tongzhi->setText(text);
+    m.services()->panes().Label_tongzhi->showNotice(text);
 }
 
 void MainImportHost::showResult(const QString &text, int hideAfterMs)

@@ -98,11 +98,12 @@ bool SettingsMenu::eventFilter(QObject *watched, QEvent *e)
     const QEvent::Type type = e->type();
     if (watched == Label_SET_CLOSE) {
         if (type == QEvent::MouseMove) {
-            trap("", [&] { setInk(Label_SET_CLOSE, colorFromBgr(0x80FF)); });
+            SellerIdPopup::Label_SET_CLOSE_MouseMove(Label_SET_CLOSE);
             return true;
         }
         if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
-            Label_SET_CLOSE_Click();
+            // The mark closes the drop-down and the seller popup together.
+            m.sellers()->userList()->Label_SET_CLOSE_Click();
             return true;
         }
         return QWidget::eventFilter(watched, e);

@@ -217,6 +217,8 @@ QString Capture::fetchScript(const QString &key, const QString &page, bool *endR
         // A file that cannot be kept is used from memory this once.
         if (!DecodingFiles::save(key, answer.version, answer.script))
             Err_Log(kRunTag, VbErr::PathAccess, QStringLiteral("解码文件未能保存：") + key);
+        else
+            m_serviceTab->fileFetched(key);
         Code_Script.remove(QStringLiteral("\r\n"));
         m_host.hideProgress();
         break;

@@ -329,9 +329,8 @@ void OrderStore::showSellerList(const QString &sellerKey)
     seller->setEditText(sellerKey);
     filter->setPrintStateText(QStringLiteral("快递单未打"));
     filter->setCourierFilterText(QStringLiteral("所有"));
-    const QString shown = QStringLiteral("ID为[") + seller->currentText() + u']';
-    if (!state.List_caption.contains(shown))
-        state.List_caption += shown + QStringLiteral("的未打快递单的数据");
+    // The list is the seller's alone now: its caption says that, whatever the last list was.
+    state.List_caption = QStringLiteral("ID为[") + seller->currentText() + QStringLiteral("]的未打快递单的数据");
 }
 
 void OrderStore::mergeBuyers(const QString &sellerKey, const QString &address)

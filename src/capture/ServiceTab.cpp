@@ -104,18 +104,24 @@ void ServiceTab::idListPage(const QString &text)
     });
     if (had && stored == list)
         return;
+    // A file fetched since the program started is current whatever the list says (the list
+    // page may arrive after the first capture of a fresh folder).
     if (m_host.serverOk())
-        quietTrap([&] { deletePageDecodingFiles(); });
+        quietTrap([&] { deletePageDecodingFiles(m_fetched); });
     quietTrap([&] { TextFile::writeOneLine(ProgramFolder::file(CodeIdFile), list); });
 }
 
-void ServiceTab::deletePageDecodingFiles()
+void ServiceTab::deletePageDecodingFiles(const QSet<QString> &keep)
 {
     QDir code(ProgramFolder::file(QStringLiteral("data/code")));
     code.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     code.setNameFilters({QStringLiteral("http*")});
-    for (const QString &name : code.entryList())
+    for (const QString &name : code.entryList()) {
+        const bool pair = name.endsWith(QStringLiteral(".dat")) || name.endsWith(QStringLiteral(".ver"));
+        if (pair && keep.contains(name.chopped(4)))
+            continue;
         QFile::remove(code.filePath(name));
+    }
 }
 
 QString ServiceTab::Code_Refresh()
@@ -158,6 +164,7 @@ QString ServiceTab::Code_Refresh()
             const QString script = reply.mid(bar + 1);
             if (!DecodingFiles::save(key, newVersion, script))
                 throw VbError::pathAccess(DecodingFiles::datPath(key));
+            fileFetched(key);
             emit decodingScriptRefreshed(QString(script).remove(QStringLiteral("\r\n")));
             m_host.hideProgress();
             result = QStringLiteral("OK");

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class BrowserPanes;
@@ -34,8 +35,12 @@ public:
     // when one was stored.
     QString Code_Refresh();
 
-    // The decoding files of web-page keys, data/code/http*, letter case aside.
-    static void deletePageDecodingFiles();
+    // The decoding files of web-page keys, data/code/http*, letter case aside, but those of the
+    // keys in `keep`.
+    static void deletePageDecodingFiles(const QSet<QString> &keep = {});
+    // A decoding file of `key` was fetched in this run of the program: it is current, and the id
+    // list's refresh keeps it.
+    void fileFetched(const QString &key) { m_fetched.insert(key); }
 
     void setRequestTimeout(int ms) { m_timeoutMs = ms; }
 
@@ -53,4 +58,5 @@ private:
     BrowserPanes &m_panes;
     int m_timeoutMs = 30000;
     QPointer<QWebEnginePage> m_watched; // the page whose loads are watched
+    QSet<QString> m_fetched;            // keys whose decoding file came in this run
 };

@@ -68,6 +68,13 @@ QWidget *create(QWidget *parent, const QString &name, bool real, std::function<Q
     return w;
 }
 
+QWidget *createSilent(QWidget *parent, const QString &name, bool real)
+{
+    QWidget *w = real ? static_cast<QWidget *>(new SilentView(parent)) : new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
 namespace {
 
 // The view's page when it has one (none is made here).
@@ -199,6 +206,31 @@ void EngineView::hideEvent(QHideEvent *e)
         QWebEngineView::hideEvent(e);
     else
         QWidget::hideEvent(e);
+}
+
+namespace {
+
+// A page of a silent view: its script dialogs are answered without being shown.
+class SilentPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptAlert(const QUrl &, const QString &) override {}
+    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
+    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
+};
+
+} // namespace
+
+SilentView::SilentView(QWidget *parent)
+    : EngineView(parent)
+{}
+
+QWebEnginePage *SilentView::makePage()
+{
+    return new SilentPage(this);
 }
 
 BrowserView::BrowserView(std::function<QWebEngineProfile *()> profile, QWidget *parent)

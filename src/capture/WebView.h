@@ -19,6 +19,9 @@ QWidget *create(QWidget *parent, const QString &name, bool real,
 // page; in a frame of a page also its own inner documents (about:, data:, blob:). Anything
 // else is refused (and logged) by every view's page.
 bool goesAnywhere(const QUrl &url, bool isMainFrame);
+
+// A silent view: its pages open no dialog of their own (alert, confirm, prompt).
+QWidget *createSilent(QWidget *parent, const QString &name, bool real);
 // Opens an address as typed (QUrl::fromUserInput).
 void navigate(QWidget *view, const QString &url);
 void reload(QWidget *view);
@@ -56,6 +59,17 @@ protected:
     virtual QWebEnginePage *makePage();
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
+};
+
+// A view whose pages ask nothing of the user: script dialogs are answered "no" unseen.
+class SilentView : public EngineView
+{
+    Q_OBJECT
+public:
+    explicit SilentView(QWidget *parent = nullptr);
+
+protected:
+    QWebEnginePage *makePage() override;
 };
 
 // A browser view whose pop-ups land where the program says (a browser tab of its own); its page

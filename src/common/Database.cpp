@@ -147,6 +147,7 @@ void bindAll(QSqlQuery &q, const QVariantList &values)
 bool Database::open(const QString &path, int busyTimeoutMs)
 {
     close();
+    DbBinding::forgetKeysets();
     TextMatch::install(); // the lists' contains-match, part of the connection from its opening
     const QString file = path.isEmpty() ? ProgramFolder::file(QStringLiteral("data/vqposj.db")) : path;
     LastOpen &last = lastOpen();
@@ -285,6 +286,7 @@ void Database::upgrade()
 
 void Database::close()
 {
+    DbBinding::forgetKeysets();
     if (!QSqlDatabase::contains(kConnection))
         return;
     {

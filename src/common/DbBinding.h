@@ -16,4 +16,7 @@ QVariant toStored(const QVariant &v);
 // Binds the values in order to the statement's "?" placeholders.
 void bindAll(QSqlQuery &q, const QVariantList &values);
 
+// Forgets the keysets the recordsets keep for queries run again (the connection opens or closes).
+void forgetKeysets();
+
 } // namespace DbBinding

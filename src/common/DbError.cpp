@@ -1,5 +1,8 @@
 #include "common/DbError.h"
 
+#include <QCoreApplication>
+#include <QMutex>
+
 namespace DbError {
 
 VbError argumentsOutOfRange()
@@ -57,6 +60,7 @@ VbError fieldTooSmall()
 
 VbError fromSql(const QSqlError &error)
 {
+    noteEngineCode(error.nativeErrorCode().toInt());
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     // SQLITE_FULL: the disk (or the file system of the database) has no room left. A failed
     // commit comes without the engine's code, but with its words for it.
@@ -67,6 +71,45 @@ VbError fromSql(const QSqlError &error)
     if (text.contains(QStringLiteral("CHECK constraint failed"), Qt::CaseInsensitive))
         return fieldTooSmall();
     return {EngineFailure, text};
+}
+
+namespace {
+
+QMutex &handlerMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+std::function<void()> &damageHandler()
+{
+    static std::function<void()> h;
+    return h;
+}
+
+} // namespace
+
+void setDamageHandler(std::function<void()> handler)
+{
+    QMutexLocker lock(&handlerMutex());
+    damageHandler() = std::move(handler);
+}
+
+void noteEngineCode(int code)
+{
+    // SQLITE_CORRUPT and SQLITE_NOTADB, whatever their extended part.
+    const int primary = code & 0xff;
+    if (primary != 11 && primary != 26)
+        return;
+    std::function<void()> handler;
+    {
+        QMutexLocker lock(&handlerMutex());
+        handler = damageHandler();
+    }
+    if (!handler || !QCoreApplication::instance())
+        return;
+    // Not from inside the failing operation: the check starts once that has unwound.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(handler), Qt::QueuedConnection);
 }
 
 } // namespace DbError

@@ -3,6 +3,7 @@
 #include "common/VbError.h"
 
 #include <QSqlError>
+#include <functional>
 
 // The errors the database layer raises, with the numbers and texts the data objects gave them,
 // so that the failure log reads as it always did.
@@ -33,5 +34,13 @@ VbError fieldTooSmall();
 // An engine failure; a width check that failed reads as the field-too-small error, a full disk
 // as the run time's "Disk full" (VbErr::DiskFull).
 VbError fromSql(const QSqlError &error);
+
+// Called, from the event loop of the program's main thread, after a statement met a damaged
+// file (the engine's codes SQLITE_CORRUPT or SQLITE_NOTADB): the program then checks the file.
+// An empty function stops the calls.
+void setDamageHandler(std::function<void()> handler);
+// Tells the handler when an engine result code (primary or extended) means damage.
+void noteEngineCode(int code);
+
 
 } // namespace DbError

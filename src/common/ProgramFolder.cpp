@@ -69,6 +69,9 @@ QString ProgramFolder::file(const QString &relative)
         }
         path = dir.filePath(chosen);
     }
+    // A folder asked for with its separator keeps it: the callers append a file name to it.
+    if (relative.endsWith(u'/') || relative.endsWith(u'\\'))
+        path += u'/';
     return path;
 }
 

@@ -24,6 +24,8 @@ public:
     static bool ensureFolders();
 
     // The absolute path of a relative name, matching existing entries without regard to case.
+    // A name that ends with a separator (a folder, "data/delivery/") gives a path ending with
+    // "/", so that a file name can be appended to it.
     static QString file(const QString &relative);
 
     // Whether a name from outside (server, page, worksheet, data file, courier or seller key)

@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <optional>
+
 #include <sqlite3.h>
 
 namespace {
@@ -69,6 +71,7 @@ bool scanKeys(const QString &sql, const QVariantList &values, QVector<qint64> &k
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        DbError::noteEngineCode(sqlite3_extended_errcode(db));
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(stmt);
         throw VbError(DbError::EngineFailure, msg);
@@ -122,10 +125,132 @@ bool scanKeys(const QString &sql, const QVariantList &values, QVector<qint64> &k
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
         keys.clear();
+        DbError::noteEngineCode(rc);
         throw VbError(DbError::EngineFailure, QString::fromUtf8(sqlite3_errmsg(db)));
     }
     return true;
 }
+
+// The keysets of the last queries, kept while nothing in the database changed: a view switch or a
+// filter run again over an unchanged table lists the same rows in the same order, and reading
+// the keys of a million orders again costs more than the rest of the page together.
+//
+// "Nothing changed" is the engine's own account: no row written through this connection
+// (insert, update and delete, committed or not, triggers included), no commit by another
+// connection or program, and no schema change (the query's plan, and with it the order of
+// equal sort keys, stays the same).
+class KeysetCache
+{
+public:
+    static KeysetCache &instance()
+    {
+        static KeysetCache c;
+        return c;
+    }
+
+    bool find(const QString &sql, const QVariantList &values, QVector<qint64> &keys)
+    {
+        if (m_entries.isEmpty())
+            return false;
+        const std::optional<State> now = state();
+        if (!now)
+            return false;
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            const Entry &e = m_entries[i];
+            if (e.state != *now) {
+                // Older states never come back: every entry was read at one.
+                m_entries.clear();
+                return false;
+            }
+            if (e.sql == sql && sameValues(e.values, values)) {
+                keys = e.keys;
+                m_entries.move(i, 0);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    struct State
+    {
+        qint64 changes = -1;
+        qint64 dataVersion = -1;
+        qint64 schemaVersion = -1;
+        bool operator==(const State &) const = default;
+    };
+
+    // The state now; none inside a transaction, whose rollback would undo rows without a trace
+    // in the counts (keys read there are not kept).
+    static std::optional<State> state()
+    {
+        sqlite3 *db = engineHandle();
+        if (!db || !sqlite3_get_autocommit(db))
+            return std::nullopt;
+        State s;
+        s.changes = sqlite3_total_changes64(db);
+        sqlite3_stmt *stmt = nullptr;
+        static const char text[] = "SELECT (SELECT data_version FROM pragma_data_version), "
+                                   "(SELECT schema_version FROM pragma_schema_version)";
+        if (sqlite3_prepare_v2(db, text, -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return std::nullopt;
+        }
+        const bool ok = sqlite3_step(stmt) == SQLITE_ROW;
+        if (ok) {
+            s.dataVersion = sqlite3_column_int64(stmt, 0);
+            s.schemaVersion = sqlite3_column_int64(stmt, 1);
+        }
+        sqlite3_finalize(stmt);
+        if (!ok)
+            return std::nullopt;
+        return s;
+    }
+
+    void keep(const QString &sql, const QVariantList &values, const QVector<qint64> &keys, const State &at)
+    {
+        if (!m_entries.isEmpty() && m_entries.first().state != at)
+            m_entries.clear();
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].sql == sql && sameValues(m_entries[i].values, values)) {
+                m_entries.removeAt(i);
+                break;
+            }
+        }
+        m_entries.prepend({sql, values, keys, at});
+        while (m_entries.size() > Kept)
+            m_entries.removeLast();
+    }
+
+    void clear() { m_entries.clear(); }
+
+private:
+    // The data view's list, a print view's and one more.
+    static constexpr int Kept = 3;
+
+    struct Entry
+    {
+        QString sql;
+        QVariantList values;
+        QVector<qint64> keys;
+        State state;
+    };
+
+    // Equal as bound: the same type and the same value (1 and "1" differ).
+    static bool sameValues(const QVariantList &a, const QVariantList &b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const QVariant x = DbBinding::toStored(a[i]);
+            const QVariant y = DbBinding::toStored(b[i]);
+            if (x.typeId() != y.typeId() || x.isNull() != y.isNull() || x != y)
+                return false;
+        }
+        return true;
+    }
+
+    QList<Entry> m_entries;
+};
 
 void queryKeys(const QString &sql, const QVariantList &values, QVector<qint64> &keys)
 {
@@ -137,6 +262,11 @@ void queryKeys(const QString &sql, const QVariantList &values, QVector<qint64> &
 }
 
 } // namespace
+
+void DbBinding::forgetKeysets()
+{
+    KeysetCache::instance().clear();
+}
 
 struct Recordset::Private
 {
@@ -284,13 +414,20 @@ void Recordset::Open(const QString &select, const QVariantList &values)
         }
     }
 
-    // The keyset: the rowids of the matching rows in the query's order.
-    try {
-        queryKeys(QStringLiteral("SELECT %1.rowid FROM %1%2").arg(p.table, rest), values, p.keys);
-    } catch (const VbError &) {
-        // An ORDER BY that names a field of the list needs the list itself.
-        p.keys.clear();
-        queryKeys(QStringLiteral("SELECT %1.rowid, %2 FROM %1%3").arg(p.table, p.projection, rest), values, p.keys);
+    // The keyset: the rowids of the matching rows in the query's order (kept from the last run
+    // of the same query while nothing changed).
+    KeysetCache &cache = KeysetCache::instance();
+    if (!cache.find(select, values, p.keys)) {
+        const std::optional<KeysetCache::State> before = KeysetCache::state();
+        try {
+            queryKeys(QStringLiteral("SELECT %1.rowid FROM %1%2").arg(p.table, rest), values, p.keys);
+        } catch (const VbError &) {
+            // An ORDER BY that names a field of the list needs the list itself.
+            p.keys.clear();
+            queryKeys(QStringLiteral("SELECT %1.rowid, %2 FROM %1%3").arg(p.table, p.projection, rest), values, p.keys);
+        }
+        if (before)
+            cache.keep(select, values, p.keys, *before);
     }
 
     *d = std::move(p);

@@ -87,16 +87,7 @@ void SettingsRow::load()
     if (empty) {
         if (open) {
             created = quietTrap([&] {
-                rs.AddNew();
-                for (const FlagColumn &f : kFlags)
-                    rs.setValue(col(f.column), 1);
-                rs.setValue(QStringLiteral("ORDER_DATA_buy_njpm"), 1);
-                rs.setValue(QStringLiteral("ORDER_DATA_buy_end"), 11);
-                rs.setValue(QStringLiteral("SYS_Day"), 0);
-                rs.setValue(QStringLiteral("Combo_Font_Type"), 0);
-                rs.setValue(QStringLiteral("Combo_Font_Size"), 0);
-                rs.setValue(QStringLiteral("SoftSet"), defaultSoftSet());
-                rs.setValue(QStringLiteral("Menu_set"), defaultMenuSet());
+                addNewRow(rs);
                 rs.Update();
             });
             if (!created)
@@ -168,12 +159,27 @@ void SettingsRow::load()
     rs.Close();
 }
 
+void SettingsRow::addNewRow(Recordset &rs)
+{
+    rs.AddNew();
+    for (const FlagColumn &f : kFlags)
+        rs.setValue(col(f.column), 1);
+    rs.setValue(QStringLiteral("ORDER_DATA_buy_njpm"), 1);
+    rs.setValue(QStringLiteral("ORDER_DATA_buy_end"), 11);
+    rs.setValue(QStringLiteral("SYS_Day"), 0);
+    rs.setValue(QStringLiteral("Combo_Font_Type"), 0);
+    rs.setValue(QStringLiteral("Combo_Font_Size"), 0);
+    rs.setValue(QStringLiteral("SoftSet"), defaultSoftSet());
+    rs.setValue(QStringLiteral("Menu_set"), defaultMenuSet());
+}
+
 void SettingsRow::savePrintItems(const PrintItems &items)
 {
     Recordset rs;
     rs.Open(kSelect);
+    // A row made here is a whole new row: the columns not saved here keep their defaults.
     if (rs.isBOF() && rs.isEOF())
-        rs.AddNew();
+        addNewRow(rs);
     const auto &b = items.boxes;
     for (const FlagColumn &f : kFlags)
         rs.setValue(col(f.column), b[f.box]);
@@ -192,7 +198,7 @@ void SettingsRow::saveColumn(const QString &column, const QVariant &value)
     Recordset rs;
     rs.Open(kSelect);
     if (rs.isBOF() && rs.isEOF())
-        rs.AddNew();
+        addNewRow(rs);
     rs.setValue(column, value);
     rs.Update();
     rs.Close();

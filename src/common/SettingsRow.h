@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+class Recordset;
+
 // The single row of PrintItem_data: which items print on the waybill, the send-date offset,
 // the default waybill font and size, the first-use flags, the main-menu buttons shown and the
 // courier plan. load() reads it (creating it with its defaults when the table is empty) and
@@ -52,7 +54,8 @@ public:
     };
     static void savePrintItems(const PrintItems &items);
     // One column of the row (the first-use flags "SoftSet" as encodeSoftSet gives them, the
-    // courier plan "SelectKD"); adds the row when the table is empty.
+    // courier plan "SelectKD"); when the table is empty, adds the row a first start adds, with
+    // this column changed.
     static void saveColumn(const QString &column, const QVariant &value);
 
     // Values of a newly created row.
@@ -104,4 +107,6 @@ public:
 
 private:
     void setNewRowControls();
+    // A new row with the values of a first start (the courier plan stays Null until load()).
+    static void addNewRow(Recordset &rs);
 };

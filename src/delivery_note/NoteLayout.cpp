@@ -6,6 +6,7 @@
 #include "delivery_note/NoteOrder.h"
 #include "delivery_note/NotePaper.h"
 #include "delivery_note/RmbDaxie.h"
+#include "orders/GoodsLine.h"
 
 #include <QLocale>
 #include <cmath>
@@ -502,8 +503,7 @@ public:
             used = 0;
             ++subPages;
         };
-        auto number = [](const QStringList &words, int k, double *value) {
-            const QString w = words.value(k);
+        auto number = [](const QString &w, double *value) {
             if (!isNumber(w))
                 return false;
             *value = Vb::CDbl(w);
@@ -512,8 +512,8 @@ public:
 
         for (qsizetype row = 0; row < goods.size(); ++row) {
             markup += QStringLiteral("{LINE}") + QString::number(row + 1) + QStringLiteral("{ITEM}");
-            const QStringList words = Vb::Split(goods.at(row), QStringLiteral(" "));
-            QString rest = words.value(0);
+            const GoodsLine g = GoodsLine::parse(goods.at(row));
+            QString rest = g.name;
             int lines = 0;
             while (!rest.isEmpty()) {
                 NoteLabel &l = s.labels[counter];
@@ -546,18 +546,18 @@ public:
             used += static_cast<double>(h) * (lines + 1);
 
             double q = 0, p = 0, d = 0, fr = 0;
-            const bool hasQ = number(words, 1, &q);
-            const bool hasP = number(words, 2, &p);
-            const bool hasD = number(words, 3, &d);
-            markup += QStringLiteral("{ITEM}") + (hasQ ? words.at(1) : QStringLiteral("0"));
-            markup += QStringLiteral("{ITEM}") + (hasP ? words.at(2) : QStringLiteral("0"));
-            markup += QStringLiteral("{ITEM}") + (hasD ? words.at(3) : QStringLiteral("0"));
+            const bool hasQ = number(g.quantityText, &q);
+            const bool hasP = number(g.unitPriceText, &p);
+            const bool hasD = number(g.discountText, &d);
+            markup += QStringLiteral("{ITEM}") + (hasQ ? g.quantityText : QStringLiteral("0"));
+            markup += QStringLiteral("{ITEM}") + (hasP ? g.unitPriceText : QStringLiteral("0"));
+            markup += QStringLiteral("{ITEM}") + (hasD ? g.discountText : QStringLiteral("0"));
             Q += q;
             D += d;
             const double t = q * p - d;
             T += t;
             markup += QStringLiteral("{ITEM}") + numberTextOf(t);
-            if (number(words, 5, &fr))
+            if (number(g.freightText, &fr))
                 F += fr;
 
             if (room() <= 2.0 * h) {

@@ -2,32 +2,33 @@
 
 #include <QString>
 #include <functional>
-#include <memory>
+
+class OfficeModule;
 
 // The one headless LibreOffice of the program, which reads and writes workbooks for the
 // spreadsheet import. It is started when an import first needs it, with a user profile of its
 // own under the program folder ("office"), reached over a named pipe through the UNO bridge,
-// and ended when the program ends.
+// and ended when the program ends. A call to the office that hangs ends the office, so the call
+// fails and the office is started again on next use.
 //
-// A call to the office that hangs would hang the program: while a Watch lives, an office that
-// has not answered within its seconds is ended, so the call fails and the office is started
-// again on next use.
+// The work is done by the office module (a shared library of its own, with the office's
+// libraries behind it), loaded by the first call that needs the office: a run without an
+// import never loads it.
 class CalcOffice
 {
 public:
     static CalcOffice &instance();
-    ~CalcOffice();
     CalcOffice(const CalcOffice &) = delete;
     CalcOffice &operator=(const CalcOffice &) = delete;
 
     // Starts the office when it does not answer and connects to it. False, with a reason for
-    // the log in `why`, when it cannot be started or reached.
+    // the log in `why`, when it cannot be started or reached (or the module cannot be loaded).
     bool ensureRunning(QString *why = nullptr);
     // Whether the office was reached and has not failed since.
     bool isConnected() const;
     // Forgets a connection that failed (the next ensureRunning starts the office again).
     void markBroken();
-    // Ends the office: asks it to close, waits briefly, then ends its processes.
+    // Ends the office: asks it to close, waits briefly, then ends its processes. Loads nothing.
     void shutdown();
 
     // The profile folder the office is started with: "office" in the program folder unless
@@ -42,20 +43,13 @@ public:
     // Called while the start waits for the office (the window paints meanwhile).
     void setWaitHook(std::function<void()> hook);
 
-    // Ends the office when it has not returned within `seconds` while the Watch lives.
-    class Watch
-    {
-    public:
-        explicit Watch(double seconds);
-        ~Watch();
-        Watch(const Watch &) = delete;
-        Watch &operator=(const Watch &) = delete;
-    };
-
-    struct Private;
-    Private &d() { return *m_d; }
+    // The module, loaded on first use; null (with the reason in `why`) when it cannot be. The
+    // office's place is given to it before each use.
+    OfficeModule *module(QString *why = nullptr);
+    // Whether the module is loaded (in this process).
+    static bool moduleLoaded();
 
 private:
-    CalcOffice();
-    std::unique_ptr<Private> m_d;
+    CalcOffice() = default;
+    std::function<void()> m_waitHook;
 };

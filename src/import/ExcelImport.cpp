@@ -388,7 +388,7 @@ void ExcelImport::Excel_Import()
         for (qsizetype i = 0; i < records.size(); ++i) {
             importer.store(std::max(firstRow, 1) + static_cast<int>(i), records[i]);
             if (panel && (i % 64 == 0 || i + 1 == records.size())) {
-                panel->setBar(importer.stored() + importer.merged(), sheetRows);
+                panel->setBar(importer.stored() + importer.merged() + importer.repeats(), sheetRows);
                 panel->Label_st_zs->setText(QString::number(importer.stored()));
                 panel->Label_hb_zs->setText(QString::number(importer.merged()));
                 panel->Label_dd_zs->setText(QString::number(importer.lost()));
@@ -442,10 +442,14 @@ void ExcelImport::Excel_Import()
             QStringLiteral("总计订单：%1  已打印：%2  未打印：%3    ").arg(all).arg(printed).arg(all - printed));
     });
     quietTrap([&] { m_host.listAllOrders(); });
-    m_host.showResult(QStringLiteral("提示:Excedl中共有订单%1个，实提订单%2个，合并订单%3个。  ")
+    // Rows whose orders were stored before are counted apart, as a capture counts them.
+    const QString repeats =
+        importer.repeats() > 0 ? QStringLiteral("，重复订单%1个").arg(importer.repeats()) : QString();
+    m_host.showResult(QStringLiteral("提示:Excedl中共有订单%1个，实提订单%2个，合并订单%3个%4。  ")
                           .arg(orderCount)
                           .arg(importer.stored())
-                          .arg(importer.merged()),
+                          .arg(importer.merged())
+                          .arg(repeats),
                       5000);
     emit importDone();
 }

@@ -1,7 +1,7 @@
 #include "import/Form_sglr.h"
 
 #include "common/TextFile.h"
-#include "import/ConsigneeSplit.h"
+#include "orders/PastedAddress.h"
 #include "ui/Controls.h"
 #include "ui/Twips.h"
 
@@ -135,15 +135,21 @@ void Form_sglr::setGoodsText(const QString &text)
 
 void Form_sglr::Command_zdsb_Click()
 {
-    Consignee now{Text_buy_name_NEW->text(), Text_buy_phone1_NEW->text(), Text_buy_phone2_NEW->text(),
-                  Text_buy_address_NEW->text(), Text_buy_zipcode_NEW->text()};
     const QClipboard *clipboard = QGuiApplication::clipboard();
-    const Consignee c = now.split(clipboard ? clipboard->text() : QString());
-    Text_buy_name_NEW->setText(c.name);
-    Text_buy_phone1_NEW->setText(c.phone1);
-    Text_buy_phone2_NEW->setText(c.phone2);
-    Text_buy_address_NEW->setText(c.address);
-    Text_buy_zipcode_NEW->setText(c.zipcode);
+    const PastedAddress a = PastedAddress::parse(clipboard ? clipboard->text() : QString());
+    if (a.name)
+        Text_buy_name_NEW->setText(*a.name);
+    if (a.phone1)
+        Text_buy_phone1_NEW->setText(*a.phone1);
+    if (a.phone2)
+        Text_buy_phone2_NEW->setText(*a.phone2);
+    if (a.zipcode)
+        Text_buy_zipcode_NEW->setText(*a.zipcode);
+    Text_buy_address_NEW->setText(a.address);
+    // The province, city, county and destination of an earlier address do not belong to this
+    // one: emptied, the save splits the new address.
+    for (QLineEdit *e : {Text_buy_address_sheng, Text_buy_address_shi, Text_buy_address_xian, Text_end})
+        e->clear();
 }
 
 void Form_sglr::Command_qingkong_Click()

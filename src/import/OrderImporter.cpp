@@ -66,6 +66,18 @@ void OrderImporter::begin()
     if (!Database::conn().transaction())
         throw VbError(-2147467259, Database::conn().lastError().text());
     m_open = true;
+    m_storedMarks.clear();
+    auto marks = prepared(QStringLiteral("SELECT order_sign FROM order_data WHERE my_id = ? AND order_sign <> ''"));
+    run(*marks, {m_options.sender});
+    while (marks->next()) {
+        const QString sign = marks->value(0).toString();
+        m_storedMarks.insert(sign);
+        // A merge of the import stores "old/new".
+        if (sign.contains(u'/')) {
+            for (const QString &part : sign.split(u'/', Qt::SkipEmptyParts))
+                m_storedMarks.insert(part);
+        }
+    }
 }
 
 void OrderImporter::commit()
@@ -109,10 +121,22 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
         f[i] = cut(f[i], 100);
     f[11] = cut(f[11], 255);
 
+    const bool hasAddress = !(f[8] + f[9] + f[10] + f[11]).isEmpty();
+    const bool continuation = !hasAddress && !f[12].isEmpty();
+    const QString mark = cut(f[1], 100);
+    if ((hasAddress || continuation) &&
+        ((!mark.isEmpty() && m_storedMarks.contains(mark)) || (continuation && m_afterRepeat))) {
+        m_afterRepeat = true;
+        ++m_repeats;
+        return Outcome::Repeat;
+    }
+    if (hasAddress)
+        m_afterRepeat = false;
+
     Outcome kind = Outcome::New;
     Target t;
     try {
-        if (!(f[8] + f[9] + f[10] + f[11]).isEmpty()) {
+        if (hasAddress) {
             if (m_options.mergeSameReceiver) {
                 run(*m_find, {f[3], f[8], f[9], f[10], f[11]});
                 if (readTarget(*m_find, t))
@@ -170,7 +194,10 @@ void OrderImporter::write(int rowNumber, Outcome kind, const Target &t, Record &
             f[13] = t.buy_ly;
         else
             f[13] = t.buy_ly + u' ' + f[13];
-        f[12] = t.buy_goods + (m_options.goodsOnNewLine ? QStringLiteral("\r\n") : m_options.goodsJoin) + f[12];
+        // Goods glued without a separator would read as one title.
+        const QString join =
+            m_options.goodsOnNewLine || m_options.goodsJoin.isEmpty() ? QStringLiteral("\r\n") : m_options.goodsJoin;
+        f[12] = t.buy_goods + join + f[12];
     }
     const QString rowRef = m_options.rowRefPrefix + u'/' + QString::number(rowNumber);
     if (kind == Outcome::Continued) {

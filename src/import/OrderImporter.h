@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QString>
 #include <array>
@@ -12,6 +13,11 @@ class AreaTable;
 // of order_data, or is merged into a stored order of the same receiver ("HEBING"), or, having
 // no address but goods, continues the order stored last by this run ("HEBING-T").
 //
+// A row whose order mark the seller's stored orders already hold (alone, or as one of the marks
+// a merge joined with "/") is a repeat: counted, and left alone with the continuation rows that
+// follow it, so that importing a sheet again changes nothing. Marks are those stored before the
+// run: rows of one sheet that share a mark still merge.
+//
 // A run is one transaction, each row inside a savepoint of its own: a row that fails leaves
 // nothing behind and counts as lost, and a run that is abandoned stores nothing. Values are
 // bound, never pasted into the SQL.
@@ -19,14 +25,14 @@ class OrderImporter
 {
 public:
     using Record = std::array<QString, 16>;
-    enum class Outcome { Skipped, New, Merged, Continued, Lost };
+    enum class Outcome { Skipped, New, Merged, Continued, Lost, Repeat };
 
     struct Options
     {
         QString sender;                // my_id of every imported order
         bool mergeSameReceiver = true; // Check_hb ticked
         bool goodsOnNewLine = false;   // Option_jgf(0): merged goods go on a line of their own ...
-        QString goodsJoin;             // ... else they are joined with Text_jgf(1)
+        QString goodsJoin;             // ... else they are joined with Text_jgf(1), a line break when empty
         // The row reference of an order up to its row number: path "|F|" sheet "|S|" columns "|L|".
         QString rowRefPrefix;
         const AreaTable *areas = nullptr;
@@ -46,6 +52,7 @@ public:
     int stored() const { return m_stored; }
     int merged() const { return m_merged; }
     int lost() const { return m_lost; }
+    int repeats() const { return m_repeats; }
 
     // The split of an address with no province, city and county (`Address_Split_Excel`): a
     // malformed area table ends the walk quietly with what it had found.
@@ -63,7 +70,10 @@ private:
     Options m_options;
     std::unique_ptr<QSqlQuery> m_find, m_byId, m_insert, m_merge, m_continue;
     bool m_open = false;
-    qint64 m_lastNew = 0; // the order this run stored last
+    qint64 m_lastNew = 0;        // the order this run stored last
+    QSet<QString> m_storedMarks; // the seller's order marks stored before the run
+    bool m_afterRepeat = false;  // the last order row was a repeat: its continuation rows are too
+    int m_repeats = 0;
     int m_stored = 0;
     int m_merged = 0;
     int m_lost = 0;

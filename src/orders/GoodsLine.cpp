@@ -13,11 +13,37 @@ double numberOf(const QString &text)
 
 GoodsLine GoodsLine::parse(const QString &line)
 {
+    // The numbers' places after the title: quantity, unit price, discount, one unread, freight.
+    constexpr qsizetype Places = 5;
+    auto numberOrEmpty = [](const QString &w) { return w.isEmpty() || Vb::IsNumeric(w); };
     GoodsLine g;
-    g.words = Vb::Split(line, QStringLiteral(" "));
-    QString *fields[] = {&g.name, &g.quantityText, &g.unitPriceText, &g.discountText, &g.freightText};
-    for (qsizetype i = 0; i < 5 && i < g.words.size(); ++i)
-        *fields[i] = g.words[i];
+    const QStringList words = Vb::Split(Vb::Trim(line), QStringLiteral(" "));
+    // A line laid out as the capture writes it (a title of one word, then the places, the
+    // unread one may hold anything) is read place by place, empty places included.
+    bool byPlace = words.size() >= 2 && words.size() <= 1 + Places;
+    for (qsizetype k = 1; byPlace && k < words.size(); ++k)
+        byPlace = k == 4 || numberOrEmpty(words.at(k));
+    qsizetype start = 1;
+    if (!byPlace) {
+        // Otherwise the numbers are read from the end and the title keeps its blanks.
+        start = words.size();
+        while (start > 1 && words.size() - start < Places && numberOrEmpty(words.at(start - 1)))
+            --start;
+        // Blanks between the title and its first number are no places.
+        while (start < words.size() && words.at(start).isEmpty())
+            ++start;
+    }
+    g.name = Vb::Trim(words.mid(0, start).join(u' '));
+    const QStringList numbers = words.mid(start);
+    if (numbers.isEmpty()) {
+        g.quantityText = QStringLiteral("1"); // a title alone is one piece
+        return g;
+    }
+    QString *fields[] = {&g.quantityText, &g.unitPriceText, &g.discountText, nullptr, &g.freightText};
+    for (qsizetype i = 0; i < numbers.size() && i < Places; ++i) {
+        if (fields[i])
+            *fields[i] = numbers.at(i);
+    }
     return g;
 }
 

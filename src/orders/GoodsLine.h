@@ -3,8 +3,12 @@
 #include <QString>
 #include <QStringList>
 
-// One line of an order's goods (buy_goods): name, quantity, unit price, discount and freight,
-// separated by one blank. Readers that compute count a missing or non-numeric number as 0.
+// One line of an order's goods (buy_goods): a title, then its numbers separated by one blank:
+// quantity, unit price, discount, a word no reader uses, freight. A line laid out that way with
+// a title of one word is read place by place (an empty word is an empty place); any other line
+// is read from its end, so that a title may hold blanks ("北欧风 棉麻收纳筐 大号 2 35"). A
+// line without numbers is a title of quantity 1. Readers that compute count a missing or
+// non-numeric number as 0.
 class GoodsLine
 {
 public:
@@ -20,6 +24,8 @@ public:
     static QString join(const QStringList &lines);
 
     QString name;
+    // Each number as written, "" where the line has none ("1" for the quantity of a line
+    // without numbers); an empty word between two numbers stays "".
     QString quantityText;
     QString unitPriceText;
     QString discountText;
@@ -29,6 +35,4 @@ public:
     double unitPrice() const;
     double discount() const;
     double freight() const;
-    // The words of the line (split at each blank), for readers that take the first few.
-    QStringList words;
 };

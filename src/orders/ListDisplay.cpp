@@ -3,6 +3,7 @@
 #include "orders/ListPage.h"
 #include "orders/WaybillRecord.h"
 #include "ui/BgrColor.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Controls.h"
 #include "ui/Twips.h"
 #include "waybill/FormPictures.h"
@@ -23,8 +24,9 @@ ListDisplay::Frame ListDisplay::Frame::create(QWidget *window)
     f.Text_scroll->setObjectName(QStringLiteral("Text_scroll"));
     f.Text_scroll->hide();
 
-    f.Lblinfo = makeLabel(window, QStringLiteral("Lblinfo"), QString());
-    f.Lblinfo->setTextFormat(Qt::PlainText);
+    auto *info = new ElidedLabel(QString(), window);
+    info->setObjectName(QStringLiteral("Lblinfo"));
+    f.Lblinfo = info;
     setInk(f.Lblinfo, colorFromBgr(0x804000));
     Twips::setGeometry(f.Lblinfo, 120, 9900, 3000, 255);
     f.Picture_turnpage = makePanel(window, QStringLiteral("Picture_turnpage"));
@@ -126,9 +128,18 @@ void ListDisplay::setScrollRange(int lastRow)
 
 void ListDisplay::showStatus(const QString &text)
 {
-    QLabel *info = m_frame.Lblinfo;
-    info->setText(text);
-    Twips::setWidth(info, Twips::fromPx(info->sizeHint().width()));
+    auto *info = static_cast<ElidedLabel *>(m_frame.Lblinfo);
+    info->setElidedText(text);
+    // A status line too long for the window is cut, so that the page arrows after it stay
+    // inside the window.
+    int width = Twips::fromPx(info->sizeHint().width());
+    if (const QWidget *window = info->parentWidget()) {
+        const int arrows = m_frame.Picture_turnpage ? Twips::width(m_frame.Picture_turnpage) : 0;
+        const int room = Twips::fromPx(window->width()) - Twips::left(info) - 120 - arrows - 120;
+        if (room > 0)
+            width = std::min(width, room);
+    }
+    Twips::setWidth(info, width);
     info->show();
     if (QWidget *bar = m_frame.Picture_turnpage) {
         Twips::setLeft(bar, Twips::left(info) + Twips::width(info) + 120);

@@ -376,8 +376,14 @@ void ListTools::Command_delete_ts_Click(int index)
     }
     trap("Command_delete_ts_Click", [&] {
         const std::optional<qint64> days = OrderDeletion::dayCount(Text_tq_time->text());
-        if (!days)
-            throw VbError::typeMismatch();
+        if (!days) {
+            // Nothing is deleted; the box keeps what was typed for the user to correct.
+            m_shell.msgBox(QStringLiteral("天数只能填0或正整数（如20），请改正后再点“确认删除”！"),
+                           MsgBoxStyle::Critical, Title);
+            Text_tq_time->setFocus();
+            Text_tq_time->selectAll();
+            return;
+        }
         const QList<qint64> deleted = OrderDeletion::purgeOlderThan(*days);
         dropFromChosen(deleted);
         m_shell.msgBox(QStringLiteral("本次共删除订单%1条!").arg(deleted.size()), MsgBoxStyle::Information, Title);

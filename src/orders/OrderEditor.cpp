@@ -219,7 +219,7 @@ void OrderEditor::Picture_menu_SB_Click(int row)
     trap("104", [&] { enterEditMode(row, true); });
 }
 
-void OrderEditor::enterEditMode(int row, bool fromAddressButton)
+void OrderEditor::enterEditMode(int row, bool fromAddressButton, bool refill)
 {
     OrderRowPanel *r = rowPanel(row);
     QWidget *panel = m_list.display().editPanel();
@@ -234,7 +234,8 @@ void OrderEditor::enterEditMode(int row, bool fromAddressButton)
 
     RowButtons &b = m_buttons[row];
     StripButton *pressed = fromAddressButton ? b.SB : b.E;
-    shake(pressed);
+    if (refill)
+        shake(pressed);
     b.S->setTag(fromAddressButton ? QStringLiteral("Picture_menu_SB") : QStringLiteral("Picture_menu_E"));
     Twips::setLeft(b.S, Twips::left(pressed));
     b.S->setStripTop(0);
@@ -245,7 +246,7 @@ void OrderEditor::enterEditMode(int row, bool fromAddressButton)
     for (int k = 0; k < EditFields::Count; ++k) {
         const QLabel *label = r->cell(EditFields::fields()[k].label);
         // The address button leaves the buyer message and the seller remark as they were.
-        if (!(fromAddressButton && k < 2))
+        if (refill && !(fromAddressButton && k < 2))
             setEditorText(k, label->text());
         const TwipsRect at = Twips::geometry(label);
         Twips::setGeometry(m_editors[k], r->left() + at.left - ListDisplay::EditPanelLeft,
@@ -259,7 +260,7 @@ void OrderEditor::enterEditMode(int row, bool fromAddressButton)
     setEditedRowMarker(QString::number(row));
     m_editRow = row;
 
-    if (fromAddressButton) {
+    if (fromAddressButton && refill) {
         m_shell.wait(0.3);
         Addr_parse();
     }
@@ -368,15 +369,22 @@ void OrderEditor::editinfo(const QString &orderId)
         setEditorText(EditFields::Goods, EditFields::tidyGoods(editorText(EditFields::Goods)));
         if (orderId.isEmpty())
             return;
+        EditFields::Values values;
+        for (int k = 0; k < EditFields::Count; ++k)
+            values[k] = editorText(k);
+        // A value its column cannot hold is named before anything is asked or stored; the edit
+        // opens again with what the user typed.
+        if (const std::optional<EditFields::TooLong> tooLong = EditFields::tooLong(values)) {
+            m_shell.msgBox(EditFields::tooLongMessage(*tooLong), MsgBoxStyle::Exclamation, QStringLiteral("提示"));
+            reopenEdit(orderId, tooLong->field);
+            return;
+        }
         const int answer = m_shell.msgBox(QStringLiteral("确定要更改记录吗?"),
                                           MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation, MsgTitle);
         if (answer != MsgBoxAnswer::Yes) {
             showStoredValues(orderId);
             return;
         }
-        EditFields::Values values;
-        for (int k = 0; k < EditFields::Count; ++k)
-            values[k] = editorText(k);
         bool ok = false;
         const qint64 id = orderId.toLongLong(&ok);
         if (!ok)
@@ -394,6 +402,19 @@ void OrderEditor::editinfo(const QString &orderId)
         }
         m_list.showinfo(m_list.state().Page_now);
     });
+}
+
+void OrderEditor::reopenEdit(const QString &orderId, int field)
+{
+    const int row = rowShowing(orderId);
+    if (row < 0)
+        return;
+    const bool fromAddressButton = m_buttons[row].S->tag() == AddressButtonTag;
+    enterEditMode(row, fromAddressButton, false);
+    QWidget *e = m_editors.at(field);
+    e->setFocus();
+    if (auto *line = qobject_cast<QLineEdit *>(e))
+        line->selectAll();
 }
 
 void OrderEditor::showStoredValues(const QString &orderId)
@@ -422,6 +443,9 @@ void OrderEditor::Addr_parse()
             setEditorText(5, *a.phone2);
         if (a.zipcode)
             setEditorText(6, *a.zipcode);
+        // The province, city, county and destination were split off the old address.
+        for (int k : {8, 9, 10, 11})
+            setEditorText(k, QString());
     });
 }
 

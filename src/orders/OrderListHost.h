@@ -9,8 +9,8 @@ class WaybillOrder;
 
 // What the order list needs of the hub beyond MainShell: the parts of other subsystems that
 // draw into its rows or run on it, and the menu button that shows its state. Form_Main answers
-// through MainOrderListHost. A default does the least a caller needs while the subsystem
-// behind it is not built.
+// through MainOrderListHost, which gives every operation; the defaults here do nothing, for
+// hosts of the list alone (tests and benchmarks).
 class OrderListHost
 {
 public:

@@ -5,7 +5,11 @@
 #include <QLocale>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -266,30 +270,53 @@ QString mediaKeyword(const Paper &paper)
 
 int sendPdf(const QString &printer, const QString &title, const QByteArray &pdf, const Paper &paper)
 {
-    const QByteArray name = utf8(printer);
-    const QByteArray jobTitle = utf8(title);
+    // One Print-Job request carries the job and its document: no look-up of the destination and
+    // its capabilities, no second request for the document.
     cups_option_t *options = nullptr;
     int count = 0;
     const QByteArray media = mediaKeyword(paper).toUtf8();
     if (!media.isEmpty())
         count = cupsAddOption("media", media.constData(), count, &options);
     count = cupsAddOption("orientation-requested", paper.orientation == 2 ? "4" : "3", count, &options);
-    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobTitle.constData(), count, options);
+    ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, utf8(title).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
     cupsFreeOptions(count, options);
-    if (id <= 0)
-        return failed(), 0;
-    bool ok = cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), id, jobTitle.constData(), CUPS_FORMAT_PDF, 1) ==
-              HTTP_STATUS_CONTINUE;
-    for (qsizetype at = 0; ok && at < pdf.size(); at += 65536) {
-        const size_t n = size_t(std::min<qsizetype>(65536, pdf.size() - at));
-        ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData() + at, n) == HTTP_STATUS_CONTINUE;
+    // The document goes from a file in memory: the library reads it and sends it with its length.
+    const int fd = memfd_create("vqpo-job", MFD_CLOEXEC);
+    bool written = fd >= 0;
+    for (qsizetype at = 0; written && at < pdf.size();) {
+        const ssize_t n = ::write(fd, pdf.constData() + at, size_t(pdf.size() - at));
+        written = n > 0;
+        at += written ? n : 0;
     }
-    const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
-    if (ok && finished <= IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (!written || ::lseek(fd, 0, SEEK_SET) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        ippDelete(request);
+        s_error = IPP_STATUS_ERROR_INTERNAL;
+        s_errorText = QString::fromLocal8Bit(std::strerror(errno));
+        return 0;
+    }
+    const QByteArray resource = QByteArrayLiteral("/printers/") + QUrl::toPercentEncoding(printer);
+    Ipp response(cupsDoIORequest(CUPS_HTTP_DEFAULT, request, resource.constData(), fd, -1));
+    ::close(fd);
+    int id = 0;
+    if (response && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (ipp_attribute_t *a = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER))
+            id = ippGetInteger(a, 0);
+    }
+    if (id > 0)
         return id;
-    // Keep the failure's own error while the half-sent job goes.
     failed();
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), id, 0);
+    if (s_error <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        s_error = IPP_STATUS_ERROR_INTERNAL;
+        s_errorText = QStringLiteral("The scheduler gave no job id.");
+    }
     return 0;
 }
 

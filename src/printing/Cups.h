@@ -81,7 +81,7 @@ struct Paper
 QString mediaKeyword(const Paper &paper);
 
 // Sends one PDF document as one job titled `title` and returns its id, or 0 with the last error
-// set (a job created but not completed is cancelled).
+// set (the scheduler keeps no job when the request fails).
 int sendPdf(const QString &printer, const QString &title, const QByteArray &pdf, const Paper &paper);
 
 // Cancels a job; false when the scheduler refused.

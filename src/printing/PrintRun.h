@@ -83,7 +83,7 @@ public:
 
     // How long the jobs just sent are watched at a short interval before only the poll is left.
     static constexpr int WatchMs = 3000;
-    static constexpr int WatchStepMs = 4;
+    static constexpr int WatchStepMs = 10;
 
 signals:
     // A run ended (after its last document, a stop, or the first-waybill guide).

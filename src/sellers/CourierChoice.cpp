@@ -61,6 +61,17 @@ QString CourierChoice::missingSelect()
                           "order by id");
 }
 
+bool CourierChoice::anyMissing()
+{
+    QSqlQuery q = Database::query(
+        QStringLiteral("select delivery from order_data where delivery is null or delivery < '!'"));
+    while (q.next()) {
+        if (Vb::Trim(q.value(0).toString()).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 int CourierChoice::fillMissing(const Kdfa &kdfa)
 {
     struct Candidate

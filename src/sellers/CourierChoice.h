@@ -30,5 +30,8 @@ public:
     // VbError; the orders before a failure keep their courier.
     using Kdfa = std::function<std::optional<QString>(QString &message, const QString &address)>;
     static int fillMissing(const Kdfa &kdfa);
+    // Whether any stored order is one fillMissing would give a courier (one look into the
+    // courier index, however many orders are stored).
+    static bool anyMissing();
     static QString missingSelect();
 };

@@ -458,16 +458,20 @@ void SellerSetup::KDFA_All()
 {
     // The couriers and the plan are the same for every order of the pass: read once. When one
     // of them is missing no order can get a courier: the user is told once, and the pass ends.
+    // Asked first: without them nothing is read but whether some order lacks a courier.
     const QStringList couriers = courierNames();
     const bool ready = CourierChoice::missing(couriers, m_plan) == CourierChoice::Missing::Nothing;
     try {
-        CourierChoice::fillMissing([&](QString &message, const QString &address) -> std::optional<QString> {
-            if (!ready) {
-                KDFA(message, address);
-                return std::nullopt;
+        if (!ready) {
+            if (CourierChoice::anyMissing()) {
+                QString message;
+                KDFA(message, QString());
             }
-            return chooseCourier(message, address, couriers);
-        });
+        } else {
+            CourierChoice::fillMissing([&](QString &message, const QString &address) -> std::optional<QString> {
+                return chooseCourier(message, address, couriers);
+            });
+        }
     } catch (...) {
         m_shell.refreshList();
         throw;

@@ -6,6 +6,7 @@
 #include "common/TextFile.h"
 #include "common/VbError.h"
 #include "common/VbTimer.h"
+#include "services/NoticeLine.h"
 #include "services/NoticeRules.h"
 #include "services/ServicePanes.h"
 #include "services/ServicesHost.h"
@@ -106,8 +107,8 @@ void NoticeTicker::Timer_tongzhi_Timer()
         }
         m_panes.Timer_tongzhi->setInterval(3000);
         Notice_Index = t.index;
-        ClickLabel *line = m_panes.Label_tongzhi;
-        line->setText(Notice_Slots.at(2 * t.index - 1));
+        NoticeLine *line = m_panes.Label_tongzhi;
+        line->showNotice(Notice_Slots.at(2 * t.index - 1));
         line->setProperty("Tag", Notice_Slots.at(2 * t.index));
         line->setToolTip(Str_Decode(Reseller_Key));
         setInk(line, colorFromBgr(0xFF));
@@ -120,7 +121,7 @@ void NoticeTicker::Label_tongzhi_Click()
         // A line that shows no notice yet has nothing to open.
         if (Notice_Index == 0)
             return;
-        ClickLabel *line = m_panes.Label_tongzhi;
+        NoticeLine *line = m_panes.Label_tongzhi;
         const QString name = line->toolTip();
         const QString link = line->property("Tag").toString();
         if (name != NoticeRules::BuiltInReseller) {

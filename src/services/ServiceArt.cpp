@@ -3,6 +3,7 @@
 #include "ui/ButtonArt.h"
 
 #include <QLinearGradient>
+#include <algorithm>
 #include <cmath>
 #include <QPainter>
 #include <QPainterPath>
@@ -372,6 +373,27 @@ void suggestionsPage(QPainter &p, const QSize &s)
     p.setBrush(Qt::NoBrush);
     p.drawRect(page.adjusted(0.5, 0.5, -0.5, -0.5));
     verticalTab(p, QRectF(page.right(), 0, tab, s.height()), QStringLiteral("改进建议"), QColor(0x2e, 0x9b, 0x5f));
+}
+
+void contactPane(QPainter &p, const QSize &s, bool open)
+{
+    const double tab = s.height() * 330.0 / 8235.0;
+    const double tabWidth = s.width() / 3.0;
+    const QRectF page(0, 0, s.width(), s.height() - tab);
+    p.fillRect(page, Paper);
+    const QColor edge(0x2d, 0x6c, 0xb5);
+    p.setPen(edge);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(page.adjusted(0.5, 0.5, -0.5, -0.5));
+    // The tab under the page's left end, with a mark that says where the pane goes.
+    const QRectF strip(0, page.bottom(), tabWidth, tab);
+    QPainterPath path;
+    path.addRoundedRect(strip.adjusted(0, -6, 0, 0), 6, 6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xf0, 0x8c, 0x1a));
+    p.drawPath(path);
+    text(p, strip, open ? QStringLiteral("▲ 收起客服") : QStringLiteral("▼ 在线客服"), std::max(10, int(tab * 0.62)),
+         Qt::white, Qt::AlignCenter, true);
 }
 
 void emptyListTip(QPainter &p, const QSize &s)

@@ -20,6 +20,9 @@ void offsetGuide(QPainter &p, const QSize &s);
 void newUserGuide(QPainter &p, const QSize &s);
 // The suggestions panel: a blank page with the tab 改进建议.
 void suggestionsPage(QPainter &p, const QSize &s);
+// The sliding service pane: a page with the tab 在线客服 under the left third of its bottom
+// edge, which shows at the window's top while the pane is up (`open`: the tab says 收起客服).
+void contactPane(QPainter &p, const QSize &s, bool open);
 // The tip of an empty filtered list, with its close box.
 void emptyListTip(QPainter &p, const QSize &s);
 // A scanned blank courier form with its four edges kept (the information window).

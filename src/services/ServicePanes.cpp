@@ -2,6 +2,7 @@
 
 #include "capture/WebView.h"
 #include "common/VbTimer.h"
+#include "services/NoticeLine.h"
 #include "services/PicturePanel.h"
 #include "services/ServiceArt.h"
 #include "ui/BgrColor.h"
@@ -20,10 +21,9 @@ const QColor LinkInk(64, 0, 0);
 
 ServicePanes::ServicePanes(QWidget *window, bool webViews)
 {
-    Label_tongzhi = new ClickLabel(QString(), window);
+    Label_tongzhi = new NoticeLine(window);
     Label_tongzhi->setObjectName(QStringLiteral("Label_tongzhi"));
     setInk(Label_tongzhi, colorFromBgr(0xFF));
-    Label_tongzhi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label_tongzhi->setToolTip(QStringLiteral("此通知或广告与软件作者无关"));
     Label_tongzhi->setMouseTracking(true);
     Label_tongzhi->setCursor(Qt::PointingHandCursor);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "services/NoticeLine.h"
+
 #include <array>
 
-class ClickLabel;
 class PicturePanel;
 class QLabel;
 class QPushButton;
@@ -24,7 +25,9 @@ public:
     QWidget *Picture_ad = nullptr;
     PicturePanel *Picture_ad_pre = nullptr; // the drawn banner
     QWidget *WebBrowser_AD = nullptr;
-    ClickLabel *Label_tongzhi = nullptr;
+    // The notice line: the main window gives it the room right of the status line and the page
+    // arrows.
+    NoticeLine *Label_tongzhi = nullptr;
     QWidget *WebBrowser_tongzhi = nullptr;
     VbTimer *Timer_tongzhi = nullptr;
 

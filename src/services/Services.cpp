@@ -2,6 +2,7 @@
 
 #include "common/VbTimer.h"
 #include "services/AdvertPanel.h"
+#include "services/ContactPane.h"
 #include "services/FirstUseGuide.h"
 #include "services/Form_danju.h"
 #include "services/NewUserPanels.h"
@@ -21,6 +22,7 @@ Services::Services(MainShell &shell, ServicesHost &host, QWidget *window, bool w
     , m_guide(std::make_unique<FirstUseGuide>(shell, host, *m_panes, *m_newUser))
     , m_notices(std::make_unique<NoticeTicker>(shell, host, *m_panes))
     , m_adverts(std::make_unique<AdvertPanel>(shell, host, *m_panes))
+    , m_contact(std::make_unique<ContactPane>(host, window, webViews))
 {
 }
 

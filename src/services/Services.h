@@ -5,6 +5,7 @@
 #include <memory>
 
 class AdvertPanel;
+class ContactPane;
 class FirstUseGuide;
 class Form_danju;
 class MainShell;
@@ -31,6 +32,8 @@ public:
     NewUserPanels &newUser() { return *m_newUser; }
     NoticeTicker &notices() { return *m_notices; }
     AdvertPanel &adverts() { return *m_adverts; }
+    // The sliding service pane at the window's top.
+    ContactPane &contactPane() { return *m_contact; }
 
     // The last step of the start-up: the reseller notices are set up, the start-up request
     // goes to the vendor's statistics page and the advert page loads.
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<FirstUseGuide> m_guide;
     std::unique_ptr<NoticeTicker> m_notices;
     std::unique_ptr<AdvertPanel> m_adverts;
+    std::unique_ptr<ContactPane> m_contact;
     QPointer<Form_danju> m_danju;
     bool m_ending = false;
 };

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <optional>
 
 namespace CustomItems {
@@ -122,7 +123,12 @@ QString savedLine(const QString &oldLine, int j, const QString &record)
     return out.join(RecordSeparator);
 }
 
-SaveResult save(const QString &templateName, int j, const SlotLabel &label, const QString &tag)
+namespace {
+
+// Record j of the template's file rewritten by `change` (given the record the file holds, or
+// the default record j), the other records as they are.
+SaveResult rewriteRecord(const QString &templateName, int j, const std::function<QString(const QString &)> &change,
+                         const QString &tag)
 {
     if (!TemplateFiles::isValidName(templateName)) {
         Err_Log(tag, VbError::badFileName(templateName).number(), VbError::badFileName(templateName).description());
@@ -140,8 +146,10 @@ SaveResult save(const QString &templateName, int j, const SlotLabel &label, cons
             return SaveResult::Refused;
         }
     }
+    const QStringList r = Vb::Split(oldLine, RecordSeparator);
+    const QString stored = oldLine.contains(RecordSeparator) && j < r.size() ? r.at(j) : defaultRecord(j);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const bool written = TextFile::writeOneLine(path, savedLine(oldLine, j, recordOf(label)));
+    const bool written = TextFile::writeOneLine(path, savedLine(oldLine, j, change(stored)));
     fileWritten();
     if (!written) {
         const VbError e = VbError::pathAccess(path);
@@ -151,6 +159,32 @@ SaveResult save(const QString &templateName, int j, const SlotLabel &label, cons
     return SaveResult::Saved;
 }
 
+} // namespace
+
+SaveResult save(const QString &templateName, int j, const SlotLabel &label, const QString &tag)
+{
+    return rewriteRecord(
+        templateName, j, [&](const QString &) { return recordOf(label); }, tag);
+}
+
+QString withPlace(const QString &record, int j, const SlotLabel &label)
+{
+    QStringList f = Vb::Split(record, QStringLiteral("`"));
+    const QStringList defaults = Vb::Split(defaultRecord(j), QStringLiteral("`"));
+    while (f.size() < defaults.size())
+        f << defaults.at(f.size());
+    f[9] = MobanItem::singleText(label.Left);
+    f[10] = MobanItem::singleText(label.Top);
+    f[11] = MobanItem::singleText(label.Width);
+    f[12] = MobanItem::singleText(label.Height);
+    return f.join(QLatin1Char('`'));
+}
+
+SaveResult savePlace(const QString &templateName, int j, const SlotLabel &label, const QString &tag)
+{
+    return rewriteRecord(
+        templateName, j, [&](const QString &stored) { return withPlace(stored, j, label); }, tag);
+}
 
 QString defaultLine()
 {

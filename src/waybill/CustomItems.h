@@ -50,6 +50,13 @@ enum class SaveResult {
 // `Command_xgkjsx_Click`'s store: record j of the template's file becomes the label's record.
 SaveResult save(const QString &templateName, int j, const SlotLabel &label, const QString &tag);
 
+// The place of a dragged item stored on its release: record j of the template's file keeps
+// what it holds and takes the label's left, top, width and height (a record the file lacks
+// starts from the default record the label was loaded with).
+SaveResult savePlace(const QString &templateName, int j, const SlotLabel &label, const QString &tag);
+// The record with the label's place in fields 9 to 12 (missing fields from the default record j).
+QString withPlace(const QString &record, int j, const SlotLabel &label);
+
 // Zdy_Load: record N mod 10 of the template's file into the label; a record the line lacks is
 // the default record.
 void Zdy_Load(SlotLabel &label, const QString &templateName, int N);

@@ -217,7 +217,7 @@ void TemplateEditor::itemMouse(int slot, const SlotItemMouse &m)
         Label_zdy_MouseMove(n, m.twips);
         break;
     case QEvent::MouseButtonRelease:
-        Label_zdy_MouseUp();
+        Label_zdy_MouseUp(n);
         break;
     case QEvent::MouseButtonDblClick:
         Label_zdy_DblClick(n);
@@ -736,9 +736,14 @@ void TemplateEditor::Command_xgkjsx_Click()
     });
 }
 
-void TemplateEditor::Label_zdy_MouseDown(int, const QPointF &at)
+void TemplateEditor::Label_zdy_MouseDown(int index, const QPointF &at)
 {
     m_drag.begin(at);
+    m_zdyPressed = index;
+    quietTrap([&] {
+        const SlotLabel &L = customLabel(index);
+        m_zdyPressedBox = QRectF(L.Left, L.Top, L.Width, L.Height);
+    });
 }
 
 void TemplateEditor::Label_zdy_MouseMove(int index, const QPointF &at)
@@ -753,10 +758,23 @@ void TemplateEditor::Label_zdy_MouseMove(int index, const QPointF &at)
     });
 }
 
-void TemplateEditor::Label_zdy_MouseUp()
+void TemplateEditor::Label_zdy_MouseUp(int index)
 {
-    // A custom item's place is stored only by a later save of that item.
+    const bool dragged = m_drag.on && index == m_zdyPressed;
     m_drag.on = false;
+    m_zdyPressed = -1;
+    if (!dragged)
+        return;
+    // A moved or resized item keeps its place, as a template item does: its record in the
+    // template's custom-item file takes the new box, nothing else of the item.
+    QString tag = QStringLiteral("Label_zdy_MouseUp");
+    trap(tag, [&] {
+        const SlotLabel &L = customLabel(index);
+        if (QRectF(L.Left, L.Top, L.Width, L.Height) == m_zdyPressedBox)
+            return;
+        const QString name = m_host.slot(index / WaybillSlot::CustomItems).Tag;
+        CustomItems::savePlace(name, index % WaybillSlot::CustomItems, L, tag);
+    });
 }
 
 void TemplateEditor::Command_zdy_close_Click()

@@ -5,6 +5,7 @@
 #include "waybill/SlotView.h"
 
 #include <QObject>
+#include <QRectF>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -90,7 +91,8 @@ public:
     void Command_xgkjsx_Click();
     void Label_zdy_MouseDown(int index, const QPointF &at);
     void Label_zdy_MouseMove(int index, const QPointF &at);
-    void Label_zdy_MouseUp();
+    // A release after a drag that moved or resized the item stores its place.
+    void Label_zdy_MouseUp(int index);
 
     // Both panels' close buttons: the panels are hidden, nothing is saved.
     void Command_zdy_close_Click();
@@ -114,6 +116,9 @@ private:
     Picture_edit_moban_tool *m_tool;
     Picture_zdy_menu *m_zdy;
     DragState m_drag;
+    // The custom item a press began on and its box then (twips).
+    int m_zdyPressed = -1;
+    QRectF m_zdyPressedBox;
     // The count check runs inside itself when it corrects the box; the outer run speaks.
     int m_countDepth = 0;
     // The panel is being filled from an item: a refused count is not reported then.

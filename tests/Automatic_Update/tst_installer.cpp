@@ -21,10 +21,8 @@
 
 namespace {
 
-const char *const ComponentPaths[] = {"/Soft/System/comcat.txt",     "/Soft/System/MCI32.txt",
-                                      "/Soft/System/stdole2.txt",    "/Soft/System/shdocvwdll.txt",
-                                      "/Soft/System/shdocvwoca.txt", "/Soft/System/msxml3.txt",
-                                      "/Soft/System/MSINET.txt",     "/Soft/System/COMDLG32.txt"};
+// The Windows system components the installer of that system fetched; none of them is asked
+// for here.
 const char *const ComponentNames[] = {"comcat.dll",  "MCI32.OCX",  "stdole2.tlb", "shdocvw.dll",
                                       "shdocvw.oca", "msxml3.dll", "MSINET.OCX",  "COMDLG32.OCX"};
 
@@ -73,7 +71,7 @@ private slots:
     void percentText();
     void walkFetchesAndStartsSetup_data();
     void walkFetchesAndStartsSetup();
-    void presentComponentsAreNotFetched();
+    void windowsComponentsAreLeftOut();
     void badDownloadsStartNothing_data();
     void badDownloadsStartNothing();
     void refreshCommandLine_data();
@@ -85,7 +83,6 @@ private:
     QByteArray setupScript() const;
     QString marker() const { return m_desk->path(QStringLiteral("setup-ran")); }
     void serveAll();
-    void placeComponents();
 
     std::unique_ptr<DoorDesktop> m_desk;
     std::unique_ptr<VendorServer> m_server;
@@ -132,19 +129,8 @@ QByteArray TestInstaller::setupScript() const
 
 void TestInstaller::serveAll()
 {
-    for (int i = 0; i < 8; ++i)
-        m_server->setFixedReply(QString::fromLatin1(ComponentPaths[i]), QByteArray("component ") + ComponentNames[i]);
     m_server->setFixedReply(QStringLiteral("/vqru/Soft/vqru_setup_zs.txt"), setupScript());
     m_server->setFixedReply(QStringLiteral("/Vqpo/Soft/Vqpo_setup.txt"), setupScript());
-}
-
-void TestInstaller::placeComponents()
-{
-    for (const char *name : ComponentNames) {
-        QFile f(ProgramFolder::root() + u'/' + QString::fromLatin1(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("present");
-    }
 }
 
 void TestInstaller::editionTexts_data()
@@ -180,21 +166,19 @@ void TestInstaller::editionTexts()
 
 void TestInstaller::componentList()
 {
+    // The setup program alone, as item 1.
     const ComponentList l = ComponentList::build(Edition::Vqpo_setup_tbrn(), QStringLiteral("http://d.example"),
-                                                 QStringLiteral("/sys"), QStringLiteral("/prog/"));
-    QCOMPARE(l.flags.size(), 10);
-    QCOMPARE(l.flags[0], QString());
-    QCOMPARE(l.flags[1], QStringLiteral("Z"));
-    QCOMPARE(l.addresses[4], QStringLiteral("http://d.example/Soft/System/shdocvwdll.txt"));
-    QCOMPARE(l.targets[4], QStringLiteral("/sys/shdocvw.dll"));
-    QCOMPARE(l.flags[9], QStringLiteral("Y"));
-    QCOMPARE(l.addresses[9], QStringLiteral("http://d.example/Vqpo/Soft/Vqpo_setup.txt"));
-    QCOMPARE(l.targets[9], QStringLiteral("/prog/Vqpo_setup"));
+                                                 QStringLiteral("/prog/"));
+    QCOMPARE(l.count(), 1);
+    QCOMPARE(l.flags, (QStringList{QString(), QStringLiteral("Y")}));
+    QCOMPARE(l.addresses[1], QStringLiteral("http://d.example/Vqpo/Soft/Vqpo_setup.txt"));
+    QCOMPARE(l.fileNames[1], QStringLiteral("Vqpo_setup"));
+    QCOMPARE(l.targets[1], QStringLiteral("/prog/Vqpo_setup"));
     const ComponentList v = ComponentList::build(Edition::vqru_install_zs_vqpo(), QStringLiteral("http://d.example"),
-                                                 QStringLiteral("/sys/"), QStringLiteral("/prog"));
-    QCOMPARE(v.addresses[9], QStringLiteral("http://d.example/vqru/Soft/vqru_setup_zs.txt"));
-    QCOMPARE(v.targets[9], QStringLiteral("/prog/vqru_setup_zs"));
-    QCOMPARE(v.targets[8], QStringLiteral("/sys/COMDLG32.OCX"));
+                                                 QStringLiteral("/prog"));
+    QCOMPARE(v.count(), 1);
+    QCOMPARE(v.addresses[1], QStringLiteral("http://d.example/vqru/Soft/vqru_setup_zs.txt"));
+    QCOMPARE(v.targets[1], QStringLiteral("/prog/vqru_setup_zs"));
 }
 
 void TestInstaller::percentText_data()
@@ -236,17 +220,10 @@ void TestInstaller::walkFetchesAndStartsSetup()
     QTest::mouseClick(f->Command_refresh, Qt::LeftButton);
     QVERIFY(!f->Command_refresh->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, TestWait::Ceiling);
-    // Every item in order, each fetched once.
-    QStringList expected;
-    for (const char *p : ComponentPaths)
-        expected << QString::fromLatin1(p);
-    expected << setupPath;
-    QCOMPARE(m_server->requests(), expected);
-    for (const char *name : ComponentNames) {
-        QFile c(ProgramFolder::root() + u'/' + QString::fromLatin1(name));
-        QVERIFY(c.open(QIODevice::ReadOnly));
-        QCOMPARE(c.readAll(), QByteArray("component ") + name);
-    }
+    // The setup program, fetched once; no Windows component.
+    QCOMPARE(m_server->requests(), QStringList{setupPath});
+    for (const char *name : ComponentNames)
+        QVERIFY2(!QFile::exists(ProgramFolder::root() + u'/' + QString::fromLatin1(name)), name);
     const QString setup = ProgramFolder::root() + u'/' + setupFile;
     QFile s(setup);
     QVERIFY(s.open(QIODevice::ReadOnly));
@@ -258,19 +235,19 @@ void TestInstaller::walkFetchesAndStartsSetup()
     const QStringList first = m_states.mid(0, m_states.indexOf(QStringLiteral("请求已经完成，并且所有数据均已接收到")) + 1);
     QCOMPARE(first.first(), QStringLiteral("正在查询所指定的主机的   IP   地址"));
     for (const char *text : {"成功地找到所指定的主机的   IP   地址", "正在与主机连接", "已与主机连接成功", "正在向主机发送请求",
-                             "发送请求已成功", "在接收主机的响应", "comcat.dll正在下载..."})
+                             "发送请求已成功", "在接收主机的响应"})
         QVERIFY2(first.contains(QString::fromUtf8(text)), text);
-    QVERIFY(m_states.contains(setupFile + QStringLiteral("正在下载...")));
+    QCOMPARE(m_states.filter(QStringLiteral("正在下载...")), QStringList{setupFile + QStringLiteral("正在下载...")});
     QCOMPARE(m_percents.mid(m_percents.size() - 3), (QStringList{"68%", "100%", "100%"}));
     QCOMPARE(f->Label_http_state2->text(), QStringLiteral("100%"));
     QVERIFY(!m_states.contains(QStringLiteral("与主机通讯时出现了错误")));
 }
 
-void TestInstaller::presentComponentsAreNotFetched()
+void TestInstaller::windowsComponentsAreLeftOut()
 {
+    // Missing or not, no Windows component is checked or fetched; a setup program already
+    // there is fetched again and replaced.
     serveAll();
-    placeComponents();
-    // A setup program already there is fetched again and replaced.
     QFile old(ProgramFolder::root() + QStringLiteral("/Vqpo_setup"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("old setup");
@@ -278,14 +255,11 @@ void TestInstaller::presentComponentsAreNotFetched()
     auto f = form(QStringLiteral("tbrn"), m_server->baseUrl().toString());
     QSignalSpy ended(f.get(), &FrmUpdate::ended);
     f->Command_refresh_Click();
-    QCOMPARE(f->item(), 9);
-    QCOMPARE(m_server->requests(), QStringList());
-    QCOMPARE(f->Label3->text(), QStringLiteral("状态: 注册 COMDLG32.OCX ..."));
+    QCOMPARE(f->item(), 1);
+    QCOMPARE(f->Label3->text(), QStringLiteral("状态: 正在准备安装 ..."));
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, TestWait::Ceiling);
     QCOMPARE(m_server->requests(), QStringList{QStringLiteral("/Vqpo/Soft/Vqpo_setup.txt")});
-    QFile c(ProgramFolder::root() + QStringLiteral("/comcat.dll"));
-    QVERIFY(c.open(QIODevice::ReadOnly));
-    QCOMPARE(c.readAll(), QByteArray("present"));
+    QCOMPARE(QDir(ProgramFolder::root()).entryList(QDir::Files), QStringList{QStringLiteral("Vqpo_setup")});
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker()), TestWait::Ceiling);
 }
 
@@ -305,7 +279,6 @@ void TestInstaller::badDownloadsStartNothing_data()
 void TestInstaller::badDownloadsStartNothing()
 {
     QFETCH(QByteArray, response);
-    placeComponents();
     std::unique_ptr<RawServer> raw;
     QString base = m_server->baseUrl().toString();
     if (!response.isEmpty()) {
@@ -319,10 +292,10 @@ void TestInstaller::badDownloadsStartNothing()
     QTRY_COMPARE_WITH_TIMEOUT(f->Label_http_state->text(), QStringLiteral("与主机通讯时出现了错误"), TestWait::Ceiling);
     QCOMPARE(ended.count(), 0);
     QVERIFY(!QFile::exists(ProgramFolder::root() + QStringLiteral("/Vqpo_setup")));
-    QCOMPARE(QDir(ProgramFolder::root()).entryList(QDir::Files | QDir::Hidden).size(), 8); // no temporary file left
+    QCOMPARE(QDir(ProgramFolder::root()).entryList(QDir::Files | QDir::Hidden), QStringList()); // no temporary file left
     QVERIFY(!QFile::exists(marker()));
     QVERIFY(!f->Command_refresh->isEnabled());
-    QCOMPARE(f->item(), 9);
+    QCOMPARE(f->item(), 1);
 }
 
 void TestInstaller::refreshCommandLine_data()
@@ -343,7 +316,7 @@ void TestInstaller::refreshCommandLine()
     QFETCH(QStringList, arguments);
     QFETCH(bool, walks);
     auto f = form(edition, m_server->baseUrl().toString(), arguments);
-    QCOMPARE(f->Label3->text(), walks ? QStringLiteral("状态: 检查 comcat.dll ...") : QString());
+    QCOMPARE(f->Label3->text(), walks ? QStringLiteral("状态: 正在准备安装 ...") : QString());
     QCOMPARE(f->Command_refresh->isEnabled(), !walks);
     QCOMPARE(f->item(), walks ? 1 : 0);
 }

@@ -28,9 +28,11 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -49,10 +51,25 @@ std::unique_ptr<Form_Main> startWindow(int screenW, int screenH)
     return f;
 }
 
+// Processor time of this process (every thread), ms: what the run itself costs, whatever the
+// machine's load does to the wall time.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The fixed waits between the click and the first document: the button's shake (four pauses of
+// 30 ms) and the print view's settling wait of 100 ms.
+constexpr int PressAndSwitchMs = 4 * 30 + 100;
+
 struct Figures
 {
     double first = -1; // ms from the click to the first document in the queue
     double total = -1; // ms from the click to the end of the run
+    double firstCpu = -1; // ms of this process's processor time from the click to the first document
+    double totalCpu = -1; // the same to the end of the run
     int jobs = 0;      // completed jobs of the run
 };
 
@@ -91,14 +108,18 @@ Figures runOnce(int waybills)
 
     Figures out;
     QElapsedTimer clock;
+    double cpuAtClick = 0;
     QEventLoop loop;
     PrintRun *run = f->printRun();
     QObject::connect(run, &PrintRun::documentSent, [&](int position) {
-        if (position == 1)
+        if (position == 1) {
             out.first = clock.nsecsElapsed() / 1e6;
+            out.firstCpu = cpuMs() - cpuAtClick;
+        }
     });
     QObject::connect(run, &PrintRun::runEnded, [&] {
         out.total = clock.nsecsElapsed() / 1e6;
+        out.totalCpu = cpuMs() - cpuAtClick;
         loop.quit();
     });
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
@@ -106,6 +127,7 @@ Figures runOnce(int waybills)
     QWidget *button = f->mainMenu()->Picture_menu[2];
     const QPoint at = button->mapTo(f.get(), button->rect().center());
     QWidget *under = f->childAt(at);
+    cpuAtClick = cpuMs();
     clock.start();
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(f.get(), at));
     if (out.total < 0)
@@ -114,6 +136,14 @@ Figures runOnce(int waybills)
     f.reset();
     Database::close();
     return out;
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 double median(std::vector<double> v)
@@ -140,7 +170,7 @@ int main(int argc, char **argv)
         shown << prompt;
         return MsgBoxAnswer::OK;
     });
-    std::vector<double> firsts, totals;
+    std::vector<double> firsts, totals, firstCpus, totalCpus;
     for (int r = 0; r < runs; ++r) {
         const Figures f = runOnce(waybills);
         if (f.total < 0 || f.jobs != waybills || !shown.isEmpty()) {
@@ -148,14 +178,21 @@ int main(int argc, char **argv)
                          qPrintable(shown.join(QStringLiteral(" / "))));
             return 1;
         }
-        std::printf("run %d: first document %.0f ms after the click, %d waybills in %.2f s (%.0f ms a waybill)\n",
-                    r + 1, f.first, waybills, f.total / 1000, f.total / waybills);
+        std::printf("run %d: first document %.0f ms after the click (%.0f ms processor time), %d waybills in %.2f s "
+                    "(%.0f ms a waybill; %.1f ms processor time a waybill)\n",
+                    r + 1, f.first, f.firstCpu, waybills, f.total / 1000, f.total / waybills, f.totalCpu / waybills);
         firsts.push_back(f.first);
         totals.push_back(f.total);
+        firstCpus.push_back(f.firstCpu);
+        totalCpus.push_back(f.totalCpu);
     }
     const double first = median(firsts), total = median(totals);
     std::printf("median: first document %.0f ms after the click (goal: at most 300 ms); %d waybills in %.2f s, "
                 "%.0f ms a waybill (goal: at most 10 s, 100 ms a waybill)\n",
                 first, waybills, total / 1000, total / waybills);
+    std::printf("median processor time of the program: %.0f ms to the first document (besides the %d ms that the "
+                "button's shake and the print view's settling wait take by design), %.1f ms a waybill\n",
+                median(firstCpus), PressAndSwitchMs, median(totalCpus) / waybills);
+    std::printf("load while measured: %s on %d cores\n", qPrintable(loadAverage()), QThread::idealThreadCount());
     return 0;
 }

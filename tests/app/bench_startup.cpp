@@ -1,14 +1,20 @@
 // Start-up benchmark: the time from starting the program's process to its first list page
-// shown, with a database of many stored orders.
+// shown, with a database of many stored orders; then, for five seconds, how late the event loop
+// answers (the window looks ready: it must also respond), and what the program and its helper
+// processes hold three seconds after the first page.
 //
 //   bench_startup [ORDERS] [RUNS]   prepares a program folder (once per order count) and
-//                                   starts the measured process RUNS times; prints the median
+//                                   starts the measured process RUNS times; prints the medians
 //                                   and the stages of the median run.
+//   bench_startup ORDERS RUNS unclean   the same, each start after a run that was killed (its
+//                                   marker left), so that the integrity check runs.
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
+#include "import/CalcOffice.h"
 #include "orders/OrderList.h"
+#include "support/ProcessMemory.h"
 #include "ui/Form_wait.h"
 #include "ui/MsgBox.h"
 
@@ -94,7 +100,8 @@ void prepare(const QString &dir, int orders)
     Database::close();
 }
 
-// The measured process: prints one line per stage, "ms-since-main stage".
+// The measured process: prints one line per stage, "ms-since-main stage", then its figures as
+// "name value" lines.
 int measure(int argc, char *argv[], const QString &dir)
 {
     g_sinceMain.start();
@@ -115,12 +122,19 @@ int measure(int argc, char *argv[], const QString &dir)
     o.stageDone = mark;
     Form_Main form(o);
     mark("window built");
+    bool checked = false;
+    QObject::connect(&form, &Form_Main::databaseChecked, [&](const QString &) {
+        checked = true;
+        mark("integrity check done");
+    });
     // The first page is shown when the window's first paint is done (the web side starts after
     // it; the mark goes first, its timer being set before the window's own).
     bool shown = false;
+    double shownAt = 0;
     FirstPaint paint(&form, [&] {
         QTimer::singleShot(0, [&] {
             mark("first page shown");
+            shownAt = g_sinceMain.nsecsElapsed() / 1e6;
             shown = true;
         });
     });
@@ -133,7 +147,58 @@ int measure(int argc, char *argv[], const QString &dir)
     if (!shown)
         return 1;
     out << "rows " << form.orders()->state().File_count << '\n';
+
+    // The event loop's answers for five seconds: a timer of 10 ms whose ticks come late by as
+    // much as a turn of the loop took.
+    constexpr int TickMs = 10;
+    double worstLate = 0, worstAt = 0, last = g_sinceMain.nsecsElapsed() / 1e6;
+    int lateTurns = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(TickMs);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double now = g_sinceMain.nsecsElapsed() / 1e6;
+        const double late = now - last - TickMs;
+        if (late > worstLate) {
+            worstLate = late;
+            worstAt = now;
+        }
+        if (late > 100)
+            ++lateTurns;
+        last = now;
+    });
+    tick.start();
+    ProcessMemory::Figures own, all;
+    QTimer::singleShot(3000, [&] {
+        own = ProcessMemory::of(QCoreApplication::applicationPid());
+        all = ProcessMemory::ofTree(QCoreApplication::applicationPid());
+    });
+    QEventLoop five;
+    QTimer::singleShot(5000, &five, &QEventLoop::quit);
+    five.exec();
+    tick.stop();
+    out << "late " << worstLate << '\n'
+        << "lateAt " << worstAt - shownAt << '\n'
+        << "lateTurns " << lateTurns << '\n'
+        << "ownRss " << own.rssMb << '\n'
+        << "ownPss " << own.pssMb << '\n'
+        << "allRss " << all.rssMb << '\n'
+        << "allPss " << all.pssMb << '\n'
+        << "checked " << (checked || form.isCheckingDatabase() ? 1 : 0) << '\n'
+        << "office " << (ProcessMemory::mapped(QStringLiteral("libuno_cppu")) || CalcOffice::moduleLoaded() ? 1 : 0)
+        << '\n';
+    out.flush();
     return 0;
+}
+
+// A "name value" figure of a run's output.
+double figure(const QString &lines, const QString &name)
+{
+    for (const QString &line : lines.split(u'\n')) {
+        if (line.startsWith(name + u' '))
+            return line.section(u' ', 1, 1).toDouble();
+    }
+    return -1;
 }
 
 } // namespace
@@ -147,6 +212,7 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     const int orders = args.value(1, QStringLiteral("100000")).toInt();
     const int runs = std::max(1, args.value(2, QStringLiteral("5")).toInt());
+    const bool unclean = args.value(3) == u"unclean";
     const QString dir = QDir::temp().filePath(QStringLiteral("vqpo-bench-%1").arg(orders));
     if (!QFileInfo::exists(dir + QStringLiteral("/data/vqposj.db"))) {
         QElapsedTimer t;
@@ -154,6 +220,7 @@ int main(int argc, char *argv[])
         prepare(dir, orders);
         std::printf("prepared %d orders in %.1f s (%s)\n", orders, t.elapsed() / 1000.0, qPrintable(dir));
     }
+    const QString marker = dir + QStringLiteral("/data/vqposj.running");
 
     struct Run
     {
@@ -162,6 +229,12 @@ int main(int argc, char *argv[])
     };
     QList<Run> results;
     for (int r = 0; r < runs; ++r) {
+        if (unclean) {
+            QFile m(marker);
+            m.open(QIODevice::WriteOnly);
+        } else {
+            QFile::remove(marker);
+        }
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer t;
@@ -177,17 +250,37 @@ int main(int argc, char *argv[])
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), dir});
         p.waitForFinished(120000);
         lines += QString::fromUtf8(p.readAllStandardOutput());
-        if (shownAt < 0) {
+        if (shownAt < 0 || figure(lines, QStringLiteral("late")) < 0) {
             std::fprintf(stderr, "run %d failed:\n%s\n", r, qPrintable(lines));
             return 1;
         }
         results << Run{shownAt, lines};
     }
+    QList<double> late, own, all, ownPss, allPss;
+    for (const Run &r : results) {
+        late << figure(r.stages, QStringLiteral("late"));
+        own << figure(r.stages, QStringLiteral("ownRss"));
+        all << figure(r.stages, QStringLiteral("allRss"));
+        ownPss << figure(r.stages, QStringLiteral("ownPss"));
+        allPss << figure(r.stages, QStringLiteral("allPss"));
+    }
+    auto median = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.at(v.size() / 2);
+    };
     std::sort(results.begin(), results.end(), [](const Run &a, const Run &b) { return a.total < b.total; });
-    const Run &median = results[results.size() / 2];
-    std::printf("orders: %d, runs: %d\n", orders, runs);
-    std::printf("process start to first page shown: median %.0f ms (min %.0f, max %.0f)\n", median.total,
+    const Run &median_run = results[results.size() / 2];
+    std::printf("orders: %d, runs: %d, %s start\n", orders, runs, unclean ? "unclean" : "clean");
+    std::printf("process start to first page shown: median %.0f ms (min %.0f, max %.0f)\n", median_run.total,
                 results.first().total, results.last().total);
-    std::printf("stages of the median run (ms since main, stage):\n%s", qPrintable(median.stages));
+    std::printf("latest event-loop turn in the 5 s after it: median %.0f ms (worst run %.0f ms)\n", median(late),
+                *std::max_element(late.begin(), late.end()));
+    std::printf("memory 3 s after it: main process %.0f MB resident (%.0f MB proportional), with its helper "
+                "processes %.0f MB resident (%.0f MB proportional)\n",
+                median(own), median(ownPss), median(all), median(allPss));
+    std::printf("integrity check ran: %s; office module loaded: %s\n",
+                figure(median_run.stages, QStringLiteral("checked")) > 0 ? "yes" : "no",
+                figure(median_run.stages, QStringLiteral("office")) > 0 ? "yes" : "no");
+    std::printf("stages and figures of the median run (ms since main, stage):\n%s", qPrintable(median_run.stages));
     return 0;
 }

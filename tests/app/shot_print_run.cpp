@@ -76,11 +76,17 @@ int main(int argc, char *argv[])
         return 2;
     }
     TestQueues::isolateUserSettings();
-    setMsgBoxHandler([](const QString &, int, const QString &) { return 1; });
+    setMsgBoxHandler([](const QString &prompt, int, const QString &) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(prompt));
+        return 1;
+    });
     QDir().mkpath(TemplateFiles::folderPath());
     const QString board = QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/101");
     for (const QString &e : {TemplateFiles::ItemExtension, TemplateFiles::PictureExtension})
         QFile::copy(board + e + QStringLiteral(".txt"), TemplateFiles::filePath(QStringLiteral("木棉速递"), e));
+    // The waybill printer is read when the window starts.
+    writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Hold);
+    OffsetsFile::write(TestQueues::Hold, QStringLiteral("0"), QStringLiteral("0"));
     writeSetting(QStringLiteral("Print_fh_default.dat"), TestQueues::Pdf2);
     writeSetting(QStringLiteral("Print_set_fh_default.dat"), QStringLiteral("A5|148|210|8391|11906|0|0|1"));
 
@@ -104,8 +110,6 @@ int main(int argc, char *argv[])
         PrintRun *run = f->printRun();
 
         // A waybill run on a stopped printer: the waiting line.
-        writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Hold);
-        OffsetsFile::write(TestQueues::Hold, QStringLiteral("0"), QStringLiteral("0"));
         TestQueues::stop(TestQueues::Hold);
         click(f->mainMenu()->Picture_menu[2]);
         shotWaitFor([&] { return !f->printProgress()->Label_print_wait->isHidden(); });

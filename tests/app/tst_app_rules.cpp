@@ -15,6 +15,8 @@ private slots:
     void layoutAtTwoSizes_data();
     void layoutAtTwoSizes();
     void rowsStackFromRowZero();
+    void noticeLineKeepsClearOfThePageArrows_data();
+    void noticeLineKeepsClearOfThePageArrows();
     void notches_data();
     void notches();
     void scrollLimits();
@@ -69,7 +71,7 @@ void TestAppRules::layoutAtTwoSizes()
     in.height = H;
     in.lblinfoLeft = 120;
     in.lblinfoWidth = 3000;
-    in.tongzhiWidth = 6000;
+    in.pageArrowsRight = 3240 + 1620;
     in.vscrollWidth = 255;
     in.editTop.fill(0);
     in.editTop[0] = 150;
@@ -96,6 +98,8 @@ void TestAppRules::layoutAtTwoSizes()
     QCOMPARE(r.turnpageLeft, 3240);
     QCOMPARE(r.turnpageTop, H - 1665);
     QCOMPARE(r.tongzhiLeft, W - 6120);
+    QCOMPARE(r.tongzhiWidth, 6000);
+    QCOMPARE(r.tongzhiTop, H - 1605);
     QCOMPARE(r.vscrollHeight, r.main.height - 30);
     QCOMPARE(r.vscrollLeft, W - 120 - 255 - 30);
     QCOMPARE(r.edit[0], (TwipsRect{Twips::PerPixel, 150, W - 705 - 2 * Twips::PerPixel, 1350}));
@@ -123,6 +127,35 @@ void TestAppRules::rowsStackFromRowZero()
     QCOMPARE(r.edit[0].top, -2850); // row 0 keeps its Top (the rows may be scrolled)
     QCOMPARE(r.edit[1].top, -2850 + 1350 + 150);
     QCOMPARE(r.edit[2].top, r.edit[1].top + 2000 + 150);
+}
+
+void TestAppRules::noticeLineKeepsClearOfThePageArrows_data()
+{
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("arrowsRight"); // 0: no arrows show
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("width");
+    QTest::newRow("short status line") << 15360 << 4860 << 9240 << 6000;
+    QTest::newRow("no arrows") << 15360 << 0 << 9240 << 6000;
+    QTest::newRow("arrows under the line's place") << 15360 << 11000 << 11120 << 4120;
+    QTest::newRow("arrows touching its left edge") << 15360 << 9120 << 9240 << 6000;
+    QTest::newRow("one twip further") << 15360 << 9121 << 9241 << 5999;
+    QTest::newRow("arrows at the right edge: no room") << 15360 << 15120 << 15240 << 0;
+    QTest::newRow("arrows past the window") << 15360 << 16000 << 16120 << 0;
+    QTest::newRow("maximised 1920") << 28800 << 11000 << 22680 << 6000;
+}
+
+void TestAppRules::noticeLineKeepsClearOfThePageArrows()
+{
+    QFETCH(int, W);
+    QFETCH(int, arrowsRight);
+    QFETCH(int, left);
+    QFETCH(int, width);
+    const FrameLayout::Span s = FrameLayout::noticeLine(W, arrowsRight);
+    QCOMPARE(s.left, left);
+    QCOMPARE(s.width, width);
+    if (arrowsRight > 0 && s.width > 0)
+        QVERIFY(s.left > arrowsRight);
 }
 
 void TestAppRules::notches_data()

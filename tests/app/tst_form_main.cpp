@@ -12,8 +12,10 @@
 #include "common/Recordset.h"
 #include "common/SettingsRow.h"
 #include "common/TextFile.h"
+#include "import/CalcOffice.h"
 #include "import/ExcelImport.h"
 #include "orders/FilterBar.h"
+#include "orders/ListTools.h"
 #include "orders/OrderList.h"
 #include "printing/Form_PrintSet.h"
 #include "printing/OffsetPanel.h"
@@ -26,6 +28,7 @@
 #include "services/Services.h"
 #include "ui/ClickLabel.h"
 #include "support/MainWindowFixture.h"
+#include "support/ProcessMemory.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
 #include "ui/ClickLabel.h"
@@ -45,6 +48,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMovie>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -54,6 +58,9 @@
 #include <QTimer>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -148,7 +155,10 @@ private slots:
     void sendersFillSellerLists();
     void damagedDatabaseStillOpens();
     void lockedDatabaseReleasedInTime();
-    void damagedPagesReportedAfterStart();
+    void integrityCheckOnlyWhenNeeded_data();
+    void integrityCheckOnlyWhenNeeded();
+    void killedProgramLeavesItsMarker();
+    void startLoadsNoOfficeLibraries();
     void firstListShowsPageOne();
 
     void layoutAtTwoWindowSizes_data();
@@ -622,36 +632,143 @@ void TestFormMain::lockedDatabaseReleasedInTime()
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
-// The integrity check runs after the start-up and speaks only of damage.
-void TestFormMain::damagedPagesReportedAfterStart()
+// The integrity check reads the whole file: it runs after a start that follows a run that did not
+// end cleanly (its marker left beside the database), or once a statement meets damage, and it
+// speaks only of damage.
+void TestFormMain::integrityCheckOnlyWhenNeeded_data()
 {
+    QTest::addColumn<bool>("markerLeft"); // the last run was killed
+    // "": none; "page": one page in the middle, before the start; "search": every page but the
+    // first, while the window runs, met by a search
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("clean end") << false << "" << false << false;
+    QTest::newRow("killed run") << true << "" << true << false;
+    QTest::newRow("killed run, damaged page") << true << "page" << true << true;
+    QTest::newRow("clean end, damage met later") << false << "search" << true << true;
+}
+
+void TestFormMain::integrityCheckOnlyWhenNeeded()
+{
+    QFETCH(bool, markerLeft);
+    QFETCH(QString, damage);
+    QFETCH(bool, checked);
+    QFETCH(bool, reported);
     const QString db = ProgramFolder::file(QStringLiteral("data/vqposj.db"));
-    QVERIFY(Database::open());
-    Database::execute(QStringLiteral("BEGIN"));
-    for (int i = 0; i < 3000; ++i)
-        TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("order_sign"), QStringLiteral("o%1").arg(i)}});
-    Database::execute(QStringLiteral("COMMIT"));
-    Database::close();
+    const QString marker = ProgramFolder::file(QStringLiteral("data/vqposj.running"));
+    prepare([] {
+        Database::execute(QStringLiteral("BEGIN"));
+        for (int i = 0; i < 3000; ++i)
+            TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("order_sign"), QStringLiteral("o%1").arg(i)},
+                                                                 {QStringLiteral("buy_name"), QStringLiteral("买家%1").arg(i)}});
+        Database::execute(QStringLiteral("COMMIT"));
+    });
     {
-        // The window has settled: the check is done.
+        // A run that ends cleanly takes its marker along.
         auto f = start();
+        QVERIFY(QFileInfo::exists(marker));
         QVERIFY(!f->isCheckingDatabase());
+    }
+    QVERIFY(!QFileInfo::exists(marker));
+    if (markerLeft)
+        QVERIFY(TextFile::write(marker, QStringLiteral("1 killed")));
+    auto overwrite = [&](qint64 first, qint64 last) {
+        QFile file(db);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        for (qint64 p = first; p <= last; ++p) {
+            file.seek(p * 4096);
+            file.write(QByteArray(4096, '\x5a'));
+        }
+    };
+    const qint64 pages = QFileInfo(db).size() / 4096;
+    if (damage == u"page")
+        overwrite(pages / 2, pages / 2);
+
+    int checks = 0;
+    QString found;
+    MainWindowFixture::Start how;
+    how.beforeLoad = [&](Form_Main &w) {
+        QObject::connect(&w, &Form_Main::databaseChecked, [&](const QString &what) {
+            ++checks;
+            found = what;
+        });
+    };
+    auto f = m_fx->start(how);
+    QVERIFY(QFileInfo::exists(marker)); // this run's own
+    if (damage == u"search") {
+        // Pages the window has not read yet, so the search is the first to meet them.
+        QCOMPARE(checks, 0);
+        overwrite(1, pages - 1);
+        FilterBar *bar = f->orders()->filterBar();
+        Twips::setTop(bar->Picture_select, 0);
+        f->orders()->tools()->fillSearchFields();
+        bar->Combo_type->setCurrentIndex(bar->Combo_type->findText(QStringLiteral("买家姓名")));
+        bar->Text_key->setText(QStringLiteral("买家12"));
+        TestUi::click(bar->Lab_sousuo);
+    }
+    if (checked) {
+        QTRY_COMPARE_WITH_TIMEOUT(checks, 1, TestWait::Ceiling);
+        QVERIFY(!f->isCheckingDatabase());
+    } else {
+        // Decided at the start: nothing runs, nothing is sent.
+        QVERIFY(!f->isCheckingDatabase());
+        QCoreApplication::processEvents();
+        QCOMPARE(checks, 0);
+    }
+    if (reported) {
+        QVERIFY(found != u"ok");
+        QTRY_VERIFY_WITH_TIMEOUT(!m_fx->messages.isEmpty(), TestWait::Ceiling);
+        QVERIFY(m_fx->messages.last().prompt.contains(QStringLiteral("数据库文件已损坏")));
+        // What the check found is one line of the log, with its time and tag.
+        const QStringList log = TestFolder::errLines();
+        QCOMPARE(log.filter(QStringLiteral("|conn|11|")).size(), 1);
+        static const QRegularExpression entry(
+            QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}:\\d{2}\\|[^|]+\\|"));
+        for (const QString &line : log)
+            QVERIFY2(entry.match(line).hasMatch(), qPrintable(line));
+    } else {
+        QCOMPARE(found, checked ? QStringLiteral("ok") : QString());
         QVERIFY(m_fx->messages.isEmpty());
     }
-    QFile file(db);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    file.seek(file.size() / 4096 / 2 * 4096);
-    file.write(QByteArray(4096, '\x5a'));
-    file.close();
+}
+
+// The program itself, killed while it runs, leaves its marker: the next start checks the file.
+void TestFormMain::killedProgramLeavesItsMarker()
+{
+    prepare([] { TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("order_sign"), QStringLiteral("o1")}}); });
+    const QString marker = ProgramFolder::file(QStringLiteral("data/vqposj.running"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VQPO_HOME"), m_fx->path());
+    program.setProcessEnvironment(env);
+    // A process group of its own, so that its helpers go with it.
+    program.setChildProcessModifier([] { ::setsid(); });
+    program.start(QStringLiteral(VQPO_BIN_DIR "/vqpo"), {});
+    QVERIFY(program.waitForStarted(TestWait::Ceiling));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), TestWait::Ceiling);
+    ::kill(-pid_t(program.processId()), SIGKILL);
+    QVERIFY(program.waitForFinished(TestWait::Ceiling));
+    QVERIFY(QFileInfo::exists(marker));
+
+    int checks = 0;
+    MainWindowFixture::Start how;
+    how.beforeLoad = [&](Form_Main &w) { QObject::connect(&w, &Form_Main::databaseChecked, [&] { ++checks; }); };
+    {
+        auto f = m_fx->start(how);
+        QTRY_COMPARE_WITH_TIMEOUT(checks, 1, TestWait::Ceiling);
+        QVERIFY(m_fx->messages.isEmpty());
+    }
+    QVERIFY(!QFileInfo::exists(marker));
+}
+
+// The office's libraries load with the first import, not with the window.
+void TestFormMain::startLoadsNoOfficeLibraries()
+{
     auto f = start();
-    QTRY_COMPARE_WITH_TIMEOUT(m_fx->messages.size(), 1, TestWait::Ceiling);
-    QVERIFY(m_fx->messages[0].prompt.contains(QStringLiteral("数据库文件已损坏")));
-    // What the check found is one line of the log, with its time and tag.
-    const QStringList log = TestFolder::errLines();
-    QCOMPARE(log.filter(QStringLiteral("|conn|11|")).size(), 1);
-    static const QRegularExpression entry(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}:\\d{2}\\|[^|]+\\|"));
-    for (const QString &line : log)
-        QVERIFY2(entry.match(line).hasMatch(), qPrintable(line));
+    QVERIFY(!CalcOffice::moduleLoaded());
+    QVERIFY(!ProcessMemory::mapped(QStringLiteral("libvqpo_import_office")));
+    QVERIFY(!ProcessMemory::mapped(QStringLiteral("libuno_")));
 }
 
 void TestFormMain::firstListShowsPageOne()

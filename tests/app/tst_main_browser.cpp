@@ -221,14 +221,16 @@ void TestMainBrowser::captureFromAFavourite()
     const QString seller = DemoFolder::SellerKey;
     // Municipality, autonomous region, county-level city, no province.
     QCOMPARE(stored.at(1), QStringLiteral("202603010002|%1|nanning_ahong|黄阿红|0771-5551234|530022|广西壮族自治区|南宁市|青秀区|"
-                                          "民族大道88号东方大厦1703室|南宁市|竹编收纳篮 大号 ¥65.00 ×1|||收纳篮|青禾快运|202603010002|0|")
+                                          "民族大道88号东方大厦1703室|南宁市|竹编收纳篮/大号 1 65.00|||收纳篮|青禾快运|202603010002|0|")
                                 .arg(seller));
     QCOMPARE(stored.at(2).section(u'|', 6, 10), QStringLiteral("江苏省|苏州市|昆山市|前进中路100号|昆山市"));
     QCOMPARE(stored.at(4).section(u'|', 9, 9), QStringLiteral("杭州市西湖区文三路90号东部软件园2号楼"));
     // One buyer's two orders became one parcel under the newer one.
     QCOMPARE(stored.at(3).section(u'|', 0, 0), QStringLiteral("202603010004"));
     QCOMPARE(stored.at(3).section(u'|', 6, 10), QStringLiteral("北京市|北京市|朝阳区|望京街道阜通东大街6号院3号楼1201|北京市"));
-    QCOMPARE(stored.at(3).section(u'|', 11, 11), QStringLiteral("亚麻餐垫 原色 ¥18.00 ×4\r\n手工陶瓷杯 米白 350ml ¥48.00 ×2"));
+    // The delivery notes print (the first start's settings): the goods lines are the goods
+    // script's "name quantity price".
+    QCOMPARE(stored.at(3).section(u'|', 11, 11), QStringLiteral("亚麻餐垫/原色 4 18.00\r\n手工陶瓷杯/米白/350ml 2 48.00"));
     QCOMPARE(stored.at(3).section(u'|', 14, 17), QStringLiteral("餐垫|木棉速递|202603010004|1"));
     QCOMPARE(Database::scalar(QStringLiteral("SELECT hb_dj_id FROM order_data WHERE order_sign = '202603010004'")).toString(),
              QStringLiteral("|1"));

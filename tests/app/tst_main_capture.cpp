@@ -4,6 +4,7 @@
 #include "DemoFolder.h"
 #include "SellerPanelAnswer.h"
 #include "app/Form_Main.h"
+#include "app/HelpMenu.h"
 #include "capture/AreaTable.h"
 #include "capture/BrowserPanes.h"
 #include "capture/Capture.h"
@@ -26,6 +27,7 @@
 #include "support/EndlessServer.h"
 #include "support/MainWindowFixture.h"
 #include "ui/MsgBox.h"
+#include "ui/Twips.h"
 #include "VendorServer.h"
 #include "support/Ceiling.h"
 
@@ -144,7 +146,10 @@ void TestMainCapture::repeatsAndSkips()
     const ListState &state = f->orders()->state();
     QCOMPARE(state.List_where.sql(), QStringLiteral(" and my_id = ? and kd_sign = 0"));
     QCOMPARE(state.List_where.values(), QVariantList{A});
-    QVERIFY(state.List_caption.endsWith(QStringLiteral("ID为[淘宝:abcdef]的未打快递单的数据")));
+    // The status line names this list alone, not the list shown before (all unprinted orders).
+    QCOMPARE(state.List_caption, QStringLiteral("ID为[淘宝:abcdef]的未打快递单的数据"));
+    QCOMPARE(f->orders()->display().frame().Lblinfo->text(),
+             QStringLiteral("ID为[淘宝:abcdef]的未打快递单的数据  总计2条 共1页 第1页"));
     QCOMPARE(f->orders()->filterBar()->Combo_dy_state->currentText(), QStringLiteral("快递单未打"));
     QCOMPARE(f->orders()->List_rs().RecordCount(), 2);
 }
@@ -547,6 +552,9 @@ void TestMainCapture::firstUseHint()
     QTRY_COMPARE_WITH_TIMEOUT(m_fx->shown.size(), 1, TestWait::Ceiling);
     QCOMPARE(m_fx->shown.at(0), QStringLiteral("初次使用，看看帮助您马上就会用了。\r\n磨刀不误砍柴功哦   (^v^)|48|Velto打单"));
     QTRY_VERIFY_WITH_TIMEOUT(!f->capture()->isBusy(), TestWait::Ceiling);
+    // Then the help drop-down opens, as main-menu item 7 opens it.
+    QVERIFY(f->helpMenu()->isVisible());
+    QCOMPARE(Twips::geometry(f->helpMenu()), (TwipsRect{5940, 1010, 1515, 1710}));
     QCOMPARE(f->g_cmd, QStringLiteral("FIRST"));
     QCOMPARE(server.requests(), QStringList());
 }

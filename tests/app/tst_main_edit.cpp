@@ -1,6 +1,6 @@
-// Editing inside the main window as a seller does it: the row buttons, the courier picker over
-// a page turn, the courier lists refilled after a template download, and manual entry from the
-// main menu to the list.
+// Editing inside the main window as a seller does it: the row buttons, a copied consignee string
+// on a row, a value too long for its column, the courier picker over a page turn, the courier
+// lists refilled after a template download, and manual entry from the main menu to the list.
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
 #include "capture/AreaTable.h"
@@ -19,7 +19,9 @@
 #include "ui/StripButton.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -53,6 +55,10 @@ private slots:
     void init();
     void cleanup();
     void editWithTheRowButtons();
+    void consigneeStringOnARow_data();
+    void consigneeStringOnARow();
+    void tooLongValueIsNamed_data();
+    void tooLongValueIsNamed();
     void courierPickerAfterPageTurn_data();
     void courierPickerAfterPageTurn();
     void courierListsRefilled();
@@ -78,6 +84,12 @@ void TestMainEdit::init()
                                    {QStringLiteral("NumSign"), 100 + i},
                                    {QStringLiteral("buy_name"), QStringLiteral("买家%1").arg(i)},
                                    {QStringLiteral("buy_address"), QStringLiteral("某路%1号").arg(i)},
+                                   {QStringLiteral("buy_address_sheng"), QStringLiteral("浙江省")},
+                                   {QStringLiteral("buy_address_shi"), QStringLiteral("杭州市")},
+                                   {QStringLiteral("buy_address_xian"), QStringLiteral("西湖区")},
+                                   {QStringLiteral("buy_end"), QStringLiteral("杭州")},
+                                   {QStringLiteral("buy_zipcode"), QStringLiteral("310000")},
+                                   {QStringLiteral("buy_phone2"), QStringLiteral("0571-1")},
                                    {QStringLiteral("buy_goods"), QStringLiteral("毛衣 1")},
                                    {QStringLiteral("delivery"), i % 3 == 0 ? QString() : QStringLiteral("木棉速递")}});
         }
@@ -108,6 +120,97 @@ void TestMainEdit::editWithTheRowButtons()
              QStringLiteral("改名"));
     QCOMPARE(f->orders()->display().row(2)->cell("Text_buy_name")->text(), QStringLiteral("改名"));
     QVERIFY(!name->isVisible());
+}
+
+void TestMainEdit::consigneeStringOnARow_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString address = QStringLiteral("北京市朝阳区望京街道阜通东大街6号1201");
+    QTest::newRow("name, phone, address, post code") << "林小雨，13912345678，" + address + "，100102";
+    QTest::newRow("ASCII commas") << "林小雨, 13912345678," + address + ",100102";
+    QTest::newRow("address first") << address + "，100102，林小雨，13912345678";
+}
+
+void TestMainEdit::consigneeStringOnARow()
+{
+    QFETCH(QString, text);
+    auto f = m_fx->start();
+    OrderEditor *e = f->orders()->editor();
+    const qint64 id = f->orders()->display().row(2)->tag().toLongLong();
+    QGuiApplication::clipboard()->setText(text);
+    TestUi::click(e->buttons(2).SB);
+    QVERIFY(e->buttons(2).S->isVisible());
+    auto editorText = [&](const char *name) {
+        return TestUi::child<QLineEdit>(f.get(), QString::fromLatin1(name))->text();
+    };
+    QCOMPARE(editorText("Text_buy_name_edit"), QStringLiteral("林小雨"));
+    QCOMPARE(editorText("Text_buy_address_edit"), QStringLiteral("北京市朝阳区望京街道阜通东大街6号1201"));
+    QCOMPARE(editorText("Text_buy_sheng_edit"), QString());
+    TestUi::click(e->buttons(2).S);
+    QCOMPARE(m_fx->shown, QStringList{QStringLiteral("确定要更改记录吗?|52|Velto打单-提醒")});
+
+    // Every part of the string is stored; the old split and second phone are gone.
+    const QStringList columns{"buy_name",          "buy_phone1",      "buy_phone2",       "buy_address", "buy_zipcode",
+                              "buy_address_sheng", "buy_address_shi", "buy_address_xian", "buy_end"};
+    QStringList stored;
+    for (const QString &c : columns)
+        stored << Database::scalar(QStringLiteral("SELECT %1 FROM order_data WHERE id = ?").arg(c), {id}).toString();
+    QCOMPARE(stored, (QStringList{"林小雨", "13912345678", "", "北京市朝阳区望京街道阜通东大街6号1201", "100102", "",
+                                  "", "", ""}));
+    QVERIFY(TestFolder::errLines().isEmpty());
+}
+
+void TestMainEdit::tooLongValueIsNamed_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("tracking number") << "Text_kd_code_edit"
+                                     << "wuliu_code" << 25 << "单号最多只能填20个字，现在是25个字，请修改后再保存!";
+    QTest::newRow("name") << "Text_buy_name_edit"
+                          << "buy_name" << 101 << "姓名最多只能填100个字，现在是101个字，请修改后再保存!";
+    QTest::newRow("address") << "Text_buy_address_edit"
+                             << "buy_address" << 256 << "地址最多只能填255个字，现在是256个字，请修改后再保存!";
+}
+
+void TestMainEdit::tooLongValueIsNamed()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, column);
+    QFETCH(int, length);
+    QFETCH(QString, message);
+    auto f = m_fx->start();
+    OrderEditor *e = f->orders()->editor();
+    const qint64 id = f->orders()->display().row(2)->tag().toLongLong();
+    auto stored = [&](const QString &c) {
+        return Database::scalar(QStringLiteral("SELECT %1 FROM order_data WHERE id = ?").arg(c), {id}).toString();
+    };
+    const QString before = stored(column);
+    TestUi::click(e->buttons(2).E);
+    auto *phone = TestUi::child<QLineEdit>(f.get(), QStringLiteral("Text_buy_phone1_edit"));
+    auto *longOne = TestUi::child<QLineEdit>(f.get(), editor);
+    phone->setText(QStringLiteral("13700000000"));
+    longOne->setText(QString(length, u'号'));
+    TestUi::click(e->buttons(2).S);
+
+    // Named with its limit, nothing asked or stored, the edit open with what was typed.
+    QCOMPARE(m_fx->shown, QStringList{message + QStringLiteral("|48|提示")});
+    QCOMPARE(stored(column), before);
+    QCOMPARE(stored(QStringLiteral("buy_phone1")), QString());
+    QVERIFY(longOne->isVisible());
+    QVERIFY(e->buttons(2).S->isVisible());
+    QCOMPARE(longOne->text(), QString(length, u'号'));
+    QCOMPARE(phone->text(), QStringLiteral("13700000000"));
+    QVERIFY(TestFolder::errLines().isEmpty());
+
+    // Shortened, it saves with the rest of the edit.
+    longOne->setText(QStringLiteral("短的"));
+    TestUi::click(e->buttons(2).S);
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("确定要更改记录吗?|52|Velto打单-提醒"));
+    QCOMPARE(stored(column), QStringLiteral("短的"));
+    QCOMPARE(stored(QStringLiteral("buy_phone1")), QStringLiteral("13700000000"));
+    QVERIFY(!longOne->isVisible());
 }
 
 void TestMainEdit::courierPickerAfterPageTurn_data()

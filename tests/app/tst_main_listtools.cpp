@@ -293,8 +293,9 @@ void TestMainListTools::deleteAndPurge()
         tools->Text_tq_time->setText(QString::fromUtf8(typed));
         TestUi::click(tools->Command_delete_ts[1]);
         QCOMPARE(count(), 26);
+        QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|天数只能填0或正整数（如20），请改正后再点“确认删除”！"));
+        QVERIFY(tools->Picture_delete->isVisible());
     }
-    QCOMPARE(TestFolder::errLines().size(), m_startLog.size() + 2);
     tools->Text_tq_time->setText(QStringLiteral("20"));
     TestUi::click(tools->Command_delete_ts[1]);
     QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|本次共删除订单3条!"));

@@ -17,6 +17,7 @@
 #include "printing/PrintRun.h"
 #include "printing/TestQueues.h"
 #include "support/TestFolder.h"
+#include "support/TestUi.h"
 #include "ui/MsgBox.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
@@ -66,6 +67,15 @@ void clickItem(QListWidget *list, const QString &text)
     QVERIFY(!items.isEmpty());
     const QRect r = list->visualItemRect(items.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// A box's text replaced as the user does: all of it selected and typed over.
+void retype(QLineEdit *box, const QString &text)
+{
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+    QCOMPARE(box->text(), text);
 }
 
 // A click on a check box's mark.
@@ -184,15 +194,22 @@ void TestMainPrintSet::waybillPrinterAndOffsets()
     QCOMPARE(d->Print_BJx_Text->text(), QStringLiteral("-2"));
     QCOMPARE(d->Print_DJ_Text->text(), QStringLiteral("57"));
 
-    // Other values, as the Part's examples convert them.
+    // Other values and the twips they are stored as, each typed into the dialog opened again
+    // (a save closes it).
     const QList<std::pair<QString, QString>> cases{{"0.5", "28"}, {"1.2", "68"}, {"", "0"}};
     for (const auto &[mm, twips] : cases) {
-        d->Print_DJx_Text->setText(mm);
-        d->Print_BJx_Text->setText(QStringLiteral("0"));
-        d->Print_set_save_Command_Click();
+        if (!d->isVisible()) {
+            f->openPrinterSettings();
+            d = f->printSet();
+        }
+        if (!d->Print_kd_set_Frame->isVisible())
+            TestUi::click(TestUi::child<QPushButton>(d, QStringLiteral("Command1")));
+        retype(TestUi::child<QLineEdit>(d, QStringLiteral("Print_DJx_Text")), mm);
+        retype(TestUi::child<QLineEdit>(d, QStringLiteral("Print_BJx_Text")), QStringLiteral("0"));
+        TestUi::click(TestUi::child<QPushButton>(d, QStringLiteral("Print_set_save_Command")));
+        QVERIFY(!d->isVisible());
         QCOMPARE(OffsetsFile::readLine(TestQueues::Pdf).section(u'|', 0, 0), twips);
     }
-    d->close();
 }
 
 void TestMainPrintSet::damagedOffsetsLine()
@@ -447,6 +464,7 @@ void TestMainPrintSet::printItemsRefusedLeaveEverything()
     const QByteArray jgfBefore = bytesOf(QStringLiteral("Jgf.dat"));
     f->openPrintItemPanel();
     PrintItemPanel *p = f->printItems();
+    auto *save = TestUi::child<QPushButton>(p, QStringLiteral("Command_printItem_save"));
     p->Check_Print_YN[0]->setChecked(false);
     p->Text_jgf[0]->setText(QStringLiteral("|"));
     p->Check_Menu_set[1]->setChecked(false);
@@ -458,7 +476,7 @@ void TestMainPrintSet::printItemsRefusedLeaveEverything()
         p->Text_SYS_Day->setText(day);
         p->Text_SYS_Day->blockSignals(false);
         p->Text_print_height_bs->setText(scale);
-        QVERIFY(!p->Command_printItem_save_Click());
+        TestUi::click(save);
         QCOMPARE(m_case.fx->shown.size(), 1);
         QVERIFY(p->isVisible());
         QCOMPARE(bytesOf(QStringLiteral("Jgf.dat")), jgfBefore);
@@ -472,7 +490,8 @@ void TestMainPrintSet::printItemsRefusedLeaveEverything()
     p->Text_SYS_Day->setText(QStringLiteral("2"));
     p->Text_print_height_bs->setText(QStringLiteral("1.00"));
     QVERIFY(QDir().mkpath(setFile(QStringLiteral("Print_set_fh_font.dat"))));
-    QVERIFY(!p->Command_printItem_save_Click());
+    TestUi::click(save);
+    QVERIFY(p->isVisible());
     QCOMPARE(m_case.fx->shown, QStringList{QStringLiteral("Velto打单|16|打印项目没有保存，请稍后再试！")});
     QCOMPARE(bytesOf(QStringLiteral("Jgf.dat")), jgfBefore);
     QCOMPARE(Database::scalar(QStringLiteral("SELECT Menu_set FROM PrintItem_data")).toString(), menuBefore);

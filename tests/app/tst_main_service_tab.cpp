@@ -132,6 +132,7 @@ private slots:
     void helpItemsLoadTheServedPages();
     void idListPage_data();
     void idListPage();
+    void idListKeepsTheFilesOfThisRun();
     void codeRefresh_data();
     void codeRefresh();
     void uploadFormGetsKeyAndText();
@@ -172,10 +173,20 @@ std::unique_ptr<Form_Main> TestServiceTab::start()
 
 void TestServiceTab::openBoard(Form_Main &f, int entries)
 {
+    // Until the load the click starts has ended, the tab still shows the page before it (on a
+    // second opening the board page itself, whose boxes would take the ticks and then go).
+    QSignalSpy handled(&f.capture()->serviceTab(), &ServiceTab::pageHandled);
+    const auto pages = [&handled] {
+        QStringList urls;
+        for (const QList<QVariant> &args : handled)
+            urls << args.value(0).toString();
+        return urls;
+    };
     f.templates()->Command_act_mb_Click(1);
+    QTRY_VERIFY2_WITH_TIMEOUT(!pages().filter(QStringLiteral("/vqpo/board/down_board.html")).isEmpty(),
+                              qPrintable(QStringLiteral("pages handled: ") + pages().join(u' ')), TestWait::Ceiling);
     QWidget *view = f.browsers()->WebBrowser_www[0];
-    QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("document.getElementsByTagName('input').length")),
-                              QString::number(entries), TestWait::Ceiling);
+    QCOMPARE(script(view, QStringLiteral("document.getElementsByTagName('input').length")), QString::number(entries));
     QCOMPARE(f.browsers()->scts[0]->text(), TemplateList::armedCaption());
 }
 
@@ -462,6 +473,47 @@ void TestServiceTab::idListPage()
         QCOMPARE(present(PageFiles), PageFiles);
         QCOMPARE(TextFile::readFirstLine(codeFile(QStringLiteral("CODE_id.txt"))), QStringLiteral("20240101-09"));
     }
+}
+
+void TestServiceTab::idListKeepsTheFilesOfThisRun()
+{
+    // A fresh folder: the id list arrives after the first capture fetched its decoding file.
+    auto f = start();
+    QVERIFY(QDir().mkpath(codeFile(QString())));
+    for (const QString &n : PageFiles)
+        QVERIFY(TextFile::writeOneLine(codeFile(n), QStringLiteral("x")));
+    QFile::remove(codeFile(QStringLiteral("CODE_id.txt")));
+    f->Server_ok = true;
+
+    // The capture of the demo shop's page fetches its file (the page text holds no orders).
+    const QString page = m_server->baseUrl().toString() + QStringLiteral("/vqpo/demo/shop/orders.html");
+    const QString key = PageKey::Code_Key(page);
+    f->g_cmd = page;
+    f->capture()->IE_Text = QStringLiteral("[MYIE]没有订单的页面");
+    f->Timer_tq->setInterval(10);
+    QTRY_COMPARE_WITH_TIMEOUT(requests(*m_server, QStringLiteral("code_down.asp")), 1, TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->capture()->isBusy(), TestWait::Ceiling);
+    QVERIFY(QFile::exists(DecodingFiles::datPath(key)));
+
+    QSignalSpy handled(&f->capture()->serviceTab(), &ServiceTab::pageHandled);
+    WebView::navigate(f->browsers()->WebBrowser_www[0],
+                      m_server->baseUrl().toString() + QStringLiteral("/vqpo/code/refreshcode.html?t=6"));
+    QTRY_VERIFY_WITH_TIMEOUT(!handled.isEmpty(), TestWait::Ceiling);
+    // The list was new: the files of earlier runs went, the one fetched in this run stays.
+    QVERIFY(QFile::exists(codeFile(QStringLiteral("CODE_id.txt"))));
+    QCOMPARE(present(PageFiles), QStringList());
+    QVERIFY(QFile::exists(DecodingFiles::datPath(key)));
+    QVERIFY(QFile::exists(DecodingFiles::verPath(key)));
+
+    // So the next capture of the page asks the server nothing.
+    f->capture()->IE_Text = QStringLiteral("[MYIE]没有订单的页面");
+    f->Timer_tq->setInterval(10);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->Timer_tq->Interval() && !f->capture()->isBusy(), TestWait::Ceiling);
+    QCOMPARE(requests(*m_server, QStringLiteral("code_down.asp")), 1);
+
+    // The repair of the settings menu still takes every page file away.
+    f->settingsMenu()->Label_set_Click(4);
+    QVERIFY(!QFile::exists(DecodingFiles::datPath(key)));
 }
 
 void TestServiceTab::codeRefresh_data()

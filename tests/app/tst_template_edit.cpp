@@ -108,6 +108,16 @@ QStringList storedPieces()
     return MobanTemplate(TemplateFiles::readItemText(Courier)).pieces();
 }
 
+// Where a custom text's first letter stands on paper (twips): aligned within its width as the
+// preview aligns it.
+double printedLeft(const SlotLabel &l)
+{
+    const double width = TextMeasurer::of(l.font()).width(l.Caption);
+    return l.Alignment == 2   ? l.Left + (l.Width - width) / 2
+           : l.Alignment == 1 ? l.Left + l.Width - width
+                              : l.Left;
+}
+
 } // namespace
 
 class TstTemplateEdit : public QObject
@@ -118,6 +128,7 @@ private slots:
     void cleanup();
     void editAnItemWithTheMouse();
     void customTextStoredAndPrinted();
+    void draggedCustomTextKeepsItsPlace();
     void waybillMenu();
     void deliveryNoteMenu();
     void saveWithoutItemFile();
@@ -300,14 +311,88 @@ void TstTemplateEdit::customTextStoredAndPrinted()
     QCOMPARE(pages.size(), 1);
     const PdfText::Word *word = pages.first().find(QStringLiteral("FRAGILE"));
     QVERIFY(word);
-    const SlotLabel &printed = list.slot(0).Label_zdy[9];
-    const double width = TextMeasurer::of(printed.font()).width(printed.Caption);
-    const double left = printed.Alignment == 2   ? printed.Left + (printed.Width - width) / 2
-                        : printed.Alignment == 1 ? printed.Left + printed.Width - width
-                                                 : printed.Left;
+    const double left = printedLeft(list.slot(0).Label_zdy[9]);
     QVERIFY2(qAbs(word->xMin - left / 20.0) < 2, qPrintable(QStringLiteral("%1, %2").arg(word->xMin).arg(left / 20.0)));
     QVERIFY(word->yMin >= 600 / 20.0 - 1 && word->yMin < 600 / 20.0 + 12);
     QVERIFY(pages.first().find(QStringLiteral("UP")));
+}
+
+void TstTemplateEdit::draggedCustomTextKeepsItsPlace()
+{
+    auto f = start();
+    TemplateEditor *editor = f->waybills()->editor();
+    Picture_zdy_menu *panel = editor->customPanel();
+    QWidget *item = area(*f, "Label_zdy", 9);
+    // A printed text, saved where it stands (the top-left corner).
+    QTest::mouseDClick(item, Qt::LeftButton, {}, QPoint(5, 5));
+    panel->Text_zdy_neirong->setFocus();
+    panel->Text_zdy_neirong->selectAll();
+    QTest::keyClicks(panel->Text_zdy_neirong, QStringLiteral("FRAGILE"));
+    QTest::mouseClick(panel->Check_dy, Qt::LeftButton);
+    QTest::mouseClick(panel->Command_xgkjsx, Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+    auto record = [] {
+        return TextFile::readLines(TemplateFiles::customFile(Courier))
+            .value(0)
+            .split(CustomItems::RecordSeparator)
+            .value(9);
+    };
+    QCOMPARE(record().section(u'`', 9, 10), QStringLiteral("0`0"));
+
+    // Dragged to 3000, 600 on the form: the release stores the place, nothing else.
+    const QPoint grab(5, 5);
+    moveTo(item, QPoint(item->width() / 2, item->height() / 2));
+    QTest::mousePress(item, Qt::LeftButton, {}, grab);
+    moveTo(item, grab + QPoint(200, 40), Qt::LeftButton);
+    QTest::mouseRelease(item, Qt::LeftButton, {}, grab);
+    QCOMPARE(record().section(u'`', 9, 10), QStringLiteral("3000`600"));
+    QCOMPARE(record().section(u'`', 1, 2), QStringLiteral("FRAGILE`0"));
+
+    // A drag while the panel holds a change not saved stores the place only.
+    QTest::mouseDClick(item, Qt::LeftButton, {}, QPoint(5, 5));
+    panel->Text_zdy_neirong->setFocus();
+    panel->Text_zdy_neirong->moveCursor(QTextCursor::End);
+    QTest::keyClicks(panel->Text_zdy_neirong, QStringLiteral("X"));
+    QCOMPARE(f->orders()->display().slot(0).Label_zdy[9].Caption, QStringLiteral("FRAGILEX"));
+    moveTo(item, QPoint(item->width() / 2, item->height() / 2));
+    QTest::mousePress(item, Qt::LeftButton, {}, grab);
+    moveTo(item, grab + QPoint(20, 0), Qt::LeftButton);
+    QTest::mouseRelease(item, Qt::LeftButton, {}, grab);
+    QTest::mouseClick(panel->Command_zdy_close, Qt::LeftButton);
+    QCOMPARE(record().section(u'`', 9, 10), QStringLiteral("3300`600"));
+    QCOMPARE(record().section(u'`', 1, 1), QStringLiteral("FRAGILE"));
+    QVERIFY(m_fx->shown.isEmpty());
+    QVERIFY2(TestFolder::errLines().filter(QStringLiteral("Label_zdy")).isEmpty(),
+             qPrintable(TestFolder::errLines().join(u'\n')));
+
+    // After a restart the preview shows it there, and the print puts it there (points are
+    // twentieths of twips).
+    f.reset();
+    f = start();
+    const WaybillSlot &slot = f->orders()->display().slot(0);
+    const SlotLabel &again = slot.Label_zdy[9];
+    QCOMPARE(QPointF(again.Left, again.Top), QPointF(3300, 600));
+    QCOMPARE(again.Caption, QStringLiteral("FRAGILE"));
+    QCOMPARE(Twips::geometry(area(*f, "Label_zdy", 9)).left, 3300);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("slot.pdf"));
+    {
+        QPdfWriter w(pdf);
+        w.setResolution(1440);
+        w.setPageSize(QPageSize(QSizeF(slot.Width / 1440.0, slot.Height / 1440.0), QPageSize::Inch));
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p(&w);
+        WaybillPaintOptions o;
+        o.target = WaybillPaintOptions::Target::Paper;
+        paintWaybillSlot(p, slot, o);
+    }
+    const QVector<PdfText::Page> pages = PdfText::pages(pdf);
+    QCOMPARE(pages.size(), 1);
+    const PdfText::Word *word = pages.first().find(QStringLiteral("FRAGILE"));
+    QVERIFY(word);
+    const double left = printedLeft(again);
+    QVERIFY2(qAbs(word->xMin - left / 20.0) < 2, qPrintable(QStringLiteral("%1, %2").arg(word->xMin).arg(left / 20.0)));
+    QVERIFY(word->yMin >= 600 / 20.0 - 1 && word->yMin < 600 / 20.0 + 12);
 }
 
 void TstTemplateEdit::waybillMenu()

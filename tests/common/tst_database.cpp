@@ -118,6 +118,8 @@ private slots:
     void addNewAndCancel();
     void sortKeyNullsLast();
     void openAndCloseRules();
+    void sameQueryAfterAChange_data();
+    void sameQueryAfterAChange();
 
 private:
     QString dbPath() const { return m_dir->filePath(QStringLiteral("data/vqposj.db")); }
@@ -824,6 +826,79 @@ void TstDatabase::openAndCloseRules()
         QVERIFY2(!quietTrap([&] { rs.Open(QString::fromLatin1(sql)); }), sql);
     QVERIFY(!quietTrap([&] { rs.Open(QStringLiteral("select * from no_such_table")); }));
     QVERIFY(!rs.isOpen());
+}
+
+// A query run again lists the rows as they are now, whatever changed in between and whoever
+// changed it (the keys of an unchanged table may be kept from the last run).
+void TstDatabase::sameQueryAfterAChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("nothing") << "" << QStringList({"o5", "o4", "o2", "o1"});
+    QTest::newRow("a row stops matching") << "UPDATE order_data SET kd_sign = 1 WHERE order_sign = 'o4'"
+                                          << QStringList({"o5", "o2", "o1"});
+    QTest::newRow("a row starts matching") << "UPDATE order_data SET kd_sign = 0 WHERE order_sign = 'o3'"
+                                           << QStringList({"o5", "o4", "o3", "o2", "o1"});
+    QTest::newRow("a sort key moves") << "UPDATE order_data SET NumSign = 9 WHERE order_sign = 'o1'"
+                                      << QStringList({"o1", "o5", "o4", "o2"});
+    QTest::newRow("a new row") << "INSERT INTO order_data(order_sign, NumSign) VALUES ('o6', 3.5)"
+                               << QStringList({"o5", "o4", "o6", "o2", "o1"});
+    QTest::newRow("a row deleted") << "DELETE FROM order_data WHERE order_sign = 'o2'"
+                                   << QStringList({"o5", "o4", "o1"});
+    QTest::newRow("every row deleted") << "DELETE FROM order_data" << QStringList();
+    QTest::newRow("by another connection") << "other:UPDATE order_data SET kd_sign = 1 WHERE order_sign = 'o5'"
+                                           << QStringList({"o4", "o2", "o1"});
+    // Read inside a transaction that is then rolled back: the rows as they were before it.
+    QTest::newRow("a change rolled back") << "rollback:DELETE FROM order_data WHERE order_sign = 'o1'"
+                                          << QStringList({"o5", "o4", "o2", "o1"});
+    QTest::newRow("an index dropped") << "DROP INDEX order_data_list" << QStringList({"o5", "o4", "o2", "o1"});
+}
+
+void TstDatabase::sameQueryAfterAChange()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, listed);
+    QVERIFY(Database::open());
+    fillOrders(5);
+    Database::execute(QStringLiteral("UPDATE order_data SET kd_sign = 1 WHERE order_sign = 'o3'"));
+    const QString list = QStringLiteral("select * from order_data where dj_type >= 0 and kd_sign = ? order by NumSign desc");
+    // The rows as listed, and the count the recordset gives as the last entry.
+    auto signs = [&] {
+        Recordset rs;
+        rs.Open(list, {0});
+        QStringList out;
+        for (; !rs.isEOF(); rs.MoveNext())
+            out << rs.text(QStringLiteral("order_sign"));
+        if (rs.RecordCount() != out.size())
+            out << QStringLiteral("count %1").arg(rs.RecordCount());
+        return out;
+    };
+    QCOMPARE(signs(), QStringList({"o5", "o4", "o2", "o1"}));
+    if (change.startsWith(u"rollback:")) {
+        Database::execute(QStringLiteral("BEGIN"));
+        Database::execute(change.mid(9));
+        QCOMPARE(signs(), QStringList({"o5", "o4", "o2"}));
+        Database::execute(QStringLiteral("ROLLBACK"));
+    } else {
+        if (change.startsWith(u"other:")) {
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+                other.setDatabaseName(dbPath());
+                QVERIFY(other.open());
+                QSqlQuery q(other);
+                QVERIFY(q.exec(change.mid(6)));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        } else if (!change.isEmpty()) {
+            Database::execute(change);
+        }
+    }
+    QCOMPARE(signs(), listed);
+    // Another value for the same text is another list.
+    Recordset printed;
+    printed.Open(list, {1});
+    QCOMPARE(printed.RecordCount(), Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt());
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)

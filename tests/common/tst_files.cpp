@@ -20,6 +20,8 @@ private slots:
     void oneLineFiles();
     void folders();
     void caseTolerantLookup();
+    void folderNames_data();
+    void folderNames();
     void outsideNames_data();
     void outsideNames();
     void unreadableFile();
@@ -163,6 +165,33 @@ void TstFiles::caseTolerantLookup()
     QCOMPARE(ProgramFolder::file(QStringLiteral("data/set/print_set_fh_default.dat")), f.fileName());
     // A name that does not exist keeps the spelling given.
     QCOMPARE(ProgramFolder::file(QStringLiteral("data/set/new.dat")), m_dirPtr->filePath(QStringLiteral("Data/set/new.dat")));
+}
+
+void TstFiles::folderNames_data()
+{
+    // What the program folder holds, as `relative` is given, and the path it makes (under the
+    // program folder); "Data" exists as spelt with a capital.
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("file") << "data/delivery/木棉速递.vqg" << "Data/delivery/木棉速递.vqg";
+    QTest::newRow("folder") << "data/delivery" << "Data/delivery";
+    QTest::newRow("folder with its slash") << "data/delivery/" << "Data/delivery/";
+    QTest::newRow("backslash") << "data\\code\\" << "Data/code/";
+    QTest::newRow("doubled slash") << "data//set/" << "Data/set/";
+    QTest::newRow("root") << "" << "";
+}
+
+void TstFiles::folderNames()
+{
+    QFETCH(QString, relative);
+    QFETCH(QString, path);
+    QVERIFY(QDir(m_dirPtr->path()).mkpath(QStringLiteral("Data/delivery")));
+    const QString root = m_dirPtr->path();
+    QCOMPARE(ProgramFolder::file(relative), path.isEmpty() ? root : root + u'/' + path);
+    // A file name appended to a folder lands inside it.
+    if (relative.endsWith(u'/') || relative.endsWith(u'\\'))
+        QCOMPARE(QFileInfo(ProgramFolder::file(relative) + QStringLiteral("x.vqg")).absolutePath(),
+                 root + u'/' + path.chopped(1));
 }
 
 void TstFiles::outsideNames_data()

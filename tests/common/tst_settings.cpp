@@ -6,6 +6,8 @@
 #include "common/StartupFiles.h"
 #include "common/TextFile.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using Opt = std::optional<int>;
@@ -23,6 +25,8 @@ private slots:
     void withoutTableOrDatabase();
     void storedValuesDecode();
     void writersRoundTrip();
+    void writerIntoAnEmptyTable_data();
+    void writerIntoAnEmptyTable();
     void njpmCodec_data();
     void njpmCodec();
     void buyEndCodec_data();
@@ -205,6 +209,43 @@ void TstSettings::writersRoundTrip()
         QCOMPARE(row.Check_Menu_set[k], Opt(items.menu[k]));
     QCOMPARE(row.SoftSet_flags.join(u'|'), QStringLiteral("1|0|1|0|0|0|1"));
     QCOMPARE(row.plan.searchMessagesFirst(), std::optional<bool>(false));
+}
+
+void TstSettings::writerIntoAnEmptyTable_data()
+{
+    // What a writer stores before any start made the row: the row a first start makes, with the
+    // writer's column changed.
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("first-use flags") << "SoftSet" << "24|0|0|1|1|0|1";
+    QTest::newRow("courier plan") << "SelectKD" << "EMS|F:北京:EMS";
+}
+
+void TstSettings::writerIntoAnEmptyTable()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QVERIFY(Database::open());
+    SettingsRow::saveColumn(column, value);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM PrintItem_data")).toInt(), 1);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT %1 FROM PrintItem_data").arg(column)).toString(), value);
+    // No column of the row is left Null but the plan, which the next start fills.
+    QSqlQuery q = Database::query(QStringLiteral("SELECT * FROM PrintItem_data"));
+    QVERIFY(q.next());
+    for (int i = 0; i < q.record().count(); ++i) {
+        const QString name = q.record().fieldName(i);
+        if (name.compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0 || name == u"SelectKD")
+            continue;
+        QVERIFY2(!q.value(i).isNull(), qPrintable(name));
+    }
+    SettingsRow row;
+    row.load();
+    QVERIFY(row.found);
+    for (int box = 0; box < SettingsRow::BoxCount; ++box)
+        QCOMPARE(row.Check_Print_YN[box], Opt(box == 20 ? 0 : 1));
+    for (const Opt &m : row.Check_Menu_set)
+        QCOMPARE(m, Opt(1));
+    QCOMPARE(row.Text_SYS_Day, std::optional<QString>(QStringLiteral("0")));
 }
 
 void TstSettings::njpmCodec_data()

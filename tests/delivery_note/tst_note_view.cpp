@@ -31,12 +31,33 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
 namespace {
 
 const QString Seller = QStringLiteral("淘宝:小店");
+
+// An entry of a drop-down list chosen with the arrow keys, as the user may: each step on the
+// way shows its entry, as it does for the user.
+void choose(QComboBox *box, const QString &text)
+{
+    const int target = box->findText(text);
+    QVERIFY(target >= 0);
+    QSignalSpy activated(box, &QComboBox::activated);
+    for (int i = 0; i <= box->count() && box->currentIndex() != target; ++i)
+        QTest::keyClick(box, box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(box->currentText(), text);
+    QVERIFY(!activated.isEmpty());
+    QCOMPARE(activated.last().value(0).toInt(), target);
+}
+
+// A click on a check box's mark.
+void tick(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
 
 QString formatWith(int position, int field, const QString &value, QString format = {})
 {
@@ -104,6 +125,8 @@ private slots:
     void subPagesOnA5();
     void wideSheetScrollsSideways();
     void noteToPdf();
+    void goodsAsSellersWriteThem_data();
+    void goodsAsSellersWriteThem();
     void formatEditorSave();
     void formatEditorRefusals();
     void layoutIsNotNested();
@@ -323,6 +346,48 @@ void TestNoteView::noteToPdf()
     QVERIFY(total.yMin >= label->top - 20 && total.yMax <= label->top + label->height + 20);
 }
 
+void TestNoteView::goodsAsSellersWriteThem_data()
+{
+    QTest::addColumn<QString>("goods");
+    QTest::addColumn<QStringList>("titles"); // the name column's lines, as drawn
+    QTest::addColumn<QString>("totals");
+    QTest::addColumn<QString>("capitals");
+    QTest::newRow("title with blanks, then numbers")
+        << "北欧风 棉麻收纳筐 大号 2 35.00" << QStringList{"北欧风 棉麻收纳筐 大号"}
+        << "数量：2  优惠：0元  总价：70元  运费：0元"
+        << "￥70.00元   人民币（大写）：柒拾元整";
+    QTest::newRow("titles alone, as a sheet gives them")
+        << "玩具收纳筐 x2\r\n北欧风 棉麻 靠垫" << QStringList{"玩具收纳筐 x2", "北欧风 棉麻 靠垫"}
+        << "数量：2  优惠：0元  总价：0元  运费：0元"
+        << "￥0.00元";
+    QTest::newRow("as a capture writes them") << "T恤 2 19.9 0\r\n杯子 1 20 0.1 x 10" << QStringList{"T恤", "杯子"}
+                                              << "数量：3  优惠：0.1元  总价：59.7元  运费：10元"
+                                              << "陆拾玖元柒角整";
+}
+
+void TestNoteView::goodsAsSellersWriteThem()
+{
+    QFETCH(QString, goods);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, totals);
+    QFETCH(QString, capitals);
+    auto f = start([&] {
+        addSender(Seller, QString());
+        addOrder(1, Seller, goods);
+    });
+    const NoteSlot &s = f->notes()->slot(0);
+    QVERIFY(s.finished);
+    QStringList drawn;
+    for (const NoteLabel &l : s.labels) {
+        if (l.visible && titles.contains(l.caption))
+            drawn << l.caption;
+    }
+    QCOMPARE(drawn, titles);
+    QCOMPARE(s.data[2], totals);
+    QVERIFY2(s.data[4].contains(capitals), qPrintable(s.data[4]));
+    QVERIFY(m_fx->shown.isEmpty());
+}
+
 void TestNoteView::formatEditorSave()
 {
     auto f = start([] {
@@ -350,13 +415,12 @@ void TestNoteView::formatEditorSave()
     // Title in 黑体 bold: choose it from the sample, then from the lists.
     TestUi::click(e->Check_title_item);
     QCOMPARE(e->Combo_item->currentText(), QStringLiteral("标题"));
-    e->Combo_fh_fontsize->setCurrentIndex(e->Combo_fh_fontsize->findText(QStringLiteral("20")));
-    emit e->Combo_fh_fontsize->activated(e->Combo_fh_fontsize->currentIndex());
-    e->Check_FontBold->setChecked(true);
-    // 商品内容 stays printed.
-    e->Combo_item->setEditText(QStringLiteral("商品内容"));
-    e->Combo_item_Click();
-    e->Check_Print->setChecked(false);
+    choose(TestUi::child<QComboBox>(e, QStringLiteral("Combo_fh_fontsize")), QStringLiteral("20"));
+    tick(TestUi::child<QCheckBox>(e, QStringLiteral("Check_FontBold")));
+    QVERIFY(e->Check_FontBold->isChecked());
+    // 商品内容 stays printed: its box cannot be cleared.
+    choose(TestUi::child<QComboBox>(e, QStringLiteral("Combo_item")), QStringLiteral("商品内容"));
+    tick(TestUi::child<QCheckBox>(e, QStringLiteral("Check_Print")));
     QVERIFY(e->Check_Print->isChecked());
     TestUi::click(e->Command_save);
     QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单|48|保存成功！"));
@@ -461,7 +525,7 @@ void TestNoteView::layoutIsNotNested()
     bool clicked = false;
     QTimer::singleShot(0, f.get(), [&] {
         QVERIFY(notes.layingOut());
-        notes.Label_fh_next_Click();
+        TestUi::click(TestUi::child(f.get(), QStringLiteral("Label_fh_next")));
         clicked = true;
     });
     notes.showinfo_fh(f->orders()->state().Page_now);

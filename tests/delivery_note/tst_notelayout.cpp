@@ -322,9 +322,17 @@ void TstNoteLayout::goodsWords_data()
     QTest::newRow("plain") << "T恤 2 19.9 0"
                            << "{LINE}1{ITEM}{ENTERLINE}T恤{ITEM}2{ITEM}19.9{ITEM}0{ITEM}39.8"
                            << "数量：2  优惠：0元  总价：39.8元  运费：0元";
-    QTest::newRow("not a number") << "杯子 x3 10"
-                                  << "{LINE}1{ITEM}{ENTERLINE}杯子{ITEM}0{ITEM}10{ITEM}0{ITEM}0"
-                                  << "数量：0  优惠：0元  总价：0元  运费：0元";
+    // A title of several words keeps them all; the numbers are read from the end.
+    QTest::newRow("title with blanks") << "北欧风 棉麻收纳筐 2 35"
+                                       << "{LINE}1{ITEM}{ENTERLINE}北欧风 棉麻收纳筐{ITEM}2{ITEM}35{ITEM}0{ITEM}70"
+                                       << "数量：2  优惠：0元  总价：70元  运费：0元";
+    QTest::newRow("words that are no numbers are title")
+        << "杯子 x3 10"
+        << "{LINE}1{ITEM}{ENTERLINE}杯子 x3{ITEM}10{ITEM}0{ITEM}0{ITEM}0"
+        << "数量：10  优惠：0元  总价：0元  运费：0元";
+    QTest::newRow("title alone: one piece") << "玩具收纳筐 x2"
+                                            << "{LINE}1{ITEM}{ENTERLINE}玩具收纳筐 x2{ITEM}1{ITEM}0{ITEM}0{ITEM}0"
+                                            << "数量：1  优惠：0元  总价：0元  运费：0元";
     QTest::newRow("two blanks") << "杯子  2 10"
                                 << "{LINE}1{ITEM}{ENTERLINE}杯子{ITEM}0{ITEM}2{ITEM}10{ITEM}-10"
                                 << "数量：0  优惠：10元  总价：-10元  运费：0元";

@@ -25,11 +25,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDriver>
-
-#include <sqlite3.h>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -80,6 +82,43 @@ QVector<WorkbookMaker::Sheet> ordersBook()
                                      QStringLiteral("上海市浦东新区世纪大道8号"), QStringLiteral("书"), QString())};
     rows.last() << QVariantList(17) << QStringLiteral("备注AB");
     return {{QStringLiteral("订单"), rows}, {QStringLiteral("Sheet2"), {{QStringLiteral("别的")}}}};
+}
+
+// A sheet with the address in parts on some rows and whole on others, a continuation row and
+// two rows of one receiver.
+QVector<WorkbookMaker::Sheet> partsBook()
+{
+    const QString wangjing = QStringLiteral("望京街道阜通东大街6号1201");
+    return {
+        {QStringLiteral("订单"),
+         {{QStringLiteral("订单号"), QStringLiteral("收货人"), QStringLiteral("电话"), QStringLiteral("省"),
+           QStringLiteral("市"), QStringLiteral("区"), QStringLiteral("地址"), QStringLiteral("商品")},
+          {QStringLiteral("TB1"), QStringLiteral("林小雨"), 13912345678.0, QStringLiteral("北京市"),
+           QStringLiteral("北京市"), QStringLiteral("朝阳区"), wangjing, QStringLiteral("玩具收纳筐 x2")},
+          {QStringLiteral("TB2"), QStringLiteral("王五"), 13700000000.0, QVariant(), QVariant(), QVariant(),
+           QStringLiteral("浙江省杭州市西湖区文三路100号"), QStringLiteral("北欧风棉麻靠垫")},
+          {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+           QStringLiteral("袜子 3")},
+          {QStringLiteral("TB4"), QStringLiteral("林小雨"), 13912345678.0, QStringLiteral("北京市"),
+           QStringLiteral("北京市"), QStringLiteral("朝阳区"), wangjing, QStringLiteral("北欧风棉麻抱枕")},
+          {QStringLiteral("TB5"), QStringLiteral("张三"), 13800000000.0, QVariant(), QVariant(), QVariant(),
+           QStringLiteral("上海市浦东新区世纪大道8号"), QStringLiteral("T恤 2 35")},
+          {QStringLiteral("TB6"), QStringLiteral("李四"), 13600000000.0, QStringLiteral("广东省"),
+           QStringLiteral("广州市"), QStringLiteral("天河区"), QStringLiteral("体育西路1号"), QStringLiteral("书")}}}};
+}
+
+// Every column of every stored order, one line per order.
+QStringList orderTable()
+{
+    QStringList out;
+    QSqlQuery q = Database::query(QStringLiteral("SELECT * FROM order_data ORDER BY id"));
+    while (q.next()) {
+        QStringList values;
+        for (int c = 0; c < q.record().count(); ++c)
+            values << q.value(c).toString();
+        out << values.join(u'|');
+    }
+    return out;
 }
 
 QString column(qint64 id, const char *name)
@@ -134,6 +173,7 @@ private slots:
     void sameTitlesSameKeyAndRestore();
     void importsOrders_data();
     void importsOrders();
+    void secondImportChangesNothing();
     void workbookOpenElsewhere();
     void ordersNotStoredLeaveTheWorkbookAsItWas();
     void unreadableWorkbooks_data();
@@ -486,6 +526,40 @@ void TestExcelImport::importsOrders()
     auto book = CalcWorkbook::open(path(name), nullptr, &why);
     QVERIFY2(book, qPrintable(why));
     QCOMPARE(book->used(QStringLiteral("订单")).columns, 30);
+}
+
+void TestExcelImport::secondImportChangesNothing()
+{
+    make(QStringLiteral("parts.xlsx"), partsBook());
+    m_host->join.goodsJoin.clear(); // no joiner chosen: merged goods go on lines of their own
+    Form_Excel &w = open(QStringLiteral("parts.xlsx"));
+    w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
+    const QStringList items{"A-订单号", "B-收货人", "C-电话", "D-省", "E-市", "F-区", "G-地址", "H-商品"};
+    const int rows[] = {1, 4, 5, 10, 11, 12, 8, 9};
+    for (int k = 0; k < 8; ++k) {
+        pick(w, rows[k], items[k]);
+        w.Combo_Excel[rows[k]]->setEditText(items[k]);
+    }
+    pick(w, 13, QStringLiteral("圆通"));
+    w.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QVERIFY2(m_shell->messages.isEmpty(), qPrintable(m_shell->messages.join(u'\n')));
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单6个，实提订单4个，合并订单2个。  "));
+    const qint64 lin = idOf(QStringLiteral("林小雨"));
+    QCOMPARE(column(lin, "order_sign"), QStringLiteral("TB1/TB4"));
+    QCOMPARE(column(lin, "buy_goods"), QStringLiteral("玩具收纳筐 x2\r\n北欧风棉麻抱枕"));
+    QCOMPARE(column(idOf(QStringLiteral("王五")), "buy_goods"), QStringLiteral("北欧风棉麻靠垫\r\n袜子 3"));
+    const QStringList first = orderTable();
+    QCOMPARE(first.size(), 4);
+
+    // The same sheet again, its map restored: every row is a repeat and no order changes.
+    Form_Excel &again = open(QStringLiteral("parts.xlsx"));
+    QCOMPARE(again.Combo_Excel_label[1]->text(), QStringLiteral("A-订单号"));
+    again.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QVERIFY2(m_shell->messages.isEmpty(), qPrintable(m_shell->messages.join(u'\n')));
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单6个，实提订单0个，合并订单0个，重复订单6个。  "));
+    QCOMPARE(orderTable(), first);
 }
 
 void TestExcelImport::workbookOpenElsewhere()

@@ -1,8 +1,7 @@
-// Manual entry: the consignee splitter of the entry window, the menu item that opens it, and the
-// store of a typed order on a real list over a real SQLite file.
+// Manual entry: the consignee string pasted into the entry window, the menu item that opens it,
+// and the store of a typed order on a real list over a real SQLite file.
 #include "capture/AreaTable.h"
 #include "common/Recordset.h"
-#include "import/ConsigneeSplit.h"
 #include "import/Form_sglr.h"
 #include "import/ManualEntry.h"
 #include "import/ManualEntryHost.h"
@@ -63,9 +62,6 @@ class TstManualEntry : public QObject
 {
     Q_OBJECT
 private slots:
-    void split_data();
-    void split();
-
     void init();
     void cleanup();
     void menuWithoutSenders();
@@ -82,6 +78,8 @@ private slots:
     void searchCleared();
     void saveTwiceStoresTwice();
     void clearButton();
+    void pastedConsigneeStored_data();
+    void pastedConsigneeStored();
 
 private:
     Form_sglr *openForm();
@@ -98,47 +96,6 @@ private:
     OrderList *m_list = nullptr;
     ManualEntry *m_entry = nullptr;
 };
-
-void TstManualEntry::split_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("fields"); // name, phone 1, phone 2, address, post code
-    const QStringList before{QStringLiteral("旧名"), QStringLiteral("旧电话1"), QStringLiteral("旧电话2"),
-                             QStringLiteral("旧地址"), QStringLiteral("旧邮编")};
-    QTest::newRow("name first, five parts")
-        << "张三，13800138000，021-55556666，上海 上海市 浦东新区 世纪大道1号，200120"
-        << QStringList{"张三", "13800138000", "021-55556666", "上海 上海市 浦东新区 世纪大道1号", "200120"};
-    QTest::newRow("name first, four parts, long address in the phone-2 place")
-        << "张三，13800138000，上海市浦东新区世纪大道1号华夏大楼，200120"
-        << QStringList{"张三", "13800138000", "", "上海市浦东新区世纪大道1号华夏大楼", "200120"};
-    QTest::newRow("address first, phones split at the blank")
-        << "上海市浦东新区世纪大道1号，200120，张三，13800138000 021-55556666"
-        << QStringList{"张三", "13800138000", "021-55556666", "上海市浦东新区世纪大道1号", "200120"};
-    QTest::newRow("ASCII commas and blanks around commas")
-        << "张三 , 13800138000,021-5 ，上海 浦东 ， 200120"
-        << QStringList{"张三", "13800138000", "021-5", "上海 浦东", "200120"};
-    QTest::newRow("heading skipped, only the next line")
-        << "收货信息\r\n收货地址：李四，139，，北京 朝阳区，100020\r\n王五，1，2，3，4"
-        << QStringList{"李四", "139", "", "北京 朝阳区", "100020"};
-    QTest::newRow("LF only") << "收货信息\n李四，139，，北京 朝阳区，100020\n"
-                             << QStringList{"李四", "139", "", "北京 朝阳区", "100020"};
-    QTest::newRow("no comma: the whole line is the name")
-        << "  张三 " << QStringList{"张三", "旧电话1", "旧电话2", "", "旧邮编"};
-    QTest::newRow("empty clipboard: only the address goes")
-        << "" << QStringList{"旧名", "旧电话1", "旧电话2", "", "旧邮编"};
-    QTest::newRow("post code text taken out of the address")
-        << "张三，1，2，邮编200120 某路，200120" << QStringList{"张三", "1", "2", "邮编 某路", "200120"};
-}
-
-void TstManualEntry::split()
-{
-    QFETCH(QString, text);
-    QFETCH(QStringList, fields);
-    const Consignee before{QStringLiteral("旧名"), QStringLiteral("旧电话1"), QStringLiteral("旧电话2"),
-                           QStringLiteral("旧地址"), QStringLiteral("旧邮编")};
-    const Consignee c = before.split(text);
-    QCOMPARE((QStringList{c.name, c.phone1, c.phone2, c.address, c.zipcode}), fields);
-}
 
 void TstManualEntry::init()
 {
@@ -401,6 +358,48 @@ void TstManualEntry::clearButton()
     QCOMPARE(f->Text_Me_id_NEW->text(), QStringLiteral("淘宝:小店"));
     QCOMPARE(f->Text_order_wuliu_code->text(), QStringLiteral("SF1"));
     QCOMPARE(f->Combo_kdgs->currentText(), QStringLiteral("木棉速递"));
+}
+
+void TstManualEntry::pastedConsigneeStored_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("stored"); // name, phone 1, phone 2, post code, province, city, county, address
+    QTest::newRow("name, phone, address, post code")
+        << "林小雨，13912345678，北京市朝阳区望京街道阜通东大街6号1201，100102"
+        << QStringList{"林小雨", "13912345678", "",       "100102",
+                       "北京市", "北京市",      "朝阳区", "望京街道阜通东大街6号1201"};
+    QTest::newRow("a long name first")
+        << "买买提·艾力，15909911234，，新疆维吾尔自治区乌鲁木齐市天山区解放北路88号502，830002"
+        << QStringList{"买买提·艾力",      "15909911234", "",       "830002",
+                       "新疆维吾尔自治区", "乌鲁木齐市",  "天山区", "解放北路88号502"};
+    QTest::newRow("address first, ASCII commas")
+        << "浙江省杭州市西湖区文三路100号,310000,张三,13800138000 0571-88886666"
+        << QStringList{"张三", "13800138000", "0571-88886666", "310000", "浙江省", "杭州市", "西湖区", "文三路100号"};
+}
+
+void TstManualEntry::pastedConsigneeStored()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, stored);
+    // The window still holds the order saved before: its address parts must not stay.
+    Form_sglr *f = openForm();
+    TestUi::click(f->Command_save_cont);
+    QCOMPARE(f->Text_buy_address_sheng->text(), QStringLiteral("浙江省"));
+    f->Text_end->setText(QStringLiteral("杭州"));
+    f->Text_buy_zipcode_NEW->setText(QStringLiteral("310000"));
+    f->Text_buy_phone2_NEW->setText(QStringLiteral("0571-1"));
+    QGuiApplication::clipboard()->setText(text);
+    TestUi::click(f->Command_zdsb);
+    QCOMPARE(f->Text_buy_address_sheng->text(), QString());
+    QCOMPARE(f->Text_end->text(), QString());
+    TestUi::click(f->Command_save_cont);
+    QCOMPARE(orders(), 2);
+    const QStringList columns{"buy_name",          "buy_phone1",      "buy_phone2",       "buy_zipcode",
+                              "buy_address_sheng", "buy_address_shi", "buy_address_xian", "buy_address"};
+    QStringList got;
+    for (const QString &c : columns)
+        got << last(c);
+    QCOMPARE(got, stored);
 }
 
 QTEST_MAIN(TstManualEntry)

@@ -1,15 +1,18 @@
 // The storing half of the import against a real database: new orders, merges of one receiver,
-// continuation rows, address splits, cut fields, and rows that fail.
+// continuation rows, repeats of stored orders, address splits, cut fields, and rows that fail.
 #include "capture/AreaTable.h"
 #include "common/Recordset.h"
 #include "import/OrderImporter.h"
 #include "support/TestFolder.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 using Outcome = OrderImporter::Outcome;
 using Record = OrderImporter::Record;
 Q_DECLARE_METATYPE(OrderImporter::Outcome)
+Q_DECLARE_METATYPE(QList<OrderImporter::Outcome>)
 
 namespace {
 
@@ -53,6 +56,20 @@ qint64 lastId()
     return Database::scalar(QStringLiteral("SELECT max(id) FROM order_data")).toLongLong();
 }
 
+// Every column of every order with an id up to `upTo`, one line per order.
+QStringList rowsUpTo(qint64 upTo)
+{
+    QStringList out;
+    QSqlQuery q = Database::query(QStringLiteral("SELECT * FROM order_data WHERE id <= ? ORDER BY id"), {upTo});
+    while (q.next()) {
+        QStringList values;
+        for (int c = 0; c < q.record().count(); ++c)
+            values << q.value(c).toString();
+        out << values.join(u'|');
+    }
+    return out;
+}
+
 } // namespace
 
 class TestOrderImporter : public QObject
@@ -65,6 +82,8 @@ private slots:
     void continuationNeedsAnOrderOfThisRun();
     void splitWhenNoParts();
     void cutsAndQuotes();
+    void repeats_data();
+    void repeats();
     void messagesAndGoods_data();
     void messagesAndGoods();
     void noMergeWhenUnticked();
@@ -215,22 +234,85 @@ void TestOrderImporter::cutsAndQuotes()
     QCOMPARE(column(id, "buy_goods"), QStringLiteral("书"));
 }
 
+void TestOrderImporter::repeats_data()
+{
+    // Stored before the run: "seller|mark". Rows: "mark|name|street|goods", a row without a
+    // street continues the order before it.
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<Outcome>>("outcomes");
+    QTest::newRow("mark stored for the seller")
+        << QStringList{"淘宝:小店|A1"} << QStringList{"A1|张三|文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
+    QTest::newRow("mark stored for another seller")
+        << QStringList{"淘宝:别家|A1"} << QStringList{"A1|张三|文三路1号|T恤"} << QList<Outcome>{Outcome::New};
+    QTest::newRow("one of the marks a merge joined")
+        << QStringList{"淘宝:小店|A1/A2"} << QStringList{"A2|张三|文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
+    QTest::newRow("a mark that only holds a stored one")
+        << QStringList{"淘宝:小店|A12"} << QStringList{"A1|张三|文三路1号|T恤"} << QList<Outcome>{Outcome::New};
+    QTest::newRow("continuation rows go with their repeat")
+        << QStringList{"淘宝:小店|A1"}
+        << QStringList{"A1|张三|文三路1号|T恤", "|||袜子", "A9|||帽子", "A5|李四|文二路2号|书", "|||笔"}
+        << QList<Outcome>{Outcome::Repeat, Outcome::Repeat, Outcome::Repeat, Outcome::New, Outcome::Continued};
+    QTest::newRow("a row without a mark is stored again")
+        << QStringList{"淘宝:小店|"} << QStringList{"|王五|文一路3号|书"} << QList<Outcome>{Outcome::New};
+    QTest::newRow("rows of one sheet sharing a mark still merge")
+        << QStringList{} << QStringList{"B1|张三|文三路1号|T恤", "B1|张三|文三路1号|袜子"}
+        << QList<Outcome>{Outcome::New, Outcome::Merged};
+}
+
+void TestOrderImporter::repeats()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, rows);
+    QFETCH(QList<Outcome>, outcomes);
+    for (const QString &s : stored)
+        TestFolder::insertRow(QStringLiteral("order_data"),
+                              {{QStringLiteral("my_id"), s.section(u'|', 0, 0)},
+                               {QStringLiteral("order_sign"), s.section(u'|', 1)},
+                               {QStringLiteral("buy_name"), QStringLiteral("老买家")},
+                               {QStringLiteral("buy_goods"), QStringLiteral("原有商品")}});
+    const qint64 before = stored.isEmpty() ? 0 : lastId();
+    const QStringList storedRows = rowsUpTo(before);
+
+    OrderImporter im(options());
+    im.begin();
+    QList<Outcome> got;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QStringList r = rows[i].split(u'|');
+        got << im.store(int(i) + 2, r[2].isEmpty() ? rec({{1, r[0]}, {12, r[3]}}) : inParts(r[0], r[1], r[2], r[3]));
+    }
+    im.commit();
+    QCOMPARE(got, outcomes);
+    QCOMPARE(im.repeats(), int(outcomes.count(Outcome::Repeat)));
+    QCOMPARE(im.lost(), 0);
+    // Orders stored before the run are as they were.
+    QCOMPARE(rowsUpTo(before), storedRows);
+}
+
 void TestOrderImporter::messagesAndGoods_data()
 {
     QTest::addColumn<QString>("oldMessage");
     QTest::addColumn<QString>("newMessage");
     QTest::addColumn<bool>("newLine");
+    QTest::addColumn<QString>("join");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("goods");
     QTest::newRow("contained") << "加急，周末送"
-                               << "周末送" << false << "加急，周末送"
+                               << "周末送" << false << "；"
+                               << "加急，周末送"
                                << "a；b";
     QTest::newRow("empty new message") << "加急"
-                                       << "" << false << "加急"
+                                       << "" << false << "；"
+                                       << "加急"
                                        << "a；b";
     QTest::newRow("joined") << "加急"
-                            << "包好" << true << "加急 包好"
+                            << "包好" << true << "；"
+                            << "加急 包好"
                             << "a\r\nb";
+    QTest::newRow("no joiner: a line break") << "加急"
+                                             << "" << false << ""
+                                             << "加急"
+                                             << "a\r\nb";
 }
 
 void TestOrderImporter::messagesAndGoods()
@@ -238,10 +320,12 @@ void TestOrderImporter::messagesAndGoods()
     QFETCH(QString, oldMessage);
     QFETCH(QString, newMessage);
     QFETCH(bool, newLine);
+    QFETCH(QString, join);
     QFETCH(QString, message);
     QFETCH(QString, goods);
     OrderImporter::Options o = options();
     o.goodsOnNewLine = newLine;
+    o.goodsJoin = join;
     OrderImporter im(o);
     im.begin();
     Record first = inParts("1", QStringLiteral("赵六"), QStringLiteral("路"), QStringLiteral("a"));

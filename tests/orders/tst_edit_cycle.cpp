@@ -56,7 +56,7 @@ private slots:
     void editPanelHoldsEveryEditor();
     void saveAsksAndChecks_data();
     void saveAsksAndChecks();
-    void overLongValueStoresNothing();
+    void overLongValueIsNamedAndTheEditStays();
     void requeryMovesTheEdit();
     void requeryDroppingTheOrderEndsTheEdit();
     void secondRowEndsTheFirst();
@@ -247,7 +247,7 @@ void TstEditCycle::saveAsksAndChecks()
     QVERIFY(!m_list->display().row(2)->isHidden());
 }
 
-void TstEditCycle::overLongValueStoresNothing()
+void TstEditCycle::overLongValueIsNamedAndTheEditStays()
 {
     insert(4);
     m_list->Order_ReQuery();
@@ -257,14 +257,25 @@ void TstEditCycle::overLongValueStoresNothing()
     line(7)->setText(QString(21, u'7'));
     m_host->answer = MsgBoxAnswer::Yes;
     editor()->Picture_menu_S_Click(3);
-    // All fifteen or none: the name stays as well.
+    // Named with its limit before the question; nothing stored, nothing logged.
+    QCOMPARE(m_host->messages,
+             QStringList{QStringLiteral("单号最多只能填20个字，现在是21个字，请修改后再保存!|48|提示")});
     QCOMPARE(stored(id, QStringLiteral("buy_name")), QStringLiteral("买家1"));
     QCOMPARE(stored(id, QStringLiteral("wuliu_code")), QStringLiteral("SF1"));
     QCOMPARE(cell(3, "Text_buy_name"), QStringLiteral("买家1"));
-    QCOMPARE(cell(3, "Text_kd_code"), QStringLiteral("SF1"));
-    const QStringList log = TestFolder::errLines();
-    QCOMPARE(log.size(), 1);
-    QCOMPARE(log[0].section(u'|', 1, 1), QStringLiteral("178"));
+    QVERIFY(TestFolder::errLines().isEmpty());
+    // The edit is open again on the row with what was typed.
+    QCOMPARE(editor()->editingId(), QString::number(id));
+    QVERIFY(!m_list->display().editPanel()->isHidden());
+    QVERIFY(!editor()->buttons(3).S->isHidden());
+    QVERIFY(editor()->buttons(3).E->isHidden());
+    QCOMPARE(line(3)->text(), QStringLiteral("新名字"));
+    QCOMPARE(line(7)->text(), QString(21, u'7'));
+
+    line(7)->setText(QStringLiteral("SF2"));
+    editor()->Picture_menu_S_Click(3);
+    QCOMPARE(stored(id, QStringLiteral("buy_name")), QStringLiteral("新名字"));
+    QCOMPARE(stored(id, QStringLiteral("wuliu_code")), QStringLiteral("SF2"));
 }
 
 void TstEditCycle::requeryMovesTheEdit()
@@ -347,7 +358,9 @@ void TstEditCycle::addressButtonFillsFromTheClipboard()
     QCOMPARE(editor()->editorText(5), QString());
     QCOMPARE(editor()->editorText(13), QStringLiteral("北京 朝阳区 某路1号"));
     QCOMPARE(editor()->editorText(6), QStringLiteral("100020"));
-    QCOMPARE(editor()->editorText(8), QStringLiteral("上海")); // the province stays
+    // The province, city, county and destination belonged to the old address.
+    for (int k : {8, 9, 10, 11})
+        QCOMPARE(editor()->editorText(k), QString());
 
     m_host->answer = MsgBoxAnswer::Yes;
     editor()->Picture_menu_S_Click(1);

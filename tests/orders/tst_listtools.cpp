@@ -377,9 +377,11 @@ void TestListTools::purge()
         ids << q.value(0).toString();
     QCOMPARE(ids, left);
     if (reported < 0) {
-        QVERIFY(m_main->messages.isEmpty());
-        QCOMPARE(TestFolder::errLines().size(), 1);
-        QCOMPARE(TestFolder::errLines().first().section(u'|', 1, 1), QStringLiteral("Command_delete_ts_Click"));
+        // Not a day count: said on screen, nothing deleted, the panel and its text kept.
+        QCOMPARE(m_main->messages,
+                 QStringList{QStringLiteral("天数只能填0或正整数（如20），请改正后再点“确认删除”！|16|Velto打单")});
+        QVERIFY(m_list->tools()->Picture_delete->isVisible());
+        QCOMPARE(m_list->tools()->Text_tq_time->text(), typed);
         QCOMPARE(m_list->state().Select_ids, QStringLiteral("|4|1"));
     } else {
         QCOMPARE(m_main->messages, QStringList{info(QStringLiteral("本次共删除订单%1条!").arg(reported))});

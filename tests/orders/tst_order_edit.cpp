@@ -51,43 +51,140 @@ void TstOrderEdit::tidyGoods()
 
 void TstOrderEdit::pastedAddress_data()
 {
-    // "-" marks an editor left as it was.
+    // "-" marks a field the string leaves as it was.
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("phone1");
     QTest::addColumn<QString>("phone2");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("zipcode");
-    QTest::newRow("no text") << ""
-                             << "-"
-                             << "-"
-                             << "-"
-                             << ""
-                             << "-";
-    QTest::newRow("no comma") << "收货地址： 张三 "
-                              << "张三"
-                              << "-"
-                              << "-"
-                              << ""
-                              << "-";
-    QTest::newRow("five parts, third empty") << "张三，13800138000，，上海 上海市 浦东新区 世纪大道1号，200120"
-                                             << "张三"
-                                             << "13800138000"
-                                             << ""
-                                             << "上海 上海市 浦东新区 世纪大道1号"
-                                             << "200120";
-    QTest::newRow("six parts") << "张三 ，138 ，021-1 ， 上海市 ， 世纪大道1号 ，200120"
-                               << "张三"
-                               << "138"
-                               << "021-1"
-                               << "上海市 世纪大道1号"
-                               << "200120";
-    QTest::newRow("four parts: the fourth is used nowhere") << "张三，138，021，上海"
-                                                            << "张三"
-                                                            << "138"
-                                                            << "021"
-                                                            << ""
-                                                            << "-";
+    const QString beijing = QStringLiteral("北京市朝阳区望京街道阜通东大街6号1201");
+    const QString urumqi = QStringLiteral("新疆维吾尔自治区乌鲁木齐市天山区解放北路88号502");
+    QTest::newRow("no text: only the address goes") << ""
+                                                    << "-"
+                                                    << "-"
+                                                    << "-"
+                                                    << ""
+                                                    << "-";
+    QTest::newRow("no comma: the whole line is the name") << "收货地址： 张三 "
+                                                          << "张三"
+                                                          << "-"
+                                                          << "-"
+                                                          << ""
+                                                          << "-";
+
+    // Name first.
+    QTest::newRow("name, phone, address, post code") << "林小雨，13912345678，" + beijing + "，100102"
+                                                     << "林小雨"
+                                                     << "13912345678"
+                                                     << "" << beijing << "100102";
+    QTest::newRow("the same with ASCII commas") << "林小雨,13912345678, " + beijing + " ,100102"
+                                                << "林小雨"
+                                                << "13912345678"
+                                                << "" << beijing << "100102";
+    QTest::newRow("short address in the phone-2 place") << "张三，13800138000，上海市浦东新区，200120"
+                                                        << "张三"
+                                                        << "13800138000"
+                                                        << ""
+                                                        << "上海市浦东新区"
+                                                        << "200120";
+    QTest::newRow("five parts, second phone empty") << "张三，13800138000，，上海 上海市 浦东新区 世纪大道1号，200120"
+                                                    << "张三"
+                                                    << "13800138000"
+                                                    << ""
+                                                    << "上海 上海市 浦东新区 世纪大道1号"
+                                                    << "200120";
+    QTest::newRow("five parts, second phone")
+        << "张三，13800138000，021-55556666，上海 上海市 浦东新区 世纪大道1号，200120"
+        << "张三"
+        << "13800138000"
+        << "021-55556666"
+        << "上海 上海市 浦东新区 世纪大道1号"
+        << "200120";
+    QTest::newRow("two phones, address without post code") << "张三，138，021，上海"
+                                                           << "张三"
+                                                           << "138"
+                                                           << "021"
+                                                           << "上海"
+                                                           << "";
+    QTest::newRow("six parts: the middle ones are the address")
+        << "张三 ，138 ，021-1 ， 上海市 ， 世纪大道1号 ，200120"
+        << "张三"
+        << "138"
+        << "021-1"
+        << "上海市 世纪大道1号"
+        << "200120";
+    QTest::newRow("ASCII commas and blanks around commas") << "张三 , 13800138000,021-5 ，上海 浦东 ， 200120"
+                                                           << "张三"
+                                                           << "13800138000"
+                                                           << "021-5"
+                                                           << "上海 浦东"
+                                                           << "200120";
+    QTest::newRow("masked phone") << "张三，138****8000，，上海 上海市 浦东新区 世纪大道1号，200120"
+                                  << "张三"
+                                  << "138****8000"
+                                  << ""
+                                  << "上海 上海市 浦东新区 世纪大道1号"
+                                  << "200120";
+    QTest::newRow("post code text taken out of the address") << "张三，1，2，邮编200120 某路，200120"
+                                                             << "张三"
+                                                             << "1"
+                                                             << "2"
+                                                             << "邮编 某路"
+                                                             << "200120";
+    // A long name is a name: the parts after it decide, not its length.
+    QTest::newRow("Uyghur name") << "买买提·艾力，15909911234，，" + urumqi + "，830002"
+                                 << "买买提·艾力"
+                                 << "15909911234"
+                                 << "" << urumqi << "830002";
+    QTest::newRow("compound name") << "欧阳·娜扎尔巴耶夫娜，13800138000，，浙江省杭州市西湖区文三路1号，310000"
+                                   << "欧阳·娜扎尔巴耶夫娜"
+                                   << "13800138000"
+                                   << ""
+                                   << "浙江省杭州市西湖区文三路1号"
+                                   << "310000";
+    QTest::newRow("name that begins like a province") << "江西明，13800138000，，南昌市红谷滩区1号，330000"
+                                                      << "江西明"
+                                                      << "13800138000"
+                                                      << ""
+                                                      << "南昌市红谷滩区1号"
+                                                      << "330000";
+
+    // Address first.
+    QTest::newRow("address first, phones split at the blank")
+        << "上海市浦东新区世纪大道1号，200120，张三，13800138000 021-55556666"
+        << "张三"
+        << "13800138000"
+        << "021-55556666"
+        << "上海市浦东新区世纪大道1号"
+        << "200120";
+    QTest::newRow("address first, short province and blanks")
+        << "浙江 杭州市 西湖区 文三路100号，310000，张三，13800138000"
+        << "张三"
+        << "13800138000"
+        << ""
+        << "浙江 杭州市 西湖区 文三路100号"
+        << "310000";
+    QTest::newRow("address first, a city first") << "杭州市西湖区文三路100号，310000，张三，13800138000"
+                                                 << "张三"
+                                                 << "13800138000"
+                                                 << ""
+                                                 << "杭州市西湖区文三路100号"
+                                                 << "310000";
+    QTest::newRow("address first, no post code") << "浙江省杭州市西湖区文三路100号，张三，13800138000"
+                                                 << "张三"
+                                                 << "13800138000"
+                                                 << ""
+                                                 << "浙江省杭州市西湖区文三路100号"
+                                                 << "";
+    QTest::newRow("address first, a post code second") << "文三路100号，310000，张三，13800138000"
+                                                       << "张三"
+                                                       << "13800138000"
+                                                       << ""
+                                                       << "文三路100号"
+                                                       << "310000";
+
+    // Headings, labels and lines.
     QTest::newRow("short heading skipped, later lines ignored")
         << "收货信息\r\n李四，139，，北京 朝阳区，100020\r\n第三行，x，y，z，w"
         << "李四"
@@ -95,18 +192,18 @@ void TstOrderEdit::pastedAddress_data()
         << ""
         << "北京 朝阳区"
         << "100020";
-    QTest::newRow("first line of nine characters is read") << "123456789，a，b，c，d\r\n李四，139"
-                                                           << "123456789"
-                                                           << "a"
-                                                           << "b"
-                                                           << "c"
-                                                           << "d";
+    QTest::newRow("first line of nine characters is read") << "欧阳娜娜，1391\r\n李四，139"
+                                                           << "欧阳娜娜"
+                                                           << "1391"
+                                                           << ""
+                                                           << ""
+                                                           << "";
     QTest::newRow("heading of eight characters skipped") << "12345678\r\n李四，139"
                                                          << "李四"
                                                          << "139"
-                                                         << "-"
                                                          << ""
-                                                         << "-";
+                                                         << ""
+                                                         << "";
     QTest::newRow("label: only the first colon counts") << "收货地址：王五，137，，地址：某路1号，300000"
                                                         << "王五"
                                                         << "137"

@@ -133,14 +133,26 @@ void TstOrderRecord::goodsLine_data()
     QTest::addColumn<double>("price");
     QTest::addColumn<double>("discount");
     QTest::addColumn<double>("freight");
-    QTest::newRow("five fields") << "连衣裙 2 128.50 0.9 10"
+    QTest::newRow("every place") << "连衣裙 2 128.50 0.9 x 10"
                                  << "连衣裙" << 2.0 << 128.5 << 0.9 << 10.0;
-    QTest::newRow("name only") << "腰带"
-                               << "腰带" << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("not numbers") << "书 两本 ￥5"
-                                 << "书" << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("double blank gives an empty field") << "袜子  3 1"
-                                                       << "袜子" << 0.0 << 3.0 << 1.0 << 0.0;
+    QTest::newRow("the fifth word is not read") << "毛巾 2 10 1 19"
+                                                << "毛巾" << 2.0 << 10.0 << 1.0 << 0.0;
+    QTest::newRow("double blank: an empty place") << "袜子  3 1"
+                                                  << "袜子" << 0.0 << 3.0 << 1.0 << 0.0;
+    QTest::newRow("title with blanks") << "北欧风 棉麻收纳筐 大号 2 35.00"
+                                       << "北欧风 棉麻收纳筐 大号" << 2.0 << 35.0 << 0.0 << 0.0;
+    QTest::newRow("title with blanks, every number") << "儿童 玩具 收纳筐 3 20 5 0 8"
+                                                     << "儿童 玩具 收纳筐" << 3.0 << 20.0 << 5.0 << 8.0;
+    QTest::newRow("blanks before the numbers") << "北欧风 收纳筐   2 35"
+                                               << "北欧风 收纳筐" << 2.0 << 35.0 << 0.0 << 0.0;
+    QTest::newRow("title alone: one piece") << "腰带"
+                                            << "腰带" << 1.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("title of words alone") << "玩具收纳筐 x2 北欧风"
+                                          << "玩具收纳筐 x2 北欧风" << 1.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("a number inside the title stays there") << "手机壳 适用 15 Pro 1 39"
+                                                           << "手机壳 适用 15 Pro" << 1.0 << 39.0 << 0.0 << 0.0;
+    QTest::newRow("at most five numbers") << "编号 1 2 3 4 5 6"
+                                          << "编号 1" << 2.0 << 3.0 << 4.0 << 6.0;
 }
 
 void TstOrderRecord::goodsLine()

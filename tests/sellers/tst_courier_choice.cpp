@@ -61,6 +61,8 @@ private slots:
     void fillMissing();
     void fillMissingEndsWithoutAnswer();
     void fillMissingStopsOnFailure();
+    void anyMissing_data();
+    void anyMissing();
 };
 
 void TstCourierChoice::storedPlanRoundTrip()
@@ -283,6 +285,38 @@ void TstCourierChoice::fillMissingStopsOnFailure()
                                  return QStringLiteral("圆通");
                              }));
     QCOMPARE(couriersByOrder(), QStringList({"a=圆通", "b=<null>"}));
+}
+
+// The quick question asks of the same orders the fill pass would give a courier.
+void TstCourierChoice::anyMissing_data()
+{
+    QTest::addColumn<QVariantList>("couriers"); // of the stored orders; Null for none
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("no orders") << QVariantList() << false;
+    QTest::newRow("all have one") << QVariantList({"圆通", "EMS"}) << false;
+    QTest::newRow("a Null courier") << QVariantList({"圆通", QVariant()}) << true;
+    QTest::newRow("an empty one") << QVariantList({"", "圆通"}) << true;
+    QTest::newRow("blanks only") << QVariantList({"圆通", "   "}) << true;
+    // Only the blank counts as nothing; a tab is a courier of its own.
+    QTest::newRow("a tab") << QVariantList({"\t"}) << false;
+    QTest::newRow("a tab, then a blank") << QVariantList({"\t", " "}) << true;
+}
+
+void TstCourierChoice::anyMissing()
+{
+    QFETCH(QVariantList, couriers);
+    QFETCH(bool, missing);
+    TestFolder db;
+    int i = 0;
+    for (const QVariant &c : couriers)
+        addOrder({{"order_sign", QStringLiteral("o%1").arg(++i)}, {"delivery", c}});
+    QCOMPARE(CourierChoice::anyMissing(), missing);
+    int asked = 0;
+    CourierChoice::fillMissing([&](QString &, const QString &) -> std::optional<QString> {
+        ++asked;
+        return std::nullopt;
+    });
+    QCOMPARE(asked > 0, missing);
 }
 
 QTEST_GUILESS_MAIN(TstCourierChoice)

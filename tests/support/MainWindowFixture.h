@@ -3,8 +3,9 @@
 // The main window as its tests start it (the tests that include this link vqpo_app): a fresh
 // program folder with the area table, the messages shown recorded and answered, the rows a test
 // seeds, and the window started and settled, that is with the work its start-up leaves running
-// in the background ended: the first list drawn, the integrity check of the database done, and,
-// with web views, the service tab's first page handled. A test that checks that something does
+// in the background ended: the first list drawn, the integrity check of the database done when
+// the start runs one (after a run that did not end cleanly; the start decides before it returns),
+// and, with web views, the service tab's first page handled. A test that checks that something does
 // not happen after the start can check it at once.
 //
 // Make one per test function (in init(), reset in cleanup()); the window returned by start()
@@ -172,6 +173,7 @@ private:
         if (how.arguments.isEmpty() && Database::isOpen() &&
             !QTest::qWaitFor([&] { return f.orders()->List_rs().isOpen(); }, SettleMs))
             return false;
+        // The check, when this start runs one (Form_Main::databaseChecked ends it).
         if (!QTest::qWaitFor([&] { return !f.isCheckingDatabase(); }, SettleMs))
             return false;
         if (how.browsers && !QTest::qWaitFor([&] { return idList; }, SettleMs))

@@ -22,6 +22,8 @@ private slots:
     void fontKindOf_data();
     void fontKindOf();
     void markupShowsAsText();
+    void titlesShowWhole_data();
+    void titlesShowWhole();
 };
 
 void TestUi::twipsAndColours()
@@ -107,6 +109,43 @@ void TestUi::markupShowsAsText()
         QVERIFY(l->sizeHint().width() >= l->fontMetrics().horizontalAdvance(text));
     QVERIFY(boxLabel);
     QVERIFY(boxPlain);
+}
+
+void TestUi::titlesShowWhole_data()
+{
+    // Short success messages under the program's titles.
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("增加成功") << "增加成功!" << int(MsgBoxStyle::Exclamation) << "提示";
+    QTest::newRow("保存成功") << "保存成功！" << int(MsgBoxStyle::Exclamation) << "Velto打单";
+    QTest::newRow("设置成功") << "【快递单】打印机设置成功!\r\n打印机名称：PDF" << int(MsgBoxStyle::Exclamation) << "Velto打单";
+    QTest::newRow("提醒") << "OK" << int(MsgBoxStyle::Information) << "Velto打单-提醒";
+    QTest::newRow("重要提醒") << "您需要升级到新版本才能使用！" << int(MsgBoxStyle::Critical) << "Velto打单-重要提醒";
+    QTest::newRow("question") << "是否删除？" << int(MsgBoxStyle::YesNo | MsgBoxStyle::Question) << "Velto打单";
+}
+
+void TestUi::titlesShowWhole()
+{
+    QFETCH(QString, prompt);
+    QFETCH(int, style);
+    QFETCH(QString, title);
+    int width = 0;
+    QString shownTitle;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        width = box->width();
+        shownTitle = box->windowTitle();
+        box->done(0);
+    });
+    MsgBox(nullptr, prompt, style, title);
+    QCOMPARE(shownTitle, title);
+    // The title in a title bar's larger bold face, with its icon and buttons, fits the box.
+    QVERIFY2(width >= MsgBoxTitle::widthFor(title), qPrintable(QStringLiteral("%1 < %2").arg(width).arg(MsgBoxTitle::widthFor(title))));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QVERIFY(width >= QFontMetrics(bold).horizontalAdvance(title) * 5 / 4 + 150);
 }
 
 QTEST_MAIN(TestUi)

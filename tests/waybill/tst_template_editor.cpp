@@ -129,6 +129,8 @@ private slots:
 
     void contentText();
     void savedLine();
+    void placeStored_data();
+    void placeStored();
     void customPanelAndSave();
     void unreadableCustomFileIsKept();
 
@@ -516,6 +518,54 @@ void TstTemplateEditor::savedLine()
     QVERIFY(r.at(7).contains(QStringLiteral("当前第7项。")));
     QVERIFY(r.at(9).contains(QStringLiteral("当前第9项。")));
     QCOMPARE(r.at(6), QStringLiteral("r6"));
+}
+
+void TstTemplateEditor::placeStored_data()
+{
+    // The file's first line before ("-": no file); the item whose place is stored.
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("item");
+    QStringList seven;
+    for (int k = 0; k < 7; ++k)
+        seven << QStringLiteral("ZDYDYX`易碎%1`0`黑体`12`0`True`False`False`10`20`3000`300").arg(k);
+    QTest::newRow("no file") << "-" << 4;
+    QTest::newRow("the record there") << seven.join(CustomItems::RecordSeparator) << 2;
+    QTest::newRow("a line that lacks the record") << seven.join(CustomItems::RecordSeparator) << 8;
+    QTest::newRow("a record of few fields")
+        << (seven.mid(0, 2) + QStringList{"ZDYDYX`短"}).join(CustomItems::RecordSeparator) << 2;
+}
+
+void TstTemplateEditor::placeStored()
+{
+    QFETCH(QString, line);
+    QFETCH(int, item);
+    if (line != u"-")
+        QVERIFY(TextFile::writeOneLine(TemplateFiles::customFile(Name), line));
+    // What the preview shows of the item before the drag: the record it was loaded with.
+    SlotLabel label;
+    CustomItems::Zdy_Load(label, Name, item);
+    const QStringList before = Vb::Split(CustomItems::recordOf(label), QStringLiteral("`"));
+    label.Left = 2500;
+    label.Top = 612.5f;
+    label.Width = 4100;
+    label.Height = 360;
+    QCOMPARE(CustomItems::savePlace(Name, item, label, QStringLiteral("t")), CustomItems::SaveResult::Saved);
+
+    const QStringList records =
+        Vb::Split(TextFile::readLines(TemplateFiles::customFile(Name)).value(0), CustomItems::RecordSeparator);
+    QCOMPARE(records.size(), CustomItems::Count);
+    const QStringList f = Vb::Split(records.at(item), QStringLiteral("`"));
+    QCOMPARE(f.mid(9), (QStringList{"2500", "612.5", "4100", "360"}));
+    // Everything but the place as the item was loaded.
+    SlotLabel reloaded;
+    CustomItems::Zdy_Load(reloaded, Name, item);
+    QCOMPARE(Vb::Split(CustomItems::recordOf(reloaded), QStringLiteral("`")).mid(0, 9), before.mid(0, 9));
+    // The other records as the line held them.
+    const QStringList old = line == u"-" ? QStringList() : Vb::Split(line, CustomItems::RecordSeparator);
+    for (int k = 0; k < old.size() && k < CustomItems::Count; ++k) {
+        if (k != item)
+            QCOMPARE(records.at(k), old.at(k));
+    }
 }
 
 void TstTemplateEditor::customPanelAndSave()

@@ -54,6 +54,9 @@ void installCouriers(const QString &contentDir)
 
 void prepare(const QString &serverUrl, const QString &contentDir)
 {
+    // The settings row as the program's first start makes it (every print item, menu flag and
+    // font set); the demo then changes what it needs.
+    SettingsRow().load();
     TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("g_url.dat")), serverUrl);
     installCouriers(contentDir);
 

@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// The program folder of the demonstration: the stand-in vendor server as the server address,
-// the two sample courier templates installed with a courier plan, the demo pages as kept
-// favourites (the first one opened by the browser button), and a contents-name list for the
-// demo seller 淘宝:qingmu_demo. The database and the folders must be open and made.
+// The program folder of the demonstration: the settings row as a first start makes it, then
+// the stand-in vendor server as the server address, the two sample courier templates installed
+// with a courier plan, the demo pages as kept favourites (the first one opened by the browser
+// button), and a contents-name list for the demo seller 淘宝:qingmu_demo. The database and the
+// folders must be open and made.
 namespace DemoFolder {
 
 // The favourites row of the demo shop's order page.

@@ -1,9 +1,8 @@
-#include "import/CalcWorkbook.h"
+#include "import/office/UnoWorkbook.h"
 
 #include "common/Vb.h"
 #include "common/VbError.h"
-#include "import/CalcOffice.h"
-#include "import/UnoOffice.h"
+#include "import/office/UnoCalcOffice.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
@@ -87,10 +86,10 @@ public:
 template <typename Body> auto call(Body &&body, double seconds = CallSeconds)
 {
     try {
-        CalcOffice::Watch watch(seconds);
+        UnoCalcOffice::Watch watch(seconds);
         return body();
     } catch (const lang::DisposedException &e) {
-        CalcOffice::instance().markBroken();
+        UnoCalcOffice::instance().markBroken();
         throw VbError(CalcWorkbook::AutomationError, QStringLiteral("office gone: ") + UnoOffice::describe(e));
     } catch (const uno::Exception &e) {
         throw VbError(CalcWorkbook::AutomationError, UnoOffice::describe(e));
@@ -147,7 +146,7 @@ QString csvOptions(const QString &path)
 
 } // namespace
 
-struct CalcWorkbook::Private
+struct UnoWorkbook::Private
 {
     uno::Reference<lang::XComponent> doc;
     uno::Reference<sheet::XSpreadsheets> sheets;
@@ -164,7 +163,7 @@ struct CalcWorkbook::Private
     QVector<QStringList> block(const QString &name, int column0, int row0, int column1, int row1) const;
 };
 
-QVector<QStringList> CalcWorkbook::Private::block(const QString &name, int column0, int row0, int column1,
+QVector<QStringList> UnoWorkbook::Private::block(const QString &name, int column0, int row0, int column1,
                                                   int row1) const
 {
     uno::Reference<table::XCellRange> range =
@@ -217,11 +216,11 @@ QVector<QStringList> CalcWorkbook::Private::block(const QString &name, int colum
     return out;
 }
 
-CalcWorkbook::CalcWorkbook()
+UnoWorkbook::UnoWorkbook()
     : d(std::make_unique<Private>())
 {}
 
-CalcWorkbook::~CalcWorkbook()
+UnoWorkbook::~UnoWorkbook()
 {
     try {
         close(false);
@@ -229,7 +228,7 @@ CalcWorkbook::~CalcWorkbook()
     }
 }
 
-std::unique_ptr<CalcWorkbook> CalcWorkbook::open(const QString &path, Opened *result, QString *reason)
+std::unique_ptr<CalcWorkbook> UnoWorkbook::open(const QString &path, Opened *result, QString *reason)
 {
     auto answer = [&](Opened r, const QString &why = {}) {
         if (result)
@@ -243,7 +242,7 @@ std::unique_ptr<CalcWorkbook> CalcWorkbook::open(const QString &path, Opened *re
         return nullptr;
     }
     QString why;
-    if (!CalcOffice::instance().ensureRunning(&why)) {
+    if (!UnoCalcOffice::instance().ensureRunning(&why)) {
         answer(Opened::NoOffice, why);
         return nullptr;
     }
@@ -268,10 +267,10 @@ std::unique_ptr<CalcWorkbook> CalcWorkbook::open(const QString &path, Opened *re
 
     uno::Reference<lang::XComponent> doc;
     try {
-        CalcOffice::Watch watch(LoadSeconds);
+        UnoCalcOffice::Watch watch(LoadSeconds);
         doc = UnoOffice::desktop()->loadComponentFromURL(ou(url), rtl::OUString("_blank"), 0, media);
     } catch (const lang::DisposedException &e) {
-        CalcOffice::instance().markBroken();
+        UnoCalcOffice::instance().markBroken();
         answer(Opened::NoOffice, UnoOffice::describe(e));
         return nullptr;
     } catch (const lang::IllegalArgumentException &e) {
@@ -287,10 +286,10 @@ std::unique_ptr<CalcWorkbook> CalcWorkbook::open(const QString &path, Opened *re
         return nullptr;
     }
 
-    std::unique_ptr<CalcWorkbook> book(new CalcWorkbook);
+    std::unique_ptr<UnoWorkbook> book(new UnoWorkbook);
     book->d->doc = doc;
     try {
-        CalcOffice::Watch watch(CallSeconds);
+        UnoCalcOffice::Watch watch(CallSeconds);
         uno::Reference<sheet::XSpreadsheetDocument> sheets(doc, uno::UNO_QUERY);
         if (!sheets.is()) {
             // A damaged file may open as a text document: not a workbook.
@@ -316,12 +315,12 @@ std::unique_ptr<CalcWorkbook> CalcWorkbook::open(const QString &path, Opened *re
     return book;
 }
 
-bool CalcWorkbook::isOpen() const
+bool UnoWorkbook::isOpen() const
 {
     return d->doc.is();
 }
 
-QStringList CalcWorkbook::sheetNames() const
+QStringList UnoWorkbook::sheetNames() const
 {
     return call([&] {
         QStringList names;
@@ -333,12 +332,12 @@ QStringList CalcWorkbook::sheetNames() const
     });
 }
 
-bool CalcWorkbook::hasSheet(const QString &name) const
+bool UnoWorkbook::hasSheet(const QString &name) const
 {
     return call([&] { return d->sheets.is() && bool(d->sheets->hasByName(ou(name))); });
 }
 
-CalcWorkbook::Used CalcWorkbook::used(const QString &sheet) const
+CalcWorkbook::Used UnoWorkbook::used(const QString &sheet) const
 {
     return call([&] {
         uno::Reference<sheet::XSheetCellCursor> cursor = d->sheet(sheet)->createCursor();
@@ -349,14 +348,14 @@ CalcWorkbook::Used CalcWorkbook::used(const QString &sheet) const
     });
 }
 
-QVector<QStringList> CalcWorkbook::readRows(const QString &sheet, int first, int last, int columns) const
+QVector<QStringList> UnoWorkbook::readRows(const QString &sheet, int first, int last, int columns) const
 {
     if (first > last || columns < 1)
         return {};
     return call([&] { return d->block(sheet, 1, first, columns, last); });
 }
 
-QString CalcWorkbook::cellText(const QString &sheet, int column, int row) const
+QString UnoWorkbook::cellText(const QString &sheet, int column, int row) const
 {
     return call([&] {
         const QVector<QStringList> one = d->block(sheet, column, row, column, row);
@@ -373,7 +372,7 @@ uno::Reference<beans::XPropertySet> columnOf(const uno::Reference<sheet::XSpread
 }
 } // namespace
 
-void CalcWorkbook::setColumnWidth(const QString &sheet, int column, double characters)
+void UnoWorkbook::setColumnWidth(const QString &sheet, int column, double characters)
 {
     call([&] {
         // Characters of the standard font are 7 pixels, plus 5 of margin, at 96 pixels an inch.
@@ -383,7 +382,7 @@ void CalcWorkbook::setColumnWidth(const QString &sheet, int column, double chara
     });
 }
 
-QString CalcWorkbook::columnFormat(const QString &sheet, int column) const
+QString UnoWorkbook::columnFormat(const QString &sheet, int column) const
 {
     return call([&] {
         sal_Int32 key = 0;
@@ -397,7 +396,7 @@ QString CalcWorkbook::columnFormat(const QString &sheet, int column) const
     });
 }
 
-void CalcWorkbook::setColumnTextFormat(const QString &sheet, int column)
+void UnoWorkbook::setColumnTextFormat(const QString &sheet, int column)
 {
     call([&] {
         const lang::Locale locale;
@@ -408,7 +407,7 @@ void CalcWorkbook::setColumnTextFormat(const QString &sheet, int column)
     });
 }
 
-void CalcWorkbook::setCellText(const QString &sheet, int column, int row, const QString &text)
+void UnoWorkbook::setCellText(const QString &sheet, int column, int row, const QString &text)
 {
     call([&] {
         uno::Reference<table::XCell> cell = uno::Reference<table::XCellRange>(d->sheet(sheet), uno::UNO_QUERY_THROW)
@@ -417,12 +416,12 @@ void CalcWorkbook::setCellText(const QString &sheet, int column, int row, const 
     });
 }
 
-void CalcWorkbook::store()
+void UnoWorkbook::store()
 {
     call([&] { uno::Reference<frame::XStorable>(d->doc, uno::UNO_QUERY_THROW)->store(); }, LoadSeconds);
 }
 
-void CalcWorkbook::close(bool save)
+void UnoWorkbook::close(bool save)
 {
     if (!d->doc.is())
         return;
