@@ -210,11 +210,12 @@ void EngineView::hideEvent(QHideEvent *e)
 
 namespace {
 
-// A page of a silent view: its script dialogs are answered without being shown.
-class SilentPage : public QWebEnginePage
+// A page of a silent view: its script dialogs are answered without being shown; it goes only
+// to web addresses as every page does.
+class SilentPage : public WebOnlyPage
 {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    using WebOnlyPage::WebOnlyPage;
 
 protected:
     void javaScriptAlert(const QUrl &, const QString &) override {}

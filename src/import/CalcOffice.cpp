@@ -42,48 +42,6 @@ QStringList modulePlaces()
     return places;
 }
 
-// Whether the office that answers fetches nothing a workbook links to: no content provider for
-// a network scheme, links from untrusted documents blocked, no link updates (OfficeProfile).
-bool keepsOffline(const uno::Reference<uno::XComponentContext> &context, QString *why)
-{
-    auto setting = [&](const char *path) {
-        uno::Reference<lang::XMultiServiceFactory> provider(
-            context->getServiceManager()->createInstanceWithContext(
-                rtl::OUString("com.sun.star.configuration.ConfigurationProvider"), context),
-            uno::UNO_QUERY_THROW);
-        uno::Sequence<uno::Any> args(1);
-        args.getArray()[0] <<= beans::NamedValue(rtl::OUString("nodepath"), uno::Any(rtl::OUString::createFromAscii(path)));
-        return uno::Reference<container::XNameAccess>(
-            provider->createInstanceWithArguments(rtl::OUString("com.sun.star.configuration.ConfigurationAccess"), args),
-            uno::UNO_QUERY_THROW);
-    };
-    try {
-        const auto providers = setting("/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData");
-        const uno::Sequence<rtl::OUString> names = providers->getElementNames();
-        for (const rtl::OUString &name : names) {
-            uno::Reference<beans::XPropertySet> data(providers->getByName(name), uno::UNO_QUERY_THROW);
-            rtl::OUString scheme;
-            data->getPropertyValue(rtl::OUString("URLTemplate")) >>= scheme;
-            if (OfficeProfile::networkSchemes().contains(qs(scheme).toLower())) {
-                *why = QStringLiteral("the office reaches %1 addresses").arg(qs(scheme));
-                return false;
-            }
-        }
-        bool blocked = false;
-        setting("/org.openoffice.Office.Common/Security/Scripting")->getByName(rtl::OUString("BlockUntrustedRefererLinks")) >>= blocked;
-        sal_Int32 update = -1;
-        setting("/org.openoffice.Office.Calc/Content/Update")->getByName(rtl::OUString("Link")) >>= update;
-        if (!blocked || update != 1) {
-            *why = QStringLiteral("the office follows links of documents");
-            return false;
-        }
-        return true;
-    } catch (const uno::Exception &e) {
-        *why = QStringLiteral("the office's settings cannot be read: ") + UnoOffice::describe(e);
-        return false;
-    }
-}
-
 } // namespace
 
 CalcOffice &CalcOffice::instance()
