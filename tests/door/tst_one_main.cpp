@@ -37,9 +37,16 @@ qint64 parentOf(qint64 pid)
     return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
 }
 
+// The name of the process's thread that made it ("vqpo" for a start of the program).
+QByteArray threadNameOf(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+}
+
 // The processes (of this user) whose program is `program`. A process forked by one of them
-// runs its program only until it starts another one (a message box's helper, say): it is not
-// a start of the program and is not counted.
+// runs its program only until it starts another one (the session bus's helper, forked from the
+// bus thread, say): it is not a start of the program and is not counted.
 std::set<qint64> processesOf(const QString &program)
 {
     std::set<qint64> found;
@@ -47,7 +54,8 @@ std::set<qint64> processesOf(const QString &program)
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         const qint64 id = pid.toLongLong(&number);
-        if (number && programOf(id) == wanted && programOf(parentOf(id)) != wanted)
+        if (number && programOf(id) == wanted && programOf(parentOf(id)) != wanted &&
+            threadNameOf(id) == QFileInfo(wanted).fileName().toUtf8())
             found.insert(id);
     }
     return found;
