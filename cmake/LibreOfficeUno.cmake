@@ -56,6 +56,7 @@ set(VQPO_UNO_TYPES
   com.sun.star.lang.Locale
   com.sun.star.lang.XComponent
   com.sun.star.lang.XMultiComponentFactory
+  com.sun.star.lang.XMultiServiceFactory
   com.sun.star.lang.XTypeProvider
   com.sun.star.sheet.CellFlags
   com.sun.star.sheet.XCellRangeAddressable

@@ -100,6 +100,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     Timer_tq->setObjectName(QStringLiteral("Timer_tq"));
 
     // The frame and the menu, then each subsystem's panels; later panels lie above earlier ones.
+    // ~Form_Main takes them down in the reverse of this order.
     buildFrame();
     m_menu = new MainMenu(*this);
     m_viewTabs = new ViewTabs(this);
@@ -173,13 +174,52 @@ Form_Main::Form_Main()
 
 Form_Main::~Form_Main()
 {
-    // The subsystems go before the window's children: nothing may reach them from here on.
+    // The hub's one order of going: the reverse of its making (the constructor, then what the
+    // start-up adds). Watchers go before what they watch, each subsystem before those it was
+    // made after, the subsystems before the panels they made in the window, and the adapters
+    // (Main*Host) after the panels that hold them.
     m_built = false;
     if (m_runMarker) {
         DbError::setDamageHandler({});
         // The run ends cleanly: the next start needs no integrity check.
         m_runMarker->lift();
     }
+
+    removeEventFilter(this);
+    if (QWidget *listArea = m_orders ? m_orders->display().frame().Picture_main : nullptr)
+        listArea->removeEventFilter(this);
+    Label_ver->removeEventFilter(this);
+
+    // Made by the start-up and later: the command socket, the printer dialog, the recordsets
+    // of senders and couriers.
+    m_commandServer.reset();
+    m_printSet.reset();
+    Kdgs_rs.reset();
+    Fjr_rs.reset();
+
+    // Made last by the constructor: the drop-downs, which watch the list's filter bar.
+    delete m_helpMenu;
+    m_helpMenu = nullptr;
+    delete m_settingsMenu;
+    m_settingsMenu = nullptr;
+    m_templateDownload.reset();
+    m_templates.reset();
+    m_previewMenus.reset();
+    m_printRun.reset();
+    m_commandEntry.reset();
+    m_import.reset();
+    m_manualEntry.reset();
+    m_waybills.reset();
+    m_notes.reset();
+    m_sellers.reset();
+    m_capture.reset();
+    m_services.reset();
+    m_orders.reset();
+
+    // Then the panels and the window's own controls, the latest first, while the adapters that
+    // panels hold still stand; the adapters go last, as members.
+    while (!children().isEmpty())
+        delete children().constLast();
 }
 
 // ---- construction ------------------------------------------------------------------------

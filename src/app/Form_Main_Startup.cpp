@@ -335,8 +335,9 @@ void Form_Main::fillFontLists()
 
 void Form_Main::startCommandServer()
 {
-    // The launcher hands commands over through the socket; a second program of the same user
-    // finds it taken and goes without.
+    // The launcher hands commands over through the socket. A second program on this folder
+    // never gets here (main's lock); one on another folder of the same user finds the socket
+    // taken and goes without.
     m_commandServer = std::make_unique<CommandServer>();
     if (!m_commandServer->listen()) {
         // Commands still reach a program when another one of this user serves the socket.

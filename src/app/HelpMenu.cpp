@@ -91,6 +91,7 @@ HelpMenu::HelpMenu(Form_Main &main)
 void HelpMenu::watchSearchPane()
 {
     FilterBar *bar = m.orders()->filterBar();
+    m_bar = bar;
     for (QLabel *l : bar->Label_sosuo) {
         // The tip (the label's Tag) shows in the window's own balloon.
         l->setMouseTracking(true);
@@ -128,7 +129,10 @@ bool HelpMenu::eventFilter(QObject *watched, QEvent *e)
             return true;
         }
     }
-    FilterBar *bar = m.orders()->filterBar();
+    // The filter bar as it was when watched: the order list may be gone (the window ends).
+    FilterBar *bar = m_bar.data();
+    if (!bar)
+        return QWidget::eventFilter(watched, e);
     for (int i = 0; i < 2; ++i) {
         if (watched != bar->Label_sosuo[i])
             continue;

@@ -4,6 +4,9 @@
 
 #include <array>
 
+#include <QPointer>
+
+class FilterBar;
 class Form_Main;
 class QLabel;
 
@@ -48,4 +51,5 @@ private:
     void watchSearchPane();
 
     Form_Main &m;
+    QPointer<FilterBar> m_bar; // the watched filter bar
 };

@@ -80,6 +80,10 @@ QString databaseProblemText(int problem, const QString &file, const QString &det
         what = QStringLiteral("无法打开数据库文件：");
         advice = restore;
         break;
+    case Database::OpenProblem::DiskFull:
+        what = QStringLiteral("磁盘已满，数据库文件无法使用，订单和设置将无法保存：");
+        advice = QStringLiteral("请清理磁盘、腾出空间后重新启动软件。数据库文件不必恢复，也不要移走或删除它。");
+        break;
     }
     return what + QStringLiteral("\r\n") + file + QStringLiteral("\r\n（") + detail + QStringLiteral("）\r\n") + advice;
 }

@@ -191,7 +191,7 @@ QString Capture::fetchScript(const QString &key, const QString &page, bool *endR
     QUrl url(m_host.serverUrl() + QStringLiteral("/vqpo/code/code_down.asp"));
     url.setQuery(QStringLiteral("ver=%1&f=%2").arg(percent(m_host.programVersion()), percent(key)), QUrl::StrictMode);
     Http http;
-    const Http::Reply r = http.get(url, m_timeoutMs);
+    const Http::Reply r = http.get(url, Http::Body::Script, m_timeoutMs);
     QString reply;
     bool logged = true;
     if (r.timedOut)

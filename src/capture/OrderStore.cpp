@@ -30,6 +30,11 @@ namespace {
 class Batch
 {
 public:
+    // `stored` counts the orders written so far; `kept` takes its value at each commit.
+    Batch(const int &stored, int &kept)
+        : m_stored(stored)
+        , m_kept(kept)
+    {}
     ~Batch() { quietTrap([this] { commit(); }); }
     void begin()
     {
@@ -44,11 +49,17 @@ public:
         if (!m_open)
             return;
         m_open = false;
-        if (!Database::conn().commit())
-            throw DbError::fromSql(Database::conn().lastError());
+        if (!Database::conn().commit()) {
+            const QSqlError error = Database::conn().lastError();
+            Database::conn().rollback();
+            throw DbError::fromSql(error);
+        }
+        m_kept = m_stored;
     }
 
 private:
+    const int &m_stored;
+    int &m_kept;
     bool m_open = false;
 };
 
@@ -135,13 +146,18 @@ QString OrderStore::countsText(const Counts &c)
 int OrderStore::RuKU(const QString &recordText)
 {
     m_counts = {};
+    // The orders that reached the file: a run that fails counts only those.
+    int kept = 0;
+    int failure = 0;
+    QString failureText;
     trap("A20", [&] {
+      try {
         Ruku_Note.clear();
         CaptureHistory history;
         QHash<QString, ContentsNameRule> rules;
         QString lastKey;
         QString lastAddress;
-        Batch batch;
+        Batch batch(m_counts.stored, kept);
         SellerResolver resolver(m_host.sellers().senderTable(), [&](const QString &pageId) {
             batch.commit();
             return askSeller(pageId);
@@ -169,7 +185,6 @@ int OrderStore::RuKU(const QString &recordText)
                 continue;
             }
             history.add(F[0], F[1]);
-            ++m_counts.stored;
 
             // The seller's contents-name file is read once per run.
             auto rule = rules.find(F[0]);
@@ -180,6 +195,7 @@ int OrderStore::RuKU(const QString &recordText)
                 batch.commit();
             batch.begin();
             storeOrder(F);
+            ++m_counts.stored;
         }
         batch.commit();
 
@@ -226,7 +242,23 @@ int OrderStore::RuKU(const QString &recordText)
                 openUploadForm();
             m_host.hideProgress();
         }
+      } catch (const VbError &e) {
+          failure = e.number();
+          failureText = e.description();
+          throw;
+      }
     });
+    if (failure != 0 && m_counts.stored != kept) {
+        // Orders that did not reach the file are not reported as stored; the user is told,
+        // also when the log cannot be written (a full disk).
+        m_counts.stored = kept;
+        m_host.hideProgress();
+        const QString why = failure == VbErr::DiskFull
+                                ? QStringLiteral("磁盘已满，订单无法保存。请清理磁盘、腾出空间后重新提取。")
+                                : QStringLiteral("保存订单时出错：") + failureText;
+        m_shell.msgBox(QStringLiteral("本次提取的订单没有全部保存（已保存%1个）。\r\n").arg(kept) + why,
+                       MsgBoxStyle::Exclamation, kTitle);
+    }
     return m_counts.stored;
 }
 

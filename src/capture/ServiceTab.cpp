@@ -146,7 +146,7 @@ QString ServiceTab::Code_Refresh()
                          QStringLiteral("&v=") + encoded(version),
                      QUrl::StrictMode);
         Http http;
-        const Http::Reply answer = http.get(url, m_timeoutMs);
+        const Http::Reply answer = http.get(url, Http::Body::Script, m_timeoutMs);
         if (!answer.ok || answer.status != 200)
             throw VbError(35761, QStringLiteral("Code_refresh: %1")
                                      .arg(answer.ok ? QStringLiteral("HTTP %1").arg(answer.status) : answer.error));

@@ -1,5 +1,6 @@
 #include "capture/WebView.h"
 
+#include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 
@@ -11,7 +12,42 @@
 #include <QShowEvent>
 #include <QHideEvent>
 
+namespace {
+
+// A page that goes only to web addresses. A link of another scheme (mailto:, a chat program's,
+// a network share, one made up) would be handed to the desktop, which starts whatever program
+// claims it: refused, with a log line. The page's own inner documents (blank, data and blob
+// frames) stay allowed.
+class WebOnlyPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (WebView::goesAnywhere(url, isMainFrame))
+            return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        Err_Log(QStringLiteral("WebView"), 0,
+                QStringLiteral("A link that is not a web address was refused: ") +
+                    url.toString(QUrl::RemoveUserInfo).left(300));
+        return false;
+    }
+};
+
+} // namespace
+
 namespace WebView {
+
+bool goesAnywhere(const QUrl &url, bool isMainFrame)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return true;
+    if (url.toString() == u"about:blank")
+        return true;
+    return !isMainFrame && (scheme == u"about" || scheme == u"data" || scheme == u"blob");
+}
 
 namespace {
 const char *kUrl = "url";
@@ -158,7 +194,7 @@ void EngineView::ensurePage()
 
 QWebEnginePage *EngineView::makePage()
 {
-    return new QWebEnginePage(this);
+    return new WebOnlyPage(this);
 }
 
 void EngineView::showEvent(QShowEvent *e)
@@ -180,11 +216,12 @@ void EngineView::hideEvent(QHideEvent *e)
 
 namespace {
 
-// A page of a silent view: its script dialogs are answered without being shown.
-class SilentPage : public QWebEnginePage
+// A page of a silent view: its script dialogs are answered without being shown; it goes only
+// to web addresses as every page does.
+class SilentPage : public WebOnlyPage
 {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    using WebOnlyPage::WebOnlyPage;
 
 protected:
     void javaScriptAlert(const QUrl &, const QString &) override {}
@@ -210,7 +247,7 @@ BrowserView::BrowserView(std::function<QWebEngineProfile *()> profile, QWidget *
 
 QWebEnginePage *BrowserView::makePage()
 {
-    return new QWebEnginePage(m_profile(), this);
+    return new WebOnlyPage(m_profile(), this);
 }
 
 QWebEngineView *BrowserView::createWindow(QWebEnginePage::WebWindowType)

@@ -15,6 +15,11 @@ namespace WebView {
 // A view; the browser's views share the profile `profile` gives (none: the default one).
 QWidget *create(QWidget *parent, const QString &name, bool real,
                 std::function<QWebEngineProfile *()> profile = {});
+// Whether a page of the program may go to the address: web addresses (http, https) and the blank
+// page; in a frame of a page also its own inner documents (about:, data:, blob:). Anything
+// else is refused (and logged) by every view's page.
+bool goesAnywhere(const QUrl &url, bool isMainFrame);
+
 // A silent view: its pages open no dialog of their own (alert, confirm, prompt).
 QWidget *createSilent(QWidget *parent, const QString &name, bool real);
 // Opens an address as typed (QUrl::fromUserInput).

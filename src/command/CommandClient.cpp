@@ -2,6 +2,7 @@
 
 #include "command/CommandMessage.h"
 
+#include <QDeadlineTimer>
 #include <QLocalSocket>
 
 #include <sys/socket.h>
@@ -17,23 +18,34 @@ qint64 peerPid(const QLocalSocket &socket)
     return cred.pid;
 }
 
-CommandClient::Result exchange(const QByteArray &request, const QString &path, int timeoutMs, qint64 *pid)
+CommandClient::Result exchange(const QByteArray &request, const QString &path, int timeoutMs, qint64 onlyPid,
+                               qint64 *pid)
 {
     using Result = CommandClient::Result;
     if (pid)
         *pid = 0;
+    // One wait for the whole exchange: the caller's time is the longest it takes.
+    const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(path);
-    if (!socket.waitForConnected(timeoutMs))
-        return Result::NoServer;
+    if (!socket.waitForConnected(deadline.remainingTime())) {
+        // A socket whose queue of connections is full keeps the connection waiting: a program
+        // that listens but is busy, not one that is missing.
+        const bool missing = socket.error() == QLocalSocket::ServerNotFoundError ||
+                             socket.error() == QLocalSocket::ConnectionRefusedError;
+        return missing ? Result::NoServer : Result::Failed;
+    }
+    const qint64 peer = peerPid(socket);
     if (pid)
-        *pid = peerPid(socket);
+        *pid = peer;
+    if (onlyPid != 0 && peer != onlyPid)
+        return Result::NoServer;
     socket.write(request);
-    if (!socket.waitForBytesWritten(timeoutMs))
+    if (!socket.waitForBytesWritten(deadline.remainingTime()))
         return Result::Failed;
     QByteArray answer;
     while (!answer.contains('\n')) {
-        if (!socket.waitForReadyRead(timeoutMs))
+        if (deadline.hasExpired() || !socket.waitForReadyRead(deadline.remainingTime()))
             break;
         answer += socket.readAll();
     }
@@ -46,12 +58,12 @@ CommandClient::Result exchange(const QByteArray &request, const QString &path, i
 
 } // namespace
 
-CommandClient::Result CommandClient::send(const QString &command, const QString &path, int timeoutMs)
+CommandClient::Result CommandClient::send(const QString &command, const QString &path, int timeoutMs, qint64 onlyPid)
 {
-    return exchange(CommandMessage::encode(command), path, timeoutMs, nullptr);
+    return exchange(CommandMessage::encode(command), path, timeoutMs, onlyPid, nullptr);
 }
 
 CommandClient::Result CommandClient::sendQuit(const QString &path, int timeoutMs, qint64 *peerPid)
 {
-    return exchange(CommandMessage::encodeQuit(), path, timeoutMs, peerPid);
+    return exchange(CommandMessage::encodeQuit(), path, timeoutMs, 0, peerPid);
 }

@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -47,6 +48,16 @@ QString userName()
     return QString::number(::geteuid());
 }
 
+// Whether the client has closed its end: a launcher that gave up waiting (the program was busy
+// beyond its wait) has told its user so, and its request must not be carried out later.
+bool peerHasLeft(QLocalSocket *socket)
+{
+    if (socket->state() != QLocalSocket::ConnectedState)
+        return true;
+    pollfd p{static_cast<int>(socket->socketDescriptor()), POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 bool peerUid(QLocalSocket *socket, uint *uid)
 {
     ucred cred{};
@@ -65,8 +76,11 @@ CommandServer::CommandServer(QObject *parent)
     , m_allowedUid(::geteuid())
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    // Also the socket's backlog: a burst of launchers queues in the system, not refused.
-    m_server.setMaxPendingConnections(256);
+    // The system's queue of connections not yet taken (the listen backlog; the kernel caps it
+    // at net.core.somaxconn) and Qt's own: a burst of launchers waits there for a busy program
+    // instead of being refused at once.
+    m_server.setListenBacklogSize(Backlog);
+    m_server.setMaxPendingConnections(Backlog);
     connect(&m_server, &QLocalServer::newConnection, this, &CommandServer::onNewConnection);
     m_handOn->setSingleShot(true);
     connect(m_handOn, &QTimer::timeout, this, &CommandServer::handOnNext);
@@ -175,6 +189,10 @@ void CommandServer::onReadyRead(QLocalSocket *socket)
     if (message.state == CommandMessage::Incomplete && socket->bytesAvailable() == 0)
         return;
     if (message.state != CommandMessage::Complete || socket->bytesAvailable() > 0) {
+        finish(socket, "NO\n");
+        return;
+    }
+    if (peerHasLeft(socket)) {
         finish(socket, "NO\n");
         return;
     }

@@ -32,7 +32,8 @@ class QTimer;
 //        "NO\n"  the message was refused: a length above the limit, text that is not UTF-8 or
 //                holds NUL, or bytes after the command. Nothing is done.
 //   A peer whose user differs from the server's gets no answer: the connection is closed at
-//   once. A message not complete within TimeoutMs is dropped the same way, and so is the
+//   once. A request whose client has closed its end before it was read (it gave up waiting for
+//   a busy program) is not carried out. A message not complete within TimeoutMs is dropped the same way, and so is the
 //   oldest unfinished one when MaxConnections are unfinished, so that clients that never
 //   finish cannot lock out the launcher.
 //
@@ -50,6 +51,8 @@ public:
     static constexpr int TimeoutMs = 2000;
     static constexpr int MaxConnections = 64;
     static constexpr int MaxQueued = 256;
+    // Connections the system holds for the program while it is busy (the listen backlog).
+    static constexpr int Backlog = 256;
 
     explicit CommandServer(QObject *parent = nullptr);
     ~CommandServer() override;

@@ -11,11 +11,13 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 
 #include <QAtomicInt>
 
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -60,7 +62,11 @@ Database::OpenProblem problemOf(const QSqlError &e)
     case 11: // SQLITE_CORRUPT
     case 26: // SQLITE_NOTADB
         return Database::OpenProblem::NotADatabase;
+    case 13: // SQLITE_FULL
+        return Database::OpenProblem::DiskFull;
     default:
+        if (e.databaseText().contains(QStringLiteral("database or disk is full")))
+            return Database::OpenProblem::DiskFull;
         return Database::OpenProblem::CannotOpen;
     }
 }
@@ -77,6 +83,25 @@ QSqlError writeProbe(QSqlDatabase &db)
         error = q.lastError();
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     return error;
+}
+
+// Whether the file system of a folder has no room left: a small file cannot be written there.
+// Asked only once the database failed, to tell a full disk from a damaged or locked file.
+bool noRoomIn(const QString &folder)
+{
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && !disk.isReadOnly() && disk.bytesAvailable() < 64 * 1024)
+        return true;
+    QByteArray name = QFile::encodeName(folder + QStringLiteral("/.vqpo-room-XXXXXX"));
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return errno == ENOSPC || errno == EDQUOT;
+    const QByteArray block(64 * 1024, '\0');
+    const ssize_t written = ::write(fd, block.constData(), static_cast<size_t>(block.size()));
+    const int why = errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return written < block.size() && (why == ENOSPC || why == EDQUOT);
 }
 
 void runIgnoringFailures(QSqlDatabase &db, const QStringList &statements)
@@ -127,9 +152,11 @@ bool Database::open(const QString &path, int busyTimeoutMs)
     const QString file = path.isEmpty() ? ProgramFolder::file(QStringLiteral("data/vqposj.db")) : path;
     LastOpen &last = lastOpen();
     last = {OpenProblem::None, file, {}};
+    const QString folder = QFileInfo(file).absolutePath();
     if (!QFileInfo::exists(file) && !createPrivateFile(file)) {
-        last.problem = OpenProblem::CannotCreate;
-        last.detail = QString::fromLocal8Bit(::strerror(errno));
+        const int why = errno;
+        last.problem = why == ENOSPC || why == EDQUOT ? OpenProblem::DiskFull : OpenProblem::CannotCreate;
+        last.detail = QString::fromLocal8Bit(::strerror(why));
         return false;
     }
 
@@ -154,6 +181,8 @@ bool Database::open(const QString &path, int busyTimeoutMs)
             // reported as such rather than by the failures of every later statement.
             if (const QSqlError w = writeProbe(db); w.isValid()) {
                 last.problem = problemOf(w) == OpenProblem::Busy ? OpenProblem::Busy : OpenProblem::ReadOnly;
+                if (last.problem == OpenProblem::ReadOnly && (problemOf(w) == OpenProblem::DiskFull || noRoomIn(folder)))
+                    last.problem = OpenProblem::DiskFull;
                 last.detail = w.text();
                 if (last.problem == OpenProblem::Busy)
                     ok = false;
@@ -165,8 +194,13 @@ bool Database::open(const QString &path, int busyTimeoutMs)
                 last.detail = error.text();
                 // A file in write-ahead mode needs its folder even to be read.
                 if (last.problem == OpenProblem::CannotOpen && QFileInfo(file).isFile() &&
-                    ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK) != 0)
+                    ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
                     last.problem = OpenProblem::ReadOnly;
+                // A sound file on a full disk fails to open too (its side files cannot grow):
+                // not a file to give up on.
+                if ((last.problem == OpenProblem::CannotOpen || last.problem == OpenProblem::NotADatabase) &&
+                    noRoomIn(folder))
+                    last.problem = OpenProblem::DiskFull;
             }
             db.close();
         } else {

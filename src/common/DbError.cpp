@@ -62,6 +62,11 @@ VbError fromSql(const QSqlError &error)
 {
     noteEngineCode(error.nativeErrorCode().toInt());
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // SQLITE_FULL: the disk (or the file system of the database) has no room left. A failed
+    // commit comes without the engine's code, but with its words for it.
+    if ((error.nativeErrorCode().toInt() & 0xff) == 13 ||
+        error.databaseText().contains(QStringLiteral("database or disk is full")))
+        return {VbErr::DiskFull, QStringLiteral("Disk full: ") + text};
     // The width of a text column is a CHECK (length(...) <= n) constraint.
     if (text.contains(QStringLiteral("CHECK constraint failed"), Qt::CaseInsensitive))
         return fieldTooSmall();

@@ -31,7 +31,8 @@ VbError connectionClosed();
 VbError deletedRow();
 VbError rowNotFoundForUpdate();
 VbError fieldTooSmall();
-// An engine failure; a width check that failed reads as the field-too-small error.
+// An engine failure; a width check that failed reads as the field-too-small error, a full disk
+// as the run time's "Disk full" (VbErr::DiskFull).
 VbError fromSql(const QSqlError &error);
 
 // Called, from the event loop of the program's main thread, after a statement met a damaged

@@ -14,7 +14,13 @@ void appendLogLine(const QString &fileName, const QString &line)
     QFile f(ProgramFolder::file(fileName));
     if (!f.open(QIODevice::Append))
         return;
-    f.write((line + QStringLiteral("\r\n")).toUtf8());
+    // One entry, one line: the breaks of a text of several lines (a database's list of
+    // damage, a multi-line item) would leave lines without time and tag.
+    QString one = line;
+    one.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+    one.replace(u'\r', QStringLiteral(" / "));
+    one.replace(u'\n', QStringLiteral(" / "));
+    f.write((one + QStringLiteral("\r\n")).toUtf8());
     f.close();
 }
 

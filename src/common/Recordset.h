@@ -33,6 +33,7 @@ public:
         Busy,         // locked by another program
         ReadOnly,     // opened, but the file or its folder cannot be written
         CannotOpen,   // any other failure (the file cannot be read, say)
+        DiskFull,     // the disk has no room left: the file itself may be sound
     };
     // What the last open() met, its file and the engine's own words.
     static OpenProblem openProblem();

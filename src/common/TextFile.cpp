@@ -22,28 +22,64 @@ QString read(const QString &path, bool *ok)
     return Cp936::decodeFile(data);
 }
 
-QStringList readLines(const QString &path, bool *ok)
+// One pass over the text each: QString::replace of many line ends moves the rest of the text
+// once per thousand of them, which takes minutes on a file of millions of lines.
+
+QStringList splitLines(const QString &text)
 {
-    const QString text = read(path, ok);
-    if (text.isEmpty())
-        return {};
-    QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &l : lines) {
-        if (l.endsWith(u'\r'))
-            l.chop(1);
+    QStringList lines;
+    const QChar *d = text.constData();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        const qsizetype lf = text.indexOf(u'\n', start);
+        const qsizetype end = lf < 0 ? n : lf;
+        qsizetype e = end;
+        // The CR of a CR LF, and one CR more before it (a CR CR LF ends one line).
+        if (lf >= 0 && e > start && d[e - 1] == u'\r')
+            --e;
+        if (e > start && d[e - 1] == u'\r')
+            --e;
+        lines << text.mid(start, e - start);
+        if (lf < 0)
+            break;
+        start = lf + 1;
     }
     return lines;
 }
 
+QStringList readLines(const QString &path, bool *ok)
+{
+    return splitLines(read(path, ok));
+}
+
 QString toCrLf(const QString &text)
 {
-    QString s = text;
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(u'\r', u'\n');
-    s.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return s;
+    const QChar *d = text.constData();
+    const qsizetype n = text.size();
+    qsizetype breaks = 0; // lone CRs and lone LFs, each of which grows by one
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == u'\r' && (i + 1 >= n || d[i + 1] != u'\n'))
+            ++breaks;
+        else if (d[i] == u'\n' && (i == 0 || d[i - 1] != u'\r'))
+            ++breaks;
+    }
+    if (breaks == 0)
+        return text;
+    QString out(n + breaks, Qt::Uninitialized);
+    QChar *o = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = d[i];
+        if (c == u'\r' || c == u'\n') {
+            *o++ = u'\r';
+            *o++ = u'\n';
+            if (c == u'\r' && i + 1 < n && d[i + 1] == u'\n')
+                ++i;
+        } else {
+            *o++ = c;
+        }
+    }
+    return out;
 }
 
 bool write(const QString &path, const QString &text)

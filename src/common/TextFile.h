@@ -13,6 +13,9 @@ QString read(const QString &path, bool *ok = nullptr);
 
 // The lines of the file (CR LF or LF), without their line ends.
 QStringList readLines(const QString &path, bool *ok = nullptr);
+// The same of a text: lines end at LF, a CR before it (two at most) goes with it, a CR at the
+// text's end goes too; a text that ends with its line end has no empty last line.
+QStringList splitLines(const QString &text);
 
 // Writes the text with every line end turned into CR LF; replaces the file whole.
 bool write(const QString &path, const QString &text);

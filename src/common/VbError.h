@@ -36,5 +36,6 @@ constexpr int Subscript = 9;
 constexpr int TypeMismatch = 13;
 constexpr int BadFileName = 52;
 constexpr int FileNotFound = 53;
+constexpr int DiskFull = 61;
 constexpr int PathAccess = 75;
 }  // namespace VbErr

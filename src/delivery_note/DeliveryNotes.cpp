@@ -16,6 +16,7 @@
 #include "ui/Twips.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -186,6 +187,30 @@ void DeliveryNotes::layOutPage(int page)
     m_shell.showWait(false);
 }
 
+QString DeliveryNotes::fileNoteText(const QString &record, int sheetWidthTwips, int sheetHeightTwips)
+{
+    constexpr int Point = 20; // twips
+    const qsizetype columns = std::max(1, sheetWidthTwips / Point);
+    const qsizetype rows = std::max(1, sheetHeightTwips / Point);
+    if (record.size() <= columns)
+        return record;
+    QString shown;
+    qsizetype start = 0;
+    for (qsizetype row = 0; row < rows; ++row) {
+        qsizetype end = record.indexOf(u'\n', start);
+        const bool last = end < 0;
+        if (last)
+            end = record.size();
+        if (row > 0)
+            shown += u'\n';
+        shown += QStringView(record).mid(start, std::min(end - start, columns));
+        if (last)
+            break;
+        start = end + 1;
+    }
+    return shown;
+}
+
 // An opened delivery-note file holds each note as its text: the view shows the file's notes,
 // each on a sheet of the paper from its top left corner, and the status line and the page
 // buttons count them; nothing of the stored orders shows under the file's name.
@@ -208,7 +233,7 @@ void DeliveryNotes::layOutFilePage(int page)
         NoteLabel &text = slot.labels[0];
         text.visible = true;
         text.autoSize = true;
-        text.caption = st.File_records.at(at);
+        text.caption = fileNoteText(st.File_records.at(at), slot.sheetWidth, slot.sheetHeight);
         text.left = 300;
         text.top = 300;
         const QSizeF size = m_measure->measure(text.font, text.caption);

@@ -53,6 +53,10 @@ public:
     NoteSlot &slot(int i) { return m_slots.at(i); }
     // Whether a layout is running.
     bool layingOut() const { return m_busy; }
+    // The text a note of an opened delivery-note file shows on a sheet of the size: its lines
+    // cut to what the sheet can hold (no character is narrower, no line lower, than a point),
+    // so that a file of one huge line is neither measured nor drawn whole.
+    static QString fileNoteText(const QString &record, int sheetWidthTwips, int sheetHeightTwips);
 
     NotePages *pages() const { return m_pages.get(); }
     void hidePages();

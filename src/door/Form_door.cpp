@@ -2,6 +2,7 @@
 
 #include "command/CommandClient.h"
 #include "command/CommandServer.h"
+#include "command/MainLock.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/Shared.h"
@@ -41,6 +42,8 @@ const QString HelpProgram = QStringLiteral("Vqpo_help");
 const QString Updater = QStringLiteral("vqpo_update");
 // The command word of a new updater, as the update programs pass it.
 const QString UpdateWord = QStringLiteral("vqpo_update.exe");
+// The failure of a hand-over when no main program runs (the DDE initiate found nobody).
+constexpr int NoProgram = 282;
 // Tag of the launcher's lines in the failure log.
 const char *LogTag = "Vqpo_do";
 
@@ -204,8 +207,31 @@ void Form_door::StartMain()
     try {
         SendToMain(text);
         return;
-    } catch (...) {
+    } catch (const VbError &e) {
+        // A program that runs but refused the text or did not answer in time is busy: a second
+        // main program must not start on its folder. The user is told; nothing was handed over.
+        if (e.number() != NoProgram) {
+            MsgBox(this, MainLock::BusyText, MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation, MainLock::BusyTitle);
+            return;
+        }
     }
+    {
+        // No socket answered, yet a program may hold the folder: one still starting, or one
+        // whose queue of connections is full. It gets the text (or the user is told it is
+        // busy); a second main program is started only on a folder nobody holds.
+        MainLock lock;
+        if (lock.take() == MainLock::Taken::HeldElsewhere) {
+            switch (lock.handOver(text)) {
+            case MainLock::HandOver::Accepted:
+                return;
+            case MainLock::HandOver::Busy:
+                MsgBox(this, MainLock::BusyText, MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation, MainLock::BusyTitle);
+                return;
+            case MainLock::HandOver::Taken:
+                break; // it ended meanwhile
+            }
+        }
+    } // let go before the program starts
     const QString main = ProgramFolder::program(MainProgram);
     if (QFileInfo(main).isFile())
         QProcess::startDetached(main, {text}); // not waited for; a failed start is not looked at
@@ -218,10 +244,17 @@ void Form_door::SendToMain(const QString &text)
     const QString path = CommandServer::socketPath();
     if (path.isEmpty())
         throw VbError::pathAccess(QStringLiteral("Vqpo|Form_Main"));
-    // The main program answers at once (5 s at most); anything but its acceptance fails.
-    const CommandClient::Result r = CommandClient::send(text, path, 5000);
-    if (r != CommandClient::Result::Accepted)
-        throw VbError(282, QStringLiteral("No foreign application responded to a DDE initiate"));
+    // The main program answers at once; a busy one within the wait, or not at all.
+    switch (CommandClient::send(text, path, MainLock::AnswerWaitMs)) {
+    case CommandClient::Result::Accepted:
+        return;
+    case CommandClient::Result::NoServer:
+        throw VbError(NoProgram, QStringLiteral("No foreign application responded to a DDE initiate"));
+    case CommandClient::Result::Refused:
+        throw VbError(285, QStringLiteral("Foreign application won't perform DDE method or operation"));
+    case CommandClient::Result::Failed:
+        throw VbError(286, QStringLiteral("Timeout while waiting for DDE response"));
+    }
 }
 
 void Form_door::Timer_ys_Timer()

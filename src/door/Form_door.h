@@ -12,7 +12,9 @@ class VbTimer;
 // The launcher's one window, "Velto打单-小贴士", and the launcher itself: every outside start
 // of the system passes through it. Form_Load carries out a command word (data folders,
 // right-click menu files, file associations, help program, updater) or hands any other text to
-// the main program: over the command socket when it runs, else by starting it with the text.
+// the main program: over the command socket when it runs, else by starting it with the text;
+// a running program that refuses the text or does not answer in time is busy, which the user
+// is told (a second main program never starts beside it).
 // Each run handles one command and ends 8 s after the window was made ("FIRST" ends itself).
 //
 // While it runs the launcher listens on a socket of its own (socketPath()) for the installer's
@@ -47,7 +49,8 @@ public:
     void IE_Menu_Create();
     void file_gl();
     void StartMain();
-    // One exchange with the running main program; throws when it did not take the text.
+    // One exchange with the running main program; throws when it did not take the text: error
+    // 282 when no main program runs, 285 when it refused the text, 286 when it did not answer.
     void SendToMain(const QString &text);
 
     QLabel *Label_ts = nullptr;

@@ -372,18 +372,6 @@ void ExcelImport::Excel_Import()
         return;
     }
 
-    // The office saves the added titles and formats while the orders are stored.
-    std::atomic<bool> saved{false};
-    QString saveFailure;
-    std::thread saver([&] {
-        try {
-            book.store();
-        } catch (const VbError &e) {
-            saveFailure = e.description();
-        }
-        saved = true;
-    });
-
     OrderImporter::Options options;
     options.sender = map.sender;
     options.mergeSameReceiver = join.mergeSameReceiver;
@@ -413,13 +401,27 @@ void ExcelImport::Excel_Import()
         importer.rollback();
         failure = e.description();
     }
-    while (!saved) {
-        hold->pump();
-        QThread::msleep(10);
+    // The added titles and formats are saved only once the orders are stored: an import that
+    // failed or was ended leaves the workbook as it was.
+    if (storedAll) {
+        std::atomic<bool> saved{false};
+        QString saveFailure;
+        std::thread saver([&] {
+            try {
+                book.store();
+            } catch (const VbError &e) {
+                saveFailure = e.description();
+            }
+            saved = true;
+        });
+        while (!saved) {
+            hold->pump();
+            QThread::msleep(10);
+        }
+        saver.join();
+        if (!saveFailure.isEmpty())
+            Err_Log(QStringLiteral("xls3"), CalcWorkbook::AutomationError, saveFailure);
     }
-    saver.join();
-    if (!saveFailure.isEmpty())
-        Err_Log(QStringLiteral("xls3"), CalcWorkbook::AutomationError, saveFailure);
 
     if (panel)
         panel->hide();

@@ -55,7 +55,8 @@ void AdvertPanel::Tj_Ad_Show()
         const QString statistics = base + AdvertRules::StatisticsPath +
                                    QString::fromLatin1(QUrl::toPercentEncoding(m_host.programVersion()));
         Http http;
-        const Http::Reply r = http.get(QUrl(statistics), timeoutMs);
+        // Only that it was told matters: nothing of the reply is kept.
+        const Http::Reply r = http.get(QUrl(statistics), Http::Body::Discarded, timeoutMs);
         if (!r.ok)
             throw requestFailed(r, statistics);
         WebView::navigate(m_panes.WebBrowser_AD, base + AdvertRules::PagePath);
@@ -81,7 +82,7 @@ void AdvertPanel::WebBrowser_AD_DocumentComplete(const QString &url, const QStri
 void AdvertPanel::fallback()
 {
     Http http;
-    const Http::Reply r = http.get(QUrl(fallbackAddress), timeoutMs);
+    const Http::Reply r = http.get(QUrl(fallbackAddress), Http::Body::TextPage, timeoutMs);
     if (!r.ok)
         throw requestFailed(r, fallbackAddress);
     const std::optional<QString> address = AdvertRules::fallbackAddress(r.text());

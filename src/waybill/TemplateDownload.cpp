@@ -76,7 +76,7 @@ void TemplateDownload::scts_Click(int)
         const QString version = m_host.updateRecord().value(0);
         QUrl gate(m_host.serverUrl() + QStringLiteral("/vqpo/fangwei.asp"));
         gate.setQuery(QStringLiteral("ver=") + QString::fromLatin1(QUrl::toPercentEncoding(version)), QUrl::StrictMode);
-        const Http::Reply answer = http.get(gate, m_timeoutMs);
+        const Http::Reply answer = http.get(gate, Http::Body::TextPage, m_timeoutMs);
         if (!answer.ok)
             throw VbError(35761, QStringLiteral("fangwei: ") + answer.error);
         const QString reply = answer.text();

@@ -45,7 +45,7 @@ bool picture(const QByteArray &bytes)
 bool DownloadFile(const QUrl &url, const QString &localFile)
 {
     Http http;
-    return http.download(url, localFile);
+    return http.download(url, localFile, Http::Body::Picture);
 }
 
 QUrl itemFileUrl(const QString &base, const QString &id)
@@ -64,13 +64,13 @@ QString download(Http &http, const QString &base, const TemplateListing &t)
         return QStringLiteral("not a template name: %1").arg(t.name);
     if (t.id.isEmpty())
         return QStringLiteral("no server id for %1").arg(t.name);
-    const Http::Reply items = http.get(itemFileUrl(base, t.id));
+    const Http::Reply items = http.get(itemFileUrl(base, t.id), Http::Body::Script);
     if (!items.ok || items.status != 200)
         return QStringLiteral("item file: %1")
             .arg(items.ok ? QStringLiteral("HTTP %1").arg(items.status) : items.error);
     if (Str_Decode(TemplateFiles::joinLines(Cp936::decodeFile(items.body))).isEmpty())
         return QStringLiteral("item file does not decode");
-    const Http::Reply form = http.get(pictureFileUrl(base, t.id));
+    const Http::Reply form = http.get(pictureFileUrl(base, t.id), Http::Body::Picture);
     if (!form.ok || form.status != 200)
         return QStringLiteral("picture: %1").arg(form.ok ? QStringLiteral("HTTP %1").arg(form.status) : form.error);
     if (!picture(form.body))

@@ -1,14 +1,13 @@
 #include "waybill/TemplateRefetch.h"
 
 #include "common/Cp936.h"
+#include "common/ErrLog.h"
 #include "common/Http.h"
 #include "common/Vb.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTime>
 #include <QTimer>
@@ -17,6 +16,7 @@ namespace {
 
 const QString Title = QStringLiteral("Velto打单");
 constexpr int TimeoutMs = 30000;
+const QString LogTag = QStringLiteral("Template_refetch");
 
 QString unescapeHtml(QString s)
 {
@@ -83,16 +83,14 @@ void TemplateRefetch::Template_refetch(const QString &name)
         return;
     m_running.insert(name);
     const double seconds = QTime(0, 0).msecsTo(QTime::currentTime()) / 1000.0;
-    QNetworkRequest request(requestUrl(m_baseUrl(), name, seconds));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(TimeoutMs);
-    QNetworkReply *reply = m_nam->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, name] {
-        reply->deleteLater();
-        const bool arrived = reply->error() == QNetworkReply::NoError &&
-                             reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-        answer(name, arrived ? reply->readAll() : QByteArray(), arrived);
-    });
+    Http::getLater(m_nam, requestUrl(m_baseUrl(), name, seconds), Http::Body::TextPage, TimeoutMs, this,
+                   [this, name](const Http::Reply &r) {
+                       const bool arrived = r.ok && r.status == 200;
+                       if (!arrived)
+                           Err_Log(LogTag, 0, name + QStringLiteral(": qu_id: ") +
+                                                  (r.ok ? QStringLiteral("HTTP %1").arg(r.status) : r.error));
+                       answer(name, r.body, arrived);
+                   });
 }
 
 void TemplateRefetch::answer(const QString &name, const QByteArray &page, bool arrived)
@@ -102,7 +100,10 @@ void TemplateRefetch::answer(const QString &name, const QByteArray &page, bool a
     // A reply that names another template writes nothing.
     if (t && t->name == name) {
         Http http;
-        stored = TemplatePair::download(http, m_baseUrl(), *t).isEmpty();
+        const QString why = TemplatePair::download(http, m_baseUrl(), *t);
+        stored = why.isEmpty();
+        if (!stored)
+            Err_Log(LogTag, 0, name + QStringLiteral(": ") + why);
     }
     m_running.remove(name);
     if (stored) {

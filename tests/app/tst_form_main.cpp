@@ -720,7 +720,13 @@ void TestFormMain::integrityCheckOnlyWhenNeeded()
         QVERIFY(found != u"ok");
         QTRY_VERIFY_WITH_TIMEOUT(!m_fx->messages.isEmpty(), TestWait::Ceiling);
         QVERIFY(m_fx->messages.last().prompt.contains(QStringLiteral("数据库文件已损坏")));
-        QVERIFY(TestFolder::errLog().contains(QStringLiteral("|conn|11|")));
+        // What the check found is one line of the log, with its time and tag.
+        const QStringList log = TestFolder::errLines();
+        QCOMPARE(log.filter(QStringLiteral("|conn|11|")).size(), 1);
+        static const QRegularExpression entry(
+            QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}:\\d{2}\\|[^|]+\\|"));
+        for (const QString &line : log)
+            QVERIFY2(entry.match(line).hasMatch(), qPrintable(line));
     } else {
         QCOMPARE(found, checked ? QStringLiteral("ok") : QString());
         QVERIFY(m_fx->messages.isEmpty());

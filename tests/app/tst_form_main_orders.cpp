@@ -50,6 +50,7 @@ private slots:
     void scrollBarMovesTheRows();
     void waybillFileThroughTheSocket();
     void pageAddressThroughTheSocket();
+    void hugeNoteIsCutToItsSheet();
     void databaseWaybillsAfterAFile();
     void deliveryNoteFileShowsItsNotes();
 
@@ -204,6 +205,31 @@ void TestFormMainOrders::deliveryNoteFileShowsItsNotes()
     QCOMPARE(f->notes()->slot(0).labels[0].caption, notes.at(10));
     QVERIFY(f->notes()->pages()->Picture_fahuo[1]->isVisible());
     QVERIFY(!f->notes()->pages()->Picture_fahuo[2]->isVisible());
+}
+
+// A delivery-note file of one huge line (and a note of many lines): each note shows what its
+// sheet can hold, and only that is measured and drawn.
+void TestFormMainOrders::hugeNoteIsCutToItsSheet()
+{
+    auto f = start(0);
+    const QString line(300000, u'发');
+    const QString many = QStringList(5000, QStringLiteral("一行")).join(QStringLiteral("\r\n"));
+    const QString path = m_fx->home().file(QStringLiteral("大.vqf"));
+    QVERIFY(TextFile::write(path, line + QStringLiteral("\r\n\r\n") + many));
+    auto reply = std::async(std::launch::async, [path] { return CommandClient::send(path, CommandServer::socketPath()); });
+    QVERIFY(QTest::qWaitFor([&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                            MainWindowFixture::SettleMs));
+    QCOMPARE(reply.get(), CommandClient::Result::Accepted);
+    QTRY_COMPARE_WITH_TIMEOUT(f->orders()->display().frame().Lblinfo->text(), path + QStringLiteral("  总计2条 共1页 第1页"),
+                              TestWait::Ceiling);
+    const NoteSlot &one = f->notes()->slot(0);
+    const QString shown = one.labels[0].caption;
+    QVERIFY(!shown.isEmpty() && line.startsWith(shown));
+    QVERIFY2(shown.size() <= one.sheetWidth / 20, qPrintable(QString::number(shown.size())));
+    const NoteSlot &two = f->notes()->slot(1);
+    QVERIFY(many.startsWith(two.labels[0].caption.left(100)));
+    QVERIFY(two.labels[0].caption.count(u'\n') < two.sheetHeight / 20);
+    QVERIFY(f->notes()->pages()->Picture_fahuo[1]->isVisible());
 }
 
 void TestFormMainOrders::databaseWaybillsAfterAFile()

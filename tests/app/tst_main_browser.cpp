@@ -32,6 +32,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
@@ -82,6 +83,28 @@ QString script(QWebEngineView *view, const QString &js)
     return value;
 }
 
+// Catches what would be handed to the desktop for the schemes a page's links may carry.
+class DesktopHandOver : public QObject
+{
+    Q_OBJECT
+public:
+    DesktopHandOver()
+    {
+        for (const QString &scheme : schemes())
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~DesktopHandOver() override
+    {
+        for (const QString &scheme : schemes())
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    static QStringList schemes() { return {"mailto", "tencent", "smb", "vqpo-made-up", "http", "https", "file"}; }
+    QStringList urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url.toString(); }
+};
+
 } // namespace
 
 class TestMainBrowser : public QObject
@@ -98,6 +121,8 @@ private slots:
     void serverReplies();
     void launcherHandOverGivesTheSameRows();
     void popUpOpensInTheNextTab();
+    void otherSchemesNeverReachTheDesktop_data();
+    void otherSchemesNeverReachTheDesktop();
 
 private:
     std::unique_ptr<Form_Main> start();
@@ -349,6 +374,42 @@ void TestMainBrowser::popUpOpensInTheNextTab()
     QTest::mouseClick(p.Label_ie[BrowserPanes::closeMarkIndex(2)], Qt::LeftButton, {}, QPoint(3, 3));
     QVERIFY(!p.Picture_www[BrowserPanes::headerIndex(2)]->isVisible());
     QCOMPARE(tabs.currentTab(), 1);
+}
+
+void TestMainBrowser::otherSchemesNeverReachTheDesktop_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("mail") << "mailto:seller@example.com?subject=x";
+    QTest::newRow("chat program") << "tencent://message/?uin=10001&Site=shop";
+    QTest::newRow("network share") << "smb://files.example/share/a.exe";
+    QTest::newRow("made up") << "vqpo-made-up:anything";
+}
+
+// A click on a marketplace page's link of another scheme than http and https: refused with a
+// log line, never handed to the desktop (which would start whatever program claims it).
+void TestMainBrowser::otherSchemesNeverReachTheDesktop()
+{
+    QFETCH(QString, link);
+    DesktopHandOver desktop;
+    auto f = start();
+    openFavourite(*f, DemoFolder::ShopFavourite);
+    auto *view = qobject_cast<QWebEngineView *>(f->browsers()->WebBrowser_www[1]);
+    QVERIFY(view);
+    const QString page = view->url().toString();
+    // The link, large and at the top of the page, where the user clicks it.
+    script(view, QStringLiteral("var a = document.createElement('a'); a.id = 'other'; a.href = '%1'; a.textContent = 'LINK';"
+                                "a.style = 'position:fixed;left:0;top:0;width:200px;height:60px;display:block;z-index:99;"
+                                "background:#fc0'; document.body.appendChild(a); 'ok'")
+                     .arg(link));
+    QTRY_COMPARE(script(view, QStringLiteral("document.getElementById('other') ? 'there' : ''")), QStringLiteral("there"));
+    QWidget *surface = view->focusProxy();
+    QVERIFY(surface);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(40, 20));
+    // Either it reached the desktop, or it was refused and logged.
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop.urls.isEmpty() || TestFolder::errLog().contains(QStringLiteral("|WebView|0|")), 15000);
+    QCOMPARE(desktop.urls, QStringList());
+    QVERIFY2(TestFolder::errLog().contains(QUrl(link).scheme() + QLatin1Char(':')), qPrintable(TestFolder::errLog()));
+    QCOMPARE(view->url().toString(), page);
 }
 
 QTEST_MAIN(TestMainBrowser)

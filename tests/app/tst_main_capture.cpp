@@ -14,6 +14,7 @@
 #include "capture/PageKey.h"
 #include "capture/Picture_my_id_select.h"
 #include "capture/SellerBindings.h"
+#include "common/Http.h"
 #include "app/ProgressLine.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
@@ -23,6 +24,7 @@
 #include "orders/OrderList.h"
 #include "sellers/Form_Myinfo.h"
 #include "sellers/SellerSetup.h"
+#include "support/EndlessServer.h"
 #include "support/MainWindowFixture.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
@@ -98,6 +100,7 @@ private slots:
     void runReplies_data();
     void runReplies();
     void firstUseHint();
+    void hugeDecodingFileReplyIsDropped();
 
 private:
     std::unique_ptr<Form_Main> start();
@@ -556,5 +559,40 @@ void TestMainCapture::firstUseHint()
     QCOMPARE(server.requests(), QStringList());
 }
 
+// A decoding-file reply of 4 GB (a server gone wrong): reading stops at the decoding file's
+// ceiling, the capture stores nothing and logs why, and the window goes on working.
+void TestMainCapture::hugeDecodingFileReplyIsDropped()
+{
+    EndlessServer endless(false, qint64(4) << 30, "/vqpo/code/code_down.asp");
+    QVERIFY(StartupFiles::writeGUrl(endless.start().toString()));
+    auto f = start();
+    const qint64 before = peakMemoryBytes();
+    Capture *c = f->capture();
+    const QString huge = QStringLiteral("http://shop.example/huge.htm");
+    f->g_cmd = huge;
+    c->IE_Text = QStringLiteral("[MYIE]北京");
+    f->Timer_tq->setInterval(10);
+    QTRY_VERIFY_WITH_TIMEOUT(endless.requests() == 1 && !c->isBusy(), 60000);
+    const qint64 grown = peakMemoryBytes() - before;
+    QVERIFY2(grown < (200 << 20), qPrintable(QString::number(grown)));
+    QVERIFY(endless.sent() < (qint64(1) << 30));
+    const QStringList log = TestFolder::errLines().filter(QStringLiteral("|A19|"));
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log.first().contains(QString::number(Http::maxBytes(Http::Body::Script))), qPrintable(log.first()));
+    QVERIFY(!QFile::exists(DecodingFiles::datPath(PageKey::Code_Key(huge))));
+    QCOMPARE(count(), 0);
+
+    // The next capture (its decoding file kept) stores its order.
+    const QString kept = QStringLiteral("http://shop.example/kept.htm");
+    QVERIFY(DecodingFiles::save(PageKey::Code_Key(kept), QStringLiteral("1"),
+                                QStringLiteral("SET^0^=^%1{|}SET^1^=^K1{|}SET^2^=^b{|}SET^11^=^北京市朝阳区1号{|}SETALL^").arg(B)));
+    f->g_cmd = kept;
+    c->IE_Text = QStringLiteral("[MYIE]p");
+    f->Timer_tq->setInterval(10);
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 1, 15000);
+    QCOMPARE(endless.requests(), 1);
+}
+
 QTEST_MAIN(TestMainCapture)
 #include "tst_main_capture.moc"
+

@@ -231,7 +231,7 @@ void TestMainServices::panelsLinksAndHelp()
     QTRY_VERIFY_WITH_TIMEOUT(Twips::left(guide) == NewUserPanels::ClosedLeft && Twips::height(guide) == 930, TestWait::Ceiling);
     Http http;
     for (const QString &url : m_urls->urls)
-        QCOMPARE(http.get(QUrl(url)).status, 200);
+        QCOMPARE(http.get(QUrl(url), Http::Body::TextPage).status, 200);
 
     // The suggestions panel loads the suggestions page as it opens.
     clickTab(advice);
@@ -469,7 +469,7 @@ void TestMainServices::upgradeDemand()
     auto f = start(false);
     QVERIFY(f->isVisible());
     Http http;
-    const Http::Reply r = http.get(QUrl(base() + path + QStringLiteral("?ver=4.18")));
+    const Http::Reply r = http.get(QUrl(base() + path + QStringLiteral("?ver=4.18")), Http::Body::TextPage);
     QVERIFY(r.ok);
     QCOMPARE(f->Server_Reply_Check(r.text()), fires);
     if (!fires) {

@@ -100,6 +100,8 @@ private slots:
     void commandWaitsUntilAWaitReturns();
     void waitingCommandsKeepTheLastOrder();
     void hangingClientsDoNotLockOutTheLauncher();
+    void requestOfALauncherThatLeftIsDropped();
+    void busyProgramKeepsABurstWaiting();
     void folderWithoutRuntimeFolder();
 
 private:
@@ -496,6 +498,50 @@ void TestCommandServer::hangingClientsDoNotLockOutTheLauncher()
         ::close(fd);
     }
     QCOMPARE(closed, int(fds.size()));
+}
+
+// A launcher that gave up waiting for a busy program has told its user so and closed its end:
+// its request, read once the program is free again, is not carried out.
+void TestCommandServer::requestOfALauncherThatLeftIsDropped()
+{
+    QSignalSpy spy(m_server, &CommandServer::commandReceived);
+    {
+        // On this thread, so the server takes nothing meanwhile: the program is busy.
+        QLocalSocket gaveUp;
+        gaveUp.connectToServer(m_path);
+        QVERIFY(gaveUp.waitForConnected(3000));
+        gaveUp.write(framed("/gave-up.vqk"));
+        QVERIFY(gaveUp.waitForBytesWritten(3000));
+    }
+    // The next launcher, still waiting, is served (connections are taken in their order).
+    auto waits = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/waits.vqk"), m_path); });
+    QCOMPARE(waitFor(waits), CommandClient::Result::Accepted);
+    QTRY_VERIFY(!spy.isEmpty());
+    QCOMPARE(spy.first().first().toString(), QStringLiteral("/waits.vqk"));
+    QCOMPARE(m_server->queued(), 0);
+}
+
+// While the program is busy (its loop does not turn) the system keeps a burst of launchers
+// waiting for their answer in the socket's queue, Backlog of them, instead of refusing them.
+void TestCommandServer::busyProgramKeepsABurstWaiting()
+{
+    QFile limit(QStringLiteral("/proc/sys/net/core/somaxconn"));
+    if (limit.open(QIODevice::ReadOnly) && limit.readAll().trimmed().toInt() < CommandServer::Backlog)
+        QSKIP("the system caps socket queues below the program's backlog");
+    const QByteArray path = QFile::encodeName(m_path);
+    std::vector<int> fds;
+    int waiting = 0;
+    for (int i = 0; i < CommandServer::Backlog; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        ::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
+        waiting += ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+        fds.push_back(fd);
+    }
+    for (int fd : fds)
+        ::close(fd);
+    QCOMPARE(waiting, CommandServer::Backlog);
 }
 
 // Without a runtime folder the socket lives in the user's own cache folder, never in the shared

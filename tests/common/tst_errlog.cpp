@@ -11,6 +11,7 @@ class TstErrLog : public QObject
 private slots:
     void init();
     void twoFailuresTwoLines();
+    void textOfSeveralLinesIsOneLine();
     void laterStageTag();
     void innerFailureOuterCarriesOn();
     void traceWriters();
@@ -46,6 +47,14 @@ void TstErrLog::twoFailuresTwoLines()
     QFile f(ProgramFolder::file(QStringLiteral("ERR.TXT")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll().count("\r\n"), 2);
+}
+
+void TstErrLog::textOfSeveralLinesIsOneLine()
+{
+    Err_Log(QStringLiteral("conn"), 11, QStringLiteral("a.db: row 3 missing from index x\nrow 4 missing\r\npage 9\rend"));
+    const QStringList l = lines();
+    QCOMPARE(l.size(), 1);
+    QVERIFY(l[0].endsWith(QStringLiteral("|conn|11|a.db: row 3 missing from index x / row 4 missing / page 9 / end")));
 }
 
 void TstErrLog::laterStageTag()

@@ -15,6 +15,8 @@ private slots:
     void gbkBytes();
     void readingRule();
     void writesCrLf();
+    void lineEnds_data();
+    void lineEnds();
     void oneLineFiles();
     void folders();
     void caseTolerantLookup();
@@ -76,6 +78,39 @@ void TstFiles::writesCrLf()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QStringLiteral("一\r\n二\r\n三").toUtf8());
     QCOMPARE(TextFile::readLines(path), (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
+}
+
+void TstFiles::lineEnds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("crLf");
+    QTest::newRow("empty") << "" << QStringList{} << "";
+    QTest::newRow("no line end") << "a" << QStringList{"a"} << "a";
+    QTest::newRow("LF, CR LF and a last line") << "a\nb\r\nc" << QStringList{"a", "b", "c"} << "a\r\nb\r\nc";
+    QTest::newRow("ends with its line end") << "a\r\n" << QStringList{"a"} << "a\r\n";
+    QTest::newRow("blank lines") << "\n\r\n\n" << QStringList{"", "", ""} << "\r\n\r\n\r\n";
+    QTest::newRow("CR CR LF ends one line") << "a\r\r\nb" << QStringList{"a", "b"} << "a\r\n\r\nb";
+    QTest::newRow("three CRs keep one") << "a\r\r\r\nb" << QStringList{"a\r", "b"} << "a\r\n\r\n\r\nb";
+    QTest::newRow("a CR inside stays a character of the line, a CR at the end goes")
+        << "a\rb\r" << QStringList{"a\rb"} << "a\r\nb\r\n";
+    QTest::newRow("LF CR") << "a\n\r" << QStringList{"a", ""} << "a\r\n\r\n";
+}
+
+// The lines of a text, and the text with CR LF line ends, each in one pass.
+void TstFiles::lineEnds()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, crLf);
+    QCOMPARE(TextFile::splitLines(text), lines);
+    QCOMPARE(TextFile::toCrLf(text), crLf);
+    const QString path = m_dirPtr->filePath(QStringLiteral("lines.txt"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+    f.close();
+    QCOMPARE(TextFile::readLines(path), lines);
 }
 
 void TstFiles::oneLineFiles()

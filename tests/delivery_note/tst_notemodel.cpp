@@ -1,6 +1,7 @@
 #include "NotePdf.h"
 
 #include "delivery_note/DefaultFaHuoSet.h"
+#include "delivery_note/DeliveryNotes.h"
 #include "delivery_note/FaHuoSet.h"
 #include "delivery_note/NotePainter.h"
 #include "delivery_note/NotePaper.h"
@@ -23,6 +24,8 @@ private slots:
     void paperStrings();
     void subPageCaption_data();
     void subPageCaption();
+    void fileNoteText_data();
+    void fileNoteText();
     void painterPdf();
 };
 
@@ -234,6 +237,26 @@ void TstNoteModel::painterPdf()
     QVERIFY2(box.found(), qPrintable(out));
     QVERIFY2(std::abs(box.xMin - 1340) < 40, qPrintable(QString::number(box.xMin)));
     QVERIFY2(std::abs(box.yMin - 2680) < 80, qPrintable(QString::number(box.yMin)));
+}
+
+void TstNoteModel::fileNoteText_data()
+{
+    // A sheet 100 points wide and 3 points high: 100 characters of 3 lines at most.
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("shown");
+    const QString hundred(100, u'发');
+    QTest::newRow("fits") << "发货单\r\n收件人" << "发货单\r\n收件人";
+    QTest::newRow("a line of the sheet's width") << hundred << hundred;
+    QTest::newRow("one line too wide") << hundred + u'x' << hundred;
+    QTest::newRow("each line cut") << hundred + "xx\r\n" + hundred + "y" << hundred + "\n" + hundred;
+    QTest::newRow("lines below the sheet dropped") << QString(200, u'\n') << QString(2, u'\n');
+}
+
+void TstNoteModel::fileNoteText()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, shown);
+    QCOMPARE(DeliveryNotes::fileNoteText(record, 100 * 20, 3 * 20), shown);
 }
 
 QTEST_MAIN(TstNoteModel)

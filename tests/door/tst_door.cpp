@@ -4,6 +4,7 @@
 
 #include "command/CommandClient.h"
 #include "command/CommandServer.h"
+#include "command/MainLock.h"
 #include "common/RegistryIni.h"
 #include "common/TextFile.h"
 #include "common/VbError.h"
@@ -15,6 +16,8 @@
 #include "support/Ceiling.h"
 
 #include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMutex>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -77,6 +80,51 @@ private:
     QStringList m_received;
 };
 
+// A main program that runs but does not take the text: it answers every request with "NO"
+// (its queue is full), or it never answers (its window is busy).
+class BusyMain : public QThread
+{
+public:
+    explicit BusyMain(bool answers)
+        : m_answers(answers)
+    {}
+    ~BusyMain() override
+    {
+        quit();
+        wait();
+    }
+    void start()
+    {
+        QThread::start();
+        m_ready.acquire();
+    }
+
+protected:
+    void run() override
+    {
+        QLocalServer server;
+        QLocalServer::removeServer(CommandServer::socketPath());
+        server.listen(CommandServer::socketPath());
+        QList<QLocalSocket *> held;
+        QObject::connect(&server, &QLocalServer::newConnection, &server, [&] {
+            while (QLocalSocket *s = server.nextPendingConnection()) {
+                if (m_answers) {
+                    s->write("NO\n");
+                    s->disconnectFromServer();
+                } else {
+                    held << s;
+                }
+            }
+        });
+        m_ready.release();
+        exec();
+    }
+
+private:
+    bool m_answers;
+    QSemaphore m_ready;
+};
+
 } // namespace
 
 class TestDoor : public QObject
@@ -104,6 +152,8 @@ private slots:
     void handOffBranch();
     void handOffToRunningMain();
     void handOffWithoutMain();
+    void busyMainIsToldNotStartedAgain_data();
+    void busyMainIsToldNotStartedAgain();
     void oversizedTextIsRefused();
     void endTimerAndQuitRequest();
 
@@ -474,6 +524,28 @@ void TestDoor::handOffWithoutMain()
     m_desk->addProgram(QStringLiteral("vqpo"));
     auto second = run(file);
     QTRY_COMPARE_WITH_TIMEOUT(m_desk->started(), QStringList{QStringLiteral("vqpo|1|") + file}, TestWait::Ceiling);
+}
+
+void TestDoor::busyMainIsToldNotStartedAgain_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("refuses the text") << true;
+    QTest::newRow("does not answer in time") << false;
+}
+
+// A main program that runs but does not take the text is busy: a second one must not start on
+// its folder. The user is told, and nothing else happens.
+void TestDoor::busyMainIsToldNotStartedAgain()
+{
+    QFETCH(bool, answers);
+    m_desk->addProgram(QStringLiteral("vqpo"));
+    BusyMain main(answers);
+    main.start();
+    auto door = run(QStringLiteral("/home/u/单据 1.vqk"));
+    QTRY_COMPARE(door->Timer_ys->Interval(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, 15000);
+    QCOMPARE(m_messages.first(), QStringLiteral("Velto打单-提醒|48|") + MainLock::BusyText);
+    QVERIFY(m_desk->started().isEmpty());
 }
 
 void TestDoor::oversizedTextIsRefused()

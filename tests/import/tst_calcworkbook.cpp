@@ -1,9 +1,11 @@
 // The office layer against a real headless office: workbooks made by the office itself, read
 // back as the import reads them, written back, and refused when they cannot be read.
+#include "LinkedWorkbooks.h"
 #include "WorkbookMaker.h"
 #include "import/CalcOffice.h"
 #include "import/CalcWorkbook.h"
 #include "import/WorkbookLock.h"
+#include "support/EndlessServer.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -27,6 +29,8 @@ private slots:
     void writesBack();
     void refusesWhatItCannotRead_data();
     void refusesWhatItCannotRead();
+    void linkedContentIsNeverFetched_data();
+    void linkedContentIsNeverFetched();
     void ownLockDoesNotCount();
     void endedOfficeStartsAgain();
 
@@ -175,6 +179,47 @@ void TestCalcWorkbook::writesBack()
     QCOMPARE(book->cellText(QStringLiteral("S"), 2, 1), QStringLiteral("快递公司"));
     QCOMPARE(book->columnFormat(QStringLiteral("S"), 2), QStringLiteral("@"));
     QCOMPARE(book->cellText(QStringLiteral("S"), 1, 2), QStringLiteral("王五"));
+}
+
+void TestCalcWorkbook::linkedContentIsNeverFetched_data()
+{
+    using LinkedWorkbooks::Link;
+    QTest::addColumn<int>("link");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("xlsx: picture from an address") << int(Link::XlsxPicture) << QStringLiteral("picture.xlsx");
+    QTest::newRow("xlsx: a cell of another workbook") << int(Link::XlsxOtherFile) << QStringLiteral("other.xlsx");
+    QTest::newRow("xlsx: web query refreshed on opening") << int(Link::XlsxExternalData) << QStringLiteral("query.xlsx");
+    QTest::newRow("ods: picture from an address") << int(Link::OdsPicture) << QStringLiteral("picture.ods");
+    QTest::newRow("ods: another workbook's cell and sheet") << int(Link::OdsOtherFile) << QStringLiteral("other.ods");
+    QTest::newRow("ods: a web page's table") << int(Link::OdsExternalData) << QStringLiteral("area.ods");
+    QTest::newRow("ods: web service formula") << int(Link::OdsWebService) << QStringLiteral("service.ods");
+}
+
+// A workbook that links to a server is opened, read, written back and saved as an import does,
+// and the server sees not a single request.
+void TestCalcWorkbook::linkedContentIsNeverFetched()
+{
+    QFETCH(int, link);
+    QFETCH(QString, name);
+    EndlessServer server(true, 16, "/never");
+    const QString base = server.start().toString();
+    QVERIFY(LinkedWorkbooks::write(path(name), LinkedWorkbooks::Link(link), base));
+    QString why;
+    {
+        Opened opened = Opened::Failed;
+        auto book = CalcWorkbook::open(path(name), &opened, &why);
+        QVERIFY2(book, qPrintable(why));
+        QCOMPARE(book->sheetNames().first(), QStringLiteral("Sheet1"));
+        QCOMPARE(book->readRows(QStringLiteral("Sheet1"), 1, 2, 1), (QVector<QStringList>{{"name"}, {"x"}}));
+        book->setColumnTextFormat(QStringLiteral("Sheet1"), 4);
+        book->setCellText(QStringLiteral("Sheet1"), 4, 2, QStringLiteral("快递公司"));
+        book->close(true);
+    }
+    auto again = CalcWorkbook::open(path(name), nullptr, &why);
+    QVERIFY2(again, qPrintable(why));
+    QCOMPARE(again->cellText(QStringLiteral("Sheet1"), 4, 2), QStringLiteral("快递公司"));
+    again->close(false);
+    QCOMPARE(server.requests(), 0);
 }
 
 void TestCalcWorkbook::refusesWhatItCannotRead_data()

@@ -24,11 +24,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -172,6 +175,7 @@ private slots:
     void importsOrders();
     void secondImportChangesNothing();
     void workbookOpenElsewhere();
+    void ordersNotStoredLeaveTheWorkbookAsItWas();
     void unreadableWorkbooks_data();
     void unreadableWorkbooks();
     void emptySheet();
@@ -596,6 +600,32 @@ void TestExcelImport::workbookOpenElsewhere()
     QFile f(path(QStringLiteral("locked.xlsx")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before); // only read: the file is as it was
+}
+
+// The write-back columns are saved only with stored orders: an import whose orders did not
+// reach the database (its commit failed, as when the program is ended in the middle) leaves the
+// workbook as it was.
+void TestExcelImport::ordersNotStoredLeaveTheWorkbookAsItWas()
+{
+    make(QStringLiteral("held.xlsx"), ordersBook());
+    const auto bytes = [&] {
+        QFile f(path(QStringLiteral("held.xlsx")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    Form_Excel &w = open(QStringLiteral("held.xlsx"));
+    mapOrders(w);
+    w.Command_tq_execl_Click();
+    // The database turns the import's commit into a rollback.
+    sqlite3 *db = *static_cast<sqlite3 *const *>(Database::conn().driver()->handle().constData());
+    QVERIFY(db);
+    sqlite3_commit_hook(db, [](void *) { return 1; }, nullptr);
+    m_import->Timer_excel_tq_Timer();
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    QCOMPARE(m_shell->messages, QStringList{QStringLiteral("保存订单时出错，没有提取任何订单！|16|") + Form_Excel::title()});
+    QCOMPARE(orderCount(), 0);
+    QVERIFY(!m_import->state().Excel_Opened);
+    QVERIFY(bytes() == before);
 }
 
 void TestExcelImport::unreadableWorkbooks_data()

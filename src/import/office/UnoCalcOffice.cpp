@@ -1,6 +1,12 @@
 #include "import/office/UnoCalcOffice.h"
 
+#include "import/OfficeProfile.h"
+
+#include <com/sun/star/beans/NamedValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
@@ -47,6 +53,48 @@ void endGroup(pid_t group, int signal)
 void shutdownAtExit()
 {
     UnoCalcOffice::instance().shutdown();
+}
+
+// Whether the office that answers fetches nothing a workbook links to: no content provider for
+// a network scheme, links from untrusted documents blocked, no link updates (OfficeProfile).
+bool keepsOffline(const uno::Reference<uno::XComponentContext> &context, QString *why)
+{
+    auto setting = [&](const char *path) {
+        uno::Reference<lang::XMultiServiceFactory> provider(
+            context->getServiceManager()->createInstanceWithContext(
+                rtl::OUString("com.sun.star.configuration.ConfigurationProvider"), context),
+            uno::UNO_QUERY_THROW);
+        uno::Sequence<uno::Any> args(1);
+        args.getArray()[0] <<= beans::NamedValue(rtl::OUString("nodepath"), uno::Any(rtl::OUString::createFromAscii(path)));
+        return uno::Reference<container::XNameAccess>(
+            provider->createInstanceWithArguments(rtl::OUString("com.sun.star.configuration.ConfigurationAccess"), args),
+            uno::UNO_QUERY_THROW);
+    };
+    try {
+        const auto providers = setting("/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData");
+        const uno::Sequence<rtl::OUString> names = providers->getElementNames();
+        for (const rtl::OUString &name : names) {
+            uno::Reference<beans::XPropertySet> data(providers->getByName(name), uno::UNO_QUERY_THROW);
+            rtl::OUString scheme;
+            data->getPropertyValue(rtl::OUString("URLTemplate")) >>= scheme;
+            if (OfficeProfile::networkSchemes().contains(qs(scheme).toLower())) {
+                *why = QStringLiteral("the office reaches %1 addresses").arg(qs(scheme));
+                return false;
+            }
+        }
+        bool blocked = false;
+        setting("/org.openoffice.Office.Common/Security/Scripting")->getByName(rtl::OUString("BlockUntrustedRefererLinks")) >>= blocked;
+        sal_Int32 update = -1;
+        setting("/org.openoffice.Office.Calc/Content/Update")->getByName(rtl::OUString("Link")) >>= update;
+        if (!blocked || update != 1) {
+            *why = QStringLiteral("the office follows links of documents");
+            return false;
+        }
+        return true;
+    } catch (const uno::Exception &e) {
+        *why = QStringLiteral("the office's settings cannot be read: ") + UnoOffice::describe(e);
+        return false;
+    }
 }
 
 } // namespace
@@ -231,10 +279,24 @@ bool UnoCalcOffice::ensureRunning(QString *why)
         }
         return false;
     };
-    if (tryConnect())
-        return true;
+    QString offline;
+    if (tryConnect()) {
+        if (keepsOffline(d.remote, &offline))
+            return true;
+        // An office left running on this profile from before it was kept offline: ended, and
+        // started again with the settings.
+        try {
+            Watch watch(15);
+            d.desktop->terminate();
+        } catch (const uno::Exception &) {
+        }
+        d.dropReferences();
+        QThread::msleep(500);
+    }
 
     QDir().mkpath(d.office.profileFolder);
+    if (!OfficeProfile::keepOffline(d.office.profileFolder, &offline))
+        return fail(QStringLiteral("the office's profile cannot be kept offline: ") + offline);
     const QStringList arguments{QStringLiteral("--headless"),
                                 QStringLiteral("--invisible"),
                                 QStringLiteral("--norestore"),
@@ -273,8 +335,12 @@ bool UnoCalcOffice::ensureRunning(QString *why)
 
     QDeadlineTimer deadline(StartSeconds * 1000);
     while (!deadline.hasExpired()) {
-        if (tryConnect())
-            return true;
+        if (tryConnect()) {
+            // A workbook is never opened by an office that could fetch what it links to.
+            if (keepsOffline(d.remote, &offline))
+                return true;
+            return fail(offline);
+        }
         if (d.process && d.process->state() == QProcess::NotRunning) {
             const int code = d.process->exitCode();
             if (code == RestartCode) {

@@ -1,0 +1,187 @@
+// The main program's lock on its program folder and the hand-over of a second start.
+#include "command/CommandServer.h"
+#include "command/MainLock.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A running main program's socket, served on a thread of its own (the hand-over waits on
+// this one).
+class Socket : public QThread
+{
+public:
+    ~Socket() override
+    {
+        quit();
+        wait();
+    }
+    void start()
+    {
+        QThread::start();
+        m_ready.acquire();
+    }
+    QStringList received() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_received;
+    }
+
+protected:
+    void run() override
+    {
+        CommandServer server;
+        server.listen();
+        QObject::connect(
+            &server, &CommandServer::commandReceived, &server,
+            [this](const QString &c) {
+                QMutexLocker lock(&m_mutex);
+                m_received << c;
+            },
+            Qt::DirectConnection);
+        m_ready.release();
+        exec();
+    }
+
+private:
+    QSemaphore m_ready;
+    mutable QMutex m_mutex;
+    QStringList m_received;
+};
+
+// A lock file as another running program leaves it: its process id and name.
+void writeLockOf(const QString &path, qint64 pid, const QByteArray &name)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::number(pid) + '\n' + name + '\n' + '\n');
+}
+
+} // namespace
+
+class TestMainLock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void oneHolderPerFolder();
+    void lockOfAProgramThatEndedIsTakenOver();
+    void emptyLockFileHoldsOnlyForAMoment();
+    void secondStartHandsItsCommandOver();
+    void holderWithoutItsSocketGetsNothing();
+    void holderThatEndsLeavesTheFolderToTheSecondStart();
+
+private:
+    QString lockPath() const { return m_dir.filePath(QStringLiteral("vqposj.db.lock")); }
+    QTemporaryDir m_dir;
+    QTemporaryDir m_runtime;
+};
+
+void TestMainLock::initTestCase()
+{
+    QVERIFY(m_dir.isValid() && m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+}
+
+void TestMainLock::oneHolderPerFolder()
+{
+    {
+        MainLock first(lockPath());
+        QCOMPARE(first.take(), MainLock::Taken::Yes);
+        MainLock second(lockPath());
+        QCOMPARE(second.take(), MainLock::Taken::HeldElsewhere);
+        QVERIFY(!second.isTaken());
+    }
+    // Let go when the program ends.
+    MainLock again(lockPath());
+    QCOMPARE(again.take(), MainLock::Taken::Yes);
+}
+
+// A program killed without letting go: its process is gone, so its lock holds nothing.
+void TestMainLock::lockOfAProgramThatEndedIsTakenOver()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(ended.waitForStarted());
+    writeLockOf(lockPath(), ended.processId(), "sleep");
+    ended.kill();
+    QVERIFY(ended.waitForFinished());
+    MainLock lock(lockPath());
+    QCOMPARE(lock.take(), MainLock::Taken::Yes);
+}
+
+// A lock file that names no process (the program ended while writing it): held for a moment,
+// since a starting program may be writing it; after that it holds nothing.
+void TestMainLock::emptyLockFileHoldsOnlyForAMoment()
+{
+    writeLockOf(lockPath(), 0, "");
+    {
+        MainLock lock(lockPath());
+        QCOMPARE(lock.take(), MainLock::Taken::HeldElsewhere);
+    }
+    QFile old(lockPath());
+    QVERIFY(old.open(QIODevice::ReadWrite));
+    QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    old.close();
+    MainLock lock(lockPath());
+    QCOMPARE(lock.take(), MainLock::Taken::Yes);
+}
+
+void TestMainLock::secondStartHandsItsCommandOver()
+{
+    MainLock running(lockPath());
+    QCOMPARE(running.take(), MainLock::Taken::Yes);
+    Socket socket;
+    socket.start();
+    MainLock second(lockPath());
+    QCOMPARE(second.take(), MainLock::Taken::HeldElsewhere);
+    QCOMPARE(second.handOver(QStringLiteral("/单据 1.vqk"), 5000), MainLock::HandOver::Accepted);
+    QTRY_COMPARE(socket.received(), QStringList{QStringLiteral("/单据 1.vqk")});
+    QVERIFY(!second.isTaken());
+}
+
+// The socket is the user's, the lock the folder's: a program on another folder that serves the
+// socket is not the holder, and gets nothing. The holder serves none: the start is told busy.
+void TestMainLock::holderWithoutItsSocketGetsNothing()
+{
+    QProcess holder;
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(holder.waitForStarted());
+    writeLockOf(lockPath(), holder.processId(), "sleep");
+    Socket otherFolder;
+    otherFolder.start();
+    MainLock second(lockPath());
+    QCOMPARE(second.take(), MainLock::Taken::HeldElsewhere);
+    QCOMPARE(second.handOver(QStringLiteral("/a.vqk"), 600), MainLock::HandOver::Busy);
+    QVERIFY(otherFolder.received().isEmpty());
+    holder.kill();
+    holder.waitForFinished();
+    QFile::remove(lockPath());
+}
+
+// A holder that ends before it served its socket (its start failed) leaves the folder free.
+void TestMainLock::holderThatEndsLeavesTheFolderToTheSecondStart()
+{
+    QProcess holder;
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(holder.waitForStarted());
+    writeLockOf(lockPath(), holder.processId(), "sleep");
+    MainLock second(lockPath());
+    QCOMPARE(second.take(), MainLock::Taken::HeldElsewhere);
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    QCOMPARE(second.handOver(QStringLiteral("/a.vqk"), 5000), MainLock::HandOver::Taken);
+    QVERIFY(second.isTaken());
+}
+
+QTEST_GUILESS_MAIN(TestMainLock)
+#include "tst_mainlock.moc"

@@ -1,0 +1,240 @@
+// The real programs: however the launcher and second starts hand over while the main program
+// is flooded or busy, one main program runs on a program folder, and only it opens the database.
+#include "DoorFixture.h"
+
+#include "Automatic_Update/ProgramCloser.h"
+#include "command/CommandClient.h"
+#include "command/CommandServer.h"
+#include "support/TestFolder.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <atomic>
+#include <csignal>
+#include <future>
+#include <memory>
+#include <set>
+
+namespace {
+
+const QString Bin = QStringLiteral(VQPO_BIN_DIR);
+
+QString programOf(qint64 pid)
+{
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
+}
+
+qint64 parentOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) state ppid ...": the name may hold spaces and brackets.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
+// The name of the process's thread that made it ("vqpo" for a start of the program).
+QByteArray threadNameOf(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+}
+
+// The processes (of this user) whose program is `program`. A process forked by one of them
+// runs its program only until it starts another one (the session bus's helper, forked from the
+// bus thread, say): it is not a start of the program and is not counted.
+std::set<qint64> processesOf(const QString &program)
+{
+    std::set<qint64> found;
+    const QString wanted = QFileInfo(program).canonicalFilePath();
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 id = pid.toLongLong(&number);
+        if (number && programOf(id) == wanted && programOf(parentOf(id)) != wanted &&
+            threadNameOf(id) == QFileInfo(wanted).fileName().toUtf8())
+            found.insert(id);
+    }
+    return found;
+}
+
+// The processes that have the file open.
+std::set<qint64> holdersOf(const QString &file)
+{
+    std::set<qint64> found;
+    const QString wanted = QFileInfo(file).canonicalFilePath();
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QDirIterator fds(QStringLiteral("/proc/%1/fd").arg(pid), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        while (fds.hasNext()) {
+            if (QFileInfo(fds.next()).symLinkTarget() == wanted) {
+                found.insert(pid.toLongLong());
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class TestOneMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void burstOfHandOversStartsNoSecondMain();
+    void busyWindowStartsNoSecondMain();
+
+private:
+    QString mainProgram() const { return Bin + QStringLiteral("/vqpo"); }
+    QString launcher() const { return Bin + QStringLiteral("/Vqpo_do"); }
+    QString database() const { return m_home->file(QStringLiteral("data/vqposj.db")); }
+    // Starts a launcher with a text; it ends by itself 8 s later.
+    QProcess *startLauncher(const QString &text);
+
+    std::unique_ptr<DoorDesktop> m_desk;
+    std::unique_ptr<TestFolder> m_home;
+    QProcess m_main;
+    std::vector<std::unique_ptr<QProcess>> m_launchers;
+};
+
+void TestOneMain::initTestCase()
+{
+    if (QGuiApplication::platformName() == u"offscreen")
+        QSKIP("the main program needs a screen of at least 1024 pixels (test.sh starts one)");
+    m_desk = std::make_unique<DoorDesktop>();
+    ProgramFolder::setPrograms({});
+    m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
+    qputenv("VQPO_HOME", QFile::encodeName(m_home->path()));
+    m_main.setStandardOutputFile(QProcess::nullDevice());
+    m_main.setStandardErrorFile(QProcess::nullDevice());
+    m_main.start(mainProgram(), {});
+    QVERIFY(m_main.waitForStarted());
+    // Running once its socket answers.
+    const QString socket = CommandServer::socketPath();
+    QTRY_VERIFY_WITH_TIMEOUT(CommandClient::send(QString(), socket, 1000) == CommandClient::Result::Accepted, 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(holdersOf(database()), std::set<qint64>{m_main.processId()}, 30000);
+}
+
+void TestOneMain::cleanupTestCase()
+{
+    for (auto &l : m_launchers) {
+        if (!l->waitForFinished(20000))
+            l->kill();
+    }
+    if (m_main.state() != QProcess::NotRunning) {
+        ::kill(static_cast<pid_t>(m_main.processId()), SIGCONT);
+        ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo"));
+        if (!m_main.waitForFinished(30000))
+            m_main.kill();
+    }
+    qunsetenv("VQPO_HOME");
+}
+
+QProcess *TestOneMain::startLauncher(const QString &text)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    p->start(launcher(), {text});
+    m_launchers.push_back(std::move(p));
+    return m_launchers.back().get();
+}
+
+// Ten thousand data files handed over at once overflow the program's queue: the ones refused,
+// and launchers started in the middle of it, never start a second main program.
+void TestOneMain::burstOfHandOversStartsNoSecondMain()
+{
+    const QString socket = CommandServer::socketPath();
+    std::atomic<int> refused{0};
+    std::vector<std::future<void>> senders;
+    for (int t = 0; t < 8; ++t) {
+        senders.push_back(std::async(std::launch::async, [&, t] {
+            for (int i = 0; i < 1250; ++i) {
+                const QString file = QStringLiteral("/tmp/不在/单据%1-%2.vqk").arg(t).arg(i);
+                if (CommandClient::send(file, socket, 5000) != CommandClient::Result::Accepted)
+                    ++refused;
+            }
+        }));
+    }
+    std::vector<QProcess *> launchers;
+    std::size_t most = 0;
+    std::set<qint64> holders;
+    QElapsedTimer clock;
+    clock.start();
+    auto busy = [&] {
+        for (auto &s : senders)
+            if (s.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return true;
+        for (QProcess *l : launchers)
+            if (l->state() != QProcess::NotRunning)
+                return true;
+        return false;
+    };
+    while (busy() && clock.elapsed() < 240000) {
+        if (launchers.size() < 12 && clock.elapsed() > qint64(launchers.size()) * 300)
+            launchers.push_back(startLauncher(QStringLiteral("/tmp/不在/打开%1.vqk").arg(launchers.size())));
+        most = std::max(most, processesOf(mainProgram()).size());
+        const std::set<qint64> now = holdersOf(database());
+        holders.insert(now.begin(), now.end());
+        QTest::qWait(50);
+    }
+    QVERIFY(!busy());
+    QVERIFY2(refused > 0, "the burst should overflow the program's queue");
+    QCOMPARE(most, std::size_t(1));
+    QCOMPARE(holders, std::set<qint64>{m_main.processId()});
+    QCOMPARE(m_main.state(), QProcess::Running);
+}
+
+// A window that does not answer at all (here: its process stopped): a launcher and a second
+// start of the program are told that it is busy; neither opens the database.
+void TestOneMain::busyWindowStartsNoSecondMain()
+{
+    const pid_t main = static_cast<pid_t>(m_main.processId());
+    QCOMPARE(::kill(main, SIGSTOP), 0);
+    QProcess *door = startLauncher(QStringLiteral("/tmp/不在/忙.vqk"));
+    QProcess second;
+    second.setStandardOutputFile(QProcess::nullDevice());
+    second.setStandardErrorFile(QProcess::nullDevice());
+    second.start(mainProgram(), {QStringLiteral("/tmp/不在/再开.vqk")});
+    QVERIFY(second.waitForStarted());
+    std::set<qint64> holders;
+    std::set<qint64> mains;
+    QElapsedTimer clock;
+    clock.start();
+    // The launcher ends 8 s after its start, after its message; the second start waits for an
+    // answer as long (5 s) and then shows its message until it is closed.
+    while (door->state() != QProcess::NotRunning && clock.elapsed() < 60000) {
+        const std::set<qint64> now = holdersOf(database());
+        holders.insert(now.begin(), now.end());
+        const std::set<qint64> programs = processesOf(mainProgram());
+        mains.insert(programs.begin(), programs.end());
+        QTest::qWait(50);
+    }
+    QCOMPARE(door->state(), QProcess::NotRunning);
+    ::kill(main, SIGCONT);
+    QCOMPARE(holders, std::set<qint64>{main});
+    auto ids = [](const std::set<qint64> &s) {
+        QStringList l;
+        for (qint64 id : s)
+            l << QString::number(id);
+        return l.join(u' ');
+    };
+    QVERIFY2(mains == (std::set<qint64>{main, second.processId()}),
+             qPrintable(ids(mains) + QStringLiteral(" / main %1, second %2").arg(main).arg(second.processId())));
+    // The second start is still there only for its message; it never took the folder.
+    QCOMPARE(holdersOf(database()), std::set<qint64>{main});
+    second.kill();
+    second.waitForFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(CommandClient::send(QString(), CommandServer::socketPath(), 1000) ==
+                                 CommandClient::Result::Accepted,
+                             60000);
+}
+
+QTEST_MAIN(TestOneMain)
+#include "tst_one_main.moc"
