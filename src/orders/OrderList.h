@@ -52,8 +52,13 @@ public:
     // otherwise ticks every box and chooses the orders of the page. Setting a box does not run
     // its row's tick handler.
     void Menu_select_all();
+    // The data view's look, without a re-query: the tab strip on 数据视图, the rows' button
+    // strips shown, the print progress hidden (a list drawn in data rows by a caller that does
+    // not switch views, such as the end of an import).
+    void showDataViewLook();
 
 private:
+    bool emptyFilterHintApplies();
     void drawDatabasePage(int page, QString &noCourier, QString &missing, int &filled);
     void drawFilePage(int page);
     void turnTo(int page);
