@@ -3,6 +3,8 @@
 #include "common/ProgramFolder.h"
 #include "ui/Form_wait.h"
 
+#include "ui/UiLanguage.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
@@ -12,6 +14,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vqpo"));
     QApplication::setOrganizationName(QStringLiteral("Velto"));
+    UiLanguage::install();
     ProgramFolder::ensureFolders();
     Form_wait::ensureAnimation();
     AreaTable::installDefault();
