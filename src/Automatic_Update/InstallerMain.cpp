@@ -2,6 +2,8 @@
 
 #include "Automatic_Update/FrmUpdate.h"
 
+#include "ui/UiLanguage.h"
+
 #include <QApplication>
 
 int installerMain(const Edition &edition, int argc, char *argv[])
@@ -10,6 +12,7 @@ int installerMain(const Edition &edition, int argc, char *argv[])
     // The same program folder as the main program's.
     QApplication::setApplicationName(QStringLiteral("vqpo"));
     QApplication::setOrganizationName(QStringLiteral("Velto"));
+    UiLanguage::install();
     FrmUpdate::Options options;
     options.arguments = app.arguments().mid(1);
     FrmUpdate form(edition, options);

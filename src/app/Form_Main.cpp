@@ -52,6 +52,7 @@
 #include "sellers/SellerSetup.h"
 #include "services/AdvertPanel.h"
 #include "services/FirstUseGuide.h"
+#include "services/NewUserPanels.h"
 #include "services/PicturePanel.h"
 #include "services/ServicePanes.h"
 #include "services/Services.h"
@@ -327,12 +328,28 @@ void Form_Main::hideMainWindow()
 
 int Form_Main::msgBox(const QString &prompt, int style, const QString &title)
 {
-    return MsgBox(this, prompt, style, title);
+    // A message asked for during work (a timer's guide message inside a page's short wait) is
+    // read with the wait window out of its way; the work's window comes back after it.
+    ++m_boxesOpen;
+    if (m_wait)
+        m_wait->hide();
+    const int answer = MsgBox(this, prompt, style, title);
+    --m_boxesOpen;
+    if (m_waitWanted && m_boxesOpen == 0)
+        waitWindow()->show();
+    return answer;
 }
 
 void Form_Main::showWait(bool show)
 {
-    waitWindow()->setVisible(show);
+    m_waitWanted = show;
+    if (!show) {
+        if (m_wait)
+            m_wait->hide();
+        return;
+    }
+    if (m_boxesOpen == 0)
+        waitWindow()->show();
 }
 
 void Form_Main::wait(double seconds)
@@ -409,6 +426,8 @@ bool Form_Main::FHPAPER(const QString &paper)
 
 void Form_Main::showinfo_fh(int page)
 {
+    // The tip of an empty filtered list speaks of the list's rows: never over notes.
+    m_services->newUser().hideEmptyListTip();
     m_notes->showinfo_fh(page);
 }
 
@@ -417,16 +436,31 @@ NotePages *Form_Main::notePages() const
     return m_notes ? m_notes->pages() : nullptr;
 }
 
+void Form_Main::placeOffsetPanel(int s)
+{
+    if (s < 0 || s >= FrameLayout::Rows)
+        return;
+    OrderRowPanel *row = m_orders->display().row(s);
+    const TwipsRect r = Twips::geometry(row);
+    const WaybillSlot &slot = row->slot();
+    const TwipsRect form{r.left + Twips::left(row->Print_Picture), r.top + Twips::top(row->Print_Picture),
+                         static_cast<int>(slot.Width), static_cast<int>(slot.Height)};
+    const TwipsRect place =
+        OffsetPanel::besideForm(r, form, Twips::width(m_offsetPanel), Twips::height(m_offsetPanel),
+                                Twips::fromPx(m_orders->display().frame().Picture_main->height()));
+    Twips::setTop(m_offsetPanel, place.top);
+    Set_print_Left = static_cast<qint16>(place.left);
+}
+
 void Form_Main::IE_Menu_Create()
 {
     // The right-click menu files as the launcher writes them, with this program's own lines.
     // No browser is ended and no Registry Editor asks: the registry script's value goes to the
-    // registry file at once.
-    msgBox(QStringLiteral("现在请您关闭所有的浏览器，而后点击确定进行关联！\r\n提取单据时要使用IE内核的浏览器！"),
-           MsgBoxStyle::OKOnly + MsgBoxStyle::Information, QStringLiteral("建立右键菜单"));
+    // registry file at once. The message says what was done, and where pages are captured here.
     const QString system = GetSpecialFolder(37);
     MenuFiles::write(system, ProgramFolder::programs(), MenuFiles::Writer::MainProgram);
     MenuFiles::import(system);
+    msgBox(MenuFiles::rebuiltMessage(), MsgBoxStyle::OKOnly + MsgBoxStyle::Information, QStringLiteral("建立右键菜单"));
 }
 
 // ---- screen and view ---------------------------------------------------------------------
@@ -573,6 +607,11 @@ void Form_Main::Form_Resize()
         m_notes->placePages();
     Twips::setLeft(m_offsetPanel, r.setPrintLeft);
     Set_print_Left = static_cast<qint16>(r.setPrintLeft);
+    // An open adjustment stays beside its waybill.
+    if (m_offsetPanel->isVisible() && m_offsetPanel->row() >= 0) {
+        placeOffsetPanel(m_offsetPanel->row());
+        Twips::setLeft(m_offsetPanel, Set_print_Left);
+    }
     Twips::setGeometry(www.Picture_www[2], r.www2);
     Twips::setLeft(www.Picture_www[22], r.www22Left);
     for (int i = 1; i <= 9; ++i)

@@ -143,6 +143,9 @@ public:
     PrintProgress *printProgress() const { return m_printProgress; }
     PrintItemPanel *printItems() const { return m_printItems; }
     OffsetPanel *offsetPanel() const { return m_offsetPanel; }
+    // Puts the offset panel beside row s's waybill (its top, and its home Left in
+    // Set_print_Left), never over the form it adjusts.
+    void placeOffsetPanel(int s);
     // The printer dialog, loaded (hidden) on first use and again after its close box.
     Form_PrintSet *printSet();
     // Whether the printer dialog is loaded now (asking does not load it).
@@ -331,6 +334,10 @@ private:
     WheelRules::NotchAccumulator m_notches;
     WindowDrag m_drag;
     QPointer<Form_wait> m_wait;
+    // The wait window as the work asks for it, and the message boxes open now: a box is never
+    // under the wait window, which stays on top of the program's windows.
+    bool m_waitWanted = false;
+    int m_boxesOpen = 0;
     QPointer<frm_MsgBox> m_notice;
     bool m_built = false;
     bool m_inResize = false;

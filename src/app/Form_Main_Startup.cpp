@@ -328,7 +328,8 @@ void Form_Main::startDatabaseCheck()
 void Form_Main::fillFontLists()
 {
     Font_name = {};
-    Font_name = FontResolver::installedKinds();
+    // The names templates and formats store (楷体, 黑体, 宋体, 隶书), drawn with the installed faces.
+    Font_name = FontResolver::offeredKinds();
     m_printItems->setFontNames(Font_name);
     m_waybills->editor()->setFontNames(Font_name);
 }

@@ -48,8 +48,8 @@ Result layout(const Input &in)
     r.shapeHeight = H - 15 + 45;
     r.shapeWidth = W - 15;
 
-    r.main.left = 60;
-    r.main.width = W - 120;
+    r.main.left = SideTabStrip + 60;
+    r.main.width = W - SideTabStrip - 120;
     r.main.height = r.adTop - r.main.top - 320;
 
     r.selectBorderTop = 105;

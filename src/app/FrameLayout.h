@@ -12,6 +12,9 @@ namespace FrameLayout {
 constexpr int Rows = 10;
 constexpr int MinScreenWidth = 15360; // 1024 pixels at 15 twips a pixel
 constexpr int NoticeWidth = 6000;     // the notice line at its widest
+// The closed side tabs (新手入门, 改进建议) show this much at the window's left edge; the list
+// starts beside them, so that no tab lies over a row's tick box or marks.
+constexpr int SideTabStrip = 300;
 
 // A window narrower than the screen allows keeps its width; on a screen narrower than 15360
 // twips the window takes the screen width less 300.

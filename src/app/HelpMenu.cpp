@@ -13,6 +13,7 @@
 #include "services/Services.h"
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
+#include "ui/PopupCloser.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 
@@ -86,6 +87,9 @@ HelpMenu::HelpMenu(Form_Main &main)
     }
     Label_help_down_close = addCloseMark(QStringLiteral("Label_help_down_close"), 1215);
     watchSearchPane();
+    // Esc or a press elsewhere closes it as " X" does; its menu button opens it itself.
+    auto *closer = new PopupCloser(this, [this] { Label_help_down_close_Click(); });
+    closer->addInside(m.mainMenu()->Picture_menu[7]);
 }
 
 void HelpMenu::watchSearchPane()

@@ -71,5 +71,9 @@ void MainImportHost::listAllOrders()
     rs.Open(QStringLiteral("select * from order_data order by id"));
     rs.setPageSize(ListPage::PageSize);
     list.state().Page_now = 1;
+    // The page display draws data rows in the delivery-note view: the list comes back in the
+    // data view, and the tab strip says so.
+    if (m.viewTop() == viewTop(ListView::DeliveryNote))
+        list.showDataViewLook();
     m.showinfo(1);
 }

@@ -80,6 +80,12 @@ int MainPreviewMenuHost::offsetPanelHomeLeft()
     return m.Set_print_Left;
 }
 
+int MainPreviewMenuHost::placeOffsetPanel(int s)
+{
+    m.placeOffsetPanel(s);
+    return m.Set_print_Left;
+}
+
 void MainPreviewMenuHost::markWaybillUnprinted(int s)
 {
     OrderRowPanel *row = rowOf(m, s);

@@ -22,6 +22,7 @@ public:
     bool waybillPrintedSinceStart() override;
     QWidget *offsetPanel() override;
     int offsetPanelHomeLeft() override;
+    int placeOffsetPanel(int s) override;
     void markWaybillUnprinted(int s) override;
     QString waybillPrinterName() override;
     void showSpacingButtons(bool shown) override;

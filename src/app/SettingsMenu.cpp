@@ -19,6 +19,7 @@
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
 #include "ui/MsgBox.h"
+#include "ui/PopupCloser.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 #include "waybill/TemplateList.h"
@@ -91,6 +92,11 @@ SettingsMenu::SettingsMenu(Form_Main &main)
         Label_set[i] = addItem(arrayName("Label_set", i), caption(i), itemTop(i), 2415);
     Label_SET_CLOSE = addCloseMark(QStringLiteral("Label_SET_CLOSE"), 2025);
     setInk(Label_SET_CLOSE, colorFromBgr(0x8000));
+    // Esc or a press elsewhere closes it as " X" does; its menu button opens and closes it
+    // itself, and the sender list beside it is its own.
+    auto *closer = new PopupCloser(this, [this] { Label_SET_CLOSE_Click(); });
+    closer->addInside(m.mainMenu()->Picture_menu[6]);
+    closer->addInside(QStringLiteral("Picture_user_list"));
 }
 
 bool SettingsMenu::eventFilter(QObject *watched, QEvent *e)

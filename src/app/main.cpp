@@ -6,6 +6,8 @@
 #include "ui/Form_wait.h"
 #include "ui/MsgBox.h"
 
+#include "ui/UiLanguage.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
@@ -15,6 +17,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vqpo"));
     QApplication::setOrganizationName(QStringLiteral("Velto"));
+    UiLanguage::install();
     ProgramFolder::ensureFolders();
 
     Form_Main::Options options;

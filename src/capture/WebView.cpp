@@ -3,6 +3,7 @@
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
+#include "ui/UiLanguage.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -165,6 +166,7 @@ QWebEngineProfile *browserProfile(QObject *owner)
     profile->setPersistentStoragePath(folder);
     profile->setCachePath(folder + QStringLiteral("/cache"));
     profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    profile->setHttpAcceptLanguage(QString::fromLatin1(UiLanguage::acceptLanguage()));
     return profile;
 }
 
@@ -194,6 +196,12 @@ void EngineView::ensurePage()
 
 QWebEnginePage *EngineView::makePage()
 {
+    // The service tab, help and advert pages ask for Chinese pages, as the browser's tabs do.
+    static const bool chinese = [] {
+        QWebEngineProfile::defaultProfile()->setHttpAcceptLanguage(QString::fromLatin1(UiLanguage::acceptLanguage()));
+        return true;
+    }();
+    Q_UNUSED(chinese);
     return new WebOnlyPage(this);
 }
 

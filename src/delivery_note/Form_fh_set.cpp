@@ -49,11 +49,11 @@ protected:
     }
 };
 
-// The four preferred fonts (楷, 黑, 宋, 隶), found once for the program's run.
+// The four preferred fonts (楷, 黑, 宋, 隶) by the names formats store, found once for the
+// program's run.
 const FontResolver::FontNames &preferredFonts()
 {
-    static const FontResolver::FontNames names = FontResolver::chooseFontNames(QFontDatabase::families());
-    return names;
+    return FontResolver::offeredKinds();
 }
 
 const QStringList &sizes()
@@ -138,6 +138,7 @@ void Form_fh_set::buildSample()
     Check_mjjy = sample(14, QStringLiteral("Check_mjjy"), {}, 270, 5520);
     Text_Check_mjjy = new QPlainTextEdit(Picture_fh);
     Text_Check_mjjy->setObjectName(QStringLiteral("Text_Check_mjjy"));
+    Text_Check_mjjy->setTabChangesFocus(true);
     Text_Check_mjjy->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Twips::setGeometry(Text_Check_mjjy, 270, 5760, 7785, 915);
     Label_good_title =
@@ -227,14 +228,9 @@ void Form_fh_set::fillLists()
     Combo_fh_fontsize->setEditText(QStringLiteral("字体大小"));
 
     Combo_fh_fonttype->clear();
-    QStringList fonts;
-    for (const QString &f : preferredFonts())
-        fonts << f;
-    QStringList at;
-    for (const QString &f : QFontDatabase::families())
-        (f.startsWith(u'@') ? at : fonts) << f;
-    Combo_fh_fonttype->addItems(fonts + at);
+    Combo_fh_fonttype->addItems(FontResolver::fontList(preferredFonts(), QFontDatabase::families()));
     Combo_fh_fonttype->setEditText(QStringLiteral("字体类型"));
+    widenListToEntries(Combo_fh_fonttype);
 
     Combo_fh_dqfs->clear();
     Combo_fh_dqfs->addItems({QStringLiteral("居左"), QStringLiteral("居中"), QStringLiteral("居右")});

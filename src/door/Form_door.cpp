@@ -34,7 +34,7 @@
 namespace {
 
 const QString Title = QStringLiteral("Velto打单-提醒");
-const QString MenuBuilt = QStringLiteral("浏览器右键菜单已建立！");
+const QString MenuBuilt = MenuFiles::rebuiltMessage();
 const QString FilesAssociated = QStringLiteral("快递单文件、发货单文件关联成功！");
 // The program files beside the launcher.
 const QString MainProgram = QStringLiteral("vqpo");
@@ -183,9 +183,9 @@ void Form_door::Form_Load()
 void Form_door::IE_Menu_Create()
 {
     const QString system = GetSpecialFolder(37);
+    // Nothing here asks the user to allow a registry change: the files are written at once and
+    // the words of the run's message say so.
     MenuFiles::write(system, ProgramFolder::programs(), MenuFiles::Writer::Launcher);
-    MsgBox(this, QStringLiteral("Velto打单提醒您：\r\n下面将要建立右键菜单!\r\n有信息写入注册表，请允许!"),
-           MsgBoxStyle::OKOnly + MsgBoxStyle::Information, QStringLiteral("Velto打单"));
     MenuFiles::import(system);
 }
 

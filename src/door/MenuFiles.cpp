@@ -92,4 +92,10 @@ void import(const QString &systemFolder)
         throw VbError::pathAccess(RegistryIni::path());
 }
 
+QString rebuiltMessage()
+{
+    return QStringLiteral("右键菜单文件已写入软件文件夹。\r\n"
+                          "Linux版不关闭浏览器，也不写注册表：请在软件自带的浏览器中打开订单页面，点【提取】提取订单。");
+}
+
 } // namespace MenuFiles

@@ -39,4 +39,9 @@ void write(const QString &systemFolder, const QString &launcherFolder, Writer wr
 // page's path. Throws VbError 75 when the registry file cannot be written.
 void import(const QString &systemFolder);
 
+// What the launcher and the settings menu tell the user once the files are written: where they
+// went, and that pages are captured in the program's own browser here (no browser is closed,
+// nothing asks for the registry).
+QString rebuiltMessage();
+
 } // namespace MenuFiles

@@ -1,6 +1,8 @@
 // Vqpo_do: the launcher through which every outside start of the system passes.
 #include "door/Form_door.h"
 
+#include "ui/UiLanguage.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
@@ -8,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vqpo"));
     QApplication::setOrganizationName(QStringLiteral("Velto"));
+    UiLanguage::install();
 
     Form_door::Options options;
     options.arguments = app.arguments().mid(1);

@@ -87,6 +87,8 @@ Form_sglr::Form_sglr(QWidget *parent)
     Text_buy_goods_NEW = new QPlainTextEdit(this);
     Text_buy_goods_NEW->setObjectName(QStringLiteral("Text_buy_goods_NEW"));
     Text_buy_goods_NEW->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab goes on to the next field; goods lines are broken with Enter.
+    Text_buy_goods_NEW->setTabChangesFocus(true);
     Twips::setGeometry(Text_buy_goods_NEW, LeftField, rowTop(7), RightField + FieldWidth - LeftField, 1500);
     const int below = rowTop(7) + 1500 + 105;
     caption(this, "快递模版：", LeftLabel, below);

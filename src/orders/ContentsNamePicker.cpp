@@ -27,6 +27,7 @@ QLabel *pickerLabel(QWidget *parent, const QString &name, const QString &text, i
     QLabel *l = makeLabel(parent, name, text);
     l->setTextFormat(Qt::PlainText);
     Twips::setGeometry(l, left, top, width, height);
+    holdTextLine(l);
     return l;
 }
 
@@ -89,6 +90,9 @@ ContentsNamePicker::ContentsNamePicker(QWidget *window)
             pickerLabel(panel, arrayName("Text_buy_njpm_bx1", k), QString(), 300, k == 0 ? 600 : 810, 0, 180);
         Text_buy_njpm_bx1[k]->setStyleSheet(QStringLiteral("color: #0000c0"));
     }
+    // The second line one line of the face below the first (the design's 210 twips are less
+    // than a line of the faces here).
+    Twips::setTop(Text_buy_njpm_bx1[1], Twips::top(Text_buy_njpm_bx1[0]) + Twips::height(Text_buy_njpm_bx1[0]));
     Picture_njpm_edit = makePanel(panel, QStringLiteral("Picture_njpm_edit"));
     setBack(Picture_njpm_edit, QColor(234, 241, 227));
     Twips::setGeometry(Picture_njpm_edit, 300, 600, 6870, 495);
@@ -108,6 +112,8 @@ ContentsNamePicker::ContentsNamePicker(QWidget *window)
     }
     Twips::setGeometry(Option_njpm[0], 300, 1200, 915, 180);
     Twips::setGeometry(Option_njpm[1], 1200, 1200, 1185, 180);
+    holdTextLine(Option_njpm[0]);
+    holdTextLine(Option_njpm[1]);
     Option_njpm[0]->setChecked(true);
     Label_njpm_mr =
         pickerLabel(panel, QStringLiteral("Label_njpm_mr"), ContentsNames::defaultPrompt(), 2400, 1200, 4965, 165);
@@ -169,6 +175,8 @@ void ContentsNamePicker::open(int row, const QString &orderId, const QString &se
         Label29->setText(QStringLiteral("[") + sellerKey + QStringLiteral("]的备选件名(点击件名选择)"));
         fitLabel(Label29);
         Twips::setLeft(Label_njpm_edit, Twips::left(Label29) + Twips::width(Label29) + 150);
+        // Under a low row it opens as low as the window lets it.
+        Twips::keepInsideParent(this);
         show();
         raise();
         setProperty("Tag", QStringLiteral("V"));
@@ -187,6 +195,12 @@ void ContentsNamePicker::Picture_njpm_MouseMove()
 void ContentsNamePicker::Picture_njpm_b_MouseMove()
 {
     if (isVisible() && !isArmed())
+        close();
+}
+
+void ContentsNamePicker::dismiss()
+{
+    if (isVisible())
         close();
 }
 

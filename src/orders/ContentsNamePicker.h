@@ -62,6 +62,9 @@ public:
     void Label_nj_help_Click();
     void Label_njpm_edit_Click();
     void Label_njpm_edit_save_Click();
+    // Esc or a press elsewhere: the picker closes as its band closes it, writing what was
+    // composed. Nothing when it is closed.
+    void dismiss();
 
     // Fills the two candidate lines from a blank-separated list.
     void Njpm_FillLines(const QString &list);

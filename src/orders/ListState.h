@@ -27,6 +27,9 @@ struct ListState
     QString Open_mode;        // "", "KDFILE", "FHFILE"
     QStringList File_records; // records of an opened data file
     QString Select_ids;       // "|12|15": the chosen orders
+    // The list is a search's (【查】), not the filter's: the empty-list tip, which points at the
+    // filter, is not offered for it.
+    bool searched = false;
     int Last_row = -1;
 };
 

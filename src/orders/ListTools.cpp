@@ -16,6 +16,7 @@
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
+#include "ui/PopupCloser.h"
 #include "ui/Twips.h"
 
 #include <QComboBox>
@@ -96,6 +97,8 @@ ListTools::ListTools(MainShell &shell, OrderList &list)
     for (QComboBox *box : {bar->Combo_my_id, bar->Combo_kdgs, bar->Combo_dy_state})
         connect(box, &QComboBox::activated, bar->Picture_select, [bar] { bar->Picture_select->setFocus(); });
     connect(bar->Combo_type, &QComboBox::activated, bar->Text_key, [bar] { bar->Text_key->setFocus(); });
+    // Enter in the keyword box searches, as 【查】 does.
+    connect(bar->Text_key, &QLineEdit::returnPressed, this, &ListTools::Lab_sousuo_Click);
 
     makeDeletePanel(d.frame().Picture_main->parentWidget());
     makeSellerPopup();
@@ -221,6 +224,7 @@ void ListTools::Label_shaixuan_Click(int index)
         ListState &s = m_list.state();
         s.List_where = c.where;
         s.List_caption = c.caption;
+        s.searched = false;
         m_list.Order_ReQuery();
     });
 }
@@ -277,6 +281,7 @@ void ListTools::Lab_sousuo_Click()
         if (!c)
             throw VbError::subscript();
         s.List_where = *c;
+        s.searched = true;
         m_list.Order_ReQuery();
     });
 }
@@ -451,6 +456,14 @@ void ListTools::makeSellerPopup()
     keys->show();
     connect(keys, &QListWidget::itemDoubleClicked, this, &ListTools::List_my_id_DblClick);
     m_sellerPopup->hide();
+    // Esc or a press elsewhere closes it without a change; another row's seller cell opens it
+    // for that row.
+    auto *closer = new PopupCloser(m_sellerPopup, [this] {
+        m_sellerPopup->setProperty("Tag", QString());
+        m_sellerPopup->hide();
+    });
+    for (int i = 0; i < ListDisplay::Rows; ++i)
+        closer->addInside(d.row(i)->cell("Text_Me_id"));
 }
 
 void ListTools::Text_Me_id_Click(int index)

@@ -14,6 +14,7 @@
 #include "ui/ButtonArt.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
+#include "ui/PopupCloser.h"
 #include "ui/Shake.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
@@ -92,6 +93,11 @@ OrderEditor::OrderEditor(MainShell &shell, OrderListHost &host, OrderList &list,
     QWidget *window = m_shell.mainWindow() ? m_shell.mainWindow() : d.frame().Picture_main->window();
     m_njpm = new ContentsNamePicker(window);
     connect(m_njpm, &ContentsNamePicker::closed, this, &OrderEditor::contentsPickerClosed);
+    // Esc or a press elsewhere closes the picker as its band does; another row's button opens it
+    // anew for that row.
+    auto *closer = new PopupCloser(m_njpm, [this] { m_njpm->dismiss(); });
+    for (int i = 0; i < ListDisplay::Rows; ++i)
+        closer->addInside(d.row(i)->Label_buy_njpm);
 }
 
 OrderEditor::~OrderEditor() = default;
@@ -112,6 +118,7 @@ void OrderEditor::makeEditors()
             auto *goods = new QPlainTextEdit(panel);
             goods->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(look));
             goods->setLineWrapMode(QPlainTextEdit::NoWrap);
+            goods->setTabChangesFocus(true);
             goods->viewport()->setProperty(WatchRole, static_cast<int>(Role::Editor));
             goods->viewport()->installEventFilter(this);
             w = goods;

@@ -20,6 +20,7 @@
 
 #include <QEvent>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace {
 
@@ -125,18 +126,8 @@ void OrderList::showinfo(int page)
     m_shell.wait(0.1);
 
     quietTrap([&] {
-        if (m_state.Open_mode == OpenMode::KdFile || !List_rs().isOpen() || List_rs().RecordCount() != 0)
-            return;
-        const int hint = Vb::CInt(m_shell.softSetFlags().value(6));
-        if (hint != 1 && hint != 2)
-            return;
-        const QStringList texts = m_filterBar->filterTexts();
-        for (const QString &t : texts) {
-            if (t != All) {
-                m_host.showEmptyFilterHint();
-                return;
-            }
-        }
+        if (emptyFilterHintApplies())
+            m_host.showEmptyFilterHint();
     });
 
     m_display.hideRows();
@@ -184,6 +175,22 @@ void OrderList::showinfo(int page)
     // Once, after the page: the page display is not entered again from inside its own rows.
     if (!missing.isEmpty())
         m_host.templateMissing(missing);
+}
+
+bool OrderList::emptyFilterHintApplies()
+{
+    // The tip tells the user that printed orders are found with the filter set to 所有: it is
+    // for a filtered database list that came up empty while orders are stored, not for a data
+    // file, a search, or a database without orders.
+    if (!m_state.Open_mode.isEmpty() || m_state.searched || !List_rs().isOpen() || List_rs().RecordCount() != 0)
+        return false;
+    const int hint = Vb::CInt(m_shell.softSetFlags().value(6));
+    if (hint != 1 && hint != 2)
+        return false;
+    const QStringList texts = m_filterBar->filterTexts();
+    if (std::all_of(texts.begin(), texts.end(), [](const QString &t) { return t == All; }))
+        return false;
+    return Database::scalar(QStringLiteral("select exists(select 1 from order_data where dj_type >= 0)")).toInt() == 1;
 }
 
 void OrderList::drawDatabasePage(int page, QString &noCourier, QString &missing, int &filled)
@@ -322,6 +329,14 @@ void OrderList::Label_mode_Click(int index)
         }
         m_display.frame().Picture_main->setFocus();
     });
+}
+
+void OrderList::showDataViewLook()
+{
+    m_shell.setViewTop(viewTop(ListView::Data));
+    for (int i = 0; i < ListDisplay::Rows; ++i)
+        m_display.row(i)->Picture_item_menu_p->show();
+    m_shell.showPrintProgress(false);
 }
 
 void OrderList::Lab_nextpage_Click()

@@ -55,8 +55,13 @@ public:
     // The print marks of a row on view (every row for -1), read again from the database: a
     // print run shows what it booked without drawing the page again.
     void refreshMarks(int row = -1);
+    // The data view's look, without a re-query: the tab strip on 数据视图, the rows' button
+    // strips shown, the print progress hidden (a list drawn in data rows by a caller that does
+    // not switch views, such as the end of an import).
+    void showDataViewLook();
 
 private:
+    bool emptyFilterHintApplies();
     void drawDatabasePage(int page, QString &noCourier, QString &missing, int &filled);
     void drawFilePage(int page);
     void turnTo(int page);

@@ -10,12 +10,14 @@
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
+#include "ui/PopupCloser.h"
 #include "ui/Twips.h"
 #include "waybill/WaybillSlot.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,7 +42,7 @@ OffsetPanel::OffsetPanel(MainShell &shell, OffsetPanelHost &host, QWidget *listA
     setProperty("Tag", QString());
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#Picture_set_print { background: #fff8e0; border: 1px solid #d0a040; }"));
-    Twips::setGeometry(this, 10000, 150, 4500, 2760);
+    Twips::setGeometry(this, 10000, 150, 5460, 2760);
 
     auto *title = makeLabel(this, QStringLiteral("Label_print_set_title"), QStringLiteral("打印偏移调整"));
     title->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -68,14 +70,25 @@ OffsetPanel::OffsetPanel(MainShell &shell, OffsetPanelHost &host, QWidget *listA
         connect(b, &QPushButton::clicked, this, [this, i] { Command_print_set_Click(i); });
         Command_print_set[i] = b;
     }
-    const std::array<const char *, 3> names{"上下(缇):", "左右(缇):", "行距(%):"};
+    // Esc gives the adjustment up, as 放弃 does.
+    new PopupCloser(this, Command_print_set[5]);
+    const std::array<const char *, 3> names{"上下:", "左右:", "行距:"};
     const std::array<const char *, 3> rest{"0", "0", "100"};
     for (int i = 0; i < 3; ++i) {
         auto *c = new QLabel(QString::fromUtf8(names[i]), this);
-        Twips::setGeometry(c, 2700, 420 + i * 360, 1000, 300);
+        Twips::setGeometry(c, 2640, 420 + i * 360, 600, 300);
         Label_print_set[i] = makeLabel(this, arrayName("Label_print_set", i), QString::fromUtf8(rest[i]));
-        Twips::setGeometry(Label_print_set[i], 3720, 420 + i * 360, 700, 300);
+        Label_print_set[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Twips::setGeometry(Label_print_set[i], 3240, 420 + i * 360, 540, 300);
     }
+    // The unit beside each value: twips mean nothing to a seller, millimetres do.
+    for (int i = 0; i < 2; ++i) {
+        Label_print_set_mm[i] = makeLabel(this, arrayName("Label_print_set_mm", i), QString());
+        Twips::setGeometry(Label_print_set_mm[i], 3840, 420 + i * 360, 1560, 300);
+    }
+    auto *percent = new QLabel(QStringLiteral("%"), this);
+    Twips::setGeometry(percent, 3840, 420 + 2 * 360, 600, 300);
+    showMillimetres();
     hide();
 }
 
@@ -133,7 +146,32 @@ bool OffsetPanel::Command_print_set_Click(int index)
         return true;
     }
     rescale(dy, dx, k);
+    showMillimetres();
     return true;
+}
+
+void OffsetPanel::showMillimetres()
+{
+    for (int i = 0; i < 2; ++i) {
+        const QString mm = PrinterSettings::twipsToMmText(labelValue(Label_print_set[i]));
+        Label_print_set_mm[i]->setText(QStringLiteral("缇，约 %1 毫米").arg(mm));
+    }
+}
+
+TwipsRect OffsetPanel::besideForm(const TwipsRect &row, const TwipsRect &form, int width, int height, int areaHeight)
+{
+    constexpr int gap = 60;
+    const int top = std::clamp(row.top, 0, std::max(0, areaHeight - height));
+    if (form.right() + gap + width <= row.right())
+        return {form.right() + gap, top, width, height};
+    if (form.left - gap - width >= row.left)
+        return {form.left - gap - width, top, width, height};
+    const int left = std::clamp(form.right() - width, row.left, std::max(row.left, row.right() - width));
+    if (row.bottom() + gap + height <= areaHeight)
+        return {left, row.bottom() + gap, width, height};
+    if (row.top - gap - height >= 0)
+        return {left, row.top - gap - height, width, height};
+    return {row.right() - width, top, width, height};
 }
 
 // Every template item of the row's slot: Top scaled from the slot's top by the spacing change
@@ -163,6 +201,7 @@ void OffsetPanel::reset()
     Label_print_set[1]->setText(QStringLiteral("0"));
     Label_print_set[2]->setText(QStringLiteral("100"));
     rescale(dy, dx, k);
+    showMillimetres();
 }
 
 bool OffsetPanel::save()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Twips.h"
+
 #include <QWidget>
 #include <array>
 
@@ -26,6 +28,16 @@ public:
     std::array<QPushButton *, 10> Command_print_set{};
     // Vertical movement (twips, down positive), horizontal movement (right positive), spacing %.
     std::array<QLabel *, 3> Label_print_set{};
+    // Beside the two movements: their unit and the same in millimetres, as the printer dialog
+    // shows offsets ("缇，约 2.4 毫米").
+    std::array<QLabel *, 2> Label_print_set_mm{};
+
+    // Where the panel goes beside a row's waybill, in the list area's twips: right of the form
+    // when the row has room there, else left of it, else under the row, else above it, inside
+    // the part of the list area that shows (0 to areaHeight); the row's right end, over the
+    // form, only when none of them has room. `form` is the form picture's place in the list area.
+    static TwipsRect besideForm(const TwipsRect &row, const TwipsRect &form, int width, int height,
+                                int areaHeight);
 
     // The row the panel sits on, or -1.
     int row() const;
@@ -36,6 +48,7 @@ public:
 
 private:
     void rescale(int dy, int dx, int k);
+    void showMillimetres();
     void reset();
     bool save();
 

@@ -11,6 +11,7 @@
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
+#include "ui/PopupCloser.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -186,6 +187,7 @@ PrintItemPanel::PrintItemPanel(MainShell &shell, PrintItemHost &host, QWidget *w
     connect(Command_set_printitem_close, &QPushButton::clicked, this,
             &PrintItemPanel::Command_set_printitem_close_Click);
     hide();
+    new PopupCloser(this, Command_set_printitem_close);
 }
 
 void PrintItemPanel::open()
@@ -306,8 +308,11 @@ void PrintItemPanel::mouseReleaseEvent(QMouseEvent *e)
 void PrintItemPanel::setFontNames(const FontResolver::FontNames &names)
 {
     Combo_Font_Type->clear();
-    for (const QString &n : names)
-        Combo_Font_Type->addItem(n);
+    for (const QString &n : names) {
+        if (Combo_Font_Type->findText(n) < 0)
+            Combo_Font_Type->addItem(n);
+    }
+    widenListToEntries(Combo_Font_Type);
 }
 
 void PrintItemPanel::showSettingsRow(const SettingsRow &row, const FontResolver::FontNames &fontNames)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 CourierPicker::CourierPicker(QWidget *window)
     : QWidget(window)
@@ -59,4 +60,15 @@ void CourierPicker::setOrder(int row, const QString &orderId, const QString &sel
     setProperty("Tag", QString::number(row));
     m_orderId = orderId;
     m_sellerKey = sellerKey;
+}
+
+void CourierPicker::setDefaultText(const QString &text)
+{
+    Check_mrdj->setText(text);
+    constexpr int DesignWidth = 4560, BoxLeft = 1110, BoxWidth = 3390;
+    const int box = std::max(BoxWidth, Twips::fromPx(Check_mrdj->sizeHint().width()));
+    Twips::setWidth(Check_mrdj, box);
+    const int width = std::max(DesignWidth, BoxLeft + box + 60);
+    Twips::setWidth(this, width);
+    Twips::setLeft(Kdgs_close_Command[0], width - 360);
 }

@@ -34,6 +34,9 @@ public:
     QString orderId() const { return m_orderId; }
     QString sellerKey() const { return m_sellerKey; }
     void setOrder(int row, const QString &orderId, const QString &sellerKey);
+    // The tick box's text (it names the seller): the box, and the panel with it, grow to show it
+    // whole; the close box stays at the panel's right.
+    void setDefaultText(const QString &text);
 
 signals:
     void courierDoubleClicked();

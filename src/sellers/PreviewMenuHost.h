@@ -28,6 +28,9 @@ public:
     // The offset panel `Picture_set_print` and its home Left (`Set_print_Left`).
     virtual QWidget *offsetPanel() = 0;
     virtual int offsetPanelHomeLeft() = 0;
+    // Places the offset panel beside row s's waybill, not over it (its Tag already names s),
+    // makes that place its home and gives the home Left.
+    virtual int placeOffsetPanel(int s) = 0;
     // Marks the order of row s as not printed (its waybill mark green), when the list still
     // holds it.
     virtual void markWaybillUnprinted(int s) = 0;

@@ -10,6 +10,7 @@
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
 #include "ui/PictureMenu.h"
+#include "ui/PopupCloser.h"
 #include "ui/Twips.h"
 
 #include <QFrame>
@@ -64,6 +65,14 @@ PreviewMenus::PreviewMenus(MainShell &shell, SellerSetup &sellers, PreviewMenuHo
     for (PictureMenu *m : {m_waybill, m_note}) {
         connect(m, &PictureMenu::clicked, this, &PreviewMenus::Picture_right_mouse_Click);
         connect(m, &PictureMenu::lostFocus, this, &PreviewMenus::Picture_right_mouse_LostFocus);
+        // Esc closes a menu, also while its copies box is being filled in.
+        new PopupCloser(
+            m,
+            [m] {
+                m->setMarkTag(QStringLiteral("-1"));
+                m->hide();
+            },
+            PopupCloser::OnEscape);
     }
 }
 
@@ -174,13 +183,12 @@ void PreviewMenus::openOffsetAdjustment(PictureMenu *m, int s)
     if (!panel || !row)
         throw VbError::subscript();
     panel->setProperty("Tag", QString::number(s));
-    const TwipsRect r = Twips::geometry(panel);
-    Twips::setGeometry(panel, r.left, Twips::top(row), r.width, Twips::height(row));
-    // The panel slides in to half its way; the example tip slides it on.
-    const int home = m_host.offsetPanelHomeLeft();
+    // Beside the waybill it adjusts, never over it: the panel slides all the way to its place
+    // (half way in, it would lie over the form it adjusts).
+    const int home = m_host.placeOffsetPanel(s);
     for (int i = 0; i <= 5; ++i) {
         m_shell.wait(0.1);
-        Twips::setLeft(panel, static_cast<int>(std::nearbyint(i * home / 10.0)));
+        Twips::setLeft(panel, static_cast<int>(std::nearbyint(i * home / 5.0)));
     }
     m_host.markWaybillUnprinted(s);
     panel->show();

@@ -47,6 +47,7 @@ SellerIdPopup::SellerIdPopup(MainShell &shell, SellerHost &host, SellerSetup &se
     QLabel *header = makeLine(0);
     header->setText(editorHeader());
     Twips::setGeometry(header, 0, 120, 4800, 180);
+    holdTextLine(header);
     hide();
 }
 
@@ -89,6 +90,7 @@ void SellerIdPopup::appendMissingLines()
     for (int i = static_cast<int>(Label_set_user.size()) - 1; i <= table.lastRow(); ++i) {
         QLabel *line = makeLine(i + 1);
         Twips::setGeometry(line, 0, Twips::top(Label_set_user[i]) + 270, 4800, 180);
+        holdTextLine(line);
         line->setText(QStringLiteral("    ") + table.rows.at(i)[0]);
         line->show();
         Twips::setHeight(this, Twips::top(line) + 315);

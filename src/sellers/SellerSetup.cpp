@@ -15,6 +15,7 @@
 #include "sellers/SenderStore.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
+#include "ui/PopupCloser.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -287,6 +289,10 @@ CourierPicker *SellerSetup::courierPicker()
         m_picker = new CourierPicker(m_shell.mainWindow());
         connect(m_picker, &CourierPicker::courierDoubleClicked, this, &SellerSetup::Kdgs_List_DblClick);
         connect(m_picker, &CourierPicker::closeClicked, this, &SellerSetup::Kdgs_close_Command_Click);
+        // A picker: Esc or a press elsewhere closes it as its "X" does; the plan pane it opens
+        // is its own.
+        auto *closer = new PopupCloser(m_picker, [this] { Kdgs_close_Command_Click(0); });
+        closer->addInside(planPane());
     }
     return m_picker;
 }
@@ -294,13 +300,15 @@ CourierPicker *SellerSetup::courierPicker()
 void SellerSetup::openCourierPicker(int row, const QString &orderId, const QString &sellerKey, const QPoint &atTwips)
 {
     CourierPicker *p = courierPicker();
+    p->setDefaultText(QStringLiteral("双击同时设为[") + sellerKey + QStringLiteral("]的默认模版。"));
     Twips::setLeft(p, atTwips.x());
     Twips::setTop(p, atTwips.y());
+    // Opened near the window's edge (the preview menu's place), it stays inside the window.
+    Twips::keepInsideParent(p);
     p->show();
     p->raise();
     p->Check_mrdj->setChecked(false);
     p->setOrder(row, orderId, sellerKey);
-    p->Check_mrdj->setText(QStringLiteral("双击同时设为[") + sellerKey + QStringLiteral("]的默认模版。"));
 }
 
 int SellerSetup::courierPickerRow()
@@ -379,6 +387,7 @@ Picture_wlfa *SellerSetup::planPane()
         m_pane->hide();
         connect(m_pane, &Picture_wlfa::saveClicked, this, &SellerSetup::savePlan);
         connect(m_pane, &Picture_wlfa::closed, this, [this] { m_shell.setGuideStep(0); });
+        new PopupCloser(m_pane.data(), m_pane->Kdgs_close_Command);
         m_pane->setCouriers(courierNames());
     }
     return m_pane;

@@ -177,11 +177,13 @@ void FirstUseGuide::Picture_SoftSet_tx_Click(int index)
                            MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation, QString()) == MsgBoxAnswer::Yes)
             WebPages::openInBrowser(m_host.serverUrl() + GuideRules::offsetVideoPath());
         QWidget *offset = m_host.offsetPanel();
+        // The rest of the way to its place beside the waybill, from where it stands.
         const int home = m_host.offsetPanelHomeLeft();
-        for (int k = 6; k <= 10; ++k) {
+        const int from = offset ? Twips::left(offset) : home;
+        for (int k = 1; k <= 5; ++k) {
             m_shell.wait(0.1);
             if (offset)
-                Twips::setLeft(offset, static_cast<int>(std::nearbyint(k * home / 10.0)));
+                Twips::setLeft(offset, static_cast<int>(std::nearbyint(from + k * (home - from) / 5.0)));
         }
     });
 }

@@ -5,6 +5,7 @@
 #include "services/ServiceArt.h"
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
+#include "ui/PopupCloser.h"
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
@@ -51,6 +52,8 @@ Form_danju::Form_danju(MainShell &shell, QWidget *parent)
     auto *picture = new PicturePanel(this, QStringLiteral("Image_danju"), QSize(8400, 4800), &ServiceArt::scannedForm);
     Twips::setGeometry(picture, 360, 3060, 8400, 4800);
     setFixedSize(Twips::toPx(9120), Twips::toPx(8220));
+    // A window to read only: Esc closes it as its close box does.
+    new PopupCloser(this, [this] { close(); }, PopupCloser::OnEscape);
 }
 
 void Form_danju::closeEvent(QCloseEvent *e)

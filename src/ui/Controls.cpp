@@ -1,6 +1,11 @@
 #include "ui/Controls.h"
 
+#include "ui/Twips.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
+#include <QStyle>
 #include <QWidget>
 
 QString arrayName(const char *base, int index)
@@ -22,6 +27,24 @@ QWidget *makePanel(QWidget *parent, const QString &name)
     auto *w = new QWidget(parent);
     w->setObjectName(name);
     return w;
+}
+
+void holdTextLine(QWidget *w)
+{
+    const int line = Twips::fromPx(w->fontMetrics().height());
+    if (Twips::height(w) >= line)
+        return;
+    Twips::setHeight(w, line);
+    if (auto *label = qobject_cast<QLabel *>(w))
+        label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+}
+
+void widenListToEntries(QComboBox *box)
+{
+    QAbstractItemView *view = box->view();
+    const int entries = view->sizeHintForColumn(0) + 2 * view->frameWidth() +
+                        box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    view->setMinimumWidth(entries);
 }
 
 void setBack(QWidget *w, const QColor &colour)

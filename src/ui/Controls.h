@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+class QComboBox;
 class QLabel;
 class QWidget;
 
@@ -15,6 +16,15 @@ QString arrayName(const char *base, int index);
 // A label or a plain panel with its objectName.
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text);
 QWidget *makePanel(QWidget *parent, const QString &name);
+
+// A text control at least as high as a line of its font, so that descenders and underscores
+// ("qingmu_demo") are not cut: a lower one grows downwards, and a label's text then sits at its
+// top, where a line of the design height had it.
+void holdTextLine(QWidget *w);
+
+// A box narrower than its entries (the system's designs are narrow) opens its list wide enough
+// to read every entry whole. Call it again after the entries change.
+void widenListToEntries(QComboBox *box);
 
 // A filled background, and the colour of a control's text.
 void setBack(QWidget *w, const QColor &colour);

@@ -87,6 +87,38 @@ FontNames chooseFontNames(const QStringList &families)
     return names;
 }
 
+FontNames offeredNames(const QStringList &families)
+{
+    static const FontNames stored{QStringLiteral("楷体"), QStringLiteral("黑体"), QStringLiteral("宋体"),
+                                  QStringLiteral("隶书")};
+    FontNames names = stored;
+    for (int k = 0; k < FontKinds; ++k) {
+        for (const QString &f : families) {
+            if (f.startsWith(kindChars()[k])) {
+                names[k] = f.left(30);
+                break;
+            }
+        }
+    }
+    return names;
+}
+
+QStringList fontList(const FontNames &offered, const QStringList &families)
+{
+    QStringList list;
+    QStringList at;
+    for (const QString &n : offered) {
+        if (!n.isEmpty() && !list.contains(n))
+            list << n;
+    }
+    for (const QString &f : families) {
+        if (f.isEmpty() || list.contains(f) || at.contains(f))
+            continue;
+        (f.startsWith(u'@') ? at : list) << f;
+    }
+    return list + at;
+}
+
 int fontKindOf(const QString &fontName)
 {
     for (int k = 0; k < FontKinds; ++k) {
@@ -139,6 +171,12 @@ const Installed &installed()
 const FontNames &installedKinds()
 {
     return installed().kinds;
+}
+
+const FontNames &offeredKinds()
+{
+    static const FontNames names = offeredNames(QFontDatabase::families());
+    return names;
 }
 
 QString family(const QString &fontName)

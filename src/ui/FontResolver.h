@@ -22,6 +22,18 @@ enum Kind { Kai = 0, Hei = 1, Song = 2, Li = 3 };
 // face of its own takes the brush face); with none found all four stay "".
 FontNames chooseFontNames(const QStringList &families);
 
+// The four names the font lists offer, in the entries' order (楷, 黑, 宋, 隶): an installed family
+// whose name begins with the kind's character (cut to 30 characters), as on a Chinese desktop;
+// else the name templates and formats store for the kind (楷体, 黑体, 宋体, 隶书), which
+// family() resolves to an installed face. Never a Latin family name, never one name twice.
+FontNames offeredNames(const QStringList &families);
+// offeredNames over the installed families (read once).
+const FontNames &offeredKinds();
+
+// A font list for choosing: the offered names first, then the families that are none of them
+// (those beginning with an at sign last), each name once.
+QStringList fontList(const FontNames &offered, const QStringList &families);
+
 // The entry index of the kind whose character begins the font name, or -1.
 int fontKindOf(const QString &fontName);
 

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 namespace Twips {
 
@@ -67,6 +68,19 @@ void setHeight(QWidget *w, int v)
 {
     TwipsRect r = geometry(w);
     r.height = v;
+    setGeometry(w, r);
+}
+
+void keepInsideParent(QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    if (!parent)
+        return;
+    TwipsRect r = geometry(w);
+    const int width = fromPx(parent->width());
+    const int height = fromPx(parent->height());
+    r.left = std::max(0, std::min(r.left, width - r.width));
+    r.top = std::max(0, std::min(r.top, height - r.height));
     setGeometry(w, r);
 }
 

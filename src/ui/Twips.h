@@ -75,4 +75,8 @@ void setTop(QWidget *w, int v);
 void setWidth(QWidget *w, int v);
 void setHeight(QWidget *w, int v);
 
+// Moves a panel, as little as needed, so that it lies inside its parent (a panel larger than
+// its parent keeps its top-left corner inside).
+void keepInsideParent(QWidget *w);
+
 } // namespace Twips

@@ -2,6 +2,7 @@
 
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
+#include "ui/PopupCloser.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -77,13 +78,17 @@ Picture_edit_moban_tool::Picture_edit_moban_tool(QWidget *window)
     Twips::setGeometry(Command_zdy_close, 8400, 60, 255, 195);
     Check_Z_edit_sfdy->setProperty("Tag", QString());
     hide();
+    new PopupCloser(this, Command_zdy_close);
 }
 
 void Picture_edit_moban_tool::setFontNames(const FontResolver::FontNames &names)
 {
     Combo_Z_edit_fonttype->clear();
-    for (const QString &n : names)
-        Combo_Z_edit_fonttype->addItem(n);
+    for (const QString &n : names) {
+        if (Combo_Z_edit_fonttype->findText(n) < 0)
+            Combo_Z_edit_fonttype->addItem(n);
+    }
+    widenListToEntries(Combo_Z_edit_fonttype);
     Combo_Z_edit_fonttype->setEditText(QStringLiteral("字体类型"));
 }
 

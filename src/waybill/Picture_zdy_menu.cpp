@@ -1,6 +1,7 @@
 #include "waybill/Picture_zdy_menu.h"
 
 #include "ui/Controls.h"
+#include "ui/PopupCloser.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -40,6 +41,7 @@ Picture_zdy_menu::Picture_zdy_menu(QWidget *window)
 
     Text_zdy_neirong = new QPlainTextEdit(this);
     Text_zdy_neirong->setObjectName(QStringLiteral("Text_zdy_neirong"));
+    Text_zdy_neirong->setTabChangesFocus(true);
     Text_zdy_neirong->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Twips::setGeometry(Text_zdy_neirong, 90, 90, 4395, 840);
     Combo_fontname = combo(this, "Combo_fontname", 4605, 1500);
@@ -57,13 +59,17 @@ Picture_zdy_menu::Picture_zdy_menu(QWidget *window)
     Command_zdy_close->setObjectName(arrayName("Command_zdy_close", 0));
     Twips::setGeometry(Command_zdy_close, 10290, 60, 255, 195);
     hide();
+    new PopupCloser(this, Command_zdy_close);
 }
 
 void Picture_zdy_menu::setFontNames(const FontResolver::FontNames &names)
 {
     Combo_fontname->clear();
-    for (const QString &n : names)
-        Combo_fontname->addItem(n);
+    for (const QString &n : names) {
+        if (Combo_fontname->findText(n) < 0)
+            Combo_fontname->addItem(n);
+    }
+    widenListToEntries(Combo_fontname);
 }
 
 void Picture_zdy_menu::paintEvent(QPaintEvent *)

@@ -7,9 +7,11 @@
 #include "ui/TextMeasurer.h"
 #include "waybill/WaybillSlot.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QTransform>
 #include <cmath>
 
 namespace {
@@ -181,8 +183,28 @@ private:
                         o.pastBottom(position, line);
                 }
             }
-            p.drawText(QPointF(x, y + m.ascent()), line);
+            drawLine(QPointF(x, y + m.ascent()), line);
         }
+    }
+
+    // Faces without a bold style of their own (the 楷 and 宋 faces here) are made bold by the
+    // glyph rasteriser, which a painter scaled from twips bypasses: the screen's bold text is
+    // drawn in device pixels, at the same place and size.
+    void drawLine(QPointF at, const QString &line)
+    {
+        const QTransform t = p.transform();
+        if (paper || !p.font().bold() || t.type() > QTransform::TxScale || t.m11() != t.m22()) {
+            p.drawText(at, line);
+            return;
+        }
+        QFont device = p.font();
+        device.setPointSizeF(device.pointSizeF() * t.m22());
+        const QPointF where = t.map(at);
+        p.save();
+        p.resetTransform();
+        p.setFont(device);
+        p.drawText(where, line);
+        p.restore();
     }
 
     QPainter &p;

@@ -83,7 +83,7 @@ void TestAppRules::layoutAtTwoSizes()
     const FrameLayout::Result r = FrameLayout::layout(in);
 
     QCOMPARE(r.closeMinFatherLeft, W - 1305);
-    QCOMPARE(r.main, (TwipsRect{60, 1020, W - 120, H - 1350 - 1020 - 320}));
+    QCOMPARE(r.main, (TwipsRect{360, 1020, W - 420, H - 1350 - 1020 - 320}));
     QCOMPARE(r.modeBorder.left, 7488);
     QCOMPARE(r.modeBorder.top, 630);
     QCOMPARE(r.modeBorder.height, 405);
@@ -101,10 +101,10 @@ void TestAppRules::layoutAtTwoSizes()
     QCOMPARE(r.tongzhiWidth, 6000);
     QCOMPARE(r.tongzhiTop, H - 1605);
     QCOMPARE(r.vscrollHeight, r.main.height - 30);
-    QCOMPARE(r.vscrollLeft, W - 120 - 255 - 30);
-    QCOMPARE(r.edit[0], (TwipsRect{Twips::PerPixel, 150, W - 705 - 2 * Twips::PerPixel, 1350}));
+    QCOMPARE(r.vscrollLeft, W - 420 - 255 - 30);
+    QCOMPARE(r.edit[0], (TwipsRect{Twips::PerPixel, 150, W - 1005 - 2 * Twips::PerPixel, 1350}));
     QCOMPARE(r.edit[9].top, 150 + 9 * 1500);
-    QCOMPARE(r.setPrintLeft, W - 705 - Twips::PerPixel - 4500);
+    QCOMPARE(r.setPrintLeft, W - 1005 - Twips::PerPixel - 4500);
     QCOMPARE(r.www2, (TwipsRect{30, 480, W - 60, H - 1800}));
     QCOMPARE(r.www22Left, W - 820);
     QCOMPARE(r.userBrowser, (TwipsRect{30, 1170, W - 165, H - 3045}));

@@ -256,10 +256,14 @@ void TestMainServices::panelsLinksAndHelp()
 void TestMainServices::emptyListTip()
 {
     storeSoftSet(QStringLiteral("0|0|0|1|1|0|1"));
+    m_fx->seed([] {
+        OrderRows::insert({{"my_id", QStringLiteral("淘宝:小店")}, {"order_sign", QStringLiteral("淘宝:1001")},
+                           {"kd_sign", 1}, {"fh_sign", 1}});
+    });
     auto f = start(false);
     QWidget *tip = f->services()->panes().Picture_new_user[3];
-    // An empty list under a filter other than 所有 shows the tip: the first list of the
-    // start-up shows the waybills not printed yet.
+    // An empty list under a filter other than 所有, while orders are stored, shows the tip: the
+    // first list of the start-up shows the waybills not printed yet.
     QCOMPARE(f->orders()->filterBar()->Combo_dy_state->currentText(), QStringLiteral("快递单未打"));
     QVERIFY(tip->isVisible());
     TestUi::click(tip);

@@ -29,7 +29,6 @@
 namespace {
 
 const QString Missing = QStringLiteral("主程序Vqpo.exe丢失！请重新安装软件！");
-const QString MenuMessage = QStringLiteral("Velto打单提醒您：\r\n下面将要建立右键菜单!\r\n有信息写入注册表，请允许!");
 
 QByteArray bytesOf(const QString &path)
 {
@@ -336,24 +335,26 @@ void TestDoor::commandWords_data()
     QTest::addColumn<QStringList>("started");
     QTest::addColumn<bool>("ended");
     const QString info = QStringLiteral("Velto打单-提醒|64|");
-    const QString menu = QStringLiteral("Velto打单|64|") + MenuMessage;
+    // Nothing asks about the registry: the menu files are written at once, and the message of
+    // the run says what was done and where pages are captured.
+    const QString built = MenuFiles::rebuiltMessage();
+    QVERIFY(!built.contains(QStringLiteral("注册表，请允许")));
     QTest::newRow("CSH") << "CSH" << false << true << true
-                         << QStringList{menu, info + QStringLiteral("浏览器右键菜单已建立！\r\n快递单文件、发货单文件关联成功！")}
+                         << QStringList{info + built + QStringLiteral("\r\n快递单文件、发货单文件关联成功！")}
                          << QStringList{"0.5"} << QStringList() << false;
     QTest::newRow("CSH with blanks") << "  CSH " << false << true << true
-                                     << QStringList{menu, info + QStringLiteral("浏览器右键菜单已建立！\r\n快递单文件、发货单文件关联成功！")}
+                                     << QStringList{info + built + QStringLiteral("\r\n快递单文件、发货单文件关联成功！")}
                                      << QStringList{"0.5"} << QStringList() << false;
-    QTest::newRow("empty") << "" << true << true << true << QStringList{menu} << QStringList{"0.5"}
-                           << QStringList{"vqpo|1|"} << false;
-    QTest::newRow("FIRST") << "FIRST" << true << true << true << QStringList{menu} << QStringList{"10", "3"}
+    QTest::newRow("empty: no question") << "" << true << true << true << QStringList() << QStringList{"0.5"}
+                                        << QStringList{"vqpo|1|"} << false;
+    QTest::newRow("FIRST") << "FIRST" << true << true << true << QStringList() << QStringList{"10", "3"}
                            << QStringList{"Vqpo_help|0|"} << true;
     QTest::newRow("SETUP") << "SETUP" << false << false << false << QStringList() << QStringList{"0.5"}
                            << QStringList{"Vqpo_help|0|"} << false;
     QTest::newRow("GL") << "GL" << false << false << true
                         << QStringList{info + QStringLiteral("快递单文件、发货单文件关联成功！")} << QStringList{"0.5"}
                         << QStringList() << false;
-    QTest::newRow("YJ") << "YJ" << false << true << false
-                        << QStringList{menu, info + QStringLiteral("浏览器右键菜单已建立！")} << QStringList{"0.5"}
+    QTest::newRow("YJ") << "YJ" << false << true << false << QStringList{info + built} << QStringList{"0.5"}
                         << QStringList() << false;
     QTest::newRow("first in lower case") << "first" << false << false << false << QStringList() << QStringList()
                                          << QStringList() << false;

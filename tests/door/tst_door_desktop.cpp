@@ -208,8 +208,10 @@ void TestDoorDesktop::mainProgramRebuildsTheMenuFiles()
     m_fx->shown.clear();
     for (int run = 0; run < 2; ++run)
         f->IE_Menu_Create();
-    QCOMPARE(m_fx->shown, QStringList(2, QStringLiteral("建立右键菜单|64|现在请您关闭所有的浏览器，而后点击确定进行关联！\r\n"
-                                                  "提取单据时要使用IE内核的浏览器！")));
+    // Written at once, then said so, with where pages are captured on this desktop.
+    QCOMPARE(m_fx->shown, QStringList(2, QStringLiteral("建立右键菜单|64|") + MenuFiles::rebuiltMessage()));
+    QVERIFY(!m_fx->shown.first().contains(QStringLiteral("关闭所有的浏览器")));
+    QVERIFY(!m_fx->shown.first().contains(QStringLiteral("IE内核")));
     const QString page = m_fx->home().file(QStringLiteral("vqpo.htm"));
     QCOMPARE(TextFile::read(page), MenuFiles::scriptPage(ProgramFolder::programs(), MenuFiles::Writer::MainProgram));
     QVERIFY(TextFile::read(page).contains(QStringLiteral("\r\non error Resume Next\r\n")));

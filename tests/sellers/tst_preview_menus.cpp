@@ -42,6 +42,12 @@ public:
     bool waybillPrintedSinceStart() override { return printed; }
     QWidget *offsetPanel() override { return panel; }
     int offsetPanelHomeLeft() override { return 9000; }
+    // Beside the row's waybill: here, under the row.
+    int placeOffsetPanel(int s) override
+    {
+        Twips::setTop(panel, Twips::top(rows.at(s)) + Twips::height(rows.at(s)) + 60);
+        return 9000;
+    }
     void markWaybillUnprinted(int s) override { calls << QStringLiteral("unprinted %1").arg(s); }
     QString printer = QStringLiteral("queue");
     QString waybillPrinterName() override { return printer; }
@@ -304,9 +310,8 @@ void TstPreviewMenus::offsetAdjustment()
     QWidget *panel = m_menuHost.panel;
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->property("Tag").toString(), QStringLiteral("2"));
-    QCOMPARE(Twips::top(panel), 600 + 1500 * 2);
-    QCOMPARE(Twips::height(panel), 1402);
-    QCOMPARE(Twips::left(panel), 4500); // half way in
+    QCOMPARE(Twips::top(panel), 600 + 1500 * 2 + 1402 + 60); // where the host placed it
+    QCOMPARE(Twips::left(panel), 9000);                     // at its place
     QCOMPARE(m_menuHost.calls,
              (QStringList{QStringLiteral("spacing 0"), QStringLiteral("unprinted 2"), QStringLiteral("example")}));
     QCOMPARE(m_host->messages, QStringList{QStringLiteral("调整成什么样的呢？看看示例吧。|64|Velto打单")});

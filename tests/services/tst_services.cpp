@@ -255,8 +255,8 @@ void TestServices::offsetGuide()
     for (const TwipsRect &r : m_shell->seen)
         lefts << r.left;
     lefts << Twips::left(m_host->offset);
-    // k × 1005 / 10 for k = 6 to 10, halves to even.
-    QCOMPARE(lefts, (QList<int>{503, 603, 704, 804, 904, 1005}));
+    // From where it stands to its place in five steps (503 + k × 502 / 5, halves to even).
+    QCOMPARE(lefts, (QList<int>{503, 603, 704, 804, 905, 1005}));
     // A click on the guide panel itself does nothing.
     p.Picture_SoftSet_tx[0]->show();
     TestUi::click(p.Picture_SoftSet_tx[0]);

@@ -37,4 +37,46 @@ inline void hover(QWidget *w)
     QCoreApplication::sendEvent(w, &e);
 }
 
+// Whether the control (or one of its own children) is what the pointer meets at a point of it
+// (its middle unless said), in its top-level window: no other control lies over it there.
+inline bool reachable(QWidget *control, QPoint local)
+{
+    QWidget *window = control->window();
+    QWidget *under = window->childAt(control->mapTo(window, local));
+    return under && (under == control || control->isAncestorOf(under));
+}
+
+inline bool reachable(QWidget *control)
+{
+    return reachable(control, control->rect().center());
+}
+
+// A click where a point of the window shows (window coordinates), on whatever lies there.
+inline void clickWindowAt(QWidget *window, QPoint at)
+{
+    QWidget *under = window->childAt(at);
+    if (!under)
+        under = window;
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, at));
+}
+
+// A click at the control's middle as the user makes it: on whatever lies there.
+inline void clickAtPlace(QWidget *control)
+{
+    clickWindowAt(control->window(), control->mapTo(control->window(), control->rect().center()));
+}
+
+// The control's rectangle in its top-level window.
+inline QRect placeInWindow(const QWidget *control)
+{
+    return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+}
+
+// A name for messages: "Check_select(0) (QCheckBox)".
+inline QString nameOf(const QWidget *w)
+{
+    return w ? w->objectName() + QStringLiteral(" (") + QString::fromLatin1(w->metaObject()->className()) + u')'
+             : QStringLiteral("nothing");
+}
+
 } // namespace TestUi

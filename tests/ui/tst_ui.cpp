@@ -5,8 +5,12 @@
 #include "ui/MsgBox.h"
 #include "ui/FontResolver.h"
 #include "ui/Twips.h"
+#include "ui/UiLanguage.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -24,6 +28,9 @@ private slots:
     void markupShowsAsText();
     void titlesShowWhole_data();
     void titlesShowWhole();
+    void offeredFontNames_data();
+    void offeredFontNames();
+    void standardDialogsSpeakChinese();
 };
 
 void TestUi::twipsAndColours()
@@ -146,6 +153,54 @@ void TestUi::titlesShowWhole()
     QFont bold = QApplication::font();
     bold.setBold(true);
     QVERIFY(width >= QFontMetrics(bold).horizontalAdvance(title) * 5 / 4 + 150);
+}
+
+void TestUi::offeredFontNames_data()
+{
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QStringList>("list");
+    // A Linux desktop: the faces have Latin names; the lists offer the names templates store.
+    QTest::newRow("latin faces") << QStringList{"AR PL UKai CN", "AR PL UMing CN", "DejaVu Sans", "AR PL UKai CN"}
+                                 << QStringList{"楷体", "黑体", "宋体", "隶书"}
+                                 << QStringList{"楷体", "黑体", "宋体", "隶书", "AR PL UKai CN", "AR PL UMing CN",
+                                                "DejaVu Sans"};
+    // Faces named in Chinese are offered by their own names.
+    QTest::newRow("chinese faces") << QStringList{"楷体_GB2312", "黑体", "@宋体", "宋体"}
+                                   << QStringList{"楷体_GB2312", "黑体", "宋体", "隶书"}
+                                   << QStringList{"楷体_GB2312", "黑体", "宋体", "隶书", "@宋体"};
+    QTest::newRow("nothing installed") << QStringList{} << QStringList{"楷体", "黑体", "宋体", "隶书"}
+                                       << QStringList{"楷体", "黑体", "宋体", "隶书"};
+}
+
+// The font lists: each stored name once, first; the installed faces after them, each once.
+void TestUi::offeredFontNames()
+{
+    QFETCH(QStringList, families);
+    QFETCH(QStringList, offered);
+    QFETCH(QStringList, list);
+    const FontResolver::FontNames names = FontResolver::offeredNames(families);
+    QCOMPARE(QStringList(names.begin(), names.end()), offered);
+    QCOMPARE(FontResolver::fontList(names, families), list);
+}
+
+// Qt's own dialogs and buttons in Chinese, whatever the desktop's language.
+void TestUi::standardDialogsSpeakChinese()
+{
+    QVERIFY2(UiLanguage::install(), "Qt's Chinese translations are installed");
+    QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    QFileDialog dialog(nullptr, QString(), QDir::tempPath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList texts;
+    for (QLabel *l : dialog.findChildren<QLabel *>())
+        texts << l->text();
+    for (QPushButton *b : dialog.findChildren<QPushButton *>())
+        texts << b->text();
+    const QString all = texts.join(u'|');
+    QVERIFY2(!all.contains(QStringLiteral("Cancel")) && !all.contains(QStringLiteral("File name")), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("取消")), qPrintable(all));
 }
 
 QTEST_MAIN(TestUi)

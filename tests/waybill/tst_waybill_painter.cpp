@@ -147,6 +147,8 @@ private slots:
     void offsetsAndVerticalScale();
     void bottomOfTheForm();
     void screenShowsWhatPaperPrints();
+    void boldShowsBoldOnScreen_data();
+    void boldShowsBoldOnScreen();
 
 private:
     QTemporaryDir m_dir{QStringLiteral("/tmp/wbpaint-XXXXXX")};
@@ -287,6 +289,57 @@ void TstWaybillPainter::screenShowsWhatPaperPrints()
     QVERIFY(qGray(screen.pixel(inside)) < 128);
     QCOMPARE(screen.pixel(qRound(l.Left / 15) - 3, inside.y()), qRgb(255, 255, 255));
     QVERIFY(screen.pixel(3000 / 15 + 80, 3000 / 15 + 10) != qRgb(255, 255, 255));
+}
+
+// The ink a text leaves on the list's preview (a pixel per 15 twips, as a row shows its slot).
+static int previewInk(const SlotLabel &text, bool custom)
+{
+    WaybillSlot slot;
+    slot.Width = 6000;
+    slot.Height = 1500;
+    slot.Visible = true;
+    (custom ? slot.Label_zdy[0] : slot.Print_Label[1]) = text;
+    QImage image(400, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(1.0 / 15, 1.0 / 15);
+    paintWaybillSlot(p, slot);
+    p.end();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += 255 - qGray(image.pixel(x, y));
+    }
+    return ink;
+}
+
+void TstWaybillPainter::boldShowsBoldOnScreen_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("custom");
+    // 楷 and 宋 resolve to faces without a bold style of their own; 黑 to one with it.
+    for (const char *face : {"楷体", "宋体", "黑体"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, custom text").arg(QString::fromUtf8(face))))
+            << QString::fromUtf8(face) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, template item").arg(QString::fromUtf8(face))))
+            << QString::fromUtf8(face) << false;
+    }
+}
+
+// A bold text is bold in the preview as on paper: markedly more ink than the same text plain,
+// in the same place (its ink starts where the plain text's does).
+void TstWaybillPainter::boldShowsBoldOnScreen()
+{
+    QFETCH(QString, face);
+    QFETCH(bool, custom);
+    SlotLabel text = textItem(QStringLiteral("易碎品轻放_gy"), face, 14, 300, 300);
+    const int plain = previewInk(text, custom);
+    text.FontBold = true;
+    text.fit();
+    const int bold = previewInk(text, custom);
+    QVERIFY2(plain > 0, "the plain text shows");
+    QVERIFY2(bold > plain * 5 / 4, qPrintable(QStringLiteral("plain %1, bold %2").arg(plain).arg(bold)));
 }
 
 QTEST_MAIN(TstWaybillPainter)

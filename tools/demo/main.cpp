@@ -10,6 +10,7 @@
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "ui/Form_wait.h"
+#include "ui/UiLanguage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vqpo"));
     QApplication::setOrganizationName(QStringLiteral("Velto"));
+    UiLanguage::install();
 
     QTemporaryDir fresh;
     if (qEnvironmentVariableIsEmpty("VQPO_HOME"))
