@@ -221,16 +221,28 @@ void Form_Main::afterFirstPaint()
         if (m_webStarted)
             return;
         m_webStarted = true;
+        const auto stage = [this](const char *name) {
+            if (m_options.stageDone)
+                m_options.stageDone(name);
+        };
         runInTurns({
-            [this] { quietTrap([&] { WebView::preparePage(browsers()->WebBrowser_www[0]); }); },
-            [this] { quietTrap([&] { navigateServiceTab(); }); },
-            [this] {
+            [this, stage] {
+                quietTrap([&] { WebView::preparePage(browsers()->WebBrowser_www[0]); });
+                stage("web engine");
+            },
+            [this, stage] {
+                quietTrap([&] { navigateServiceTab(); });
+                stage("service page sent");
+            },
+            [this, stage] {
                 if (m_options.services)
                     quietTrap([&] { m_services->startNotices(); });
+                stage("notices");
             },
-            [this] {
+            [this, stage] {
                 if (m_options.services)
                     quietTrap([&] { m_services->startAdverts(); });
+                stage("advert");
             },
         });
     };

@@ -18,5 +18,7 @@ void bindAll(QSqlQuery &q, const QVariantList &values);
 
 // Forgets the keysets the recordsets keep for queries run again (the connection opens or closes).
 void forgetKeysets();
+// How many keysets recordsets have read whole (not kept, not mended) since the program started.
+int keysetsRead();
 
 } // namespace DbBinding

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <optional>
 
 #include <sqlite3.h>
@@ -62,20 +63,9 @@ sqlite3 *engineHandle()
     return *static_cast<sqlite3 *const *>(h.data());
 }
 
-// Reads the first column of every row as a key; false when the engine handle is not at hand.
-bool scanKeys(const QString &sql, const QVariantList &values, QVector<qint64> &keys)
+// Binds the values in order to the statement's parameters, as the driver would.
+int bindAll(sqlite3_stmt *stmt, const QVariantList &values)
 {
-    sqlite3 *db = engineHandle();
-    if (!db)
-        return false;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
-        DbError::noteEngineCode(sqlite3_extended_errcode(db));
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(stmt);
-        throw VbError(DbError::EngineFailure, msg);
-    }
     int i = 1;
     for (const QVariant &raw : values) {
         const QVariant v = DbBinding::toStored(raw);
@@ -109,11 +99,30 @@ bool scanKeys(const QString &sql, const QVariantList &values, QVector<qint64> &k
             }
             }
         }
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(stmt);
-            throw VbError(DbError::EngineFailure, QString::fromUtf8(sqlite3_errstr(rc)));
-        }
+        if (rc != SQLITE_OK)
+            return rc;
         ++i;
+    }
+    return SQLITE_OK;
+}
+
+// Reads the first column of every row as a key; false when the engine handle is not at hand.
+bool scanKeys(const QString &sql, const QVariantList &values, QVector<qint64> &keys)
+{
+    sqlite3 *db = engineHandle();
+    if (!db)
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        DbError::noteEngineCode(sqlite3_extended_errcode(db));
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        throw VbError(DbError::EngineFailure, msg);
+    }
+    if (const int bound = bindAll(stmt, values); bound != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        throw VbError(DbError::EngineFailure, QString::fromUtf8(sqlite3_errstr(bound)));
     }
     if (sqlite3_bind_parameter_count(stmt) != values.size()) {
         sqlite3_finalize(stmt);
@@ -131,6 +140,97 @@ bool scanKeys(const QString &sql, const QVariantList &values, QVector<qint64> &k
     return true;
 }
 
+// The rows written through this connection, as the engine reports them row by row (inserts,
+// updates and deletes, triggers' included): a kept keyset whose table saw only a few of them is
+// mended from those rows instead of read again.
+class ChangeLog
+{
+public:
+    // Rows logged past this many are not kept: a bigger change reads the keyset again.
+    static constexpr qsizetype Cap = 2000;
+
+    void watch(sqlite3 *db)
+    {
+        if (m_db == db)
+            return;
+        reset();
+        m_db = db;
+        if (db)
+            sqlite3_update_hook(db, &ChangeLog::rowWritten, this);
+    }
+
+    void reset()
+    {
+        if (m_db)
+            sqlite3_update_hook(m_db, nullptr, nullptr);
+        m_db = nullptr;
+        m_names.clear();
+        m_rows.clear();
+        m_first = m_next = 0;
+    }
+
+    sqlite3 *watched() const { return m_db; }
+    // Keeps rows again after some were lost (older keysets stay unmended).
+    void resume()
+    {
+        if (m_first < 0) {
+            m_rows.clear();
+            m_first = m_next;
+        }
+    }
+    // The number of the next row written.
+    qint64 next() const { return m_next; }
+
+    // The rows written from number `from` on, when all of them are at hand and in `table`.
+    std::optional<QVector<qint64>> rowsSince(qint64 from, const QString &table) const
+    {
+        if (m_first < 0 || from < m_first || from > m_next)
+            return std::nullopt;
+        const QByteArray name = table.toUtf8();
+        QVector<qint64> rows;
+        for (qint64 i = from; i < m_next; ++i) {
+            const Row &r = m_rows[i - m_first];
+            if (qstricmp(m_names[r.table].constData(), name.constData()) != 0)
+                return std::nullopt;
+            rows << r.rowid;
+        }
+        return rows;
+    }
+
+private:
+    struct Row
+    {
+        int table; // in m_names
+        qint64 rowid;
+    };
+
+    static void rowWritten(void *self, int, const char *, const char *table, sqlite3_int64 rowid)
+    {
+        auto *log = static_cast<ChangeLog *>(self);
+        ++log->m_next;
+        if (log->m_first < 0)
+            return; // past the cap: nothing more is kept until the log is read whole again
+        if (log->m_rows.size() >= Cap) {
+            // Forgotten: the keysets kept before this row are read again.
+            log->m_rows.clear();
+            log->m_first = -1;
+            return;
+        }
+        int t = 0;
+        while (t < log->m_names.size() && qstrcmp(log->m_names[t].constData(), table) != 0)
+            ++t;
+        if (t == log->m_names.size())
+            log->m_names << QByteArray(table);
+        log->m_rows << Row{t, rowid};
+    }
+
+    sqlite3 *m_db = nullptr;
+    QList<QByteArray> m_names;
+    QVector<Row> m_rows;
+    qint64 m_first = 0; // the number of m_rows[0]; -1 once rows were lost
+    qint64 m_next = 0;
+};
+
 // The keysets of the last queries, kept while nothing in the database changed: a view switch or a
 // filter run again over an unchanged table lists the same rows in the same order, and reading
 // the keys of a million orders again costs more than the rest of the page together.
@@ -139,6 +239,12 @@ bool scanKeys(const QString &sql, const QVariantList &values, QVector<qint64> &k
 // (insert, update and delete, committed or not, triggers included), no commit by another
 // connection or program, and no schema change (the query's plan, and with it the order of
 // equal sort keys, stays the same).
+//
+// When only a few rows of the query's own table were written through this connection (an order
+// edited, printed, stored or deleted), a list ordered by one column is mended: those rows leave
+// it and, where they match now, go back at the place their sort value gives. Anything the
+// mending cannot place for certain (an equal sort value beside it, a value that is not a
+// number, a query of another shape, rows the log does not account for) reads the keyset again.
 class KeysetCache
 {
 public:
@@ -148,7 +254,20 @@ public:
         return c;
     }
 
-    bool find(const QString &sql, const QVariantList &values, QVector<qint64> &keys)
+    struct State
+    {
+        qint64 changes = -1;
+        qint64 dataVersion = -1;
+        qint64 schemaVersion = -1;
+        qint64 logged = -1; // the change log's number at this state
+        bool operator==(const State &o) const
+        {
+            return changes == o.changes && dataVersion == o.dataVersion && schemaVersion == o.schemaVersion;
+        }
+    };
+
+    bool find(const QString &table, const QString &rest, const QString &sql, const QVariantList &values,
+              QVector<qint64> &keys)
     {
         if (m_entries.isEmpty())
             return false;
@@ -156,28 +275,20 @@ public:
         if (!now)
             return false;
         for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            const Entry &e = m_entries[i];
-            if (e.state != *now) {
-                // Older states never come back: every entry was read at one.
-                m_entries.clear();
-                return false;
-            }
-            if (e.sql == sql && sameValues(e.values, values)) {
+            Entry &e = m_entries[i];
+            if (e.sql != sql || !sameValues(e.values, values))
+                continue;
+            if (e.state == *now || mend(e, *now, table, rest)) {
+                e.state = *now;
                 keys = e.keys;
                 m_entries.move(i, 0);
                 return true;
             }
+            m_entries.removeAt(i);
+            return false;
         }
         return false;
     }
-
-    struct State
-    {
-        qint64 changes = -1;
-        qint64 dataVersion = -1;
-        qint64 schemaVersion = -1;
-        bool operator==(const State &) const = default;
-    };
 
     // The state now; none inside a transaction, whose rollback would undo rows without a trace
     // in the counts (keys read there are not kept).
@@ -203,13 +314,22 @@ public:
         sqlite3_finalize(stmt);
         if (!ok)
             return std::nullopt;
+        ChangeLog &log = instance().m_log;
+        s.logged = log.watched() == db ? log.next() : -1;
         return s;
     }
 
-    void keep(const QString &sql, const QVariantList &values, const QVector<qint64> &keys, const State &at)
+    void keep(const QString &sql, const QVariantList &values, const QVector<qint64> &keys, State at)
     {
-        if (!m_entries.isEmpty() && m_entries.first().state != at)
+        // From here on the rows written are logged (a read writes nothing: the state taken
+        // before it holds for the log's start).
+        sqlite3 *db = engineHandle();
+        if (db && m_log.watched() != db) {
             m_entries.clear();
+            m_log.watch(db);
+            at.logged = m_log.next();
+        }
+        m_log.resume();
         for (qsizetype i = 0; i < m_entries.size(); ++i) {
             if (m_entries[i].sql == sql && sameValues(m_entries[i].values, values)) {
                 m_entries.removeAt(i);
@@ -221,11 +341,19 @@ public:
             m_entries.removeLast();
     }
 
-    void clear() { m_entries.clear(); }
+    void clear()
+    {
+        m_entries.clear();
+        m_log.reset();
+    }
+
+    int fullReads = 0; // keysets read whole since the start (the tests' check of the mending)
 
 private:
     // The data view's list, a print view's and one more.
     static constexpr int Kept = 3;
+    // Rows mended one by one at most; more are read again.
+    static constexpr qsizetype MendLimit = 500;
 
     struct Entry
     {
@@ -234,6 +362,192 @@ private:
         QVector<qint64> keys;
         State state;
     };
+
+    // A sort value as the engine orders it: none (Null) before numbers; text and blobs are not
+    // placed here.
+    struct SortValue
+    {
+        bool ok = false;
+        bool null = false;
+        bool isInt = false;
+        qint64 i = 0;
+        double d = 0;
+    };
+
+    static SortValue sortValue(sqlite3_stmt *stmt, int col)
+    {
+        SortValue v;
+        switch (sqlite3_column_type(stmt, col)) {
+        case SQLITE_NULL:
+            v.ok = v.null = true;
+            break;
+        case SQLITE_INTEGER:
+            v.i = sqlite3_column_int64(stmt, col);
+            // Compared with reals as a double: exact only within 2^53.
+            v.ok = v.i > -(qint64(1) << 53) && v.i < (qint64(1) << 53);
+            v.isInt = true;
+            v.d = double(v.i);
+            break;
+        case SQLITE_FLOAT:
+            v.d = sqlite3_column_double(stmt, col);
+            v.ok = true;
+            break;
+        default:
+            break;
+        }
+        return v;
+    }
+
+    // -1, 0, 1 as the engine compares two numbers or Nulls.
+    static int compare(const SortValue &a, const SortValue &b)
+    {
+        if (a.null || b.null)
+            return a.null == b.null ? 0 : (a.null ? -1 : 1);
+        if (a.isInt && b.isInt)
+            return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
+        return a.d < b.d ? -1 : (a.d > b.d ? 1 : 0);
+    }
+
+    // A prepared statement, finalized at the end of its scope.
+    struct Stmt
+    {
+        sqlite3_stmt *s = nullptr;
+        ~Stmt() { sqlite3_finalize(s); }
+    };
+
+    bool mend(Entry &e, const State &now, const QString &table, const QString &rest)
+    {
+        if (e.state.dataVersion != now.dataVersion || e.state.schemaVersion != now.schemaVersion ||
+            e.state.logged < 0 || now.logged < 0)
+            return false;
+        sqlite3 *db = engineHandle();
+        if (!db || m_log.watched() != db)
+            return false;
+        // Every change since the keyset was read is in the log, and all in the list's table.
+        if (now.logged - e.state.logged != now.changes - e.state.changes)
+            return false;
+        QString bare = table;
+        if (bare.startsWith(u'"') || bare.startsWith(u'['))
+            bare = bare.mid(1, bare.size() - 2);
+        std::optional<QVector<qint64>> written = m_log.rowsSince(e.state.logged, bare);
+        if (!written)
+            return false;
+        std::sort(written->begin(), written->end());
+        written->erase(std::unique(written->begin(), written->end()), written->end());
+        if (written->size() > MendLimit)
+            return false;
+
+        // "where <condition> order by <column> [asc|desc]", the condition without a query of its own.
+        static const QRegularExpression shape(
+            QStringLiteral("^\\s+where\\s+(.+)\\s+order\\s+by\\s+([A-Za-z_][A-Za-z0-9_]*)(?:\\s+(asc|desc))?\\s*;?\\s*$"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        const auto m = shape.match(rest);
+        if (!m.hasMatch())
+            return false;
+        const QString condition = m.captured(1);
+        if (condition.contains(QStringLiteral("select"), Qt::CaseInsensitive) ||
+            condition.contains(QStringLiteral("order"), Qt::CaseInsensitive) ||
+            condition.contains(QStringLiteral("limit"), Qt::CaseInsensitive))
+            return false;
+        const QString column = m.captured(2);
+        const bool descending = m.captured(3).compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0;
+
+        // The sort value of a row of the table, and of a written row that matches now.
+        Stmt valueOf, matching;
+        const QByteArray valueSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(column, table).toUtf8();
+        const QByteArray matchSql =
+            QStringLiteral("SELECT %1 FROM %2 WHERE (%3) AND %2.rowid = ?").arg(column, table, condition).toUtf8();
+        if (sqlite3_prepare_v2(db, valueSql.constData(), -1, &valueOf.s, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db, matchSql.constData(), -1, &matching.s, nullptr) != SQLITE_OK)
+            return false;
+        // The condition's own values, plain "?" each, then the row.
+        const int params = sqlite3_bind_parameter_count(matching.s);
+        if (params != values(e).size() + 1)
+            return false;
+        for (int i = 1; i <= params; ++i) {
+            if (sqlite3_bind_parameter_name(matching.s, i))
+                return false;
+        }
+        if (bindAll(matching.s, values(e)) != SQLITE_OK)
+            return false;
+
+        auto valueAt = [&](qint64 rowid) {
+            sqlite3_reset(valueOf.s);
+            sqlite3_bind_int64(valueOf.s, 1, rowid);
+            SortValue v;
+            if (sqlite3_step(valueOf.s) == SQLITE_ROW)
+                v = sortValue(valueOf.s, 0);
+            return v;
+        };
+
+        // The keyset without the written rows, in place (a million keys are not copied).
+        QVector<qint64> kept = std::move(e.keys);
+        e.keys.clear();
+        kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                  [&](qint64 k) { return std::binary_search(written->cbegin(), written->cend(), k); }),
+                   kept.end());
+        // Each written row that matches now, with the place its sort value gives.
+        struct Placed
+        {
+            qsizetype at;
+            SortValue value;
+            qint64 rowid;
+        };
+        QList<Placed> placed;
+        // Whether a comes before b in the list.
+        auto before = [descending](const SortValue &a, const SortValue &b) {
+            const int c = compare(a, b);
+            return descending ? c > 0 : c < 0;
+        };
+        for (qint64 rowid : std::as_const(*written)) {
+            sqlite3_reset(matching.s);
+            if (sqlite3_bind_int64(matching.s, params, rowid) != SQLITE_OK)
+                return false;
+            const int rc = sqlite3_step(matching.s);
+            if (rc == SQLITE_DONE)
+                continue; // it no longer matches (or is gone)
+            if (rc != SQLITE_ROW)
+                return false;
+            const SortValue v = sortValue(matching.s, 0);
+            if (!v.ok)
+                return false;
+            // The first kept row that comes after it.
+            qsizetype lo = 0, hi = kept.size();
+            while (lo < hi) {
+                const qsizetype mid = (lo + hi) / 2;
+                const SortValue there = valueAt(kept[mid]);
+                if (!there.ok)
+                    return false;
+                if (compare(there, v) == 0)
+                    return false; // equal sort values: the engine's order among them is its own
+                if (before(there, v))
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            placed << Placed{lo, v, rowid};
+        }
+        std::sort(placed.begin(), placed.end(), [&](const Placed &a, const Placed &b) {
+            return a.at != b.at ? a.at < b.at : before(a.value, b.value);
+        });
+        for (qsizetype i = 1; i < placed.size(); ++i) {
+            if (placed[i].at == placed[i - 1].at && compare(placed[i].value, placed[i - 1].value) == 0)
+                return false;
+        }
+        // The placed rows go in from the end backwards, each kept row moving once.
+        qsizetype from = kept.size();
+        kept.resize(kept.size() + placed.size());
+        qsizetype to = kept.size();
+        for (qsizetype n = placed.size() - 1; n >= 0; --n) {
+            while (from > placed[n].at)
+                kept[--to] = kept[--from];
+            kept[--to] = placed[n].rowid;
+        }
+        e.keys = std::move(kept);
+        return true;
+    }
+
+    static const QVariantList &values(const Entry &e) { return e.values; }
 
     // Equal as bound: the same type and the same value (1 and "1" differ).
     static bool sameValues(const QVariantList &a, const QVariantList &b)
@@ -250,6 +564,7 @@ private:
     }
 
     QList<Entry> m_entries;
+    ChangeLog m_log;
 };
 
 void queryKeys(const QString &sql, const QVariantList &values, QVector<qint64> &keys)
@@ -266,6 +581,11 @@ void queryKeys(const QString &sql, const QVariantList &values, QVector<qint64> &
 void DbBinding::forgetKeysets()
 {
     KeysetCache::instance().clear();
+}
+
+int DbBinding::keysetsRead()
+{
+    return KeysetCache::instance().fullReads;
 }
 
 struct Recordset::Private
@@ -417,8 +737,9 @@ void Recordset::Open(const QString &select, const QVariantList &values)
     // The keyset: the rowids of the matching rows in the query's order (kept from the last run
     // of the same query while nothing changed).
     KeysetCache &cache = KeysetCache::instance();
-    if (!cache.find(select, values, p.keys)) {
+    if (!cache.find(p.table, rest, select, values, p.keys)) {
         const std::optional<KeysetCache::State> before = KeysetCache::state();
+        ++cache.fullReads;
         try {
             queryKeys(QStringLiteral("SELECT %1.rowid FROM %1%2").arg(p.table, rest), values, p.keys);
         } catch (const VbError &) {

@@ -60,6 +60,13 @@ private:
     std::function<void()> m_painted;
 };
 
+double monotonicMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 void prepare(const QString &dir, int orders)
 {
     ProgramFolder::setRoot(dir);
@@ -106,13 +113,23 @@ void prepare(const QString &dir, int orders)
 int measure(int argc, char *argv[], const QString &dir)
 {
     g_sinceMain.start();
+    // How long the process took to reach main (loading its libraries, their static data): the
+    // starting process passes on the time it launched it.
+    const double launchedMs = argc >= 4 ? QByteArray(argv[3]).toDouble() : 0;
+    const double beforeMainMs = launchedMs > 0 ? monotonicMs() - launchedMs : 0;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTextStream out(stdout);
+    // Each stage with the process's processor time so far (all its threads), which a loaded
+    // machine does not inflate as it does the clock.
     auto mark = [&](const char *stage) {
-        out << g_sinceMain.nsecsElapsed() / 1e6 << ' ' << stage << '\n';
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        out << g_sinceMain.nsecsElapsed() / 1e6 << ' ' << stage << " (cpu " << qRound(cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6)
+            << ")\n";
         out.flush();
     };
+    out << "beforeMain " << beforeMainMs << '\n';
     mark("application");
     ProgramFolder::setRoot(dir);
     ProgramFolder::ensureFolders();
@@ -174,9 +191,13 @@ int measure(int argc, char *argv[], const QString &dir)
             worstAt = now;
             worstCpu = cpu - lastCpu;
         }
-        lastCpu = cpu;
-        if (late > 100)
+        if (late > 100) {
             ++lateTurns;
+            // Each late turn in the stage list, where the web side's steps are marked too.
+            out << now << " late turn of " << qRound(late) << " ms, main thread cpu " << qRound(cpu - lastCpu)
+                << " ms\n";
+        }
+        lastCpu = cpu;
         last = now;
     });
     tick.start();
@@ -260,7 +281,8 @@ int main(int argc, char *argv[])
                 shownAt = t.nsecsElapsed() / 1e6;
         });
         t.start();
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), dir});
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--measure"), dir, QString::number(monotonicMs(), 'f', 3)});
         p.waitForFinished(120000);
         lines += QString::fromUtf8(p.readAllStandardOutput());
         if (shownAt < 0 || figure(lines, QStringLiteral("late")) < 0) {
@@ -269,8 +291,9 @@ int main(int argc, char *argv[])
         }
         results << Run{shownAt, lines};
     }
-    QList<double> late, lateCpu, own, all, ownPss, allPss;
+    QList<double> beforeMain, late, lateCpu, own, all, ownPss, allPss;
     for (const Run &r : results) {
+        beforeMain << figure(r.stages, QStringLiteral("beforeMain"));
         late << figure(r.stages, QStringLiteral("late"));
         lateCpu << figure(r.stages, QStringLiteral("lateCpu"));
         own << figure(r.stages, QStringLiteral("ownRss"));
@@ -287,6 +310,7 @@ int main(int argc, char *argv[])
     std::printf("orders: %d, runs: %d, %s start\n", orders, runs, unclean ? "unclean" : "clean");
     std::printf("process start to first page shown: median %.0f ms (min %.0f, max %.0f)\n", median_run.total,
                 results.first().total, results.last().total);
+    std::printf("of it, from the launch to main (loading the libraries): median %.0f ms\n", median(beforeMain));
     std::printf("latest event-loop turn in the 5 s after it: median %.0f ms (worst run %.0f ms); the main "
                 "thread's processor time in that turn: median %.0f ms\n",
                 median(late), *std::max_element(late.begin(), late.end()), median(lateCpu));

@@ -1,4 +1,5 @@
 // The local database file, its schema and upgrade, and the keyset recordset.
+#include "common/DbBinding.h"
 #include "common/DbError.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
@@ -120,6 +121,7 @@ private slots:
     void openAndCloseRules();
     void sameQueryAfterAChange_data();
     void sameQueryAfterAChange();
+    void mendedListsMatchTheQuery();
 
 private:
     QString dbPath() const { return m_dir->filePath(QStringLiteral("data/vqposj.db")); }
@@ -834,30 +836,47 @@ void TstDatabase::sameQueryAfterAChange_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("nothing") << "" << QStringList({"o5", "o4", "o2", "o1"});
+    // Whether the second list reads its ids again (else they are kept or mended).
+    QTest::addColumn<bool>("readAgain");
+    QTest::newRow("nothing") << "" << QStringList({"o5", "o4", "o2", "o1"}) << false;
     QTest::newRow("a row stops matching") << "UPDATE order_data SET kd_sign = 1 WHERE order_sign = 'o4'"
-                                          << QStringList({"o5", "o2", "o1"});
+                                          << QStringList({"o5", "o2", "o1"}) << false;
     QTest::newRow("a row starts matching") << "UPDATE order_data SET kd_sign = 0 WHERE order_sign = 'o3'"
-                                           << QStringList({"o5", "o4", "o3", "o2", "o1"});
+                                           << QStringList({"o5", "o4", "o3", "o2", "o1"}) << false;
     QTest::newRow("a sort key moves") << "UPDATE order_data SET NumSign = 9 WHERE order_sign = 'o1'"
-                                      << QStringList({"o1", "o5", "o4", "o2"});
+                                      << QStringList({"o1", "o5", "o4", "o2"}) << false;
+    QTest::newRow("a sort key becomes Null") << "UPDATE order_data SET NumSign = NULL WHERE order_sign = 'o4'"
+                                             << QStringList({"o5", "o2", "o1", "o4"}) << false;
+    QTest::newRow("an unlisted field") << "UPDATE order_data SET buy_ly = 'x' WHERE order_sign = 'o2'"
+                                       << QStringList({"o5", "o4", "o2", "o1"}) << false;
     QTest::newRow("a new row") << "INSERT INTO order_data(order_sign, NumSign) VALUES ('o6', 3.5)"
-                               << QStringList({"o5", "o4", "o6", "o2", "o1"});
+                               << QStringList({"o5", "o4", "o6", "o2", "o1"}) << false;
+    QTest::newRow("a new row first") << "INSERT INTO order_data(order_sign, NumSign) VALUES ('o6', 7)"
+                                     << QStringList({"o6", "o5", "o4", "o2", "o1"}) << false;
     QTest::newRow("a row deleted") << "DELETE FROM order_data WHERE order_sign = 'o2'"
-                                   << QStringList({"o5", "o4", "o1"});
-    QTest::newRow("every row deleted") << "DELETE FROM order_data" << QStringList();
+                                   << QStringList({"o5", "o4", "o1"}) << false;
+    // An equal sort value: the engine's own order among equals decides, so the ids are read.
+    QTest::newRow("an equal sort key") << "INSERT INTO order_data(order_sign, NumSign) VALUES ('o6', 4)"
+                                       << QStringList({"o5", "o6", "o4", "o2", "o1"}) << true;
+    QTest::newRow("a text sort key") << "UPDATE order_data SET NumSign = 'x' WHERE order_sign = 'o1'"
+                                     << QStringList({"o1", "o5", "o4", "o2"}) << true;
+    QTest::newRow("every row deleted") << "DELETE FROM order_data" << QStringList() << true;
+    QTest::newRow("another table") << "INSERT INTO my_data (my_idh) VALUES ('x')"
+                                   << QStringList({"o5", "o4", "o2", "o1"}) << true;
     QTest::newRow("by another connection") << "other:UPDATE order_data SET kd_sign = 1 WHERE order_sign = 'o5'"
-                                           << QStringList({"o4", "o2", "o1"});
+                                           << QStringList({"o4", "o2", "o1"}) << true;
     // Read inside a transaction that is then rolled back: the rows as they were before it.
     QTest::newRow("a change rolled back") << "rollback:DELETE FROM order_data WHERE order_sign = 'o1'"
-                                          << QStringList({"o5", "o4", "o2", "o1"});
-    QTest::newRow("an index dropped") << "DROP INDEX order_data_list" << QStringList({"o5", "o4", "o2", "o1"});
+                                          << QStringList({"o5", "o4", "o2", "o1"}) << false;
+    QTest::newRow("an index dropped") << "DROP INDEX order_data_list" << QStringList({"o5", "o4", "o2", "o1"})
+                                      << true;
 }
 
 void TstDatabase::sameQueryAfterAChange()
 {
     QFETCH(QString, change);
     QFETCH(QStringList, listed);
+    QFETCH(bool, readAgain);
     QVERIFY(Database::open());
     fillOrders(5);
     Database::execute(QStringLiteral("UPDATE order_data SET kd_sign = 1 WHERE order_sign = 'o3'"));
@@ -894,11 +913,99 @@ void TstDatabase::sameQueryAfterAChange()
             Database::execute(change);
         }
     }
+    const int reads = DbBinding::keysetsRead();
     QCOMPARE(signs(), listed);
+    QCOMPARE(DbBinding::keysetsRead() - reads, readAgain ? 1 : 0);
     // Another value for the same text is another list.
     Recordset printed;
     printed.Open(list, {1});
     QCOMPARE(printed.RecordCount(), Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt());
+}
+
+// Many rounds of a few changes each (sort values often equal, some rows without one, changes
+// inside transactions and rolled back): the list each time is the one the query gives, whether
+// its ids were kept, mended or read again, and most rounds need no reading.
+void TstDatabase::mendedListsMatchTheQuery()
+{
+    QVERIFY(Database::open());
+    QRandomGenerator rnd(33);
+    Database::execute(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= 300; ++i)
+        Database::execute(QStringLiteral("INSERT INTO order_data(order_sign, NumSign, kd_sign) VALUES (?, ?, ?)"),
+                          {QStringLiteral("o%1").arg(i), rnd.bounded(100000) / 7.0, rnd.bounded(3) ? 0 : 1});
+    Database::execute(QStringLiteral("COMMIT"));
+    const QString list = QStringLiteral("select * from order_data where dj_type >= 0 and kd_sign = ? order by NumSign desc");
+    auto listed = [&] {
+        Recordset rs;
+        rs.Open(list, {0});
+        QStringList out;
+        for (; !rs.isEOF(); rs.MoveNext())
+            out << rs.text(QStringLiteral("order_sign"));
+        out << QStringLiteral("count %1").arg(rs.RecordCount());
+        return out;
+    };
+    auto queried = [&] {
+        QSqlQuery q = Database::query(
+            QStringLiteral("select order_sign from order_data where dj_type >= 0 and kd_sign = ? order by NumSign desc"), {0});
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        out << QStringLiteral("count %1").arg(out.size());
+        return out;
+    };
+    QCOMPARE(listed(), queried());
+    const int reads = DbBinding::keysetsRead();
+    constexpr int Rounds = 200;
+    for (int round = 0; round < Rounds; ++round) {
+        const bool rolledBack = rnd.bounded(10) == 0;
+        if (rolledBack)
+            Database::execute(QStringLiteral("BEGIN"));
+        for (int n = 1 + rnd.bounded(4); n > 0; --n) {
+            const qint64 id = 1 + rnd.bounded(330);
+            switch (rnd.bounded(6)) {
+            case 0:
+                Database::execute(QStringLiteral("UPDATE order_data SET kd_sign = 1 - kd_sign WHERE id = ?"), {id});
+                break;
+            case 1:
+                Database::execute(QStringLiteral("UPDATE order_data SET NumSign = ? WHERE id = ?"),
+                                  {rnd.bounded(100000) / 7.0, id});
+                break;
+            case 2:
+                // Often equal to another row's.
+                Database::execute(QStringLiteral("UPDATE order_data SET NumSign = (SELECT NumSign FROM order_data "
+                                                 "WHERE id = ?) WHERE id = ?"),
+                                  {qint64(1 + rnd.bounded(300)), id});
+                break;
+            case 3:
+                Database::execute(QStringLiteral("INSERT INTO order_data(order_sign, NumSign) VALUES (?, ?)"),
+                                  {QStringLiteral("n%1").arg(round), rnd.bounded(2) ? QVariant(rnd.bounded(100000) / 7.0)
+                                                                                     : QVariant()});
+                break;
+            case 4:
+                Database::execute(QStringLiteral("DELETE FROM order_data WHERE id = ?"), {id});
+                break;
+            default:
+                Database::execute(QStringLiteral("UPDATE order_data SET buy_ly = ? WHERE id = ?"),
+                                  {QString::number(round), id});
+            }
+        }
+        if (rolledBack)
+            Database::execute(QStringLiteral("ROLLBACK"));
+        QCOMPARE(listed(), queried());
+    }
+    // Equal sort values and Nulls send some rounds to reading; most are mended.
+    QVERIFY2(DbBinding::keysetsRead() - reads < Rounds / 2, qPrintable(QString::number(DbBinding::keysetsRead() - reads)));
+
+    // More rows written than are logged: read again; after that, mended again.
+    Database::execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+                                     "INSERT INTO order_data(order_sign, NumSign) SELECT 'm' || i, 5000 + i / 3.0 FROM n"));
+    int before = DbBinding::keysetsRead();
+    QCOMPARE(listed(), queried());
+    QCOMPARE(DbBinding::keysetsRead() - before, 1);
+    Database::execute(QStringLiteral("UPDATE order_data SET NumSign = 99999 WHERE order_sign = 'm7'"));
+    before = DbBinding::keysetsRead();
+    QCOMPARE(listed(), queried());
+    QCOMPARE(DbBinding::keysetsRead() - before, 0);
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)

@@ -1,10 +1,11 @@
 // Speed of the order list with many stored orders: the re-query with page 1 drawn into the row
-// panels, when nothing changed since the last one (a view switch, the same filter again) and
-// after an order was changed (its ids read again), and the turn to the last page. Prints figures
-// on the clock and in processor time; not a test. The page display's own 0.1 s wait for the wait
-// window (a Delay by design) is left out of the figures.
+// panels, when nothing changed since the last one (a view switch, the same filter again), after
+// an order was changed and after 200 orders were stored (the kept ids mended), and the turn to
+// the last page. Prints figures on the clock and in processor time; not a test. The page
+// display's own 0.1 s wait for the wait window (a Delay by design) is left out of the figures.
 //
 //   bench_list_page [ORDERS]   (100,000 by default; the filled database is kept for later runs)
+#include "common/DbBinding.h"
 #include "common/Recordset.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
@@ -79,18 +80,34 @@ int main(int argc, char *argv[])
     const auto touch = [&] {
         Database::execute(QStringLiteral("update order_data set buy_ly = buy_ly where id = ?"), {some});
     };
-    Timed same, changed, lastPage;
+    // 200 orders captured since the last re-query (the ones of the run before taken away): new
+    // order numbers, first in the list.
+    const auto capture = [&] {
+        Database::execute(QStringLiteral("delete from order_data where order_sign like 'bench-new:%'"));
+        Database::execute(QStringLiteral("BEGIN"));
+        const double top = Database::scalar(QStringLiteral("select max(NumSign) from order_data")).toDouble();
+        for (int i = 1; i <= 200; ++i)
+            Database::execute(QStringLiteral("insert into order_data (my_id, order_sign, NumSign, kd_sign) values "
+                                             "('淘宝:小店', ?, ?, 0)"),
+                              {QStringLiteral("bench-new:%1").arg(i), top + i});
+        Database::execute(QStringLiteral("COMMIT"));
+    };
+    Timed same, changed, captured, lastPage;
     for (int run = 0; run < Runs; ++run) {
         time(same, [&] { list.Order_ReQuery(); });
         time(changed, [&] { list.Order_ReQuery(); }, touch);
+        time(captured, [&] { list.Order_ReQuery(); }, capture);
         time(lastPage, [&] { list.Lab_nextpage_Click(); },
              [&] { list.state().Page_now = list.state().Page_count - 1; });
     }
+    Database::execute(QStringLiteral("delete from order_data where order_sign like 'bench-new:%'"));
     QTextStream out(stdout);
     out << "orders stored: " << orders << ", listed: " << list.state().File_count
         << ", pages: " << list.state().Page_count << "\n";
     out << "Order_ReQuery with page 1 drawn, nothing changed: " << same.text() << "\n";
     out << "Order_ReQuery with page 1 drawn, an order changed: " << changed.text() << "\n";
+    out << "Order_ReQuery with page 1 drawn, 200 orders stored (and 200 taken away): " << captured.text() << "\n";
+    out << "full keyset reads in all: " << DbBinding::keysetsRead() << "\n";
     out << "turn to the last page: " << lastPage.text() << "\n";
     return 0;
 }
