@@ -1,12 +1,14 @@
 #include "orders/OrderDeletion.h"
 
 #include "common/DbTransaction.h"
+#include "common/ErrLog.h"
 #include "common/Recordset.h"
 #include "common/Vb.h"
 #include "orders/IdList.h"
 #include "orders/ListCondition.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -119,8 +121,31 @@ QList<qint64> OrderDeletion::purgeOlderThan(qint64 days)
             throw DbError::fromSql(remove.lastError());
     }
     remove.finish();
-    for (const auto &index : indexes)
-        Database::execute(index.second);
+    if (!indexes.isEmpty()) {
+        // Each index is built from a scan of the whole table, and its entries sorted in the
+        // page cache's room: with the usual cache a big table is read again from the file for
+        // every index and the sorts spill to temporary files, so the rebuild grew faster than
+        // the table (x27 for ten times the orders). For the rebuild the cache may hold the table
+        // (up to a bound); the engine takes that memory only as it fills it, and gives it back
+        // when the usual size returns.
+        const qint64 usual = Database::scalar(QStringLiteral("pragma cache_size")).toLongLong();
+        const qint64 pageKb = std::max<qint64>(1, Database::scalar(QStringLiteral("pragma page_size")).toLongLong() / 1024);
+        const qint64 fileKb = Database::scalar(QStringLiteral("pragma page_count")).toLongLong() * pageKb;
+        const qint64 usualKb = usual < 0 ? -usual : usual * pageKb;
+        constexpr qint64 MostKb = 1024 * 1024;
+        const qint64 roomKb = std::min(fileKb + fileKb / 4, MostKb);
+        const bool widen = roomKb > usualKb;
+        if (widen)
+            Database::execute(QStringLiteral("pragma cache_size = %1").arg(-roomKb));
+        const auto restore = qScopeGuard([&] {
+            if (widen)
+                quietTrap([&] { Database::execute(QStringLiteral("pragma cache_size = %1").arg(usual)); });
+        });
+        for (const auto &index : indexes)
+            Database::execute(index.second);
+        transaction.commit();
+        return deleted;
+    }
     transaction.commit();
     return deleted;
 }

@@ -365,6 +365,9 @@ void TestListTools::purge()
         QStringLiteral("select group_concat(sql, ';') from (select sql from sqlite_master where type = 'index' "
                        "and tbl_name = 'order_data' order by name)");
     const QString indexes = Database::scalar(indexesSql).toString();
+    // A page cache smaller than the file: a big purge widens it for its rebuild, then gives the
+    // usual size back.
+    Database::execute(QStringLiteral("pragma cache_size = 3"));
     m_list->tools()->Menu_delete();
     // Orders ticked while the panel is open.
     m_list->state().Select_ids = QStringLiteral("|4|1");
@@ -392,6 +395,7 @@ void TestListTools::purge()
     // A purge of many orders makes the indexes again: the same ones, whole.
     QCOMPARE(Database::scalar(indexesSql).toString(), indexes);
     QCOMPARE(Database::scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(Database::scalar(QStringLiteral("pragma cache_size")).toInt(), 3);
 }
 
 void TestListTools::waybillMark()
