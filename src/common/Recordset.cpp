@@ -170,6 +170,15 @@ public:
     }
 
     sqlite3 *watched() const { return m_db; }
+    // Forgets the rows before number `n`, which no kept keyset needs.
+    void forgetBefore(qint64 n)
+    {
+        if (m_first < 0 || n <= m_first)
+            return;
+        n = std::min(n, m_next);
+        m_rows.remove(0, n - m_first);
+        m_first = n;
+    }
     // Keeps rows again after some were lost (older keysets stay unmended).
     void resume()
     {
@@ -282,6 +291,7 @@ public:
                 e.state = *now;
                 keys = e.keys;
                 m_entries.move(i, 0);
+                forgetUnneeded();
                 return true;
             }
             m_entries.removeAt(i);
@@ -339,6 +349,7 @@ public:
         m_entries.prepend({sql, values, keys, at});
         while (m_entries.size() > Kept)
             m_entries.removeLast();
+        forgetUnneeded();
     }
 
     void clear()
@@ -549,6 +560,17 @@ private:
 
     static const QVariantList &values(const Entry &e) { return e.values; }
 
+    // The log keeps only the rows some kept keyset may still be mended from.
+    void forgetUnneeded()
+    {
+        qint64 oldest = m_log.next();
+        for (const Entry &e : std::as_const(m_entries)) {
+            if (e.state.logged >= 0)
+                oldest = std::min(oldest, e.state.logged);
+        }
+        m_log.forgetBefore(oldest);
+    }
+
     // Equal as bound: the same type and the same value (1 and "1" differ).
     static bool sameValues(const QVariantList &a, const QVariantList &b)
     {
@@ -659,7 +681,7 @@ struct Recordset::Private
         row.clear();
         if (ghost || pos < 1 || pos > count())
             return;
-        QSqlQuery q = Database::query(rowSql(), {keys[pos - 1]});
+        QSqlQuery q = Database::query(rowSql(), {keys.at(pos - 1)});
         if (names.isEmpty())
             setNames(q.record());
         if (!q.next()) {
@@ -941,7 +963,7 @@ qint64 Recordset::Bookmark() const
     d->requireOpen();
     if (!d->onRow() || d->mode == Mode::Adding)
         throw DbError::noCurrentRecord();
-    return d->keys[d->pos - 1];
+    return d->keys.at(d->pos - 1);
 }
 
 void Recordset::setBookmark(qint64 key)
@@ -1021,7 +1043,7 @@ void Recordset::Update()
         QStringList sets;
         for (const QString &c : cols)
             sets << c + QStringLiteral(" = ?");
-        vals << d->keys[d->pos - 1];
+        vals << d->keys.at(d->pos - 1);
         const int n = Database::execute(
             QStringLiteral("UPDATE %1 SET %2 WHERE %1.rowid = ?").arg(d->table, sets.join(QStringLiteral(", "))), vals);
         if (n == 0)
@@ -1056,7 +1078,7 @@ void Recordset::Delete()
     if (!d->onRow())
         throw DbError::noCurrentRecord();
     const int n =
-        Database::execute(QStringLiteral("DELETE FROM %1 WHERE %1.rowid = ?").arg(d->table), {d->keys[d->pos - 1]});
+        Database::execute(QStringLiteral("DELETE FROM %1 WHERE %1.rowid = ?").arg(d->table), {d->keys.at(d->pos - 1)});
     if (n == 0)
         throw DbError::deletedRow();
     d->keys.remove(d->pos - 1);

@@ -1006,6 +1006,16 @@ void TstDatabase::mendedListsMatchTheQuery()
     before = DbBinding::keysetsRead();
     QCOMPARE(listed(), queried());
     QCOMPARE(DbBinding::keysetsRead() - before, 0);
+
+    // Many small changes one list after another: more rows in all than the log holds at once,
+    // each list still mended.
+    for (int round = 0; round < 30; ++round) {
+        for (int n = 0; n < 100; ++n)
+            Database::execute(QStringLiteral("UPDATE order_data SET buy_ly = ? WHERE order_sign = ?"),
+                              {QString::number(round), QStringLiteral("m%1").arg(1 + n * 7)});
+        QCOMPARE(listed(), queried());
+    }
+    QCOMPARE(DbBinding::keysetsRead() - before, 0);
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)
