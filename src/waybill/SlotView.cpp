@@ -55,6 +55,17 @@ SlotView::SlotView(int index, QWidget *parent)
     , m_index(index)
 {
     setObjectName(arrayName("Print_Picture", index));
+    hide();
+}
+
+void SlotView::makeAreas()
+{
+    // Made when the slot is first placed (the waybill view): a list shown as data rows never
+    // needs them, and ten rows hold 510 of them.
+    if (m_areasMade)
+        return;
+    m_areasMade = true;
+    const int index = m_index;
     for (int k = 0; k < WaybillSlot::Labels; ++k) {
         Print_Label[k] =
             itemArea(this, "Print_Label", index * WaybillSlot::Labels + k, SlotItemMouse::Kind::Template, k);
@@ -65,11 +76,11 @@ SlotView::SlotView(int index, QWidget *parent)
             itemArea(this, "Label_zdy", index * WaybillSlot::CustomItems + k, SlotItemMouse::Kind::Custom, k);
         Label_zdy[k]->installEventFilter(this);
     }
-    hide();
 }
 
 void SlotView::refresh()
 {
+    makeAreas();
     TwipsRect r = Twips::geometry(this);
     r.width = static_cast<int>(std::lround(m_slot.Width));
     r.height = static_cast<int>(std::lround(m_slot.Height));

@@ -36,7 +36,7 @@ public:
     WaybillSlot &slot() { return m_slot; }
     const WaybillSlot &slot() const { return m_slot; }
 
-    // The areas over the items, placed and shown as their labels are.
+    // The areas over the items, placed and shown as their labels are (made at the first refresh).
     std::array<QLabel *, WaybillSlot::Labels> Print_Label{};
     std::array<QLabel *, WaybillSlot::CustomItems> Label_zdy{};
 
@@ -57,6 +57,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void makeAreas();
+
     int m_index;
+    bool m_areasMade = false;
     WaybillSlot m_slot;
 };
