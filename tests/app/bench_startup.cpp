@@ -122,11 +122,13 @@ int measure(int argc, char *argv[], const QString &dir)
     QTextStream out(stdout);
     // Each stage with the process's processor time so far (all its threads), which a loaded
     // machine does not inflate as it does the clock.
+    // (and the main thread's alone).
     auto mark = [&](const char *stage) {
-        timespec cpu{};
+        timespec cpu{}, own{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &own);
         out << g_sinceMain.nsecsElapsed() / 1e6 << ' ' << stage << " (cpu " << qRound(cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6)
-            << ")\n";
+            << ", main thread " << qRound(own.tv_sec * 1e3 + own.tv_nsec / 1e6) << ")\n";
         out.flush();
     };
     out << "beforeMain " << beforeMainMs << '\n';
