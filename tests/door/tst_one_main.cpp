@@ -14,6 +14,7 @@
 #include <atomic>
 #include <csignal>
 #include <future>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -60,6 +61,33 @@ std::set<qint64> processesOf(const QString &program)
     }
     return found;
 }
+
+// Starts of the program as seen over time. A process forked by a start runs the program only
+// until it starts another one or ends, which on a loaded machine can take a moment: a process
+// counts once it has run the program for a second (a refused start stays for its message).
+class Sightings
+{
+public:
+    // Takes one look; returns the processes seen now that count.
+    std::set<qint64> look(const QString &program)
+    {
+        const qint64 now = m_clock.elapsed();
+        std::set<qint64> counted;
+        for (qint64 id : processesOf(program)) {
+            const qint64 first = m_first.emplace(id, now).first->second;
+            if (now - first >= 1000)
+                counted.insert(id);
+        }
+        m_counted.insert(counted.begin(), counted.end());
+        return counted;
+    }
+    const std::set<qint64> &counted() const { return m_counted; }
+
+private:
+    QElapsedTimer m_clock = [] { QElapsedTimer t; t.start(); return t; }();
+    std::map<qint64, qint64> m_first;
+    std::set<qint64> m_counted;
+};
 
 // The processes that have the file open.
 std::set<qint64> holdersOf(const QString &file)
@@ -164,6 +192,7 @@ void TestOneMain::burstOfHandOversStartsNoSecondMain()
     }
     std::vector<QProcess *> launchers;
     std::size_t most = 0;
+    Sightings mains;
     std::set<qint64> holders;
     QElapsedTimer clock;
     clock.start();
@@ -179,7 +208,7 @@ void TestOneMain::burstOfHandOversStartsNoSecondMain()
     while (busy() && clock.elapsed() < 240000) {
         if (launchers.size() < 12 && clock.elapsed() > qint64(launchers.size()) * 300)
             launchers.push_back(startLauncher(QStringLiteral("/tmp/不在/打开%1.vqk").arg(launchers.size())));
-        most = std::max(most, processesOf(mainProgram()).size());
+        most = std::max(most, mains.look(mainProgram()).size());
         const std::set<qint64> now = holdersOf(database());
         holders.insert(now.begin(), now.end());
         QTest::qWait(50);
@@ -204,7 +233,7 @@ void TestOneMain::busyWindowStartsNoSecondMain()
     second.start(mainProgram(), {QStringLiteral("/tmp/不在/再开.vqk")});
     QVERIFY(second.waitForStarted());
     std::set<qint64> holders;
-    std::set<qint64> mains;
+    Sightings starts;
     QElapsedTimer clock;
     clock.start();
     // The launcher ends 8 s after its start, after its message; the second start waits for an
@@ -212,8 +241,7 @@ void TestOneMain::busyWindowStartsNoSecondMain()
     while (door->state() != QProcess::NotRunning && clock.elapsed() < 60000) {
         const std::set<qint64> now = holdersOf(database());
         holders.insert(now.begin(), now.end());
-        const std::set<qint64> programs = processesOf(mainProgram());
-        mains.insert(programs.begin(), programs.end());
+        starts.look(mainProgram());
         QTest::qWait(50);
     }
     QCOMPARE(door->state(), QProcess::NotRunning);
@@ -225,6 +253,7 @@ void TestOneMain::busyWindowStartsNoSecondMain()
             l << QString::number(id);
         return l.join(u' ');
     };
+    const std::set<qint64> &mains = starts.counted();
     QVERIFY2(mains == (std::set<qint64>{main, second.processId()}),
              qPrintable(ids(mains) + QStringLiteral(" / main %1, second %2").arg(main).arg(second.processId())));
     // The second start is still there only for its message; it never took the folder.
