@@ -161,7 +161,8 @@ public:
 
     void reset()
     {
-        if (m_db)
+        // Only a handle still open is told (one closed may already be freed).
+        if (m_db && m_db == engineHandle())
             sqlite3_update_hook(m_db, nullptr, nullptr);
         m_db = nullptr;
         m_names.clear();
