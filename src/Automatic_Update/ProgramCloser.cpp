@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <signal.h>
 #include <sys/stat.h>
@@ -47,8 +48,21 @@ int CloseWindowByCaption(const QString &caption, int waitMs)
         if (!isSocket(path))
             continue;
         qint64 pid = 0;
-        if (CommandClient::sendQuit(path, 5000, &pid) != CommandClient::Result::Accepted)
-            continue; // nobody there (a socket left behind), or it did not take the request
+        // A busy program (starting up on a loaded machine, say) takes the request only once
+        // its window turns to its socket again: it is asked again until the wait is up.
+        const QDeadlineTimer asking(waitMs);
+        CommandClient::Result result;
+        for (;;) {
+            const int attempt = int(std::clamp<qint64>(asking.remainingTime(), 1000, 5000));
+            result = CommandClient::sendQuit(path, attempt, &pid);
+            if (result == CommandClient::Result::Accepted || result == CommandClient::Result::NoServer ||
+                asking.hasExpired())
+                break;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+            QThread::msleep(100);
+        }
+        if (result != CommandClient::Result::Accepted)
+            continue; // nobody there (a socket left behind), or it never took the request
         ++asked;
         if (pid <= 0)
             continue;

@@ -9,8 +9,9 @@
 // for until its process has ended.
 namespace ProgramCloser {
 
-// Asks every program listening under the name `caption` to quit and waits for each, up to
-// waitMs; window events other than input go on meanwhile. Returns how many were asked.
+// Asks every program listening under the name `caption` to quit, again while it is too busy to
+// answer, for up to waitMs, and then waits up to waitMs for its process to end; window events
+// other than input go on meanwhile. Returns how many took the request.
 int CloseWindowByCaption(const QString &caption, int waitMs = 10000);
 
 } // namespace ProgramCloser

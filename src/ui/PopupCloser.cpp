@@ -75,7 +75,13 @@ bool PopupCloser::eventFilter(QObject *watched, QEvent *event)
         m_close();
         return true;
     }
-    if (event->type() == QEvent::MouseButtonPress && (m_closes & OnClickElsewhere) && !inside(target))
-        m_close();
+    if (event->type() == QEvent::MouseButtonPress && (m_closes & OnClickElsewhere)) {
+        // A press that a control leaves unaccepted goes on to its parents, up to the window, and
+        // passes here again for each: judge it by the deepest control under the pointer.
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        QWidget *under = target->childAt(at);
+        if (!inside(under ? under : target))
+            m_close();
+    }
     return false;
 }

@@ -812,7 +812,7 @@ void TestFormMain::layoutAtTwoWindowSizes()
     QCOMPARE(Twips::width(f.get()), W);
     QCOMPARE(Twips::height(f.get()), H);
     QCOMPARE(Twips::left(f->titleButtons()), W - 1305);
-    QCOMPARE(Twips::geometry(f->orders()->display().frame().Picture_main), (TwipsRect{60, 1020, W - 120, H - 1350 - 1020 - 320}));
+    QCOMPARE(Twips::geometry(f->orders()->display().frame().Picture_main), (TwipsRect{FrameLayout::SideTabStrip + 60, 1020, W - FrameLayout::SideTabStrip - 120, H - 1350 - 1020 - 320}));
     QCOMPARE(Twips::top(f->findChild<QWidget *>("Picture_ad")), H - 1350);
     QCOMPARE(Twips::width(f->findChild<QWidget *>("Picture_ad")), W + 45);
     QCOMPARE(Twips::top(f->orders()->display().frame().Lblinfo), H - 1605);
@@ -822,7 +822,7 @@ void TestFormMain::layoutAtTwoWindowSizes()
     QCOMPARE(f->orders()->display().frame().VScroll->minimum(), FrameLayout::roundHalfEven(Twips::height(f->orders()->display().frame().Picture_main) / 10.0));
     for (int i = 0; i < 10; ++i) {
         // Inside the list area's one-pixel border.
-        QCOMPARE(Twips::width(row(*f, i)), W - 120 - 585 - 2 * Twips::PerPixel);
+        QCOMPARE(Twips::width(row(*f, i)), W - FrameLayout::SideTabStrip - 120 - 585 - 2 * Twips::PerPixel);
         QCOMPARE(Twips::left(row(*f, i)), Twips::PerPixel);
         QCOMPARE(Twips::top(row(*f, i)), 150 + 1500 * i);
     }
@@ -971,7 +971,7 @@ void TestFormMain::titleButtonsAct()
     QVERIFY(f->windowState() & Qt::WindowMaximized);
     QApplication::processEvents();
     // The layout follows the maximised size; the height rule does not apply.
-    QCOMPARE(Twips::width(f->orders()->display().frame().Picture_main), Twips::fromPx(f->width()) - 120);
+    QCOMPARE(Twips::width(f->orders()->display().frame().Picture_main), Twips::fromPx(f->width()) - FrameLayout::SideTabStrip - 120);
     QCOMPARE(Twips::top(f->orders()->display().frame().Lblinfo), Twips::fromPx(f->height()) - 1605);
     f->titleButtons()->Picture_close_min_Click(0);
     QApplication::processEvents();

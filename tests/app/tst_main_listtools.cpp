@@ -252,8 +252,16 @@ void TestMainListTools::marksAndSellerLandInTheFile()
     shot("seller_popup");
     QListWidget *keys = m_bar->List_my_id;
     QCOMPARE(keys->count(), 2);
-    // The page turns before the choice: order 28 still takes the key.
+    // A press elsewhere (here the next-page arrow) closes the list without a change, and the
+    // page still turns.
     TestUi::click(m_f->orders()->display().frame().Lab_nextpage);
+    QVERIFY(!popup->isVisible());
+    QVERIFY(m_f->orders()->display().row(0)->tag().toInt() < 21);
+    QCOMPARE(column(28, "my_id").toString(), Abc);
+    TestUi::click(m_f->orders()->display().frame().Lab_prepage);
+    QCOMPARE(m_f->orders()->display().row(0)->tag(), QStringLiteral("30"));
+    TestUi::click(m_f->orders()->display().row(2)->cell("Text_Me_id")); // order 28 again
+    QVERIFY(popup->isVisible());
     m_fx->answer = MsgBoxAnswer::Yes;
     QListWidgetItem *item = keys->item(1);
     QCOMPARE(item->text(), Quote);
@@ -261,6 +269,7 @@ void TestMainListTools::marksAndSellerLandInTheFile()
     const QPoint at = keys->visualItemRect(item).center();
     QTest::mouseClick(keys->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(keys->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(!m_fx->shown.isEmpty());
     QCOMPARE(m_fx->shown.last(), QStringLiteral("Velto打单-提醒|确定要更改发件人吗?"));
     QCOMPARE(column(28, "my_id").toString(), Quote);
     QCOMPARE(column(18, "my_id").toString(), Quote); // unchanged (18 is a third)

@@ -419,9 +419,10 @@ void TestMainScreens::popUpsCloseOnEscOrAClickElsewhere()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), TestWait::Ceiling);
     if (popUp == u"contents") {
-        QCOMPARE(r->cell("Text_buy_njpm")->text(), composed);
+        // Stored and shown without the joiner's leading blank.
+        QCOMPARE(r->cell("Text_buy_njpm")->text(), composed.trimmed());
         QCOMPARE(Database::scalar(QStringLiteral("select buy_njpm from order_data where id = ?"), {r->tag()}).toString(),
-                 composed);
+                 composed.trimmed());
     }
     if (popUp == u"seller")
         QVERIFY(m_fx->messages.isEmpty()); // closed, not chosen

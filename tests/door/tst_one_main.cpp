@@ -5,6 +5,7 @@
 #include "Automatic_Update/ProgramCloser.h"
 #include "command/CommandClient.h"
 #include "command/CommandServer.h"
+#include "support/Ceiling.h"
 #include "support/TestFolder.h"
 
 #include <QDirIterator>
@@ -14,8 +15,10 @@
 #include <atomic>
 #include <csignal>
 #include <future>
+#include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -44,10 +47,21 @@ QByteArray threadNameOf(qint64 pid)
     return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
 }
 
-// The processes (of this user) whose program is `program`. A process forked by one of them
-// runs its program only until it starts another one (the session bus's helper, forked from the
-// bus thread, say): it is not a start of the program and is not counted.
-std::set<qint64> processesOf(const QString &program)
+// Whether the process runs on the program folder `home` (its VQPO_HOME): other test programs
+// run side by side start the same programs on folders of their own.
+bool runsOn(qint64 pid, const QString &home)
+{
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly))
+        return false;
+    return environ.readAll().split('\0').contains("VQPO_HOME=" + QFile::encodeName(home));
+}
+
+// The processes (of this user) whose program is `program`, on the program folder `home`. A
+// process forked by one of them runs its program only until it starts another one (the session
+// bus's helper, forked from the bus thread, say): it is not a start of the program and is not
+// counted.
+std::set<qint64> processesOf(const QString &program, const QString &home)
 {
     std::set<qint64> found;
     const QString wanted = QFileInfo(program).canonicalFilePath();
@@ -55,11 +69,62 @@ std::set<qint64> processesOf(const QString &program)
         bool number = false;
         const qint64 id = pid.toLongLong(&number);
         if (number && programOf(id) == wanted && programOf(parentOf(id)) != wanted &&
-            threadNameOf(id) == QFileInfo(wanted).fileName().toUtf8())
+            threadNameOf(id) == QFileInfo(wanted).fileName().toUtf8() && runsOn(id, home))
             found.insert(id);
     }
     return found;
 }
+
+// Starts of the program as seen over time. A process forked by a start runs the program only
+// until it starts another one or ends, which on a loaded machine can take a moment: a process
+// counts once it has run the program for a second (a refused start stays for its message).
+class Sightings
+{
+public:
+    // Takes one look; returns the processes seen now that count.
+    std::set<qint64> look(const QString &program, const QString &home)
+    {
+        const qint64 now = m_clock.elapsed();
+        std::set<qint64> counted;
+        for (qint64 id : processesOf(program, home)) {
+            const qint64 first = m_first.emplace(id, now).first->second;
+            if (now - first >= 1000) {
+                counted.insert(id);
+                if (!m_described.count(id))
+                    m_described[id] = describe(id);
+            }
+        }
+        m_counted.insert(counted.begin(), counted.end());
+        return counted;
+    }
+    const std::set<qint64> &counted() const { return m_counted; }
+    // What each counted process was when it was first counted, for a failure's message.
+    QString described() const
+    {
+        QStringList l;
+        for (const auto &[id, text] : m_described)
+            l << text;
+        return l.join(QStringLiteral("; "));
+    }
+
+private:
+    static QString describe(qint64 id)
+    {
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(id));
+        const QByteArray args = cmd.open(QIODevice::ReadOnly) ? cmd.readAll().replace('\0', ' ') : QByteArray();
+        const qint64 parent = parentOf(id);
+        return QStringLiteral("%1 (thread %2, parent %3 %4, started as: %5)")
+            .arg(id)
+            .arg(QString::fromUtf8(threadNameOf(id)))
+            .arg(parent)
+            .arg(programOf(parent), QString::fromLocal8Bit(args).trimmed());
+    }
+
+    std::map<qint64, QString> m_described;
+    QElapsedTimer m_clock = [] { QElapsedTimer t; t.start(); return t; }();
+    std::map<qint64, qint64> m_first;
+    std::set<qint64> m_counted;
+};
 
 // The processes that have the file open.
 std::set<qint64> holdersOf(const QString &file)
@@ -89,6 +154,7 @@ private slots:
     void cleanupTestCase();
     void burstOfHandOversStartsNoSecondMain();
     void busyWindowStartsNoSecondMain();
+    void busyProgramIsAskedToQuitUntilItTakesIt(); // last: the main program ends
 
 private:
     QString mainProgram() const { return Bin + QStringLiteral("/vqpo"); }
@@ -164,6 +230,7 @@ void TestOneMain::burstOfHandOversStartsNoSecondMain()
     }
     std::vector<QProcess *> launchers;
     std::size_t most = 0;
+    Sightings mains;
     std::set<qint64> holders;
     QElapsedTimer clock;
     clock.start();
@@ -179,14 +246,14 @@ void TestOneMain::burstOfHandOversStartsNoSecondMain()
     while (busy() && clock.elapsed() < 240000) {
         if (launchers.size() < 12 && clock.elapsed() > qint64(launchers.size()) * 300)
             launchers.push_back(startLauncher(QStringLiteral("/tmp/不在/打开%1.vqk").arg(launchers.size())));
-        most = std::max(most, processesOf(mainProgram()).size());
+        most = std::max(most, mains.look(mainProgram(), m_home->path()).size());
         const std::set<qint64> now = holdersOf(database());
         holders.insert(now.begin(), now.end());
         QTest::qWait(50);
     }
     QVERIFY(!busy());
     QVERIFY2(refused > 0, "the burst should overflow the program's queue");
-    QCOMPARE(most, std::size_t(1));
+    QVERIFY2(most == 1, qPrintable(mains.described()));
     QCOMPARE(holders, std::set<qint64>{m_main.processId()});
     QCOMPARE(m_main.state(), QProcess::Running);
 }
@@ -204,7 +271,7 @@ void TestOneMain::busyWindowStartsNoSecondMain()
     second.start(mainProgram(), {QStringLiteral("/tmp/不在/再开.vqk")});
     QVERIFY(second.waitForStarted());
     std::set<qint64> holders;
-    std::set<qint64> mains;
+    Sightings starts;
     QElapsedTimer clock;
     clock.start();
     // The launcher ends 8 s after its start, after its message; the second start waits for an
@@ -212,8 +279,7 @@ void TestOneMain::busyWindowStartsNoSecondMain()
     while (door->state() != QProcess::NotRunning && clock.elapsed() < 60000) {
         const std::set<qint64> now = holdersOf(database());
         holders.insert(now.begin(), now.end());
-        const std::set<qint64> programs = processesOf(mainProgram());
-        mains.insert(programs.begin(), programs.end());
+        starts.look(mainProgram(), m_home->path());
         QTest::qWait(50);
     }
     QCOMPARE(door->state(), QProcess::NotRunning);
@@ -225,8 +291,10 @@ void TestOneMain::busyWindowStartsNoSecondMain()
             l << QString::number(id);
         return l.join(u' ');
     };
+    const std::set<qint64> &mains = starts.counted();
     QVERIFY2(mains == (std::set<qint64>{main, second.processId()}),
-             qPrintable(ids(mains) + QStringLiteral(" / main %1, second %2").arg(main).arg(second.processId())));
+             qPrintable(ids(mains) + QStringLiteral(" / main %1, second %2: ").arg(main).arg(second.processId()) +
+                        starts.described()));
     // The second start is still there only for its message; it never took the folder.
     QCOMPARE(holdersOf(database()), std::set<qint64>{main});
     second.kill();
@@ -234,6 +302,22 @@ void TestOneMain::busyWindowStartsNoSecondMain()
     QTRY_VERIFY_WITH_TIMEOUT(CommandClient::send(QString(), CommandServer::socketPath(), 1000) ==
                                  CommandClient::Result::Accepted,
                              60000);
+}
+
+// An installer asks the programs it replaces to quit. A program too busy to answer at once
+// (here: stopped for 7 s, longer than one request waits) is asked again and ends.
+void TestOneMain::busyProgramIsAskedToQuitUntilItTakesIt()
+{
+    const pid_t main = static_cast<pid_t>(m_main.processId());
+    QCOMPARE(::kill(main, SIGSTOP), 0);
+    auto resume = std::async(std::launch::async, [main] {
+        std::this_thread::sleep_for(std::chrono::seconds(7));
+        ::kill(main, SIGCONT);
+    });
+    QCOMPARE(ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo"), 60000), 1);
+    resume.wait();
+    QVERIFY(m_main.waitForFinished(TestWait::Ceiling) || m_main.state() == QProcess::NotRunning);
+    QCOMPARE(m_main.exitStatus(), QProcess::NormalExit);
 }
 
 QTEST_MAIN(TestOneMain)
