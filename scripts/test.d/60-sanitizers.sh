@@ -68,18 +68,23 @@ vqpo_sanitizers_window() {
   dir=$(cd "$dir" && pwd)
   rm -rf "$dir/reports"
   mkdir -p "$dir/reports"
+  # The software GL driver the widgets and the web engine load is unloaded at exit, and what it
+  # still held then shows as a leak of an unknown library: loaded first, it stays to the end.
+  local gl_driver preload=
+  gl_driver=$(find /usr/lib/*/dri -name swrast_dri.so 2>/dev/null | head -n 1)
+  [ -n "$gl_driver" ] && preload="$gl_driver"
   # new_delete_type_mismatch=0: the web engine frees its page adapters with another size than
   # they were made with, at the end of every web view, and that check has no suppression by
   # library (tests/sanitize/suppressions-window-asan.txt).
-  if ! ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:halt_on_error=1:new_delete_type_mismatch=0:suppressions=$supp-asan.txt:log_path=$dir/reports/asan" \
+  if ! LD_PRELOAD="$preload" ASAN_OPTIONS="verify_asan_link_order=0:detect_leaks=1:detect_stack_use_after_return=0:halt_on_error=1:new_delete_type_mismatch=0:suppressions=$supp-asan.txt:log_path=$dir/reports/asan" \
        LSAN_OPTIONS="suppressions=$supp-lsan.txt:print_suppressions=0" \
        UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
        ctest --test-dir "$dir" -R "$pattern" --output-on-failure --parallel "$(nproc)" >"$dir/tests.log" 2>&1; then
-    grep -E "Failed|FAIL!|tests passed" "$dir/tests.log" | head -n 40
+    grep -a -E "Failed|FAIL!|tests passed" "$dir/tests.log" | head -n 40
     echo "sanitizers: a window test failed under the sanitizers (all of it in $dir/tests.log)"
     VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} sanitizers-window"
   else
-    echo "sanitizers (window): $(grep -E 'tests passed' "$dir/tests.log")"
+    echo "sanitizers (window): $(grep -a -E 'tests passed' "$dir/tests.log")"
   fi
   reports=$(find "$dir/reports" -type f | sort)
   if [ -n "$reports" ]; then

@@ -109,7 +109,10 @@ bool ListTools::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w)
         return QObject::eventFilter(watched, event);
-    FilterBar *bar = m_list.filterBar();
+    // The filter bar's last events while it is taken down (its boxes going) are not ours.
+    FilterBar *bar = qobject_cast<FilterBar *>(static_cast<QObject *>(m_list.filterBar()));
+    if (!bar)
+        return QObject::eventFilter(watched, event);
     ListDisplay &d = m_list.display();
 
     if (isClick(w, event)) {
