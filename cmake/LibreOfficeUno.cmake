@@ -129,3 +129,9 @@ target_link_libraries(vqpo_uno INTERFACE ${VQPO_URE_LIBS})
 # The URE libraries load their own dependencies from the office's program folder.
 target_link_options(vqpo_uno INTERFACE "LINKER:-rpath,${VQPO_LO_PROGRAM_DIR}"
                     "LINKER:-rpath-link,${VQPO_LO_PROGRAM_DIR}")
+# The office's objects carry type information of the office's own libraries, which the
+# sanitizer's check of dynamic types cannot match with the headers' (every call through a UNO
+# reference would be reported): code that speaks UNO is built without that one check.
+if(VQPO_SANITIZE)
+  target_compile_options(vqpo_uno INTERFACE -fno-sanitize=vptr)
+endif()

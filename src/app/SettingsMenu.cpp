@@ -32,13 +32,13 @@
 
 namespace {
 
-struct Item
+struct SettingsItem
 {
     const char *caption;
     int top;
 };
 
-const std::array<Item, SettingsMenu::Items> Items{{
+const std::array<SettingsItem, SettingsMenu::Items> SettingsItems{{
     {"  □设置打印机", 240},
     {"  □发件人信息        >>", 540},
     {"  □设置打印项 及菜单", 840},
@@ -61,12 +61,12 @@ const QString Title = QStringLiteral("Velto打单");
 
 QString SettingsMenu::caption(int index)
 {
-    return index >= 0 && index < Items ? QString::fromUtf8(::Items[index].caption) : QString();
+    return index >= 0 && index < Items ? QString::fromUtf8(SettingsItems[index].caption) : QString();
 }
 
 int SettingsMenu::itemTop(int index)
 {
-    return index >= 0 && index < Items ? ::Items[index].top : 0;
+    return index >= 0 && index < Items ? SettingsItems[index].top : 0;
 }
 
 QString SettingsMenu::senderListHeader(int index)

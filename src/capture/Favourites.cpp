@@ -23,15 +23,15 @@
 
 namespace {
 
-const char *kTag = "Tag";
-const char *kIndex = "ieIndex";
+const char *kFavTag = "Tag";
+const char *kFavIndex = "ieIndex";
 constexpr int FirstKept = 24;
 constexpr int LastKept = 33;
-const QString kTitle = QStringLiteral("Velto打单");
+const QString kFavTitle = QStringLiteral("Velto打单");
 
 QString tagOf(const QLabel *l)
 {
-    return l->property(kTag).toString();
+    return l->property(kFavTag).toString();
 }
 
 } // namespace
@@ -47,7 +47,7 @@ Favourites::Favourites(MainShell &shell, CaptureHost &host, BrowserPanes &panes,
     for (int i = 0; i <= LastKept; ++i) {
         if (i == 0 || i == 2 || i == 3 || i == 9)
             continue;
-        m_panes.Label_ie[i]->setProperty(kIndex, i);
+        m_panes.Label_ie[i]->setProperty(kFavIndex, i);
         m_panes.Label_ie[i]->installEventFilter(this);
     }
     // The browser button's caption lies on the button: its clicks are the button's.
@@ -78,7 +78,7 @@ int Favourites::rememberedRow() const
 
 void Favourites::remember(int index)
 {
-    m_panes.Label_ie[7]->setProperty(kTag, QString::number(index));
+    m_panes.Label_ie[7]->setProperty(kFavTag, QString::number(index));
 }
 
 // ---- the file ------------------------------------------------------------------------------
@@ -94,14 +94,14 @@ void Favourites::IE_F_ZDY()
         const FavouritesFile::Contents c = FavouritesFile::parse(TextFile::readLines(path).join(QString()));
         for (int i = FirstKept; i <= LastKept; ++i) {
             m_panes.Label_ie[i]->clear();
-            m_panes.Label_ie[i]->setProperty(kTag, QString());
+            m_panes.Label_ie[i]->setProperty(kFavTag, QString());
         }
         if (c.option)
             m_panes.Check_ie->setChecked(*c.option);
         for (int k = 0; k < c.pages.size(); ++k) {
             QLabel *row = m_panes.Label_ie[FirstKept + k];
             row->setText(c.pages.at(k).title);
-            row->setProperty(kTag, c.pages.at(k).link);
+            row->setProperty(kFavTag, c.pages.at(k).link);
             Twips::setHeight(panel, Twips::top(row) + 795);
         }
         if (c.damaged)
@@ -186,7 +186,7 @@ void Favourites::Label_ie_Click(int index)
             if (row < FirstKept || row > LastKept)
                 return;
             m_panes.Label_ie[row]->clear();
-            m_panes.Label_ie[row]->setProperty(kTag, QString());
+            m_panes.Label_ie[row]->setProperty(kFavTag, QString());
             IE_save();
             Twips::setTop(m_panes.Label_ie[10], Twips::top(m_panes.Label_ie[row - 1]));
             remember(row - 1);
@@ -265,11 +265,11 @@ void Favourites::Command_save_Click()
     trap("Command_save_Click", [&] {
         Form_IE_Favorite *f = editor();
         if (Vb::Trim(f->Text_title->text()).isEmpty()) {
-            m_shell.msgBox(QStringLiteral("标题不能空！"), MsgBoxStyle::Critical, kTitle);
+            m_shell.msgBox(QStringLiteral("标题不能空！"), MsgBoxStyle::Critical, kFavTitle);
             return;
         }
         if (Vb::Trim(f->Text_link->text()).isEmpty()) {
-            m_shell.msgBox(QStringLiteral("链接不能空！"), MsgBoxStyle::Critical, kTitle);
+            m_shell.msgBox(QStringLiteral("链接不能空！"), MsgBoxStyle::Critical, kFavTitle);
             return;
         }
         f->Text_title->setText(Vb::Left(f->Text_title->text(), 14));
@@ -280,7 +280,7 @@ void Favourites::Command_save_Click()
             const int row = edited.toInt();
             if (row >= FirstKept && row <= LastKept) {
                 m_panes.Label_ie[row]->setText(title);
-                m_panes.Label_ie[row]->setProperty(kTag, link);
+                m_panes.Label_ie[row]->setProperty(kFavTag, link);
             }
             f->setEditedRow(QString());
             IE_save();
@@ -290,18 +290,18 @@ void Favourites::Command_save_Click()
             QLabel *row = m_panes.Label_ie[i];
             if (row->text().isEmpty() && tagOf(row).isEmpty()) {
                 row->setText(title);
-                row->setProperty(kTag, link);
+                row->setProperty(kFavTag, link);
                 IE_save();
                 return;
             }
         }
-        m_shell.msgBox(QStringLiteral("最多收藏10个！请删除没有的，再收藏！"), MsgBoxStyle::Critical, kTitle);
+        m_shell.msgBox(QStringLiteral("最多收藏10个！请删除没有的，再收藏！"), MsgBoxStyle::Critical, kFavTitle);
     });
 }
 
 bool Favourites::eventFilter(QObject *watched, QEvent *event)
 {
-    const QVariant v = watched->property(kIndex);
+    const QVariant v = watched->property(kFavIndex);
     if (!v.isValid())
         return QObject::eventFilter(watched, event);
     const int index = v.toInt();

@@ -65,7 +65,7 @@ private:
 
 const QString kOrderMark = QStringLiteral("{|D|}");
 const QString kFieldMark = QStringLiteral("{|B|}");
-const QString kTitle = QStringLiteral("Velto打单");
+const QString kStoreTitle = QStringLiteral("Velto打单");
 
 // The columns of one new order, in the order they are written, with the values that fit.
 class NewRow
@@ -222,7 +222,7 @@ int OrderStore::RuKU(const QString &recordText)
         if (m_counts.stored == 0 && m_counts.repeats == 0 && m_counts.skipped != 0)
             m_shell.msgBox(QStringLiteral("提取过的订单有[%1]个不能重复提取，请在软件界面的上部[筛选]里面查找，找到后，勾选，打印！")
                                .arg(m_counts.skipped),
-                           MsgBoxStyle::Information, kTitle);
+                           MsgBoxStyle::Information, kStoreTitle);
 
         SellerSetup &sellers = m_host.sellers();
         QString key = lastKey;
@@ -231,7 +231,7 @@ int OrderStore::RuKU(const QString &recordText)
             m_shell.msgBox(QStringLiteral("【无障碍使用软件引导】\r\n\r\n") + lastKey +
                                QStringLiteral(" 的信息没有设置。\r\n点击[确定]马上设置。\r\n\r\n"
                                               "将来如果需要修改，可以在[设置]菜单中的[发件人信息]中修改。"),
-                           MsgBoxStyle::Information, kTitle);
+                           MsgBoxStyle::Information, kStoreTitle);
             sellers.openSenderEditor(lastKey);
         }
 
@@ -257,7 +257,7 @@ int OrderStore::RuKU(const QString &recordText)
                                 ? QStringLiteral("磁盘已满，订单无法保存。请清理磁盘、腾出空间后重新提取。")
                                 : QStringLiteral("保存订单时出错：") + failureText;
         m_shell.msgBox(QStringLiteral("本次提取的订单没有全部保存（已保存%1个）。\r\n").arg(kept) + why,
-                       MsgBoxStyle::Exclamation, kTitle);
+                       MsgBoxStyle::Exclamation, kStoreTitle);
     }
     return m_counts.stored;
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString Title = QStringLiteral("Velto打单");
+const QString SetTitle = QStringLiteral("Velto打单");
 
 // The sample note: boxes standing for the rows of a goods table.
 class SampleNote : public QWidget
@@ -410,7 +410,7 @@ void Form_fh_set::Command_save_Click()
 {
     const FhSetModel::Texts t = texts();
     if (const auto refusal = m_model.check(t)) {
-        m_shell.msgBox(refusal->message, MsgBoxStyle::Exclamation, Title);
+        m_shell.msgBox(refusal->message, MsgBoxStyle::Exclamation, SetTitle);
         boxOf(refusal->box)->setFocus();
         return;
     }
@@ -422,13 +422,13 @@ void Form_fh_set::Command_save_Click()
     case DeliveryNotes::Stored::NoSender:
         m_shell.msgBox(QStringLiteral("没有发件人【") + key +
                            QStringLiteral("】的资料，发货单设置没有保存。请先在发件人设置中添加这个发件人。"),
-                       MsgBoxStyle::Exclamation, Title);
+                       MsgBoxStyle::Exclamation, SetTitle);
         return;
     case DeliveryNotes::Stored::Failed:
-        m_shell.msgBox(QStringLiteral("发货单设置保存失败！"), MsgBoxStyle::Exclamation, Title);
+        m_shell.msgBox(QStringLiteral("发货单设置保存失败！"), MsgBoxStyle::Exclamation, SetTitle);
         return;
     }
-    m_shell.msgBox(QStringLiteral("保存成功！"), MsgBoxStyle::Exclamation, Title);
+    m_shell.msgBox(QStringLiteral("保存成功！"), MsgBoxStyle::Exclamation, SetTitle);
     hide();
     m_shell.showMainWindow();
 }

@@ -26,7 +26,7 @@ struct Limit
     QString place;
 };
 
-int nearInt(double v)
+int layoutNearInt(double v)
 {
     return static_cast<int>(std::nearbyint(v));
 }
@@ -197,8 +197,8 @@ public:
         l.top = static_cast<float>(Y);
         align(l, a);
         if (!title)
-            R = nearInt(l.width + l.height);
-        Y = nearInt(l.top + 1.5 * l.height);
+            R = layoutNearInt(l.width + l.height);
+        Y = layoutNearInt(l.top + 1.5 * l.height);
     }
 
     // The join test: the line goes behind the previous line when both fit into the content
@@ -215,8 +215,8 @@ public:
         l.autoSize = false;
         l.visible = false;
         --counter;
-        R = nearInt(p.width + p.height);
-        Y = nearInt(p.top + 1.5 * p.height);
+        R = layoutNearInt(p.width + p.height);
+        Y = layoutNearInt(p.top + 1.5 * p.height);
         align(p, a);
     }
 
@@ -328,7 +328,7 @@ public:
         l.visible = false;
         l.autoSize = true;
         setCaption(l, caption);
-        return nearInt(l.height);
+        return layoutNearInt(l.height);
     }
 
     void greeting(const QStringList &f)
@@ -351,7 +351,7 @@ public:
                 l.top = static_cast<float>(Y);
                 l.visible = true;
                 align(l, a);
-                Y = nearInt(l.top + 1.1 * l.height);
+                Y = layoutNearInt(l.top + 1.1 * l.height);
                 lastLine = counter;
                 advance(QStringLiteral("3"));
                 pending = rest;
@@ -359,7 +359,7 @@ public:
         }
         if (lastLine >= 0) {
             const NoteLabel &last = s.labels[counter - 1];
-            Y = nearInt(last.top + 1.5 * last.height);
+            Y = layoutNearInt(last.top + 1.5 * last.height);
         } else {
             s.labels[own].visible = false;
         }
@@ -369,14 +369,14 @@ public:
     void columns(const std::array<float, 6> &w)
     {
         X[0] = X0;
-        W[0] = nearInt(w[0]);
+        W[0] = layoutNearInt(w[0]);
         X[1] = X[0] + W[0];
-        W[1] = nearInt(static_cast<float>(CW) - w[0] - w[2] - w[3] - w[4] - w[5]);
+        W[1] = layoutNearInt(static_cast<float>(CW) - w[0] - w[2] - w[3] - w[4] - w[5]);
         if (W[1] <= 0)
             W[1] = 360;
         for (int k = 2; k < 6; ++k) {
             X[k] = X[k - 1] + W[k - 1];
-            W[k] = nearInt(w[k]);
+            W[k] = layoutNearInt(w[k]);
         }
     }
 
@@ -457,7 +457,7 @@ public:
             QString pending = part;
             while (!pending.isEmpty()) {
                 NoteLabel &p = prepare(counter, f, pending, false);
-                h = nearInt(p.height);
+                h = layoutNearInt(p.height);
                 QString rest;
                 if (p.width > static_cast<float>(CW)) {
                     const int n = longestFitting(p, pending, charsGuess(CW, p.height), static_cast<float>(CW));
@@ -521,7 +521,7 @@ public:
                 l.visible = false;
                 style(l, tableFont);
                 setCaption(l, rest);
-                h = nearInt(l.height);
+                h = layoutNearInt(l.height);
                 QString line = rest;
                 if (l.width > static_cast<float>(W[1])) {
                     // Each line keeps room for half a row on its right; at least one character.
@@ -633,8 +633,8 @@ bool NoteLayout::layOut(NoteSlot &slot, const NoteOrder &order, const QString &f
     slot.sheetHeight = paper.heightTwips;
 
     NoteWork w(slot, m_measure, m_rememberedWidth);
-    w.Y0 = nearInt(paper.heightTwips / 10.0);
-    w.X0 = nearInt(paper.widthTwips / 10.0);
+    w.Y0 = layoutNearInt(paper.heightTwips / 10.0);
+    w.X0 = layoutNearInt(paper.widthTwips / 10.0);
     w.Y = w.Y0;
     w.CW = 8 * w.X0;
     w.CH = 8 * w.Y0;
@@ -699,7 +699,7 @@ bool NoteLayout::Fh_page(NoteSlot &slot, int part, const NoteMeasure &measure, c
     try {
         const QStringList r1 = fields(slot.data[1]);
         NoteLabel &probe = labels.prepare(firstFree, r1, QStringLiteral("内容"), false);
-        int h = nearInt(probe.height);
+        int h = layoutNearInt(probe.height);
 
         const QStringList pieces = slot.data[0].split(QStringLiteral("{PAGE}"));
         const QString piece = part >= 0 && part < pieces.size() ? pieces.at(part) : QString();
@@ -719,7 +719,7 @@ bool NoteLayout::Fh_page(NoteSlot &slot, int part, const NoteMeasure &measure, c
                 l.top = static_cast<float>(Y) - h / 2.0f + static_cast<float>(k * h);
                 l.left = static_cast<float>(info[10]) + h / 2.0f;
             }
-            const int T = nearInt(Y + h * K / 2.0 - h / 2.0);
+            const int T = layoutNearInt(Y + h * K / 2.0 - h / 2.0);
             Y += h * K;
             for (int c : {0, 2, 3, 4, 5}) {
                 const QString cell = cells.value(c);
@@ -740,12 +740,12 @@ bool NoteLayout::Fh_page(NoteSlot &slot, int part, const NoteMeasure &measure, c
             const QString a3 = r3.value(Align);
             take("12");
             NoteLabel &total = labels.prepare(counter, r3, QStringLiteral("合计"), true);
-            h = nearInt(total.height);
+            h = layoutNearInt(total.height);
             total.top = Y + h / 2.0f;
             total.left = alignIn(a3, info[8], info[9], total.width, h);
             take("13");
             NoteLabel &line = labels.prepare(counter, r3, slot.data[2], true);
-            h = nearInt(line.height);
+            h = layoutNearInt(line.height);
             line.top = Y + h / 2.0f;
             line.left = alignIn(a3, info[10], info[11] + info[13] + info[15] + info[17] + info[19], line.width, h);
             Y += 2 * h;
@@ -764,12 +764,12 @@ bool NoteLayout::Fh_page(NoteSlot &slot, int part, const NoteMeasure &measure, c
             for (qsizetype t = 1; t < lines.size(); ++t) {
                 take("14");
                 NoteLabel &l = labels.prepare(counter, rec, lines.at(t), true);
-                h = nearInt(l.height);
+                h = layoutNearInt(l.height);
                 l.top = static_cast<float>(Y) - h / 2.0f + static_cast<float>(t * h);
                 l.left = alignIn(rec.value(Align), X0, CW, l.width, h);
                 lastTop = l.top;
             }
-            Y = nearInt(lastTop + 1.5 * h);
+            Y = layoutNearInt(lastTop + 1.5 * h);
             rule(X0, Y, X0 + CW, Y);
         }
         rule(info[8], info[6], info[8], Y);
@@ -778,7 +778,7 @@ bool NoteLayout::Fh_page(NoteSlot &slot, int part, const NoteMeasure &measure, c
         const int first = info[4];
         const int last = info[5];
         if (first >= 0 && first <= last && last < NoteSlot::Labels) {
-            const int shift = nearInt(h / 2.0 + Y - slot.labels[first].top);
+            const int shift = layoutNearInt(h / 2.0 + Y - slot.labels[first].top);
             for (int k = first; k <= last; ++k)
                 slot.labels[k].top += static_cast<float>(shift);
         }

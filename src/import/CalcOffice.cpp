@@ -19,6 +19,7 @@ QString &chosenProfile()
 
 struct Loaded
 {
+    QLibrary *library = nullptr; // kept for the life of the process, as the module
     OfficeModule *module = nullptr;
     QString failure;
     bool tried = false;
@@ -64,6 +65,7 @@ OfficeModule *CalcOffice::module(QString *why)
             library->setLoadHints(QLibrary::PreventUnloadHint);
             const auto entry = reinterpret_cast<OfficeModuleEntry>(library->resolve(OfficeModuleEntryName));
             if (entry) {
+                l.library = library;
                 l.module = entry();
                 break;
             }

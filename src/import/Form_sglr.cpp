@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int RowStep = 420;
+constexpr int SglrRowStep = 420;
 constexpr int LabelWidth = 1200;
 constexpr int FieldHeight = 315;
 constexpr int LeftLabel = 240, LeftField = 1440, RightLabel = 4560, RightField = 5760, FieldWidth = 2880;
@@ -38,7 +38,7 @@ void caption(QWidget *form, const char *text, int left, int top)
 
 int rowTop(int row)
 {
-    return 180 + row * RowStep;
+    return 180 + row * SglrRowStep;
 }
 
 } // namespace
@@ -99,7 +99,7 @@ Form_sglr::Form_sglr(QWidget *parent)
     caption(this, "快递单号：", RightLabel, below);
     Text_order_wuliu_code = field(this, "Text_order_wuliu_code", RightField, below, FieldWidth);
 
-    const int buttons = below + RowStep + 180;
+    const int buttons = below + SglrRowStep + 180;
     const struct
     {
         QPushButton **button;

@@ -7,8 +7,8 @@
 #include <QLabel>
 
 namespace {
-constexpr int Width = 9795;
-constexpr int Height = 1215;
+constexpr int ProgressWidth = 9795;
+constexpr int ProgressHeight = 1215;
 } // namespace
 
 ImportProgress::ImportProgress(QWidget *window)
@@ -17,10 +17,10 @@ ImportProgress::ImportProgress(QWidget *window)
     setObjectName(QStringLiteral("Picture_td"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#Picture_td { background: #fffbe8; border: 1px solid #d09a20; }"));
-    Twips::setGeometry(this, 0, 0, Width, Height);
+    Twips::setGeometry(this, 0, 0, ProgressWidth, ProgressHeight);
 
     auto *title = new QLabel(QStringLiteral("正在提取Excel订单，请稍候... ..."), this);
-    Twips::setGeometry(title, 180, 90, Width - 360, 285);
+    Twips::setGeometry(title, 180, 90, ProgressWidth - 360, 285);
 
     auto *track = new QFrame(this);
     track->setStyleSheet(QStringLiteral("background: white; border: 1px solid #b8c4d4;"));

@@ -2,7 +2,7 @@
 
 namespace {
 
-const QString All = QStringLiteral("所有");
+const QString AllText = QStringLiteral("所有");
 
 struct PrintState
 {
@@ -33,7 +33,7 @@ const QList<PrintState> &printStates()
 
 bool isAll(const QString &text)
 {
-    return text.isEmpty() || text == All;
+    return text.isEmpty() || text == AllText;
 }
 
 } // namespace
@@ -54,7 +54,7 @@ FilterRules::Choice FilterRules::filter(const QString &seller, const QString &co
             c.where.addContains(QStringLiteral("delivery"), courier);
         c.caption += QStringLiteral("单据为[") + courier + QLatin1Char(']');
     }
-    if (printState != All && c.where.isEmpty())
+    if (printState != AllText && c.where.isEmpty())
         c.caption = QStringLiteral("筛选:所有");
     for (const PrintState &s : printStates()) {
         if (printState == QString::fromUtf8(s.text)) {

@@ -29,9 +29,9 @@
 
 namespace {
 
-const QString Title = QStringLiteral("Velto打单");
+const QString ToolsTitle = QStringLiteral("Velto打单");
 const QString Reminder = QStringLiteral("Velto打单-提醒");
-const QString All = QStringLiteral("所有");
+const QString AllChoice = QStringLiteral("所有");
 constexpr int EditPanel = 10;
 
 // Whether a release of the left button lands on the widget (a click as the user makes it).
@@ -43,7 +43,7 @@ bool isClick(QWidget *w, QEvent *event)
     return e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint());
 }
 
-void setComboText(QComboBox *box, const QString &text)
+void setToolComboText(QComboBox *box, const QString &text)
 {
     const int i = box->findText(text);
     if (i >= 0)
@@ -109,7 +109,10 @@ bool ListTools::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w)
         return QObject::eventFilter(watched, event);
-    FilterBar *bar = m_list.filterBar();
+    // The filter bar's last events while it is taken down (its boxes going) are not ours.
+    FilterBar *bar = qobject_cast<FilterBar *>(static_cast<QObject *>(m_list.filterBar()));
+    if (!bar)
+        return QObject::eventFilter(watched, event);
     ListDisplay &d = m_list.display();
 
     if (isClick(w, event)) {
@@ -213,11 +216,11 @@ void ListTools::Label_shaixuan_Click(int index)
         FilterBar *bar = m_list.filterBar();
         if (index == 1) {
             for (QComboBox *box : {bar->Combo_my_id, bar->Combo_kdgs, bar->Combo_dy_state})
-                setComboText(box, All);
+                setToolComboText(box, AllChoice);
         }
         for (QComboBox *box : {bar->Combo_my_id, bar->Combo_kdgs}) {
             if (box->currentText().isEmpty())
-                setComboText(box, All);
+                setToolComboText(box, AllChoice);
         }
         const FilterRules::Choice c = FilterRules::filter(
             bar->Combo_my_id->currentText(), bar->Combo_kdgs->currentText(), bar->Combo_dy_state->currentText());
@@ -270,7 +273,7 @@ void ListTools::Lab_sousuo_Click()
         s.List_where.clear();
         const QString field = bar->Combo_type->currentText();
         if (field.isEmpty()) {
-            m_shell.msgBox(QStringLiteral("条件不能为空，请选择！"), MsgBoxStyle::Exclamation, Title);
+            m_shell.msgBox(QStringLiteral("条件不能为空，请选择！"), MsgBoxStyle::Exclamation, ToolsTitle);
             m_list.Order_ReQuery();
             return;
         }
@@ -384,14 +387,14 @@ void ListTools::Command_delete_ts_Click(int index)
         if (!days) {
             // Nothing is deleted; the box keeps what was typed for the user to correct.
             m_shell.msgBox(QStringLiteral("天数只能填0或正整数（如20），请改正后再点“确认删除”！"),
-                           MsgBoxStyle::Critical, Title);
+                           MsgBoxStyle::Critical, ToolsTitle);
             Text_tq_time->setFocus();
             Text_tq_time->selectAll();
             return;
         }
         const QList<qint64> deleted = OrderDeletion::purgeOlderThan(*days);
         dropFromChosen(deleted);
-        m_shell.msgBox(QStringLiteral("本次共删除订单%1条!").arg(deleted.size()), MsgBoxStyle::Information, Title);
+        m_shell.msgBox(QStringLiteral("本次共删除订单%1条!").arg(deleted.size()), MsgBoxStyle::Information, ToolsTitle);
         m_list.reopenListQuery();
         showCurrentPage();
     });
@@ -520,11 +523,11 @@ void ListTools::Dd_Merge()
         ListState &s = m_list.state();
         if (s.Select_ids.isEmpty()) {
             m_shell.msgBox(QStringLiteral("请先选择合并的订单！\r\n单据的商品信息将被合并到您第一个选中的单据中！"),
-                           MsgBoxStyle::Information, Title);
+                           MsgBoxStyle::Information, ToolsTitle);
             return;
         }
         if (!s.Select_ids.mid(1).contains(u'|')) {
-            m_shell.msgBox(QStringLiteral("至少选中两个订单，才能合并！"), MsgBoxStyle::Information, Title);
+            m_shell.msgBox(QStringLiteral("至少选中两个订单，才能合并！"), MsgBoxStyle::Information, ToolsTitle);
             return;
         }
         QList<qint64> ids = IdList::ids(s.Select_ids);

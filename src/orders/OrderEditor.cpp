@@ -600,7 +600,10 @@ bool OrderEditor::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case Role::Button: {
-        auto *b = static_cast<StripButton *>(watched);
+        // No longer a button while its destruction sends the last events (a leave, a hide).
+        auto *b = qobject_cast<StripButton *>(watched);
+        if (!b)
+            break;
         if (type == QEvent::Enter && b->stripTop() == 0) {
             b->setStripTop(-240);
         } else if (type == QEvent::Leave) {

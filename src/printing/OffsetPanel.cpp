@@ -22,8 +22,8 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Velto打单");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kOffsetTitle = QStringLiteral("Velto打单");
+const QString kOffsetCrLf = QStringLiteral("\r\n");
 constexpr int kStep = 15;
 
 int labelValue(const QLabel *l)
@@ -210,9 +210,9 @@ bool OffsetPanel::save()
     // name would serve no printer).
     const QString printer = m_host.waybillPrinter();
     if (Vb::Trim(printer).isEmpty()) {
-        m_shell.msgBox(QStringLiteral("还没有设置快递单打印机，偏移没有保存！") + kCrLf +
+        m_shell.msgBox(QStringLiteral("还没有设置快递单打印机，偏移没有保存！") + kOffsetCrLf +
                            QStringLiteral("请先在[设置打印机]中选择快递单打印机。"),
-                       MsgBoxStyle::Critical, kTitle);
+                       MsgBoxStyle::Critical, kOffsetTitle);
         return false;
     }
     const OffsetPanelHost::Base base = m_host.adjustBase();
@@ -240,9 +240,9 @@ bool OffsetPanel::save()
     OffsetsFile::write(printer, up, left);
     hide();
     reset();
-    m_shell.msgBox(QStringLiteral("打印机偏移设置完成。") + kCrLf + QStringLiteral("下一次您打印的时候，快递面单上的位置就可以了。"),
-                   MsgBoxStyle::Exclamation, kTitle);
-    m_shell.msgBox(QStringLiteral("设置完成。") + kCrLf + QStringLiteral("快递面单上的项目将恢复原位。"),
-                   MsgBoxStyle::Exclamation, kTitle);
+    m_shell.msgBox(QStringLiteral("打印机偏移设置完成。") + kOffsetCrLf + QStringLiteral("下一次您打印的时候，快递面单上的位置就可以了。"),
+                   MsgBoxStyle::Exclamation, kOffsetTitle);
+    m_shell.msgBox(QStringLiteral("设置完成。") + kOffsetCrLf + QStringLiteral("快递面单上的项目将恢复原位。"),
+                   MsgBoxStyle::Exclamation, kOffsetTitle);
     return true;
 }

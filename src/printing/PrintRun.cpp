@@ -26,10 +26,10 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Velto打单");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kRunTitle = QStringLiteral("Velto打单");
+const QString kRunCrLf = QStringLiteral("\r\n");
 const QString kFilePrinter = QStringLiteral("打印到快递文件");
-const QString kFhPrinterFile = QStringLiteral("data/set/Print_fh_default.dat");
+const QString kRunFhPrinterFile = QStringLiteral("data/set/Print_fh_default.dat");
 
 constexpr int kWaybillView = -405;
 constexpr int kNoteView = -810;
@@ -37,7 +37,7 @@ constexpr int kPollMs = 500;
 
 QString twoLines(const char *first, const char *second)
 {
-    return QString::fromUtf8(first) + kCrLf + QString::fromUtf8(second);
+    return QString::fromUtf8(first) + kRunCrLf + QString::fromUtf8(second);
 }
 
 // The first line of a settings file that must be there; a missing, unreadable or empty file is
@@ -94,13 +94,13 @@ PrintedDocument PrintRun::lastDocument() const
 
 QString PrintRun::jobFailedMessage(const QString &job, const QString &orderSign, const QString &why)
 {
-    return QStringLiteral("打印任务[") + job + QStringLiteral("]") + why + QStringLiteral("！") + kCrLf +
+    return QStringLiteral("打印任务[") + job + QStringLiteral("]") + why + QStringLiteral("！") + kRunCrLf +
            QStringLiteral("订单[") + orderSign + QStringLiteral("]没有标记为已打印，打印已停止。");
 }
 
 QString PrintRun::slotMismatchMessage(const QString &orderSign)
 {
-    return QStringLiteral("订单[") + orderSign + QStringLiteral("]的预览还没有生成，不能打印。") + kCrLf +
+    return QStringLiteral("订单[") + orderSign + QStringLiteral("]的预览还没有生成，不能打印。") + kRunCrLf +
            QStringLiteral("打印已停止，请检查快递单模版或发货单格式后再打单！");
 }
 
@@ -134,7 +134,7 @@ void PrintRun::Print_check(int kind)
             const auto o = OffsetsFile::parse(line);
             if (!o) {
                 m_shell.msgBox(twoLines("您还没进行快递单默认打印机的调整！", "请设置后再打单！"),
-                               MsgBoxStyle::Exclamation, kTitle);
+                               MsgBoxStyle::Exclamation, kRunTitle);
                 m_host.openPrinterDialog(true);
                 return false;
             }
@@ -151,7 +151,7 @@ void PrintRun::Print_check(int kind)
                 const QString name = Cups::defaultPrinter();
                 if (name.isEmpty()) {
                     m_shell.msgBox(twoLines("您的打印机未能正常联机！", "请检查打印机或更改默认打印机后再打单！"),
-                                   MsgBoxStyle::Exclamation, kTitle);
+                                   MsgBoxStyle::Exclamation, kRunTitle);
                     return;
                 }
                 m_host.setWaybillPrinterCaption(name);
@@ -175,14 +175,14 @@ void PrintRun::Print_check(int kind)
                 const QString caption = m_host.waybillPrinterCaption();
                 if (!OffsetsFile::exists(caption)) {
                     m_shell.msgBox(twoLines("您还没进行快递单默认打印机的调整！", "请设置后再打单！"),
-                                   MsgBoxStyle::Exclamation, kTitle);
+                                   MsgBoxStyle::Exclamation, kRunTitle);
                     m_host.openPrinterDialog(true);
                     return;
                 }
                 if (Print_printer.isEmpty() && caption != kFilePrinter) {
                     m_shell.msgBox(
                         twoLines("您设置的快递单打印机未能正常联机！", "请检查打印机后或更改默认打印机后再打单！"),
-                        MsgBoxStyle::Exclamation, kTitle);
+                        MsgBoxStyle::Exclamation, kRunTitle);
                     return;
                 }
                 const QString line = requiredFirstLine(OffsetsFile::path(caption));
@@ -196,12 +196,12 @@ void PrintRun::Print_check(int kind)
             }
         } else if (view == kNoteView) {
             // The notes go to the delivery-note printer by name, and the poll watches its queue.
-            const QString notePrinterFile = ProgramFolder::file(kFhPrinterFile);
+            const QString notePrinterFile = ProgramFolder::file(kRunFhPrinterFile);
             const QString notePrinter =
                 QFile::exists(notePrinterFile) ? Vb::Trim(requiredFirstLine(notePrinterFile)) : QString();
             if (notePrinter.isEmpty()) {
                 m_shell.msgBox(twoLines("您还没设置默认的发货单打印机！", "请设置后再打单！"), MsgBoxStyle::Exclamation,
-                               kTitle);
+                               kRunTitle);
                 m_host.openPrinterDialog(false);
                 return;
             }
@@ -211,7 +211,7 @@ void PrintRun::Print_check(int kind)
             const QString paperFile = ProgramFolder::file(StartupFiles::FhPaperFile);
             if (!QFile::exists(paperFile)) {
                 m_shell.msgBox(twoLines("您还没选择发货单的默认纸张！", "请设置后再打单！"), MsgBoxStyle::Exclamation,
-                               kTitle);
+                               kRunTitle);
                 m_host.openPrinterDialog(false);
                 return;
             }
@@ -220,7 +220,7 @@ void PrintRun::Print_check(int kind)
             const QString line = requiredFirstLine(paperFile);
             if (line != m_host.paperFields().join(QLatin1Char('|')) && !m_host.FHPAPER(line)) {
                 m_shell.msgBox(twoLines("您还没选择发货单的默认纸张！", "请设置后再打单！"), MsgBoxStyle::Exclamation,
-                               kTitle);
+                               kRunTitle);
                 m_host.openPrinterDialog(false);
                 return;
             }
@@ -246,12 +246,12 @@ void PrintRun::Print_check(int kind)
             const QString copies = Vb::Trim(m_host.copiesText());
             if (!Vb::IsNumeric(copies) || !quietTrap([&] { Vb::CInt(copies); })) {
                 m_shell.msgBox(twoLines("快递单的打印份数只能填数字！", "请改正后再打单！"), MsgBoxStyle::Exclamation,
-                               kTitle);
+                               kRunTitle);
                 return;
             }
             if (!Vb::IsNumeric(Vb::Trim(m_host.heightScaleText()))) {
                 m_shell.msgBox(twoLines("快递单的打印高度比例只能填数字！", "请改正后再打单！"),
-                               MsgBoxStyle::Exclamation, kTitle);
+                               MsgBoxStyle::Exclamation, kRunTitle);
                 return;
             }
         }
@@ -264,9 +264,9 @@ void PrintRun::Print_check(int kind)
                 return;
             }
             if (jobs != PrinterStatus::NoJobs) {
-                m_shell.msgBox(QStringLiteral("打印机中有未完成的打印任务：") + kCrLf + kCrLf + jobs +
+                m_shell.msgBox(QStringLiteral("打印机中有未完成的打印任务：") + kRunCrLf + kRunCrLf + jobs +
                                    QStringLiteral("请您先将上述任务完成！"),
-                               MsgBoxStyle::Exclamation, kTitle);
+                               MsgBoxStyle::Exclamation, kRunTitle);
                 return;
             }
         }
@@ -410,7 +410,7 @@ void PrintRun::stopRun(const QString &message)
     Print_job.clear();
     m_sentJobs.clear();
     m_documentWhole = false;
-    m_shell.msgBox(message, MsgBoxStyle::Exclamation, kTitle);
+    m_shell.msgBox(message, MsgBoxStyle::Exclamation, kRunTitle);
     emit runEnded();
 }
 
@@ -577,9 +577,9 @@ void PrintRun::printStep(bool resume)
             flags[5] = QStringLiteral("1");
             m_shell.SoftSet_Save();
             m_shell.setGuideStep(0);
-            m_shell.msgBox(QStringLiteral("下面将要调整打印偏移。") + kCrLf + QStringLiteral("调整方法：") + kCrLf +
-                               QStringLiteral("[1]在快递面单空白处点鼠标右键；") + kCrLf +
-                               QStringLiteral("[2]在弹出的右键菜单点[快递单打印偏移调整]。") + kCrLf +
+            m_shell.msgBox(QStringLiteral("下面将要调整打印偏移。") + kRunCrLf + QStringLiteral("调整方法：") + kRunCrLf +
+                               QStringLiteral("[1]在快递面单空白处点鼠标右键；") + kRunCrLf +
+                               QStringLiteral("[2]在弹出的右键菜单点[快递单打印偏移调整]。") + kRunCrLf +
                                QStringLiteral("[3]将显示项目调整到与打印出来的一样，保存。"),
                            MsgBoxStyle::Information, QStringLiteral("Velto打单无障碍引导"));
             // This waybill is never booked: the next run prints its order again.

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kDpi = 1440;
+constexpr int kSurfaceDpi = 1440;
 // A paper the queue was never told: A4.
 constexpr int kDefaultWidth = 2100;
 constexpr int kDefaultLength = 2970;
@@ -40,8 +40,8 @@ int PrintSurface::tenthsOfMm(double twips)
 
 QSizeF PrintSurface::pageTwips(const Cups::Paper &paper)
 {
-    const double w = (paper.width > 0 ? paper.width : kDefaultWidth) / 254.0 * kDpi;
-    const double h = (paper.length > 0 ? paper.length : kDefaultLength) / 254.0 * kDpi;
+    const double w = (paper.width > 0 ? paper.width : kDefaultWidth) / 254.0 * kSurfaceDpi;
+    const double h = (paper.length > 0 ? paper.length : kDefaultLength) / 254.0 * kSurfaceDpi;
     return paper.orientation == 2 ? QSizeF(h, w) : QSizeF(w, h);
 }
 
@@ -72,7 +72,7 @@ double PrintSurface::FontSize() const
 void PrintSurface::beginPage()
 {
     const QSizeF twips = pageTwips(m_paper);
-    const QPageSize size(QSizeF(twips.width() / kDpi * 25.4, twips.height() / kDpi * 25.4), QPageSize::Millimeter,
+    const QPageSize size(QSizeF(twips.width() / kSurfaceDpi * 25.4, twips.height() / kSurfaceDpi * 25.4), QPageSize::Millimeter,
                          QString(), QPageSize::ExactMatch);
     if (m_mode == Documents) {
         m_page = std::make_unique<PdfPage>(twips);
@@ -84,7 +84,7 @@ void PrintSurface::beginPage()
         m_buffer = std::make_unique<QBuffer>();
         m_buffer->open(QIODevice::WriteOnly);
         m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
-        m_writer->setResolution(kDpi);
+        m_writer->setResolution(kSurfaceDpi);
         m_writer->setCreator(QString::fromLatin1(PdfPage::Creator));
         m_writer->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         m_painter.begin(m_writer.get());

@@ -15,7 +15,7 @@
 namespace {
 
 // The colour of the new-user panel's links, RGB(64, 0, 0).
-const QColor LinkInk(64, 0, 0);
+const QColor PaneLinkInk(64, 0, 0);
 
 } // namespace
 
@@ -66,7 +66,7 @@ ServicePanes::ServicePanes(QWidget *window, bool webViews)
     } links[] = {{22, "【视频新手入门】", 9840}, {40, "【其他视频帮助】", 8040}};
     for (const auto &l : links) {
         QLabel *link = makeLabel(Picture_new_user[0], arrayName("Label_SoftSet_Msg", l.index), QString::fromUtf8(l.caption));
-        setInk(link, LinkInk);
+        setInk(link, PaneLinkInk);
         link->setCursor(Qt::PointingHandCursor);
         link->setMouseTracking(true);
         Twips::setGeometry(link, l.left, 4920, 1440, 255);

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString Title = QStringLiteral("Velto打单");
+const QString RefetchTitle = QStringLiteral("Velto打单");
 constexpr int TimeoutMs = 30000;
 const QString LogTag = QStringLiteral("Template_refetch");
 
@@ -110,11 +110,11 @@ void TemplateRefetch::answer(const QString &name, const QByteArray &page, bool a
         emit templateStored(name);
         m_shell.msgBox(QStringLiteral("快递模版：") + name +
                            QStringLiteral("已经成功下载，点[确定]后，继续刚才的工作！"),
-                       MsgBoxStyle::Exclamation, Title);
+                       MsgBoxStyle::Exclamation, RefetchTitle);
     } else {
         m_shell.msgBox(QStringLiteral("刚才尝试下载快递模版：") + name +
                            QStringLiteral("未能成功，请在[设置][下载快递模版]下载！"),
-                       MsgBoxStyle::Exclamation, Title);
+                       MsgBoxStyle::Exclamation, RefetchTitle);
     }
     emit finished(name, stored);
 }
