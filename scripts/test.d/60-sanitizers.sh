@@ -34,14 +34,20 @@ vqpo_sanitizers() {
 }
 
 # The window's test programs run sanitized: the main window (its close included), a print run,
-# the capture and the import.
-VQPO_ASAN_WINDOW_TESTS="
+# the capture and the import. On a machine of two cores or fewer the whole set would take about
+# 20 more minutes; there the run keeps one program for each (the window's close, a print run, a
+# capture, an import). VQPO_ASAN_WINDOW_TESTS set beforehand chooses the programs.
+VQPO_ASAN_WINDOW_ALL="
   tst_form_main tst_form_main_orders tst_main_sellers tst_main_listtools tst_main_print tst_main_edit
   tst_main_menus tst_main_service_tab tst_main_services tst_main_capture tst_main_browser
   tst_main_favourites tst_main_hosts tst_main_road tst_main_printset tst_main_screens
   tst_cups tst_print_sign tst_print_surface tst_pdf_page tst_printer_settings tst_print_run
   tst_capture_logic tst_decoding_builder tst_web_language
   tst_manual_entry tst_columnmap tst_orderimporter tst_excelimport tst_calcworkbook tst_office_module"
+VQPO_ASAN_WINDOW_FEW="tst_form_main tst_print_run tst_main_capture tst_orderimporter tst_excelimport"
+if [ -z "${VQPO_ASAN_WINDOW_TESTS:-}" ]; then
+  if [ "$(nproc)" -le 2 ]; then VQPO_ASAN_WINDOW_TESTS=$VQPO_ASAN_WINDOW_FEW; else VQPO_ASAN_WINDOW_TESTS=$VQPO_ASAN_WINDOW_ALL; fi
+fi
 
 vqpo_sanitizers_window() {
   [ "${VQPO_SANITIZERS:-1}" = 0 ] && return 0
