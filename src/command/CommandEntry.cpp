@@ -9,10 +9,36 @@
 #include "ui/MsgBox.h"
 #include "waybill/Scrambler.h"
 
+#include <QCoreApplication>
+#include <QScopeGuard>
+
+#include <chrono>
+#include <future>
+
 namespace {
 constexpr quint32 WaybillBar = 0xCCF6DB;
 constexpr quint32 DeliveryNoteBar = 0xC0E0FF;
+
+// Reads a data file on a thread of its own: a file of tens of megabytes takes seconds, and the
+// window keeps painting and its timers keep running meanwhile. Input and the command socket
+// wait until the file is read, as they would for a read on this thread.
+bool s_reading = false;
+
+DataFiles::Contents readAside(std::function<DataFiles::Contents()> read)
+{
+    std::future<DataFiles::Contents> done = std::async(std::launch::async, std::move(read));
+    s_reading = true;
+    const auto over = qScopeGuard([] { s_reading = false; });
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    return done.get(); // a failure of the read is thrown here
+}
 } // namespace
+
+bool CommandEntry::readingAFile()
+{
+    return s_reading;
+}
 
 void CommandEntry::Form_LinkExecute(const QString &command)
 {
@@ -76,7 +102,7 @@ bool CommandEntry::refuseLarge(const DataFiles::Contents &c, const QString &path
 void CommandEntry::KdFile_open(const QString &path)
 {
     trap("122", [&] {
-        const DataFiles::Contents c = DataFiles::readWaybillFile(path, Str_Decode);
+        const DataFiles::Contents c = readAside([path] { return DataFiles::readWaybillFile(path, Str_Decode); });
         if (!c.found || refuseLarge(c, path))
             return;
         ListState &state = m_host.listState();
@@ -91,7 +117,7 @@ void CommandEntry::KdFile_open(const QString &path)
 void CommandEntry::FhFile_open(const QString &path)
 {
     trap("123", [&] {
-        const DataFiles::Contents c = DataFiles::readDeliveryNoteFile(path);
+        const DataFiles::Contents c = readAside([path] { return DataFiles::readDeliveryNoteFile(path); });
         if (!c.found || refuseLarge(c, path))
             return;
         ListState &state = m_host.listState();

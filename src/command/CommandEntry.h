@@ -21,6 +21,9 @@ public:
     void Form_LinkExecute(const QString &command);
     // The start-up's cut command line, and the launcher's commands.
     void Open_Command(const QString &command);
+    // Whether a data file is being read on its thread while the window goes on (its timers and
+    // painting run meanwhile).
+    static bool readingAFile();
     void KdFile_open(const QString &path);
     void FhFile_open(const QString &path);
 

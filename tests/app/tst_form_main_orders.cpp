@@ -3,6 +3,7 @@
 #include "app/Form_Main.h"
 #include "app/ViewTabs.h"
 #include "command/CommandClient.h"
+#include "command/CommandEntry.h"
 #include "delivery_note/NotePages.h"
 #include "delivery_note/DeliveryNotes.h"
 #include "ui/ClickLabel.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <future>
@@ -51,6 +53,7 @@ private slots:
     void waybillFileThroughTheSocket();
     void pageAddressThroughTheSocket();
     void hugeNoteIsCutToItsSheet();
+    void windowGoesOnWhileAFileIsRead();
     void databaseWaybillsAfterAFile();
     void deliveryNoteFileShowsItsNotes();
 
@@ -230,6 +233,28 @@ void TestFormMainOrders::hugeNoteIsCutToItsSheet()
     QVERIFY(many.startsWith(two.labels[0].caption.left(100)));
     QVERIFY(two.labels[0].caption.count(u'\n') < two.sheetHeight / 20);
     QVERIFY(f->notes()->pages()->Picture_fahuo[1]->isVisible());
+}
+
+// A data file of many megabytes takes seconds to read: the window's timers keep running (and
+// it keeps painting) meanwhile, and the notes show once it is read.
+void TestFormMainOrders::windowGoesOnWhileAFileIsRead()
+{
+    auto f = start(0);
+    const QString path = m_fx->home().file(QStringLiteral("空行.vqf"));
+    QVERIFY(TextFile::write(path, QStringLiteral("第一张\r\n\r\n") + QString(8 << 20, u'\n')));
+    int ticksWhileReading = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    connect(&tick, &QTimer::timeout, [&] { ticksWhileReading += CommandEntry::readingAFile() ? 1 : 0; });
+    tick.start();
+    auto reply = std::async(std::launch::async, [path] { return CommandClient::send(path, CommandServer::socketPath()); });
+    QVERIFY(QTest::qWaitFor([&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                            MainWindowFixture::SettleMs));
+    QCOMPARE(reply.get(), CommandClient::Result::Accepted);
+    QTRY_VERIFY_WITH_TIMEOUT(f->orders()->display().frame().Lblinfo->text().startsWith(path), TestWait::Ceiling);
+    QVERIFY(!CommandEntry::readingAFile());
+    QVERIFY2(ticksWhileReading > 0, "the window stood still while the file was read");
+    QCOMPARE(f->notes()->slot(0).labels[0].caption, QStringLiteral("第一张"));
 }
 
 void TestFormMainOrders::databaseWaybillsAfterAFile()
