@@ -1,6 +1,7 @@
 // The main program's lock on its program folder and the hand-over of a second start.
 #include "command/CommandServer.h"
 #include "command/MainLock.h"
+#include "support/ServedSocket.h"
 
 #include <QFile>
 #include <QMutex>
@@ -13,49 +14,6 @@
 #include <memory>
 
 namespace {
-
-// A running main program's socket, served on a thread of its own (the hand-over waits on
-// this one).
-class Socket : public QThread
-{
-public:
-    ~Socket() override
-    {
-        quit();
-        wait();
-    }
-    void start()
-    {
-        QThread::start();
-        m_ready.acquire();
-    }
-    QStringList received() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_received;
-    }
-
-protected:
-    void run() override
-    {
-        CommandServer server;
-        server.listen();
-        QObject::connect(
-            &server, &CommandServer::commandReceived, &server,
-            [this](const QString &c) {
-                QMutexLocker lock(&m_mutex);
-                m_received << c;
-            },
-            Qt::DirectConnection);
-        m_ready.release();
-        exec();
-    }
-
-private:
-    QSemaphore m_ready;
-    mutable QMutex m_mutex;
-    QStringList m_received;
-};
 
 // A lock file as another running program leaves it: its process id and name.
 void writeLockOf(const QString &path, qint64 pid, const QByteArray &name)
@@ -140,7 +98,7 @@ void TestMainLock::secondStartHandsItsCommandOver()
 {
     MainLock running(lockPath());
     QCOMPARE(running.take(), MainLock::Taken::Yes);
-    Socket socket;
+    ServedSocket socket;
     socket.start();
     MainLock second(lockPath());
     QCOMPARE(second.take(), MainLock::Taken::HeldElsewhere);
@@ -157,7 +115,7 @@ void TestMainLock::holderWithoutItsSocketGetsNothing()
     holder.start(QStringLiteral("sleep"), {QStringLiteral("30")});
     QVERIFY(holder.waitForStarted());
     writeLockOf(lockPath(), holder.processId(), "sleep");
-    Socket otherFolder;
+    ServedSocket otherFolder;
     otherFolder.start();
     MainLock second(lockPath());
     QCOMPARE(second.take(), MainLock::Taken::HeldElsewhere);

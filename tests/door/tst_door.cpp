@@ -14,6 +14,7 @@
 #include "door/MenuFiles.h"
 #include "ui/MsgBox.h"
 #include "support/Ceiling.h"
+#include "support/ServedSocket.h"
 
 #include <QLabel>
 #include <QLocalServer>
@@ -35,49 +36,6 @@ QByteArray bytesOf(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
-
-// A main program that runs: a command server on a thread of its own, since the launcher waits
-// for the answer on this one.
-class RunningMain : public QThread
-{
-public:
-    ~RunningMain() override
-    {
-        quit();
-        wait();
-    }
-    void start()
-    {
-        QThread::start();
-        m_ready.acquire();
-    }
-    QStringList received() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_received;
-    }
-
-protected:
-    void run() override
-    {
-        CommandServer server;
-        server.listen();
-        QObject::connect(
-            &server, &CommandServer::commandReceived, &server,
-            [this](const QString &c) {
-                QMutexLocker lock(&m_mutex);
-                m_received << c;
-            },
-            Qt::DirectConnection);
-        m_ready.release();
-        exec();
-    }
-
-private:
-    QSemaphore m_ready;
-    mutable QMutex m_mutex;
-    QStringList m_received;
-};
 
 // A main program that runs but does not take the text: it answers every request with "NO"
 // (its queue is full), or it never answers (its window is busy).
@@ -502,7 +460,7 @@ void TestDoor::handOffBranch()
 void TestDoor::handOffToRunningMain()
 {
     m_desk->addProgram(QStringLiteral("vqpo"));
-    RunningMain main;
+    ServedSocket main;
     main.start();
     const QString page = QStringLiteral("http://shop.example/trade/订单.htm?id=1!x");
     auto door = run(page);
@@ -552,7 +510,7 @@ void TestDoor::busyMainIsToldNotStartedAgain()
 void TestDoor::oversizedTextIsRefused()
 {
     m_desk->addProgram(QStringLiteral("vqpo"));
-    RunningMain main;
+    ServedSocket main;
     main.start();
     // At the limit it goes; one byte more is refused whole, with a message.
     const QString atLimit = QStringLiteral("http://x/") + QString(CommandServer::MaxCommandBytes - 11, u'a') + u'é';
