@@ -163,10 +163,13 @@ struct ScreenSize
     int h;
 };
 
+// The two screens every check here runs on.
 void addSizes()
 {
     QTest::addColumn<int>("screenW");
     QTest::addColumn<int>("screenH");
+    QTest::newRow("1280x1024") << 1280 << 1024;
+    QTest::newRow("1920x1080") << 1920 << 1080;
 }
 
 // The window's rectangle of the part of a side tab that shows.
@@ -250,8 +253,6 @@ void TestMainScreens::shot(const QString &name)
 void TestMainScreens::sideTabsLeaveTheListFree_data()
 {
     addSizes();
-    QTest::newRow("1280x1024") << 1280 << 1024;
-    QTest::newRow("1920x1080") << 1920 << 1080;
 }
 
 // The closed tabs 新手入门 and 改进建议 show their edge beside the first rows: no control of a
@@ -294,8 +295,6 @@ void TestMainScreens::sideTabsLeaveTheListFree()
 void TestMainScreens::textControlsHoldTheirLines_data()
 {
     addSizes();
-    QTest::newRow("1280x1024") << 1280 << 1024;
-    QTest::newRow("1920x1080") << 1920 << 1080;
 }
 
 // Labels as high as their face's line: "qingmu_demo" keeps its descenders and its underscore in
@@ -517,8 +516,6 @@ void TestMainScreens::fontListsOfferTheStoredNames()
 void TestMainScreens::courierPickerInsideTheWindow_data()
 {
     addSizes();
-    QTest::newRow("1280x1024") << 1280 << 1024;
-    QTest::newRow("1920x1080") << 1920 << 1080;
 }
 
 // The courier picker opened from the preview menu of the lowest form at the window's bottom
@@ -581,8 +578,6 @@ void TestMainScreens::courierPickerInsideTheWindow()
 void TestMainScreens::offsetPanelBesideItsWaybill_data()
 {
     addSizes();
-    QTest::newRow("1280x1024") << 1280 << 1024;
-    QTest::newRow("1920x1080") << 1920 << 1080;
 }
 
 // The offset panel opened from a form's menu lies beside that form, not over it, inside the
