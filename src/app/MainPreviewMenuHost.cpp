@@ -56,6 +56,7 @@ QString MainPreviewMenuHost::noteSenderKey(int s)
 
 int MainPreviewMenuHost::listOrderCount()
 {
+    m.orders()->settleCounts();
     return m.orders()->state().File_count;
 }
 

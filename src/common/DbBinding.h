@@ -20,5 +20,7 @@ void bindAll(QSqlQuery &q, const QVariantList &values);
 void forgetKeysets();
 // How many keysets recordsets have read whole (not kept, not mended) since the program started.
 int keysetsRead();
+// How many of them were read on a thread of their own after their first keys.
+int keysetsReadApart();
 
 } // namespace DbBinding

@@ -5,6 +5,7 @@
 #include "common/ErrLog.h"
 #include "common/Vb.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
@@ -13,7 +14,13 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -106,12 +113,29 @@ int bindAll(sqlite3_stmt *stmt, const QVariantList &values)
     return SQLITE_OK;
 }
 
-// Reads the first column of every row as a key; false when the engine handle is not at hand.
-bool scanKeys(const QString &sql, const QVariantList &values, QVector<qint64> &keys)
+// Steps a prepared statement, taking the first column of each row as a key: every row, or the
+// first `limit` of them when limit >= 0 (`more` then tells whether rows were left). Returns the
+// engine's code: SQLITE_DONE when the rows were read.
+int stepKeys(sqlite3_stmt *stmt, QVector<qint64> &keys, qsizetype limit = -1, bool *more = nullptr,
+             const std::atomic<bool> *stop = nullptr)
 {
-    sqlite3 *db = engineHandle();
-    if (!db)
-        return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (limit >= 0 && keys.size() >= limit) {
+            if (more)
+                *more = true;
+            return SQLITE_DONE;
+        }
+        keys.append(sqlite3_column_int64(stmt, 0));
+        if (stop && (keys.size() & 0xFFF) == 0 && stop->load(std::memory_order_relaxed))
+            return SQLITE_INTERRUPT;
+    }
+    return rc;
+}
+
+// Prepares `sql` on `db` with its values bound; throws VbError as the driver would.
+sqlite3_stmt *prepareKeys(sqlite3 *db, const QString &sql, const QVariantList &values)
+{
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
@@ -128,9 +152,19 @@ bool scanKeys(const QString &sql, const QVariantList &values, QVector<qint64> &k
         sqlite3_finalize(stmt);
         throw VbError(DbError::EngineFailure, QStringLiteral("Parameter count mismatch"));
     }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        keys.append(sqlite3_column_int64(stmt, 0));
+    return stmt;
+}
+
+// Reads the first column of every row as a key (of the first `limit` rows when limit >= 0, `more`
+// telling whether rows were left); false when the engine handle is not at hand.
+bool scanKeys(const QString &sql, const QVariantList &values, QVector<qint64> &keys, qsizetype limit = -1,
+              bool *more = nullptr)
+{
+    sqlite3 *db = engineHandle();
+    if (!db)
+        return false;
+    sqlite3_stmt *stmt = prepareKeys(db, sql, values);
+    const int rc = stepKeys(stmt, keys, limit, more);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
         keys.clear();
@@ -357,9 +391,22 @@ public:
     {
         m_entries.clear();
         m_log.reset();
+        ++generation;
     }
 
-    int fullReads = 0; // keysets read whole since the start (the tests' check of the mending)
+    // Logs the rows written from here on (as keep() does), for keys kept only later.
+    void logFromNow()
+    {
+        sqlite3 *db = engineHandle();
+        if (db && m_log.watched() != db) {
+            m_entries.clear();
+            m_log.watch(db);
+        }
+    }
+
+    int fullReads = 0;   // keysets read whole since the start (the tests' check of the mending)
+    int readApart = 0;   // of them, completed on a thread of their own
+    int generation = 0;  // counts the clears: keys read before one are not kept
 
 private:
     // The data view's list, a print view's and one more.
@@ -590,13 +637,211 @@ private:
     ChangeLog m_log;
 };
 
-void queryKeys(const QString &sql, const QVariantList &values, QVector<qint64> &keys)
+// Reads the keys of `sql`: all of them, or the first `limit` when limit >= 0 and the engine is
+// at hand (`more` tells whether rows were left).
+void queryKeys(const QString &sql, const QVariantList &values, QVector<qint64> &keys, qsizetype limit = -1,
+               bool *more = nullptr)
 {
-    if (scanKeys(sql, values, keys))
+    if (scanKeys(sql, values, keys, limit, more))
         return;
     QSqlQuery q = Database::query(sql, values);
     while (q.next())
         keys.append(q.value(0).toLongLong());
+}
+
+// The keys of a large list after its first ones, read on a thread of its own over a read-only
+// connection of its own, so that the first page shows before a million keys are read.
+//
+// The thread's read sees the very data the first keys were read from: it opens its read
+// transaction before anything else, and the opener checks (on the main connection, which wrote
+// nothing meanwhile) that no other connection committed between its first read and that start.
+// A write on the main connection afterwards is not in the keys, as it would not be in keys read
+// at the open; the kept keysets take it from the change log as they take any later write.
+//
+// The opener's thread only reads the result once `done` is set; the thread never touches the
+// recordset. When the keys are in, the opener's thread is told through its event loop.
+class KeysetApart
+{
+public:
+    enum class Phase { Starting, Reading, Done, Failed };
+
+    // Starts the thread and waits until its read transaction holds (or failed). `path` is the
+    // database file; the main connection must be in WAL mode, outside a transaction.
+    static std::shared_ptr<KeysetApart> start(const QString &path, const QString &sql, const QVariantList &values)
+    {
+        auto a = std::make_shared<KeysetApart>();
+        QVariantList stored;
+        for (const QVariant &v : values)
+            stored << DbBinding::toStored(v);
+        a->m_thread = std::thread(&KeysetApart::run, a.get(), std::weak_ptr<KeysetApart>(a), path.toUtf8(), sql,
+                                  stored);
+        std::unique_lock lock(a->m_mutex);
+        a->m_changed.wait(lock, [&] { return a->m_phase != Phase::Starting; });
+        return a;
+    }
+
+    ~KeysetApart() { stop(); }
+
+    // Whether the thread read its transaction's start (false: it failed, and has ended).
+    bool reading() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_phase == Phase::Reading || m_phase == Phase::Done;
+    }
+    bool finished() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_phase == Phase::Done || m_phase == Phase::Failed;
+    }
+    // Waits for the end of the read: true with every key in `keys`, false when it failed.
+    bool take(QVector<qint64> &keys)
+    {
+        bool done;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_phase == Phase::Done || m_phase == Phase::Failed; });
+            done = m_phase == Phase::Done;
+            if (done)
+                keys = std::move(m_keys);
+            m_keys = {};
+        }
+        join();
+        return done;
+    }
+    // Ends the read (interrupting the engine) and waits for the thread.
+    void stop()
+    {
+        m_stop = true;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_db)
+                sqlite3_interrupt(m_db);
+        }
+        join();
+    }
+
+    // The opener's side only (its thread): what to tell when the keys are in.
+    std::function<void()> arrived;
+
+private:
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void setPhase(Phase p)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_phase = p;
+        }
+        m_changed.notify_all();
+    }
+
+    void run(std::weak_ptr<KeysetApart> self, QByteArray path, QString sql, QVariantList values)
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_stmt *stmt = nullptr;
+        QVector<qint64> keys;
+        bool ok = false;
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_db = db;
+            }
+            sqlite3_busy_timeout(db, 2000);
+            // The read transaction starts at its first read and holds its data until the end.
+            ok = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, nullptr) ==
+                 SQLITE_OK;
+        }
+        if (ok) {
+            setPhase(Phase::Reading);
+            try {
+                stmt = prepareKeys(db, sql, values);
+                ok = stepKeys(stmt, keys, -1, nullptr, &m_stop) == SQLITE_DONE && !m_stop;
+            } catch (const VbError &) {
+                ok = false;
+            }
+            sqlite3_finalize(stmt);
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_db = nullptr;
+        }
+        sqlite3_close_v2(db);
+        {
+            std::lock_guard lock(m_mutex);
+            if (ok)
+                m_keys = std::move(keys);
+            m_phase = ok ? Phase::Done : Phase::Failed;
+        }
+        m_changed.notify_all();
+        // Told on the opener's thread; a recordset closed meanwhile has let go of it.
+        if (QCoreApplication *app = QCoreApplication::instance(); app && !m_stop) {
+            QMetaObject::invokeMethod(
+                app,
+                [self] {
+                    if (const std::shared_ptr<KeysetApart> a = self.lock(); a && a->arrived)
+                        a->arrived();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    Phase m_phase = Phase::Starting;
+    QVector<qint64> m_keys;
+    sqlite3 *m_db = nullptr;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Lists longer than this many rows open with their first keys and read the rest apart: enough
+// for the pages shown first, few enough to read at once.
+constexpr qsizetype EarlyKeys = 500;
+
+// Starts the read of a list's keys apart, the main connection's state having been `before` when
+// its first keys were read; none when the rest must be read here: no file or no WAL (a reader
+// apart would hold the writers back), or another connection committed meanwhile.
+std::shared_ptr<KeysetApart> startApart(const QString &sql, const QVariantList &values,
+                                        const KeysetCache::State &before)
+{
+    sqlite3 *db = engineHandle();
+    if (!db)
+        return {};
+    const char *file = sqlite3_db_filename(db, "main");
+    if (!file || !*file)
+        return {};
+    {
+        sqlite3_stmt *stmt = nullptr;
+        bool wal = false;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            wal = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "wal") == 0;
+        sqlite3_finalize(stmt);
+        if (!wal)
+            return {};
+    }
+    std::shared_ptr<KeysetApart> a = KeysetApart::start(QString::fromUtf8(file), sql, values);
+    const std::optional<KeysetCache::State> now = KeysetCache::state();
+    if (!a->reading() || !now || !(*now == before))
+        return {};
+    return a;
+}
+
+// The first keys as shown, then the others of `all` in their order.
+QVector<qint64> spliced(const QVector<qint64> &first, const QVector<qint64> &all)
+{
+    const QSet<qint64> shown(first.cbegin(), first.cend());
+    QVector<qint64> out = first;
+    out.reserve(std::max(first.size(), all.size()));
+    for (qint64 k : all) {
+        if (!shown.contains(k))
+            out << k;
+    }
+    return out;
 }
 
 } // namespace
@@ -611,6 +856,11 @@ int DbBinding::keysetsRead()
     return KeysetCache::instance().fullReads;
 }
 
+int DbBinding::keysetsReadApart()
+{
+    return KeysetCache::instance().readApart;
+}
+
 struct Recordset::Private
 {
     bool open = false;
@@ -620,7 +870,14 @@ struct Recordset::Private
     QString projection;             // the field list
     QHash<QString, Column> columns; // lower-case table column name -> declared facts
 
-    QVector<qint64> keys;
+    mutable QVector<qint64> keys;
+    // The keys after the first ones while a thread reads them; `absorbed` once they are in keys.
+    std::shared_ptr<KeysetApart> apart;
+    mutable bool absorbed = false;
+    QString keySql;                            // the statement of the keys
+    std::optional<KeysetCache::State> keptAt; // the state the first keys were read at
+    int keptGeneration = 0;
+    std::function<void()> onComplete;          // kept across opens
     int pageSize = 10;
     int pos = 0;               // 1-based; 0 = BOF, keys.size() + 1 = EOF
     bool ghost = false;        // the current row was deleted by Delete(); pos is the row after it
@@ -637,10 +894,50 @@ struct Recordset::Private
         if (!open)
             throw DbError::objectClosed();
     }
-    int count() const { return int(keys.size()); }
+    bool pending() const { return apart && !absorbed; }
+    // Waits for the keys read apart, if any, and takes them in after the first ones.
+    void complete() const
+    {
+        if (!pending())
+            return;
+        absorbed = true;
+        KeysetCache &cache = KeysetCache::instance();
+        QVector<qint64> all;
+        if (apart->take(all)) {
+            // The same statement over the same data gives the same order; should it not, the
+            // keys shown stay first.
+            if (all.size() >= keys.size() && std::equal(keys.cbegin(), keys.cend(), all.cbegin()))
+                keys = std::move(all);
+            else
+                keys = spliced(keys, all);
+            if (keptAt && keptGeneration == cache.generation)
+                cache.keep(sql, params, keys, *keptAt);
+            return;
+        }
+        // The thread could not read them: read here what there is now.
+        try {
+            queryKeys(keySql, params, all);
+            keys = spliced(keys, all);
+        } catch (const VbError &) {
+        }
+    }
+    // Whether position p (1-based) is a row of the keyset, waiting for the keys only when p lies
+    // past the first ones.
+    bool has(int p) const
+    {
+        if (p >= 1 && p <= keys.size())
+            return true;
+        complete();
+        return p >= 1 && p <= keys.size();
+    }
+    int count() const
+    {
+        complete();
+        return int(keys.size());
+    }
     bool bof() const { return !ghost && mode != Mode::Adding && (keys.isEmpty() || pos < 1); }
-    bool eof() const { return !ghost && mode != Mode::Adding && (keys.isEmpty() || pos > count()); }
-    bool onRow() const { return mode == Mode::Adding || (!ghost && pos >= 1 && pos <= count()); }
+    bool eof() const { return !ghost && mode != Mode::Adding && (keys.isEmpty() || (pos >= 1 && !has(pos))); }
+    bool onRow() const { return mode == Mode::Adding || (!ghost && has(pos)); }
 
     int fieldIndex(const QString &name) const
     {
@@ -680,7 +977,7 @@ struct Recordset::Private
     {
         gone = false;
         row.clear();
-        if (ghost || pos < 1 || pos > count())
+        if (ghost || !has(pos))
             return;
         QSqlQuery q = Database::query(rowSql(), {keys.at(pos - 1)});
         if (names.isEmpty())
@@ -761,17 +1058,46 @@ void Recordset::Open(const QString &select, const QVariantList &values)
     // of the same query while nothing changed).
     KeysetCache &cache = KeysetCache::instance();
     if (!cache.find(p.table, rest, select, values, p.keys)) {
+        // Keys read apart are kept when they are in: the rows written meanwhile must be logged.
+        cache.logFromNow();
         const std::optional<KeysetCache::State> before = KeysetCache::state();
         ++cache.fullReads;
+        // Outside a transaction, a long list shows with its first keys and takes the others
+        // from a thread of its own.
+        const qsizetype limit = before ? EarlyKeys : -1;
+        bool more = false;
+        p.keySql = QStringLiteral("SELECT %1.rowid FROM %1%2").arg(p.table, rest);
         try {
-            queryKeys(QStringLiteral("SELECT %1.rowid FROM %1%2").arg(p.table, rest), values, p.keys);
+            queryKeys(p.keySql, values, p.keys, limit, &more);
         } catch (const VbError &) {
             // An ORDER BY that names a field of the list needs the list itself.
             p.keys.clear();
-            queryKeys(QStringLiteral("SELECT %1.rowid, %2 FROM %1%3").arg(p.table, p.projection, rest), values, p.keys);
+            more = false;
+            p.keySql = QStringLiteral("SELECT %1.rowid, %2 FROM %1%3").arg(p.table, p.projection, rest);
+            queryKeys(p.keySql, values, p.keys, limit, &more);
         }
-        if (before)
+        if (more) {
+            p.apart = startApart(p.keySql, values, *before);
+            if (p.apart) {
+                p.keptAt = before;
+                p.keptGeneration = cache.generation;
+                ++cache.readApart;
+            } else {
+                p.keys.clear();
+                queryKeys(p.keySql, values, p.keys);
+            }
+        }
+        if (before && !p.apart)
             cache.keep(select, values, p.keys, *before);
+    }
+    p.onComplete = std::move(d->onComplete);
+    if (p.apart) {
+        // Told through the event loop; a recordset closed by then has let go of the thread.
+        p.apart->arrived = [this] {
+            d->complete();
+            if (d->onComplete)
+                d->onComplete();
+        };
     }
 
     *d = std::move(p);
@@ -788,8 +1114,36 @@ void Recordset::Open(const QString &select, const QVariantList &values)
 void Recordset::Close()
 {
     const int pageSize = d->pageSize;
+    std::function<void()> onComplete = std::move(d->onComplete);
     *d = Private();
     d->pageSize = pageSize;
+    d->onComplete = std::move(onComplete);
+}
+
+bool Recordset::isComplete() const
+{
+    if (!d->pending())
+        return true;
+    if (!d->apart->finished())
+        return false;
+    d->complete();
+    return true;
+}
+
+void Recordset::waitComplete() const
+{
+    d->complete();
+}
+
+void Recordset::setOnComplete(std::function<void()> done)
+{
+    d->onComplete = std::move(done);
+}
+
+bool Recordset::isEmpty() const
+{
+    d->requireOpen();
+    return d->keys.isEmpty() && !d->pending();
 }
 
 bool Recordset::isOpen() const
@@ -841,7 +1195,8 @@ int Recordset::AbsolutePage() const
 void Recordset::setAbsolutePage(int page)
 {
     d->requireOpen();
-    if (page < 1 || page > PageCount())
+    // A page of the first keys needs no more of them.
+    if (page < 1 || !d->has(int(qMin<qint64>(qint64(page - 1) * d->pageSize + 1, INT_MAX))))
         throw DbError::argumentsOutOfRange();
     setAbsolutePosition((page - 1) * d->pageSize + 1);
 }
@@ -861,7 +1216,7 @@ int Recordset::AbsolutePosition() const
 void Recordset::setAbsolutePosition(int position)
 {
     d->requireOpen();
-    if (position < 1 || position > d->count())
+    if (!d->has(position))
         throw DbError::argumentsOutOfRange();
     Update();
     d->moveTo(position);
@@ -904,7 +1259,7 @@ void Recordset::MovePrevious()
     if (d->bof())
         throw DbError::noCurrentRecord();
     Update();
-    d->moveTo(qMin(d->pos, d->count() + 1) - 1);
+    d->moveTo((d->has(d->pos) ? d->pos : qMin(d->pos, d->count() + 1)) - 1);
 }
 
 void Recordset::MoveLast()
@@ -970,7 +1325,11 @@ qint64 Recordset::Bookmark() const
 void Recordset::setBookmark(qint64 key)
 {
     d->requireOpen();
-    const qsizetype i = d->keys.indexOf(key);
+    qsizetype i = d->keys.indexOf(key);
+    if (i < 0 && d->pending()) {
+        d->complete();
+        i = d->keys.indexOf(key);
+    }
     if (i < 0)
         throw DbError::argumentsOutOfRange();
     Update();
@@ -991,6 +1350,8 @@ bool Recordset::isEditing() const
 void Recordset::AddNew()
 {
     d->requireOpen();
+    // The new row goes last: after every key.
+    d->complete();
     Update();
     d->posBeforeAdd = d->ghost ? qMin(d->pos, d->count()) : d->pos;
     d->ghost = false;
@@ -1078,6 +1439,7 @@ void Recordset::Delete()
     }
     if (!d->onRow())
         throw DbError::noCurrentRecord();
+    d->complete();
     const int n =
         Database::execute(QStringLiteral("DELETE FROM %1 WHERE %1.rowid = ?").arg(d->table), {d->keys.at(d->pos - 1)});
     if (n == 0)

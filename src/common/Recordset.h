@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
+
 // The one database connection of the program, `conn`: the SQLite file data/vqposj.db in the
 // program folder. Statements always carry their values as bound parameters; no SQL text is
 // ever built by pasting values into it. Failures are thrown as VbError (the caller's trap logs
@@ -83,6 +85,13 @@ public:
 // - After Update() of a new row, that row is current and is the last of the keyset; its `id`
 //   and column defaults read back.
 // - Opening an open recordset raises 3705; using a closed one raises 3704.
+//
+// A long list opens with its first keys, enough for its first pages, and the others are read on
+// a thread of their own from the same data, so that a page shows before a million keys are read.
+// Nothing answers from the first keys alone what needs the others: RecordCount, PageCount, a
+// position or page past the first keys, EOF there, MoveLast, a bookmark not among them, AddNew and
+// Delete wait for them (without processing events). isComplete() tells whether they are in, and
+// the function given to setOnComplete() is called from the event loop once they are.
 class Recordset
 {
 public:
@@ -96,6 +105,16 @@ public:
     bool isOpen() const;
     // Runs the same SELECT again with the same values: a fresh keyset, on the first row.
     void Requery();
+
+    // Whether every key of the list is at hand (never waits).
+    bool isComplete() const;
+    // Waits until every key of the list is at hand.
+    void waitComplete() const;
+    // Called from the event loop when the keys read apart are in (not for a list whose keys were
+    // all read at the open). Kept across opens; Close() ends a read still running, untold.
+    void setOnComplete(std::function<void()> done);
+    // Whether the list has no rows (never waits: a list still reading has rows).
+    bool isEmpty() const;
 
     int RecordCount() const;
     int PageSize() const;

@@ -69,9 +69,32 @@ OrderList::~OrderList() = default;
 
 Recordset &OrderList::List_rs()
 {
-    if (!m_rs)
+    if (!m_rs) {
         m_rs = std::make_unique<Recordset>();
+        m_rs->setOnComplete([this] { countsArrived(); });
+    }
     return *m_rs;
+}
+
+void OrderList::countsArrived()
+{
+    if (!m_countsPending)
+        return;
+    m_countsPending = false;
+    if (m_state.Open_mode == OpenMode::KdFile)
+        return;
+    quietTrap([&] {
+        m_state.File_count = List_rs().RecordCount();
+        m_state.Page_count = List_rs().PageCount();
+    });
+    m_display.showStatus(
+        ListPage::statusText(m_state.List_caption, m_state.File_count, m_state.Page_count, m_state.Page_now));
+}
+
+void OrderList::settleCounts()
+{
+    if (m_countsPending)
+        countsArrived();
 }
 
 bool OrderList::eventFilter(QObject *watched, QEvent *event)
@@ -109,6 +132,7 @@ void OrderList::Order_ReQuery()
 
 void OrderList::reopenListQuery()
 {
+    m_countsPending = false;
     Recordset &rs = List_rs();
     if (rs.isOpen()) {
         if (rs.isEditing())
@@ -136,6 +160,8 @@ void OrderList::showinfo(int page)
     int r = 0;
     QString noCourier;
     QString missing;
+    m_countsPending = false;
+    bool counted = true;
     if (m_state.Open_mode == OpenMode::KdFile) {
         drawFilePage(page);
         // The file's rows are shown (the database page's rule would show none).
@@ -146,12 +172,20 @@ void OrderList::showinfo(int page)
     } else {
         int filled = 0;
         drawDatabasePage(page, noCourier, missing, filled);
-        quietTrap([&] {
-            m_state.File_count = List_rs().RecordCount();
-            m_state.Page_count = List_rs().PageCount();
-        });
-        r = ListPage::rowsOnPage(m_state.File_count, m_state.Page_now);
-        m_display.showRows(r, m_state.File_count, filled);
+        if (List_rs().isOpen() && !List_rs().isComplete()) {
+            // A long list still reading its keys: the page lies within the first ones, so it is
+            // full; the counts follow when the keys are in.
+            counted = false;
+            r = filled;
+            m_display.showRows(r, filled, filled);
+        } else {
+            quietTrap([&] {
+                m_state.File_count = List_rs().RecordCount();
+                m_state.Page_count = List_rs().PageCount();
+            });
+            r = ListPage::rowsOnPage(m_state.File_count, m_state.Page_now);
+            m_display.showRows(r, m_state.File_count, filled);
+        }
     }
 
     // A tip asking where the orders went must not stay over rows.
@@ -159,9 +193,19 @@ void OrderList::showinfo(int page)
         quietTrap([&] { m_host.hideEmptyFilterHint(); });
     m_state.Last_row = r - 1;
     m_display.setScrollRange(m_state.Last_row);
-    m_display.showStatus(
-        ListPage::statusText(m_state.List_caption, m_state.File_count, m_state.Page_count, m_state.Page_now));
+    if (counted)
+        m_display.showStatus(
+            ListPage::statusText(m_state.List_caption, m_state.File_count, m_state.Page_count, m_state.Page_now));
+    else
+        m_display.showStatus(m_state.List_caption);
     quietTrap([&] { m_editor->pageDrawn(); });
+    // Told by the list when its keys are in (or asked for the counts before).
+    m_countsPending = !counted && List_rs().isOpen() && !List_rs().isComplete();
+    if (!counted && !m_countsPending) {
+        // They came in meanwhile.
+        m_countsPending = true;
+        countsArrived();
+    }
 
     if (!noCourier.isEmpty()) {
         m_host.setPrintMenuDisabledLook(true);
@@ -182,7 +226,7 @@ bool OrderList::emptyFilterHintApplies()
     // The tip tells the user that printed orders are found with the filter set to 所有: it is
     // for a filtered database list that came up empty while orders are stored, not for a data
     // file, a search, or a database without orders.
-    if (!m_state.Open_mode.isEmpty() || m_state.searched || !List_rs().isOpen() || List_rs().RecordCount() != 0)
+    if (!m_state.Open_mode.isEmpty() || m_state.searched || !List_rs().isOpen() || !List_rs().isEmpty())
         return false;
     const int hint = Vb::CInt(m_shell.softSetFlags().value(6));
     if (hint != 1 && hint != 2)
@@ -342,6 +386,7 @@ void OrderList::showDataViewLook()
 void OrderList::Lab_nextpage_Click()
 {
     trap("51", [&] {
+        settleCounts();
         const int next = ListPage::nextPage(m_state.Page_now, m_state.Page_count);
         if (next == 0) {
             m_shell.msgBox(ListPage::lastPageMessage(), MsgBoxStyle::Information, Title);

@@ -59,6 +59,10 @@ public:
     // strips shown, the print progress hidden (a list drawn in data rows by a caller that does
     // not switch views, such as the end of an import).
     void showDataViewLook();
+    // A long list shows its first page before every id of it is read; its count and page count
+    // (File_count, Page_count and the status line) follow when they are in. This waits for them
+    // now, for a caller that needs the counts.
+    void settleCounts();
 
 private:
     bool emptyFilterHintApplies();
@@ -66,6 +70,7 @@ private:
     void drawFilePage(int page);
     void turnTo(int page);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void countsArrived();
 
     MainShell &m_shell;
     OrderListHost &m_host;
@@ -75,4 +80,5 @@ private:
     FilterBar *m_filterBar = nullptr;
     ListTools *m_tools = nullptr;
     std::unique_ptr<OrderEditor> m_editor;
+    bool m_countsPending = false; // the page shown waits for the list's counts
 };

@@ -83,6 +83,50 @@ void fillOrders(int n)
     Database::execute(QStringLiteral("COMMIT"));
 }
 
+// `n` orders at once, NumSign falling in threes (equal sort values side by side), every fifth
+// printed.
+void fillOrdersFast(int n)
+{
+    Database::execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                     "INSERT INTO order_data(order_sign, NumSign, kd_sign) "
+                                     "SELECT 'o' || i, i / 3, i % 5 = 0 FROM n"),
+                      {n});
+}
+
+const QString LongList =
+    QStringLiteral("select * from order_data where dj_type >= 0 and kd_sign = ? order by NumSign desc");
+
+// The ids of the list as the engine gives them now.
+QList<qint64> queriedIds()
+{
+    QSqlQuery q = Database::query(
+        QStringLiteral("select id from order_data where dj_type >= 0 and kd_sign = ? order by NumSign desc"), {0});
+    QList<qint64> out;
+    while (q.next())
+        out << q.value(0).toLongLong();
+    return out;
+}
+
+// The ids of an open recordset, walked from its first row.
+QList<qint64> walkedIds(Recordset &rs)
+{
+    QList<qint64> out;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+        out << rs.Bookmark();
+    return out;
+}
+
+// Files of this process open on the database (its own, its log and its index of the log).
+int openDatabaseFiles()
+{
+    int n = 0;
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget().contains(QStringLiteral("vqposj.db")))
+            ++n;
+    }
+    return n;
+}
+
 } // namespace
 
 class TstDatabase : public QObject
@@ -122,6 +166,12 @@ private slots:
     void sameQueryAfterAChange_data();
     void sameQueryAfterAChange();
     void mendedListsMatchTheQuery();
+    void longListsShowFirstThenComplete_data();
+    void longListsShowFirstThenComplete();
+    void writesWhileCompletingReachTheList_data();
+    void writesWhileCompletingReachTheList();
+    void closingWhileCompletingIsClean_data();
+    void closingWhileCompletingIsClean();
 
 private:
     QString dbPath() const { return m_dir->filePath(QStringLiteral("data/vqposj.db")); }
@@ -1016,6 +1066,191 @@ void TstDatabase::mendedListsMatchTheQuery()
         QCOMPARE(listed(), queried());
     }
     QCOMPARE(DbBinding::keysetsRead() - before, 0);
+}
+
+void TstDatabase::longListsShowFirstThenComplete_data()
+{
+    QTest::addColumn<int>("orders");
+    // Four in five orders are listed: the rows around ten, around the first keys read at once
+    // (500), and a long list.
+    for (int n : {0, 12, 13, 14, 623, 624, 625, 626, 627, 638, 25000})
+        QTest::addRow("%d orders, %d listed", n, n - n / 5) << n;
+}
+
+// A long list shows its first page from its first keys; whatever then needs the others waits for
+// them, and in the end the list is the query's, row for row.
+void TstDatabase::longListsShowFirstThenComplete()
+{
+    QFETCH(int, orders);
+    QVERIFY(Database::open());
+    fillOrdersFast(orders);
+    const QList<qint64> expected = queriedIds();
+    const int pages = int((expected.size() + 9) / 10);
+    const bool apart = expected.size() > 500;
+    const int readApart = DbBinding::keysetsReadApart();
+
+    for (const char *how : {"page by page", "last page first", "count first", "bookmark past the first keys"}) {
+        const QByteArray step(how);
+        DbBinding::forgetKeysets();
+        Recordset rs;
+        int told = 0;
+        rs.setOnComplete([&] { ++told; });
+        rs.Open(LongList, {0});
+        rs.setPageSize(10);
+        if (expected.isEmpty()) {
+            QVERIFY(rs.isEOF() && rs.isEmpty());
+            QCOMPARE(rs.RecordCount(), 0);
+            break;
+        }
+        QVERIFY2(!rs.isEmpty(), how);
+        QList<qint64> firstPage;
+        for (int i = 0; i < 10 && !rs.isEOF(); ++i, rs.MoveNext())
+            firstPage << rs.Bookmark();
+        QCOMPARE(firstPage, expected.mid(0, 10));
+
+        if (step == "page by page") {
+            QList<qint64> all;
+            for (int page = 1; page <= pages; ++page) {
+                rs.setAbsolutePage(page);
+                QCOMPARE(rs.AbsolutePage(), page);
+                for (int i = 0; i < 10 && !rs.isEOF(); ++i, rs.MoveNext())
+                    all << rs.Bookmark();
+            }
+            QVERIFY(rs.isEOF());
+            QCOMPARE(all, expected);
+        } else if (step == "last page first") {
+            rs.setAbsolutePage(pages);
+            QList<qint64> last;
+            for (; !rs.isEOF(); rs.MoveNext())
+                last << rs.Bookmark();
+            QCOMPARE(last, expected.mid((pages - 1) * 10));
+            QVERIFY_THROWS_EXCEPTION(VbError, rs.setAbsolutePage(pages + 1));
+            rs.MovePrevious();
+            QCOMPARE(rs.Bookmark(), expected.last());
+        } else if (step == "count first") {
+            QCOMPARE(rs.RecordCount(), expected.size());
+            QCOMPARE(rs.PageCount(), pages);
+            QVERIFY(rs.isComplete());
+            QCOMPARE(walkedIds(rs), expected);
+        } else {
+            rs.setBookmark(expected.last());
+            QCOMPARE(rs.AbsolutePosition(), expected.size());
+            rs.MoveLast();
+            QCOMPARE(rs.Bookmark(), expected.last());
+            rs.MoveNext();
+            QVERIFY(rs.isEOF());
+        }
+        QCOMPARE(rs.RecordCount(), expected.size());
+        // Told once, from the event loop, when the keys were read apart; never otherwise.
+        if (apart)
+            QTRY_COMPARE(told, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(told, apart ? 1 : 0);
+        // The list is kept as a plain read would keep it: the same query again reads nothing.
+        const int reads = DbBinding::keysetsRead();
+        Recordset again;
+        again.Open(LongList, {0});
+        QVERIFY(again.isComplete());
+        QCOMPARE(walkedIds(again), expected);
+        QCOMPARE(DbBinding::keysetsRead(), reads);
+    }
+    QCOMPARE(DbBinding::keysetsReadApart() - readApart, apart ? 4 : 0);
+}
+
+void TstDatabase::writesWhileCompletingReachTheList_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::newRow("new order first in the list")
+        << "INSERT INTO order_data(order_sign, NumSign, kd_sign) VALUES ('new', 999999, 0)" << QVariantList();
+    QTest::newRow("new order far down the list")
+        << "INSERT INTO order_data(order_sign, NumSign, kd_sign) VALUES ('new', 7.5, 0)" << QVariantList();
+    QTest::newRow("order on the first page deleted")
+        << "DELETE FROM order_data WHERE order_sign = ?" << QVariantList{QStringLiteral("o29999")};
+    QTest::newRow("order far down deleted")
+        << "DELETE FROM order_data WHERE order_sign = ?" << QVariantList{QStringLiteral("o101")};
+    QTest::newRow("order printed (leaves the list)")
+        << "UPDATE order_data SET kd_sign = 1 WHERE order_sign = ?" << QVariantList{QStringLiteral("o20002")};
+    QTest::newRow("printed order back (joins the list)")
+        << "UPDATE order_data SET kd_sign = 0 WHERE order_sign = ?" << QVariantList{QStringLiteral("o50")};
+    QTest::newRow("order moved from the end to the top")
+        << "UPDATE order_data SET NumSign = 888888 WHERE order_sign = ?" << QVariantList{QStringLiteral("o7")};
+    QTest::newRow("many orders stored")
+        << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+           "INSERT INTO order_data(order_sign, NumSign, kd_sign) SELECT 'm' || i, i + 0.5, 0 FROM n"
+        << QVariantList();
+}
+
+// Writes on the program's connection while the keys are read apart: the list opened before keeps
+// the rows it had at its open (as any list does), and the next run of the query has the writes.
+void TstDatabase::writesWhileCompletingReachTheList()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QVERIFY(Database::open());
+    fillOrdersFast(30000);
+    const QList<qint64> atOpen = queriedIds();
+    const int readApart = DbBinding::keysetsReadApart();
+    Recordset rs;
+    rs.Open(LongList, {0});
+    QCOMPARE(DbBinding::keysetsReadApart() - readApart, 1);
+    Database::execute(sql, values);
+    const QList<qint64> now = queriedIds();
+    QVERIFY(now != atOpen);
+    QCOMPARE(walkedIds(rs), atOpen);
+    QCOMPARE(rs.RecordCount(), atOpen.size());
+    rs.Requery();
+    QCOMPARE(walkedIds(rs), now);
+    Recordset other;
+    other.Open(LongList, {0});
+    QCOMPARE(walkedIds(other), now);
+    QCOMPARE(other.RecordCount(), now.size());
+}
+
+void TstDatabase::closingWhileCompletingIsClean_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"Close", "Requery", "destroyed", "database closed first", "edited, then closed"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+// Ending a list, or the program's connection, while its keys are read apart: the thread ends with
+// its connection, nothing is told afterwards, and the program's connection goes on.
+void TstDatabase::closingWhileCompletingIsClean()
+{
+    QFETCH(QString, how);
+    QVERIFY(Database::open());
+    fillOrdersFast(200000);
+    const int files = openDatabaseFiles();
+    int told = 0;
+    {
+        auto rs = std::make_unique<Recordset>();
+        rs->setOnComplete([&] { ++told; });
+        rs->Open(LongList, {0});
+        QVERIFY(!rs->isEmpty());
+        if (how == u"Close") {
+            rs->Close();
+        } else if (how == u"Requery") {
+            rs->Requery();
+            QCOMPARE(rs->RecordCount(), queriedIds().size());
+            QTRY_COMPARE(told, 1);
+            told = 0;
+        } else if (how == u"destroyed") {
+            rs.reset();
+        } else if (how == u"database closed first") {
+            Database::close();
+            rs.reset();
+            QVERIFY(Database::open());
+        } else {
+            rs->setValue(QStringLiteral("buy_ly"), QStringLiteral("edited"));
+            rs->Close();
+        }
+    }
+    QCOMPARE(openDatabaseFiles(), files);
+    QCoreApplication::processEvents();
+    QCOMPARE(told, 0);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE buy_ly = 'edited'")).toInt(), 0);
+    QCOMPARE(Database::execute(QStringLiteral("UPDATE order_data SET buy_ly = 'x' WHERE id = 1")), 1);
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)

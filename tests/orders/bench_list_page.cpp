@@ -1,7 +1,8 @@
 // Speed of the order list with many stored orders: the re-query with page 1 drawn into the row
 // panels, when nothing changed since the last one (a view switch, the same filter again), after
 // an order was changed and after 200 orders were stored (the kept ids mended), and the turn to
-// the last page. Prints figures on the clock and in processor time; not a test. The page
+// the last page, and a list whose ids were not read before (until its page shows, and until its
+// count follows). Prints figures on the clock and in processor time; not a test. The page
 // display's own 0.1 s wait for the wait window (a Delay by design) is left out of the figures.
 //
 //   bench_list_page [ORDERS]   (100,000 by default; the filled database is kept for later runs)
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -31,13 +33,22 @@ public:
     void hideDeliveryNotePages() override {}
 };
 
+// Processor time of the calling thread alone (the list's ids may be read on another).
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 struct Timed
 {
-    QList<double> wall, cpu;
+    QList<double> wall, cpu, own;
     QString text() const
     {
         return BenchFigures::medianAndFastest(wall) + QStringLiteral(", processor ") +
-               BenchFigures::medianAndFastest(cpu);
+               BenchFigures::medianAndFastest(cpu) + QStringLiteral(" (window's thread ") +
+               BenchFigures::medianAndFastest(own) + QStringLiteral(")");
     }
 };
 
@@ -48,11 +59,13 @@ void time(Timed &into, const std::function<void()> &step, const std::function<vo
         prepare();
     QElapsedTimer t;
     const double cpu = BenchFigures::cpuMs();
+    const double own = threadCpuMs();
     t.start();
     step();
     QCoreApplication::processEvents(); // the panels painted
     into.wall << t.nsecsElapsed() / 1e6;
     into.cpu << BenchFigures::cpuMs() - cpu;
+    into.own << threadCpuMs() - own;
 }
 
 } // namespace
@@ -92,8 +105,17 @@ int main(int argc, char *argv[])
                               {QStringLiteral("bench-new:%1").arg(i), top + i});
         Database::execute(QStringLiteral("COMMIT"));
     };
-    Timed same, changed, captured, lastPage;
+    Timed same, changed, captured, lastPage, fresh, freshCounted;
+    const auto forget = [] { DbBinding::forgetKeysets(); };
     for (int run = 0; run < Runs; ++run) {
+        // A list whose ids were not read before (another filter, a change by another program).
+        time(fresh, [&] { list.Order_ReQuery(); }, forget);
+        list.settleCounts();
+        list.List_rs().waitComplete();
+        time(freshCounted, [&] {
+            list.Order_ReQuery();
+            list.settleCounts();
+        }, forget);
         time(same, [&] { list.Order_ReQuery(); });
         time(changed, [&] { list.Order_ReQuery(); }, touch);
         time(captured, [&] { list.Order_ReQuery(); }, capture);
@@ -104,6 +126,8 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     out << "orders stored: " << orders << ", listed: " << list.state().File_count
         << ", pages: " << list.state().Page_count << "\n";
+    out << "Order_ReQuery with page 1 drawn, ids not read before: " << fresh.text() << "\n";
+    out << "the same, until the count and pages are filled in: " << freshCounted.text() << "\n";
     out << "Order_ReQuery with page 1 drawn, nothing changed: " << same.text() << "\n";
     out << "Order_ReQuery with page 1 drawn, an order changed: " << changed.text() << "\n";
     out << "Order_ReQuery with page 1 drawn, 200 orders stored (and 200 taken away): " << captured.text() << "\n";

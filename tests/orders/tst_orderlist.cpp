@@ -1,6 +1,8 @@
+#include "common/DbBinding.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "orders/FilterBar.h"
+#include "orders/ListPage.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListHost.h"
 #include "support/FakeShell.h"
@@ -75,6 +77,8 @@ private slots:
     void filePages();
     void scrolling();
     void failedQueryKeepsTheList();
+    void longListCountsFollowItsFirstPage_data();
+    void longListCountsFollowItsFirstPage();
 
 private:
     void insert(int count, const QVariantMap &extra = {});
@@ -448,6 +452,52 @@ void TestOrderList::failedQueryKeepsTheList()
     QCOMPARE(visibleRows(), 4);
     QCOMPARE(m_list->display().row(0)->cell("Text_order_sign")->text(), QStringLiteral("淘宝:0"));
     QVERIFY(TestFolder::errLog().contains(QLatin1String("|60|")));
+}
+
+void TestOrderList::longListCountsFollowItsFirstPage_data()
+{
+    QTest::addColumn<bool>("turnAtOnce");
+    QTest::newRow("counts filled in by themselves") << false;
+    QTest::newRow("next page clicked at once") << true;
+}
+
+// A list of many orders shows its first page before all its ids are read; the count, the pages
+// and the arrows then answer as for any list.
+void TestOrderList::longListCountsFollowItsFirstPage()
+{
+    QFETCH(bool, turnAtOnce);
+    OrderRows::fill(20000);
+    QList<qint64> ids;
+    QSqlQuery q = Database::query(QStringLiteral(
+        "select id from order_data where dj_type >= 0 and kd_sign = 0 order by NumSign desc"));
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    const int pages = int((ids.size() + 9) / 10);
+    const QString counts = QStringLiteral("  总计%1条 共%2页 第").arg(ids.size()).arg(pages);
+    const int apart = DbBinding::keysetsReadApart();
+    m_list->Order_ReQuery();
+    QCOMPARE(DbBinding::keysetsReadApart() - apart, 1);
+    QCOMPARE(visibleRows(), 10);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(m_list->display().row(i)->tag(), QString::number(ids[i]));
+    if (turnAtOnce) {
+        QTest::mouseClick(m_window->findChild<QLabel *>(QStringLiteral("Lab_nextpage")), Qt::LeftButton);
+        QCOMPARE(m_list->state().Page_now, 2);
+        QCOMPARE(m_list->display().row(0)->tag(), QString::number(ids[10]));
+        QCOMPARE(status(), m_list->state().List_caption + counts + QStringLiteral("2页"));
+    } else {
+        QTRY_COMPARE(status(), m_list->state().List_caption + counts + QStringLiteral("1页"));
+    }
+    QCOMPARE(m_list->state().File_count, ids.size());
+    QCOMPARE(m_list->state().Page_count, pages);
+    // The last page through the arrow, as far as it goes.
+    m_list->state().Page_now = pages - 1;
+    QTest::mouseClick(m_window->findChild<QLabel *>(QStringLiteral("Lab_nextpage")), Qt::LeftButton);
+    QCOMPARE(visibleRows(), ListPage::rowsOnPage(int(ids.size()), pages));
+    QCOMPARE(m_list->display().row(0)->tag(), QString::number(ids[(pages - 1) * 10]));
+    QVERIFY(m_host->messages.isEmpty());
+    QTest::mouseClick(m_window->findChild<QLabel *>(QStringLiteral("Lab_nextpage")), Qt::LeftButton);
+    QCOMPARE(m_host->messages, QStringList{info(QStringLiteral("已经是最后一页了！"))});
 }
 
 QTEST_MAIN(TestOrderList)
