@@ -757,12 +757,11 @@ private:
         }
         if (ok) {
             setPhase(Phase::Reading);
-            try {
-                stmt = prepareKeys(db, sql, values);
-                ok = stepKeys(stmt, keys, -1, nullptr, &m_stop) == SQLITE_DONE && !m_stop;
-            } catch (const VbError &) {
-                ok = false;
-            }
+            // As prepareKeys(), without its notes for the error log (this is not the opener's thread).
+            const QByteArray text = sql.toUtf8();
+            ok = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) == SQLITE_OK &&
+                 bindAll(stmt, values) == SQLITE_OK && sqlite3_bind_parameter_count(stmt) == values.size() &&
+                 stepKeys(stmt, keys, -1, nullptr, &m_stop) == SQLITE_DONE && !m_stop;
             sqlite3_finalize(stmt);
         }
         {

@@ -168,16 +168,23 @@ void DeliveryNotes::layOutPage(int page)
         return;
     }
 
-    quietTrap([&] {
-        st.File_count = rs.RecordCount();
-        st.Page_count = rs.PageCount();
-    });
-    const int rows = std::min(ListPage::rowsOnPage(st.File_count, st.Page_now), laid);
+    // A long list still reading its ids: the page lies within the first ones; the counts follow.
+    const bool counted = rs.isComplete();
+    if (counted) {
+        quietTrap([&] {
+            st.File_count = rs.RecordCount();
+            st.Page_count = rs.PageCount();
+        });
+    }
+    const int rows = counted ? std::min(ListPage::rowsOnPage(st.File_count, st.Page_now), laid) : laid;
     for (int k = 0; k < rows; ++k)
         d.row(k)->show();
     st.Last_row = rows - 1;
     d.setScrollRange(st.Last_row);
-    d.showStatus(ListPage::statusText(st.List_caption, st.File_count, st.Page_count, st.Page_now));
+    if (counted)
+        d.showStatus(ListPage::statusText(st.List_caption, st.File_count, st.Page_count, st.Page_now));
+    else
+        d.showStatus(st.List_caption);
     const ListDisplay::Frame &f = d.frame();
     f.Picture_turnpage->hide();
     Twips::setLeft(f.Picture_fh_turnpage, Twips::left(f.Lblinfo) + Twips::width(f.Lblinfo) + 120);
@@ -185,6 +192,8 @@ void DeliveryNotes::layOutPage(int page)
     f.Picture_fh_turnpage->show();
     f.Picture_fh_turnpage->raise();
     m_shell.showWait(false);
+    if (!counted)
+        m_orders.countsFollow();
 }
 
 QString DeliveryNotes::fileNoteText(const QString &record, int sheetWidthTwips, int sheetHeightTwips)
@@ -329,6 +338,7 @@ bool DeliveryNotes::Fh_page(int slot, int part)
 void DeliveryNotes::Label_fh_next_Click()
 {
     trap("f51", [&] {
+        m_orders.settleCounts();
         ListState &st = m_orders.state();
         if (st.Page_now < st.Page_count) {
             ++st.Page_now;

@@ -81,7 +81,8 @@ void OrderList::countsArrived()
     if (!m_countsPending)
         return;
     m_countsPending = false;
-    if (m_state.Open_mode == OpenMode::KdFile)
+    // A data file opened meanwhile shows its own counts.
+    if (m_state.Open_mode != OpenMode::List)
         return;
     quietTrap([&] {
         m_state.File_count = List_rs().RecordCount();
@@ -89,6 +90,13 @@ void OrderList::countsArrived()
     });
     m_display.showStatus(
         ListPage::statusText(m_state.List_caption, m_state.File_count, m_state.Page_count, m_state.Page_now));
+}
+
+void OrderList::countsFollow()
+{
+    m_countsPending = true;
+    if (List_rs().isComplete())
+        countsArrived();
 }
 
 void OrderList::settleCounts()

@@ -63,6 +63,8 @@ public:
     // (File_count, Page_count and the status line) follow when they are in. This waits for them
     // now, for a caller that needs the counts.
     void settleCounts();
+    // For a page drawn without the counts (the delivery-note view's): fills them in when they are in.
+    void countsFollow();
 
 private:
     bool emptyFilterHintApplies();
