@@ -466,7 +466,10 @@ void TestOrderList::longListCountsFollowItsFirstPage_data()
 void TestOrderList::longListCountsFollowItsFirstPage()
 {
     QFETCH(bool, turnAtOnce);
-    OrderRows::fill(20000);
+    // Enough orders that their ids take a while: the first page shows before they are all read.
+    Database::execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+        "INSERT INTO order_data(my_id, order_sign, NumSign, kd_sign) SELECT '淘宝:店', '淘宝:' || i, i, i % 9 = 0 FROM n"));
     QList<qint64> ids;
     QSqlQuery q = Database::query(QStringLiteral(
         "select id from order_data where dj_type >= 0 and kd_sign = 0 order by NumSign desc"));
