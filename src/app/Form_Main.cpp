@@ -2,19 +2,8 @@
 
 #include "app/FrameLayout.h"
 #include "app/HelpMenu.h"
-#include "app/MainCaptureHost.h"
-#include "app/MainCommandHost.h"
-#include "app/MainDeliveryNoteHost.h"
-#include "app/MainImportHost.h"
-#include "app/MainManualEntryHost.h"
+#include "app/Form_MainParts.h"
 #include "app/MainMenu.h"
-#include "app/MainOrderListHost.h"
-#include "app/MainPreviewMenuHost.h"
-#include "app/MainPrintingHost.h"
-#include "app/MainSellerHost.h"
-#include "app/MainServicesHost.h"
-#include "app/MainTemplateHost.h"
-#include "app/MainWaybillHost.h"
 #include "app/ProgressLine.h"
 #include "app/SettingsMenu.h"
 #include "app/TitleButtons.h"
@@ -78,6 +67,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QPushButton>
+#include <array>
 #include <utility>
 #include <QTimer>
 #include <QScrollBar>
@@ -86,6 +76,9 @@
 Form_Main::Form_Main(const Options &options, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_options(options)
+    , m_hosts(std::make_unique<Hosts>(*this))
+    , m_frame(std::make_unique<FrameState>())
+    , m_start(std::make_unique<StartState>())
 {
     setObjectName(QStringLiteral("Form_Main"));
     setWindowTitle(QStringLiteral("Velto打单"));
@@ -107,48 +100,36 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_viewTabs = new ViewTabs(this);
     connect(m_viewTabs, &ViewTabs::tabClicked, this, &Form_Main::switchView);
     m_printProgress = new PrintProgress(this);
-    m_printingHost = std::make_unique<MainPrintingHost>(*this);
-    m_orderListHost = std::make_unique<MainOrderListHost>(*this);
-    m_orders = std::make_unique<OrderList>(*this, *m_orderListHost, this);
+    m_orders = std::make_unique<OrderList>(*this, m_hosts->orderList, this);
     ListDisplay &list = m_orders->display();
-    m_offsetPanel = new OffsetPanel(*this, *m_printingHost, list.frame().Picture_main);
+    m_offsetPanel = new OffsetPanel(*this, m_hosts->printing, list.frame().Picture_main);
     list.frame().VScroll->raise();
-    m_servicesHost = std::make_unique<MainServicesHost>(*this);
-    m_services = std::make_unique<Services>(*this, *m_servicesHost, this, m_options.browsers);
+    m_services = std::make_unique<Services>(*this, m_hosts->services, this, m_options.browsers);
     if (!m_options.fallbackAddress.isEmpty())
         m_services->adverts().fallbackAddress = m_options.fallbackAddress;
     if (m_options.services)
         connect(Timer_SoftSet, &VbTimer::Timer, m_services.get(), [this] { m_services->guide().Timer_SoftSet_Timer(); });
     m_progress = new ProgressLine(this, m_options.browsers);
-    m_captureHost = std::make_unique<MainCaptureHost>(*this);
-    m_capture = std::make_unique<Capture>(*this, *m_captureHost, this, m_options.browsers);
-    m_printItems = new PrintItemPanel(*this, *m_printingHost, this);
-    m_sellerHost = std::make_unique<MainSellerHost>(*this);
-    m_sellers = std::make_unique<SellerSetup>(*this, *m_sellerHost);
-    m_noteHost = std::make_unique<MainDeliveryNoteHost>(*this);
-    m_notes = std::make_unique<DeliveryNotes>(*this, *m_noteHost, *m_orders);
+    m_capture = std::make_unique<Capture>(*this, m_hosts->capture, this, m_options.browsers);
+    m_printItems = new PrintItemPanel(*this, m_hosts->printing, this);
+    m_sellers = std::make_unique<SellerSetup>(*this, m_hosts->sellers);
+    m_notes = std::make_unique<DeliveryNotes>(*this, m_hosts->notes, *m_orders);
     // The seller setup's panels are made now so that they lie above the list (they start hidden).
     m_sellers->planPane();
     m_sellers->courierPicker();
     connect(m_sellers.get(), &SellerSetup::courierPickerClosed, m_orders->editor(), &OrderEditor::courierPickerClosed);
-    m_waybillHost = std::make_unique<MainWaybillHost>(*this);
-    m_waybills = std::make_unique<WaybillTemplates>(*this, *m_waybillHost);
-    m_manualEntryHost = std::make_unique<MainManualEntryHost>(*this);
-    m_manualEntry = std::make_unique<ManualEntry>(*this, *m_manualEntryHost, *m_orders);
-    m_importHost = std::make_unique<MainImportHost>(*this);
-    m_import = std::make_unique<ExcelImport>(*this, *m_importHost, this);
+    m_waybills = std::make_unique<WaybillTemplates>(*this, m_hosts->waybills);
+    m_manualEntry = std::make_unique<ManualEntry>(*this, m_hosts->manualEntry, *m_orders);
+    m_import = std::make_unique<ExcelImport>(*this, m_hosts->import, this);
     connect(this, &Form_Main::closing, m_import.get(), &ExcelImport::Form_QueryUnload);
-    m_commandHost = std::make_unique<MainCommandHost>(*this);
-    m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
-    m_printRun = std::make_unique<PrintRun>(*this, *m_printingHost);
-    m_previewMenuHost = std::make_unique<MainPreviewMenuHost>(*this);
-    m_previewMenus = std::make_unique<PreviewMenus>(*this, *m_sellers, *m_previewMenuHost);
+    m_commandEntry = std::make_unique<CommandEntry>(*this, m_hosts->command);
+    m_printRun = std::make_unique<PrintRun>(*this, m_hosts->printing);
+    m_previewMenus = std::make_unique<PreviewMenus>(*this, *m_sellers, m_hosts->previewMenus);
     connect(m_waybills.get(), &WaybillTemplates::previewMenuRequested, m_previewMenus.get(),
             &PreviewMenus::Print_Picture_MouseUp);
     connect(m_notes.get(), &DeliveryNotes::menuRequested, m_previewMenus.get(), &PreviewMenus::Picture_fahuo_MouseUp);
-    m_templateHost = std::make_unique<MainTemplateHost>(*this);
-    m_templates = std::make_unique<TemplateList>(*this, *m_templateHost);
-    m_templateDownload = std::make_unique<TemplateDownload>(*this, *m_templateHost, *m_templates);
+    m_templates = std::make_unique<TemplateList>(*this, m_hosts->templates);
+    m_templateDownload = std::make_unique<TemplateDownload>(*this, m_hosts->templates, *m_templates);
     m_settingsMenu = new SettingsMenu(*this);
     m_helpMenu = new HelpMenu(*this);
     // The capture run is one tick of the capture timer.
@@ -163,7 +144,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     // The notice line keeps clear of the page arrows wherever they go.
     list.frame().Picture_turnpage->installEventFilter(this);
     list.frame().Picture_fh_turnpage->installEventFilter(this);
-    m_built = true;
+    m_frame->built = true;
 
     // The window's design size; the start-up and the layout take it from here.
     Twips::setGeometry(this, 0, 0, 15360, 11520);
@@ -179,11 +160,11 @@ Form_Main::~Form_Main()
     // start-up adds). Watchers go before what they watch, each subsystem before those it was
     // made after, the subsystems before the panels they made in the window, and the adapters
     // (Main*Host) after the panels that hold them.
-    m_built = false;
-    if (m_runMarker) {
+    m_frame->built = false;
+    if (m_start->runMarker) {
         DbError::setDamageHandler({});
         // The run ends cleanly: the next start needs no integrity check.
-        m_runMarker->lift();
+        m_start->runMarker->lift();
     }
 
     removeEventFilter(this);
@@ -244,33 +225,35 @@ void Form_Main::buildFrame()
 
 void Form_Main::connectMenu()
 {
-    // The modules own the commands of the menu buttons; a button without one only shakes.
-    connect(m_menu, &MainMenu::commandPressed, this, [this](int index) {
-        if (index == 0 && m_menu->Picture_menu[0]->stripTop() != -960)
-            m_manualEntry->Menu_manual_entry();
-        if (index == 1)
-            m_import->Menu_import();
-        if (index == 2) {
+    // The modules own the commands of the menu buttons, one per button; a button without one
+    // only shakes. Items 0 and 5 ignore a press while their button shows the disabled state.
+    constexpr std::size_t MenuButtons = std::tuple_size_v<decltype(MainMenu::Picture_menu)>;
+    const std::array<std::function<void()>, MenuButtons> commands{
+        [this] {
+            if (m_menu->Picture_menu[0]->stripTop() != -960)
+                m_manualEntry->Menu_manual_entry();
+        },
+        [this] { m_import->Menu_import(); },
+        [this] {
             // An open offset adjustment is saved before the run reads the offsets.
             if (m_offsetPanel->isVisible())
                 m_offsetPanel->Command_print_set_Click(4);
             m_printRun->Print_check(2);
-        }
-        if (index == 3)
-            m_orders->tools()->Dd_Merge();
-        if (index == 4)
-            m_orders->Menu_select_all();
-        // Deleting ignores a press while its button shows the disabled state.
-        if (index == 5 && m_menu->Picture_menu[5]->stripTop() != -960)
-            m_orders->tools()->Menu_delete();
-        if (index == 6)
-            m_settingsMenu->Set_menu_show();
-        if (index == 7)
-            m_helpMenu->Help_down_show();
-        if (index == 8)
-            m_printRun->Print_check(8);
-        if (index == 9)
-            trap("", [&] { m_capture->Label_ie_Click(Vb::CInt(SoftSet_flags.value(0))); });
+        },
+        [this] { m_orders->tools()->Dd_Merge(); },
+        [this] { m_orders->Menu_select_all(); },
+        [this] {
+            if (m_menu->Picture_menu[5]->stripTop() != -960)
+                m_orders->tools()->Menu_delete();
+        },
+        [this] { m_settingsMenu->Set_menu_show(); },
+        [this] { m_helpMenu->Help_down_show(); },
+        [this] { m_printRun->Print_check(8); },
+        [this] { trap("", [&] { m_capture->Label_ie_Click(Vb::CInt(SoftSet_flags.value(0))); }); },
+    };
+    connect(m_menu, &MainMenu::commandPressed, this, [commands](int index) {
+        if (index >= 0 && static_cast<std::size_t>(index) < commands.size())
+            commands[static_cast<std::size_t>(index)]();
     });
 }
 
@@ -283,25 +266,25 @@ BrowserPanes *Form_Main::browsers() const
 
 Form_wait *Form_Main::waitWindow()
 {
-    if (!m_wait)
-        m_wait = new Form_wait(this);
-    return m_wait;
+    if (!m_frame->wait)
+        m_frame->wait = new Form_wait(this);
+    return m_frame->wait;
 }
 
 frm_MsgBox *Form_Main::noticeWindow()
 {
-    if (!m_notice)
-        m_notice = new frm_MsgBox(this);
-    return m_notice;
+    if (!m_frame->notice)
+        m_frame->notice = new frm_MsgBox(this);
+    return m_frame->notice;
 }
 
 // ---- MainShell ---------------------------------------------------------------------------
 
 void Form_Main::placeOnScreen()
 {
-    if (m_placed)
+    if (m_frame->placed)
         return;
-    m_placed = true;
+    m_frame->placed = true;
     if (const QScreen *sc = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect free = sc->availableGeometry();
         move(free.left() + std::max(0, (free.width() - width()) / 2),
@@ -330,25 +313,25 @@ int Form_Main::msgBox(const QString &prompt, int style, const QString &title)
 {
     // A message asked for during work (a timer's guide message inside a page's short wait) is
     // read with the wait window out of its way; the work's window comes back after it.
-    ++m_boxesOpen;
-    if (m_wait)
-        m_wait->hide();
+    ++m_frame->boxesOpen;
+    if (m_frame->wait)
+        m_frame->wait->hide();
     const int answer = MsgBox(this, prompt, style, title);
-    --m_boxesOpen;
-    if (m_waitWanted && m_boxesOpen == 0)
+    --m_frame->boxesOpen;
+    if (m_frame->waitWanted && m_frame->boxesOpen == 0)
         waitWindow()->show();
     return answer;
 }
 
 void Form_Main::showWait(bool show)
 {
-    m_waitWanted = show;
+    m_frame->waitWanted = show;
     if (!show) {
-        if (m_wait)
-            m_wait->hide();
+        if (m_frame->wait)
+            m_frame->wait->hide();
         return;
     }
-    if (m_boxesOpen == 0)
+    if (m_frame->boxesOpen == 0)
         waitWindow()->show();
 }
 
@@ -481,6 +464,11 @@ int Form_Main::screenHeightTwips() const
     return s ? Twips::fromPx(s->geometry().height()) : 15360;
 }
 
+bool Form_Main::isCheckingDatabase() const
+{
+    return m_start->checkingDatabase;
+}
+
 int Form_Main::currentView() const
 {
     return static_cast<int>(viewOfTop(viewTop()));
@@ -490,30 +478,29 @@ int Form_Main::currentView() const
 
 void Form_Main::mousePressEvent(QMouseEvent *e)
 {
-    trap("44", [&] { m_drag.begin(this, e->globalPosition().toPoint()); });
+    trap("44", [&] { m_frame->drag.begin(this, e->globalPosition().toPoint()); });
     e->accept();
 }
 
 void Form_Main::mouseReleaseEvent(QMouseEvent *e)
 {
-    m_drag.end();
-    Panel_drag = false;
+    m_frame->drag.end();
     e->accept();
 }
 
 void Form_Main::mouseMoveEvent(QMouseEvent *e)
 {
-    m_drag.follow(this, e->globalPosition().toPoint(), e->buttons());
+    m_frame->drag.follow(this, e->globalPosition().toPoint(), e->buttons());
     trap("48", [&] { setInk(m_services->panes().Label_tongzhi, colorFromBgr(0xFF)); });
 }
 
 void Form_Main::closeEvent(QCloseEvent *e)
 {
     trap("wmb4", [&] { emit closing(); });
-    if (m_wait)
-        m_wait->hide();
-    if (m_notice)
-        m_notice->hide();
+    if (m_frame->wait)
+        m_frame->wait->hide();
+    if (m_frame->notice)
+        m_frame->notice->hide();
     e->accept();
     QCoreApplication::quit();
 }
@@ -535,9 +522,9 @@ void Form_Main::resizeEvent(QResizeEvent *e)
 
 void Form_Main::Form_Resize()
 {
-    if (m_inResize || !m_built)
+    if (m_frame->inResize || !m_frame->built)
         return; // not before every panel is made
-    m_inResize = true;
+    m_frame->inResize = true;
     // Each statement on its own: a failure skips that statement only.
     quietTrap([&] {
         const int sw = screenWidthTwips();
@@ -623,7 +610,7 @@ void Form_Main::Form_Resize()
     Twips::setGeometry(www.WebBrowser_www[0], r.serviceBrowser);
     Twips::setGeometry(www.Picture_www[1], r.www1Left, r.www1Top, Twips::width(www.Picture_www[1]),
                        Twips::height(www.Picture_www[1]));
-    m_inResize = false;
+    m_frame->inResize = false;
     update();
 }
 
@@ -665,7 +652,7 @@ int Form_Main::pageArrowsRight() const
 
 void Form_Main::placeNoticeLine()
 {
-    if (!m_built)
+    if (!m_frame->built)
         return;
     NoticeLine *line = m_services->panes().Label_tongzhi;
     const int W = isMaximized() ? Twips::fromPx(width()) : Twips::width(this);
@@ -720,13 +707,13 @@ void Form_Main::Scroll_Notch(int direction, QWidget *over)
 
 bool Form_Main::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == this && event->type() == QEvent::Paint && m_firstPaint) {
+    if (watched == this && event->type() == QEvent::Paint && m_start->firstPaint) {
         // Runs once this first paint is on the screen.
-        QTimer::singleShot(0, this, std::exchange(m_firstPaint, nullptr));
+        QTimer::singleShot(0, this, std::exchange(m_start->firstPaint, nullptr));
         removeEventFilter(this);
         return false;
     }
-    if (!m_built)
+    if (!m_frame->built)
         return QWidget::eventFilter(watched, event);
     const ListDisplay::Frame &frame = m_orders->display().frame();
     if (watched == frame.Picture_turnpage || watched == frame.Picture_fh_turnpage) {
@@ -747,7 +734,7 @@ bool Form_Main::eventFilter(QObject *watched, QEvent *event)
         auto *we = static_cast<QWheelEvent *>(event);
         // A notch counts only without a key or a button held.
         if (we->modifiers() == Qt::NoModifier && we->buttons() == Qt::NoButton) {
-            const int notches = m_notches.add(we->angleDelta().y());
+            const int notches = m_frame->notches.add(we->angleDelta().y());
             QWidget *over = widgetAtGlobal(we->globalPosition().toPoint());
             for (int n = 0; n < std::abs(notches); ++n)
                 Scroll_Notch(notches > 0 ? 1 : -1, over);
@@ -760,7 +747,7 @@ bool Form_Main::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == Label_ver && event->type() == QEvent::MouseButtonPress) {
-        trap("74", [&] { m_drag.begin(this, static_cast<QMouseEvent *>(event)->globalPosition().toPoint()); });
+        trap("74", [&] { m_frame->drag.begin(this, static_cast<QMouseEvent *>(event)->globalPosition().toPoint()); });
         return true;
     }
     return QWidget::eventFilter(watched, event);

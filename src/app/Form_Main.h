@@ -1,15 +1,12 @@
 #pragma once
 
-#include "app/WheelRules.h"
 #include "capture/AreaTable.h"
 #include "common/Shared.h"
 #include "common/VbTimer.h"
 #include "ui/FontResolver.h"
 #include "ui/MainShell.h"
-#include "ui/WindowDrag.h"
 #include "waybill/WaybillRenderer.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -23,20 +20,8 @@ class DeliveryNotes;
 class ExcelImport;
 class Form_wait;
 class HelpMenu;
-class MainCaptureHost;
-class MainCommandHost;
-class MainDeliveryNoteHost;
-class MainImportHost;
-class MainManualEntryHost;
 class ManualEntry;
 class MainMenu;
-class MainOrderListHost;
-class MainPreviewMenuHost;
-class MainPrintingHost;
-class MainSellerHost;
-class MainTemplateHost;
-class MainServicesHost;
-class MainWaybillHost;
 class NotePages;
 class Form_PrintSet;
 class OffsetPanel;
@@ -49,11 +34,9 @@ class ProgressLine;
 class QFrame;
 class QLabel;
 class Recordset;
-class RunMarker;
 class SellerSetup;
 class Services;
 class SettingsMenu;
-class StartupFiles;
 class TemplateDownload;
 class TemplateList;
 class TitleButtons;
@@ -102,7 +85,6 @@ public:
     QString Msg_title;
     FontResolver::FontNames Font_name;
     QStringList SoftSet_flags;
-    QString Fh_font_step;
     QString g_cmd;
     QString Kdgs_loaded = QStringLiteral("0");
     qint16 Guide_step = 0;
@@ -110,7 +92,6 @@ public:
     // slides it in.
     qint16 Set_print_Left = 0;
     int Prosess_flag = 0;
-    bool Panel_drag = false;
     SenderTable Sender_table;
     // The area table the address split reads (loaded at start-up).
     AreaTable Area_table;
@@ -226,7 +207,7 @@ public:
     int currentView() const;
     // The integrity check of the database is running: after a start that follows a run that
     // did not end cleanly, or once a statement has met damage.
-    bool isCheckingDatabase() const { return m_checkingDatabase; }
+    bool isCheckingDatabase() const;
 
 signals:
     // The window is closing (the spreadsheet clean-up attaches here).
@@ -283,42 +264,33 @@ private:
     void afterFirstPaint();
     // Runs the first step now and each further one in a later turn of the event loop.
     void runInTurns(QList<std::function<void()>> steps);
-    std::function<void()> m_firstPaint;
-    bool m_webStarted = false;
-    bool m_checkingDatabase = false;
-    bool m_databaseCheckStarted = false;
-    std::unique_ptr<RunMarker> m_runMarker;
     static QString defaultPrinterName();
 
+    // The window's own state (Form_MainParts.h): the adapters the subsystems are given, the
+    // frame's state while the program runs, and what the start-up keeps.
+    struct Hosts;
+    struct FrameState;
+    struct StartState;
+
     Options m_options;
-    std::unique_ptr<StartupFiles> m_startupFiles; // the settings files as the start-up read them
-    std::unique_ptr<MainOrderListHost> m_orderListHost;
-    std::unique_ptr<MainSellerHost> m_sellerHost;
-    std::unique_ptr<MainWaybillHost> m_waybillHost;
-    std::unique_ptr<MainCommandHost> m_commandHost;
-    std::unique_ptr<MainPrintingHost> m_printingHost;
+    std::unique_ptr<Hosts> m_hosts;
+    std::unique_ptr<FrameState> m_frame;
+    std::unique_ptr<StartState> m_start;
     std::unique_ptr<OrderList> m_orders;
     std::unique_ptr<SellerSetup> m_sellers;
     std::unique_ptr<CommandEntry> m_commandEntry;
     std::unique_ptr<CommandServer> m_commandServer;
-    std::unique_ptr<MainCaptureHost> m_captureHost;
     std::unique_ptr<Capture> m_capture;
-    std::unique_ptr<MainServicesHost> m_servicesHost;
     std::unique_ptr<Services> m_services;
-    std::unique_ptr<MainDeliveryNoteHost> m_noteHost;
     std::unique_ptr<DeliveryNotes> m_notes;
     std::unique_ptr<WaybillTemplates> m_waybills;
     std::unique_ptr<PrintRun> m_printRun;
-    std::unique_ptr<MainManualEntryHost> m_manualEntryHost;
     std::unique_ptr<ManualEntry> m_manualEntry;
-    std::unique_ptr<MainPreviewMenuHost> m_previewMenuHost;
     std::unique_ptr<PreviewMenus> m_previewMenus;
-    std::unique_ptr<MainTemplateHost> m_templateHost;
     std::unique_ptr<TemplateList> m_templates;
     std::unique_ptr<TemplateDownload> m_templateDownload;
     SettingsMenu *m_settingsMenu = nullptr;
     HelpMenu *m_helpMenu = nullptr;
-    std::unique_ptr<MainImportHost> m_importHost;
     std::unique_ptr<ExcelImport> m_import;
     // The frame's own controls and the panels of its menu, views and progress line.
     QFrame *Shape_frame = nullptr;
@@ -331,17 +303,6 @@ private:
     PrintItemPanel *m_printItems = nullptr;
     OffsetPanel *m_offsetPanel = nullptr;
     std::unique_ptr<Form_PrintSet> m_printSet;
-    WheelRules::NotchAccumulator m_notches;
-    WindowDrag m_drag;
-    QPointer<Form_wait> m_wait;
-    // The wait window as the work asks for it, and the message boxes open now: a box is never
-    // under the wait window, which stays on top of the program's windows.
-    bool m_waitWanted = false;
-    int m_boxesOpen = 0;
-    QPointer<frm_MsgBox> m_notice;
-    bool m_built = false;
-    bool m_inResize = false;
-    bool m_placed = false;
     // Puts the window in the middle of the screen's free area (never above its top), once,
     // before it first shows.
     void placeOnScreen();

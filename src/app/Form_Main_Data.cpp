@@ -1,5 +1,6 @@
 // Start-up steps on the database and the settings files.
 #include "app/Form_Main.h"
+#include "app/Form_MainParts.h"
 
 #include "capture/BrowserPanes.h"
 #include "common/ErrLog.h"
@@ -26,20 +27,19 @@ QString Form_Main::defaultPrinterName()
 // The six settings files are read together at the first step; each step takes its part.
 void Form_Main::readServerUrl()
 {
-    m_startupFiles = std::make_unique<StartupFiles>();
-    m_startupFiles->load();
-    g_url = m_startupFiles->g_url;
+    m_start->files = std::make_unique<StartupFiles>();
+    m_start->files->load();
+    g_url = m_start->files->g_url;
 }
 
 void Form_Main::readFhFont()
 {
-    Fh_font_step = m_startupFiles->Fh_font_step;
-    m_printItems->Text_print_height_bs->setText(m_startupFiles->Text_print_height_bs);
+    m_printItems->Text_print_height_bs->setText(m_start->files->Text_print_height_bs);
 }
 
 void Form_Main::readFhPaper()
 {
-    if (!FHPAPER(m_startupFiles->paper))
+    if (!FHPAPER(m_start->files->paper))
         FHPAPER(StartupFiles::DefaultPaper);
 }
 

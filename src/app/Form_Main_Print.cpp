@@ -1,7 +1,7 @@
 // The printer dialog and the print-item panel as the main window opens them.
 #include "app/Form_Main.h"
 
-#include "app/MainPrintingHost.h"
+#include "app/Form_MainParts.h"
 #include "common/ErrLog.h"
 #include "printing/Form_PrintSet.h"
 #include "printing/PrintItemPanel.h"
@@ -10,7 +10,7 @@ Form_PrintSet *Form_Main::printSet()
 {
     // A top-level window of its own: it shows while the main window is hidden.
     if (!m_printSet)
-        m_printSet = std::make_unique<Form_PrintSet>(*this, *m_printingHost);
+        m_printSet = std::make_unique<Form_PrintSet>(*this, m_hosts->printing);
     m_printSet->ensureLoaded();
     return m_printSet.get();
 }

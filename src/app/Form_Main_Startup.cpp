@@ -1,5 +1,6 @@
 // The start-up sequence.
 #include "app/Form_Main.h"
+#include "app/Form_MainParts.h"
 
 #include "app/FrameLayout.h"
 #include "app/MainMenu.h"
@@ -80,7 +81,7 @@ bool Form_Main::Form_Load()
     step([&] { Twips::setLeft(m_orders->display().editPanel(), -19840); });
 
     // 6. Update record and version label.
-    step([&] { UpdMsg = m_startupFiles->UpdMsg; });
+    step([&] { UpdMsg = m_start->files->UpdMsg; });
     step([&] {
         while (UpdMsg.size() < 4)
             UpdMsg << QString();
@@ -106,7 +107,7 @@ bool Form_Main::Form_Load()
         QComboBox *steps = m_printItems->Combo_fh_font;
         steps->clear();
         steps->addItems(StartupRules::fhFontSteps());
-        steps->setCurrentIndex(StartupRules::fhFontStepIndex(Fh_font_step));
+        steps->setCurrentIndex(StartupRules::fhFontStepIndex(m_start->files->Fh_font_step));
     });
 
     // 12. The command.
@@ -158,7 +159,7 @@ bool Form_Main::Form_Load()
 
     // 23. The printer dialog's default waybill printer.
     step([&] {
-        if (!m_startupFiles->kdDefaultExists)
+        if (!m_start->files->kdDefaultExists)
             printSet()->setWaybillPrinter(defaultPrinterName());
     });
 
@@ -198,7 +199,7 @@ bool Form_Main::Form_Load()
     });
 
     // 29. Separator settings.
-    step([&] { m_printItems->showSeparators(*m_startupFiles); });
+    step([&] { m_printItems->showSeparators(*m_start->files); });
 
     stage("menus and the rest");
     // The window now takes commands from the launcher.
@@ -218,9 +219,9 @@ void Form_Main::afterFirstPaint()
     // turn of the event loop of its own, so that the window answers a click between them: the
     // web engine with the service tab's page, the page's address, the notices, the advert.
     auto start = [this] {
-        if (m_webStarted)
+        if (m_start->webStarted)
             return;
-        m_webStarted = true;
+        m_start->webStarted = true;
         const auto stage = [this](const char *name) {
             if (m_options.stageDone)
                 m_options.stageDone(name);
@@ -250,7 +251,7 @@ void Form_Main::afterFirstPaint()
         QTimer::singleShot(0, this, start);
         return;
     }
-    m_firstPaint = start;
+    m_start->firstPaint = start;
     installEventFilter(this);
 }
 
@@ -295,9 +296,9 @@ void Form_Main::checkDatabaseLater()
     // marker is still there), or later when a statement meets damage.
     if (!Database::isOpen())
         return;
-    m_runMarker = std::make_unique<RunMarker>();
-    const bool unclean = m_runMarker->present();
-    m_runMarker->lay();
+    m_start->runMarker = std::make_unique<RunMarker>();
+    const bool unclean = m_start->runMarker->present();
+    m_start->runMarker->lay();
     QPointer<Form_Main> self(this);
     DbError::setDamageHandler([self] {
         if (self)
@@ -311,9 +312,9 @@ void Form_Main::startDatabaseCheck()
 {
     // On a thread of its own once the first page is up, on a read-only connection; it speaks
     // only when it finds damage.
-    if (m_databaseCheckStarted || !Database::isOpen())
+    if (m_start->databaseCheckStarted || !Database::isOpen())
         return;
-    m_databaseCheckStarted = true;
+    m_start->databaseCheckStarted = true;
     const QString file = Database::openFile();
     QPointer<Form_Main> self(this);
     QThread *check = QThread::create([self, file] {
@@ -328,12 +329,12 @@ void Form_Main::startDatabaseCheck()
             }
             if (!self)
                 return;
-            self->m_checkingDatabase = false;
+            self->m_start->checkingDatabase = false;
             emit self->databaseChecked(found);
         });
     });
     connect(check, &QThread::finished, check, &QObject::deleteLater);
-    m_checkingDatabase = true;
+    m_start->checkingDatabase = true;
     check->start(QThread::LowPriority);
 }
 
