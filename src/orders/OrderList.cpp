@@ -10,6 +10,7 @@
 #include "orders/OrderEditor.h"
 #include "orders/OrderListHost.h"
 #include "orders/OrderRowPanel.h"
+#include "orders/SellerTerm.h"
 #include "orders/WaybillRecord.h"
 #include "ui/BgrColor.h"
 #include "ui/MainShell.h"
@@ -18,7 +19,9 @@
 #include "waybill/FormPictures.h"
 #include "waybill/WaybillOrder.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -367,8 +370,7 @@ void OrderList::Lab_prepage_Click()
 void OrderList::turnTo(int page)
 {
     m_state.Page_now = page;
-    m_display.row(0)->setTop(ListPage::RowGap);
-    m_display.frame().Text_scroll->setText(QStringLiteral("0"));
+    scrollToTop();
     showinfo(m_state.Page_now);
 }
 
@@ -411,4 +413,151 @@ void OrderList::Menu_select_all()
         if (isId)
             chosen = IdList::append(chosen, id);
     }
+}
+
+// ---- what other subsystems ask ------------------------------------------------------------------
+
+void OrderList::showSellerUnprinted(const QString &sellerKey)
+{
+    m_state.List_where.clear();
+    m_state.List_where.add(QStringLiteral("my_id = ?"), {sellerKey});
+    m_state.List_where.add(QStringLiteral("kd_sign = 0"));
+    QComboBox *seller = m_filterBar->Combo_my_id;
+    const int at = seller->findText(sellerKey);
+    if (at >= 0)
+        seller->setCurrentIndex(at);
+    seller->setEditText(sellerKey);
+    m_filterBar->setPrintStateText(QStringLiteral("快递单未打"));
+    m_filterBar->setCourierFilterText(All);
+    // The list is the seller's alone now: its caption says that, whatever the last list was.
+    m_state.List_caption = QStringLiteral("ID为[") + seller->currentText() + QStringLiteral("]的未打快递单的数据");
+}
+
+void OrderList::requeryWithoutSellerTerm()
+{
+    switch (dropSellerTerm(m_state)) {
+    case SellerTermDrop::SearchCleared:
+        m_filterBar->Text_key->clear();
+        break;
+    case SellerTermDrop::SellerDropped:
+        m_filterBar->Combo_my_id->setEditText(All);
+        break;
+    case SellerTermDrop::None:
+        break;
+    }
+    Order_ReQuery();
+}
+
+int OrderList::mergeBuyerOrders(const QString &sellerKey, const QString &address)
+{
+    return m_tools->Dd_Merge_Auto(sellerKey, address);
+}
+
+void OrderList::setFilterBarVisible(bool visible)
+{
+    m_filterBar->setVisible(visible);
+}
+
+void OrderList::setCourierFilter(const QString &courier)
+{
+    m_filterBar->setCourierFilterText(courier);
+}
+
+void OrderList::setPageArrowsVisible(bool visible)
+{
+    m_display.frame().Picture_turnpage->setVisible(visible);
+}
+
+void OrderList::showRowButtons()
+{
+    for (int r = 0; r < ListDisplay::Rows; ++r)
+        m_display.row(r)->Picture_item_menu_p->show();
+}
+
+void OrderList::keepRowInView(int row)
+{
+    QLineEdit *scroll = m_display.frame().Text_scroll;
+    for (int i = 0; i < 1000; ++i) {
+        const auto *block = m_display.row(row);
+        if (m_display.listAreaHeight() - 150 - block->heightTwips() >= block->top())
+            break;
+        scroll->setText(QString::number(Vb::CLng(scroll->text()) - 1));
+        m_display.moveRows(row, -1);
+    }
+}
+
+void OrderList::scrollToTop()
+{
+    m_display.row(0)->setTop(ListPage::RowGap);
+    m_display.frame().Text_scroll->setText(QStringLiteral("0"));
+}
+
+OrderListAccess::NotePlaces OrderList::notePlaces()
+{
+    NotePlaces p;
+    for (int i = 0; i < ListDisplay::Rows; ++i)
+        p.rows[i] = m_display.row(i);
+    p.listArea = m_display.frame().Picture_main;
+    p.pageBar = m_display.frame().Picture_fh_turnpage;
+    return p;
+}
+
+QSize OrderList::listAreaTwips() const
+{
+    const QWidget *area = m_display.frame().Picture_main;
+    return {Twips::width(area), Twips::height(area)};
+}
+
+void OrderList::hideRows()
+{
+    m_display.hideRows();
+}
+
+void OrderList::setNoteRowOrder(int i, const QString &orderId)
+{
+    OrderRowPanel *row = m_display.row(i);
+    row->setTag(orderId);
+    if (orderId.isEmpty()) {
+        row->Check_select->setChecked(false);
+        for (QWidget *w : {static_cast<QWidget *>(row->Check_select), static_cast<QWidget *>(row->Shape_kd),
+                           static_cast<QWidget *>(row->Shape_fh)})
+            w->hide();
+        return;
+    }
+    row->Check_select->setChecked(isChosen(m_state.Select_ids, orderId));
+    row->Check_select->show(); // a data file's page hid it
+}
+
+void OrderList::showAsNoteRow(int i, int heightTwips)
+{
+    m_display.row(i)->showAsNoteRow(heightTwips);
+}
+
+int OrderList::rowWidth(int i) const
+{
+    return m_display.row(i)->widthTwips();
+}
+
+void OrderList::stackRow(int i)
+{
+    m_display.stackRow(i);
+}
+
+void OrderList::showRow(int i)
+{
+    m_display.row(i)->show();
+}
+
+void OrderList::endNotePage(int lastRow)
+{
+    m_state.Last_row = lastRow;
+    m_display.setScrollRange(lastRow);
+    m_display.showStatus(
+        ListPage::statusText(m_state.List_caption, m_state.File_count, m_state.Page_count, m_state.Page_now));
+    const ListDisplay::Frame &f = m_display.frame();
+    f.Picture_turnpage->hide();
+    Twips::setLeft(f.Picture_fh_turnpage, Twips::left(f.Lblinfo) + Twips::width(f.Lblinfo) + 120);
+    Twips::setTop(f.Picture_fh_turnpage, Twips::top(f.Lblinfo) - 60);
+    f.Picture_fh_turnpage->show();
+    f.Picture_fh_turnpage->raise();
 }
