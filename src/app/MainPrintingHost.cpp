@@ -26,7 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-OrderList &MainPrintingHost::orders()
+OrderListAccess &MainPrintingHost::orders()
 {
     return *m.orders();
 }
