@@ -440,14 +440,9 @@ void Form_Main::placeOffsetPanel(int s)
 {
     if (s < 0 || s >= FrameLayout::Rows)
         return;
-    OrderRowPanel *row = m_orders->display().row(s);
-    const TwipsRect r = Twips::geometry(row);
-    const WaybillSlot &slot = row->slot();
-    const TwipsRect form{r.left + Twips::left(row->Print_Picture), r.top + Twips::top(row->Print_Picture),
-                         static_cast<int>(slot.Width), static_cast<int>(slot.Height)};
     const TwipsRect place =
-        OffsetPanel::besideForm(r, form, Twips::width(m_offsetPanel), Twips::height(m_offsetPanel),
-                                Twips::fromPx(m_orders->display().frame().Picture_main->height()));
+        OffsetPanel::besideForm(m_orders->rowRect(s), m_orders->waybillFormRect(s), Twips::width(m_offsetPanel),
+                                Twips::height(m_offsetPanel), m_orders->shownListAreaHeight());
     Twips::setTop(m_offsetPanel, place.top);
     Set_print_Left = static_cast<qint16>(place.left);
 }
@@ -687,20 +682,19 @@ QWidget *Form_Main::widgetAtGlobal(const QPoint &global) const
 
 void Form_Main::Scroll_Notch(int direction, QWidget *over)
 {
-    ListDisplay &list = m_orders->display();
-    bool listed = over == list.frame().Picture_main;
-    for (int i = 0; i < ListDisplay::Rows && !listed; ++i)
-        listed = over == list.row(i) || over == list.row(i)->Print_Picture || over == notePages()->Picture_fahuo[i];
+    bool listed = m_orders->holds(over);
+    for (int i = 0; i < FrameLayout::Rows && !listed; ++i)
+        listed = over == notePages()->Picture_fahuo[i];
     if (!listed)
         return;
 
     const int lastRow = m_orders->state().Last_row;
     WheelRules::Rows rows;
-    rows.mainHeight = Twips::height(list.frame().Picture_main);
+    rows.mainHeight = m_orders->listAreaTwips().height();
     rows.lastRow = lastRow;
     for (int i = 0; i < FrameLayout::Rows; ++i) {
-        rows.top[i] = list.row(i)->top();
-        rows.height[i] = list.row(i)->heightTwips();
+        rows.top[i] = m_orders->rowTop(i);
+        rows.height[i] = m_orders->rowHeight(i);
     }
     int sign = 0;
     if (direction < 0 && WheelRules::canScrollDown(rows))
@@ -709,9 +703,7 @@ void Form_Main::Scroll_Notch(int direction, QWidget *over)
         sign = 1;
     if (sign == 0)
         return;
-    QLineEdit *step = list.frame().Text_scroll;
-    quietTrap([&] { step->setText(QString::number(Vb::CLng(Vb::Val(step->text())) + sign)); });
-    list.moveRows(lastRow, sign);
+    m_orders->scrollRowsBy(sign);
     // The offset panel goes with its row when that row moved.
     const int offsetRow = m_offsetPanel->row();
     if (offsetRow >= 0 && offsetRow <= lastRow && offsetRow < FrameLayout::Rows)

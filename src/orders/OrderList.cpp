@@ -9,6 +9,7 @@
 #include "orders/ListTools.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderListHost.h"
+#include "orders/OrderRecord.h"
 #include "orders/OrderRowPanel.h"
 #include "orders/SellerTerm.h"
 #include "orders/WaybillRecord.h"
@@ -560,4 +561,167 @@ void OrderList::endNotePage(int lastRow)
     Twips::setTop(f.Picture_fh_turnpage, Twips::top(f.Lblinfo) - 60);
     f.Picture_fh_turnpage->show();
     f.Picture_fh_turnpage->raise();
+}
+
+// ---- what the main window asks ----------------------------------------------------------------
+
+void OrderList::setSellerKeys(const QStringList &keys)
+{
+    m_filterBar->setSellerKeys(keys);
+}
+
+void OrderList::setCourierFilterEntries(const QStringList &entries)
+{
+    QComboBox *box = m_filterBar->Combo_kdgs;
+    box->clear();
+    box->addItems(entries);
+    box->setEditText(All);
+}
+
+QStringList OrderList::courierFilterNames() const
+{
+    QStringList names;
+    const QComboBox *box = m_filterBar->Combo_kdgs;
+    for (int i = 1; i < box->count(); ++i)
+        names << box->itemText(i);
+    return names;
+}
+
+void OrderList::widenCourierFilter(int twips)
+{
+    m_filterBar->setCourierBoxWidth(std::max(m_filterBar->courierBoxWidth(), twips));
+}
+
+void OrderList::setPrintStateChoices(const QStringList &choices)
+{
+    QComboBox *box = m_filterBar->Combo_dy_state;
+    box->clear();
+    box->addItems(choices);
+    box->setEditText(All);
+}
+
+void OrderList::resetFilterBar()
+{
+    m_filterBar->showFilterRow();
+    m_filterBar->Combo_my_id->setEditText(All);
+    m_filterBar->Combo_dy_state->setEditText(QStringLiteral("快递单未打"));
+    m_filterBar->Combo_kdgs->setEditText(All);
+}
+
+void OrderList::resetScrollStep()
+{
+    m_display.frame().Text_scroll->setText(QStringLiteral("0"));
+}
+
+void OrderList::scrollRowsBy(int sign)
+{
+    QLineEdit *step = m_display.frame().Text_scroll;
+    quietTrap([&] { step->setText(QString::number(Vb::CLng(Vb::Val(step->text())) + sign)); });
+    m_display.moveRows(m_state.Last_row, sign);
+}
+
+bool OrderList::holds(const QWidget *w) const
+{
+    if (w == m_display.frame().Picture_main)
+        return true;
+    for (int i = 0; i < ListDisplay::Rows; ++i) {
+        if (w == m_display.row(i) || w == m_display.row(i)->Print_Picture)
+            return true;
+    }
+    return false;
+}
+
+int OrderList::rowTop(int i) const
+{
+    return m_display.row(i)->top();
+}
+
+int OrderList::rowHeight(int i) const
+{
+    return m_display.row(i)->heightTwips();
+}
+
+TwipsRect OrderList::rowRect(int i) const
+{
+    return Twips::geometry(m_display.row(i));
+}
+
+TwipsRect OrderList::waybillFormRect(int i) const
+{
+    OrderRowPanel *row = m_display.row(i);
+    const TwipsRect r = Twips::geometry(row);
+    const WaybillSlot &slot = row->slot();
+    return {r.left + Twips::left(row->Print_Picture), r.top + Twips::top(row->Print_Picture),
+            static_cast<int>(slot.Width), static_cast<int>(slot.Height)};
+}
+
+int OrderList::shownListAreaHeight() const
+{
+    return Twips::fromPx(m_display.frame().Picture_main->height());
+}
+
+WaybillSlot &OrderList::waybillSlot(int i)
+{
+    return m_display.slot(i);
+}
+
+SlotView *OrderList::slotView(int i) const
+{
+    return m_display.row(i)->Print_Picture;
+}
+
+void OrderList::repaintWaybill(int i)
+{
+    m_display.row(i)->Print_Picture->update();
+}
+
+QString OrderList::rowOrderId(int i) const
+{
+    return m_display.row(i)->tag();
+}
+
+QString OrderList::rowSellerKey(int i) const
+{
+    return m_display.row(i)->cell("Text_Me_id")->text();
+}
+
+QWidget *OrderList::rowPanel(int i) const
+{
+    return m_display.row(i);
+}
+
+void OrderList::markWaybillUnprinted(int i)
+{
+    OrderRowPanel *row = m_display.row(i);
+    const QString id = row->tag();
+    Recordset &rs = List_rs();
+    if (!rs.isOpen() || (rs.isBOF() && rs.isEOF()))
+        return;
+    // The first row of the list with the order's id; none when the list changed meanwhile.
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+        if (rs.isDeleted() || rs.text(QStringLiteral("id")) != id)
+            continue;
+        rs.setValue(QStringLiteral("kd_sign"), 0);
+        rs.Update();
+        QPalette kd = row->Shape_kd->palette();
+        kd.setColor(QPalette::Window, colorFromBgr(OrderRecord::kdMarkColour(0)));
+        row->Shape_kd->setPalette(kd);
+        return;
+    }
+}
+
+void OrderList::openAllOrders()
+{
+    m_state.List_where.clear();
+    m_display.frame().Picture_turnpage->show();
+    Recordset &rs = List_rs();
+    if (rs.isOpen()) {
+        if (rs.isEditing())
+            rs.CancelUpdate();
+        rs.Close();
+    }
+    // Every order, oldest first, absorbed ones included.
+    rs.Open(QStringLiteral("select * from order_data order by id"));
+    rs.setPageSize(ListPage::PageSize);
+    m_state.Page_now = 1;
 }

@@ -6,6 +6,7 @@
 #include "orders/OrderListAccess.h"
 
 #include <QObject>
+#include <QStringList>
 #include <memory>
 
 class FilterBar;
@@ -13,6 +14,9 @@ class ListTools;
 class MainShell;
 class OrderEditor;
 class OrderListHost;
+class SlotView;
+struct TwipsRect;
+struct WaybillSlot;
 
 // The order list: the list query, the page display, the view switch, paging, row scrolling and
 // the chosen orders. It owns the list state and the list recordset `List_rs`, and makes its
@@ -81,6 +85,47 @@ public:
     void stackRow(int i) override;
     void showRow(int i) override;
     void endNotePage(int lastRow) override;
+
+    // ---- what the main window asks ---------------------------------------------------------------
+    // The seller boxes of the filter offer these keys ("所有" first, and showing).
+    void setSellerKeys(const QStringList &keys);
+    // The courier box lists these entries, its text "所有"; the names after its first entry.
+    void setCourierFilterEntries(const QStringList &entries);
+    QStringList courierFilterNames() const;
+    // The courier box wants at least this width (twips), for its longest name.
+    void widenCourierFilter(int twips);
+    // The print-state box lists these entries, its text "所有".
+    void setPrintStateChoices(const QStringList &choices);
+    // The filter row showing on every seller, unprinted waybills, every courier (the first list).
+    void resetFilterBar();
+    // The scroll step back at 0 (the list area's wheel starts from the top).
+    void resetScrollStep();
+    // A wheel notch: rows 0 to `Last_row` move one step down (1) or up (-1).
+    void scrollRowsBy(int sign);
+    // Whether a widget is the list area, a row or a row's waybill form.
+    bool holds(const QWidget *w) const;
+    // Twips of row i in the list area: its place and its height.
+    int rowTop(int i) const;
+    int rowHeight(int i) const;
+    TwipsRect rowRect(int i) const;
+    // Row i's waybill form in the list area: at the form picture's place, the slot's size.
+    TwipsRect waybillFormRect(int i) const;
+    // The list area's height in twips as it shows on the screen.
+    int shownListAreaHeight() const;
+    // The waybill slot of row i, the form that shows it, and showing it again.
+    WaybillSlot &waybillSlot(int i);
+    SlotView *slotView(int i) const;
+    void repaintWaybill(int i);
+    // The order id and the seller key row i shows; the row itself (for a panel placed by it).
+    QString rowOrderId(int i) const;
+    QString rowSellerKey(int i) const;
+    QWidget *rowPanel(int i) const;
+    // The order row i shows gets its waybill print mark reset (kd_sign 0) in the list recordset,
+    // and the row's mark shows it. Nothing happens when the list no longer holds the order.
+    void markWaybillUnprinted(int i);
+    // The list becomes every order, oldest first, absorbed ones included, on page 1 with the page
+    // arrows showing; nothing is drawn. Throws VbError.
+    void openAllOrders();
 
 private:
     bool emptyFilterHintApplies();

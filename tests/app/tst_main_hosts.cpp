@@ -552,7 +552,10 @@ void TestMainHosts::servicesHost()
     QCOMPARE(h.guideStep(), 2);
     QCOMPARE(&h.guideTimer(), f->Timer_SoftSet);
     QCOMPARE(&h.browserPanes(), f->browsers());
-    QCOMPARE(h.pageTurnBar(), f->orders()->display().frame().Picture_turnpage);
+    QWidget *arrows = f->orders()->display().frame().Picture_turnpage;
+    arrows->show();
+    h.hidePageArrows();
+    QVERIFY(arrows->isHidden());
     QCOMPARE(h.offsetPanel(), static_cast<QWidget *>(f->offsetPanel()));
     QCOMPARE(h.offsetPanelHomeLeft(), int(f->Set_print_Left));
 
@@ -599,7 +602,10 @@ void TestMainHosts::templateHost()
     QCOMPARE(h.serverUrl(), QStringLiteral("http://vendor.example"));
     h.navigateServiceTab(h.serverUrl() + QStringLiteral("/vqpo/board/down_board.html"));
     QCOMPARE(WebView::locationUrl(www.WebBrowser_www[0]), QStringLiteral("http://vendor.example/vqpo/board/down_board.html"));
-    QCOMPARE(h.pageTurnBar(), f->orders()->display().frame().Picture_turnpage);
+    QWidget *arrows = f->orders()->display().frame().Picture_turnpage;
+    arrows->show();
+    h.hidePageArrows();
+    QVERIFY(arrows->isHidden());
     www.Picture_www[0]->show();
     h.closeServicePanel();
     QVERIFY(!www.Picture_www[0]->isVisible());
