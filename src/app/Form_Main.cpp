@@ -562,8 +562,8 @@ void Form_Main::Form_Resize()
     in.pageArrowsRight = pageArrowsRight();
     in.vscrollWidth = Twips::width(list.VScroll);
     for (int i = 0; i < FrameLayout::Rows; ++i) {
-        in.editTop[i] = m_orders->display().row(i)->top();
-        in.editHeight[i] = m_orders->display().row(i)->heightTwips();
+        in.editTop[i] = m_orders->rowTop(i);
+        in.editHeight[i] = m_orders->rowHeight(i);
     }
     in.setPrintWidth = Twips::width(m_offsetPanel);
     in.www1Width = Twips::width(www.Picture_www[1]);
@@ -593,10 +593,7 @@ void Form_Main::Form_Resize()
                        r.vscrollHeight);
     for (int i = 0; i < FrameLayout::Rows; ++i) {
         const TwipsRect &e = r.edit[i];
-        OrderRowPanel *row = m_orders->display().row(i);
-        Twips::setGeometry(row, e.left, e.top, e.width, row->heightTwips());
-        Twips::setWidth(row->Print_Picture, e.width);
-        Twips::setLeft(row->Picture_item_menu_p, e.width - Twips::width(row->Picture_item_menu_p));
+        m_orders->placeRow(i, e.left, e.top, e.width);
     }
     if (m_notes && currentView() == 2)
         m_notes->placePages();
@@ -649,13 +646,7 @@ void Form_Main::paintEvent(QPaintEvent *)
 
 int Form_Main::pageArrowsRight() const
 {
-    const ListDisplay::Frame &f = m_orders->display().frame();
-    int right = 0;
-    for (const QWidget *bar : {f.Picture_turnpage, f.Picture_fh_turnpage}) {
-        if (bar && !bar->isHidden())
-            right = std::max(right, Twips::left(bar) + Twips::width(bar));
-    }
-    return right;
+    return m_orders->pageArrowsRight();
 }
 
 void Form_Main::placeNoticeLine()

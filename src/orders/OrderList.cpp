@@ -725,3 +725,22 @@ void OrderList::openAllOrders()
     rs.setPageSize(ListPage::PageSize);
     m_state.Page_now = 1;
 }
+
+void OrderList::placeRow(int i, int left, int top, int width)
+{
+    OrderRowPanel *row = m_display.row(i);
+    Twips::setGeometry(row, left, top, width, row->heightTwips());
+    Twips::setWidth(row->Print_Picture, width);
+    Twips::setLeft(row->Picture_item_menu_p, width - Twips::width(row->Picture_item_menu_p));
+}
+
+int OrderList::pageArrowsRight() const
+{
+    const ListDisplay::Frame &f = m_display.frame();
+    int right = 0;
+    for (const QWidget *bar : {f.Picture_turnpage, f.Picture_fh_turnpage}) {
+        if (bar && !bar->isHidden())
+            right = std::max(right, Twips::left(bar) + Twips::width(bar));
+    }
+    return right;
+}

@@ -48,7 +48,7 @@ public:
     void showinfo(int page) override;
     // The view switch: 0 data, 1 waybill, 2 delivery-note view.
     void Label_mode_Click(int index);
-    void Lab_nextpage_Click() override;
+    void Lab_nextpage_Click();
     void Lab_prepage_Click();
     // The scroll bar's value has changed.
     void VScroll_Change();
@@ -67,6 +67,7 @@ public:
     void showDataViewLook();
 
     // ---- what other subsystems ask (OrderListAccess) ------------------------------------------
+    void nextPage() override { Lab_nextpage_Click(); }
     void showSellerUnprinted(const QString &sellerKey) override;
     void requeryWithoutSellerTerm() override;
     int mergeBuyerOrders(const QString &sellerKey, const QString &address) override;
@@ -108,6 +109,12 @@ public:
     int rowTop(int i) const;
     int rowHeight(int i) const;
     TwipsRect rowRect(int i) const;
+    // Row i at a place of the list area, `width` wide (its form picture as wide, its button
+    // strip at its right end); its height stays.
+    void placeRow(int i, int left, int top, int width);
+    // The right edge (twips) of the page arrows or the note page bar, whichever shows; 0 when
+    // neither does.
+    int pageArrowsRight() const;
     // Row i's waybill form in the list area: at the form picture's place, the slot's size.
     TwipsRect waybillFormRect(int i) const;
     // The list area's height in twips as it shows on the screen.

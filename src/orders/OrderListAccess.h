@@ -28,8 +28,8 @@ public:
     virtual void reopenListQuery() = 0;
     // Draws page `page` of the list.
     virtual void showinfo(int page) = 0;
-    // The next-page button: the next page, or the last-page message.
-    virtual void Lab_nextpage_Click() = 0;
+    // The next page, or the last-page message (the next-page button).
+    virtual void nextPage() = 0;
     // The list's condition, caption and filter bar become the unprinted waybills of one seller
     // (seller box on the key, print state "快递单未打", courier "所有"); nothing is queried.
     virtual void showSellerUnprinted(const QString &sellerKey) = 0;

@@ -2,6 +2,7 @@
 
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
+#include "common/Recordset.h"
 #include "common/StartupFiles.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
@@ -508,7 +509,7 @@ void PrintRun::printStep(bool resume)
     else if (row == 0)
         run([&] {
             if (waybill)
-                list.Lab_nextpage_Click();
+                list.nextPage();
             else
                 m_host.Label_fh_next_Click();
         });
