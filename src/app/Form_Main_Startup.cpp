@@ -140,9 +140,7 @@ bool Form_Main::Form_Load()
     stage("senders");
     step([&] { openCouriers(); });
     stage("couriers");
-    step([&] {
-        m_orders->setPrintStateChoices(StartupRules::printStateChoices());
-    });
+    step([&] { m_orders->setPrintStateChoices(StartupRules::printStateChoices()); });
     if (g_cmd.isEmpty())
         step([&] { firstList(); });
     else

@@ -53,12 +53,13 @@ Capture::Capture(MainShell &shell, CaptureHost &host, QWidget *window, bool webV
     , m_panes(std::make_unique<BrowserPanes>(window, webViews))
     , m_window(window)
 {
-    m_tabs = std::make_unique<BrowserTabs>(shell, *m_panes, [this] { m_host.orderList().setFilterBarVisible(true); },
-                                           [this](const QString &address, const QString &text) {
-                                               m_host.pageCommand() = address;
-                                               IE_Text = text;
-                                               m_host.setCaptureTimerInterval(10);
-                                           });
+    m_tabs = std::make_unique<BrowserTabs>(
+        shell, *m_panes, [this] { m_host.orderList().setFilterBarVisible(true); },
+        [this](const QString &address, const QString &text) {
+            m_host.pageCommand() = address;
+            IE_Text = text;
+            m_host.setCaptureTimerInterval(10);
+        });
     m_favourites = std::make_unique<Favourites>(shell, host, *m_panes, *m_tabs);
     m_store = std::make_unique<OrderStore>(shell, host);
     m_store->askSeller = [this](const QString &pageId) { return sellerPanel()->ask(pageId); };
