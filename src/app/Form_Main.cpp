@@ -423,14 +423,9 @@ void Form_Main::placeOffsetPanel(int s)
 {
     if (s < 0 || s >= FrameLayout::Rows)
         return;
-    OrderRowPanel *row = m_orders->display().row(s);
-    const TwipsRect r = Twips::geometry(row);
-    const WaybillSlot &slot = row->slot();
-    const TwipsRect form{r.left + Twips::left(row->Print_Picture), r.top + Twips::top(row->Print_Picture),
-                         static_cast<int>(slot.Width), static_cast<int>(slot.Height)};
     const TwipsRect place =
-        OffsetPanel::besideForm(r, form, Twips::width(m_offsetPanel), Twips::height(m_offsetPanel),
-                                Twips::fromPx(m_orders->display().frame().Picture_main->height()));
+        OffsetPanel::besideForm(m_orders->rowRect(s), m_orders->waybillFormRect(s), Twips::width(m_offsetPanel),
+                                Twips::height(m_offsetPanel), m_orders->shownListAreaHeight());
     Twips::setTop(m_offsetPanel, place.top);
     Set_print_Left = static_cast<qint16>(place.left);
 }
@@ -554,8 +549,8 @@ void Form_Main::Form_Resize()
     in.pageArrowsRight = pageArrowsRight();
     in.vscrollWidth = Twips::width(list.VScroll);
     for (int i = 0; i < FrameLayout::Rows; ++i) {
-        in.editTop[i] = m_orders->display().row(i)->top();
-        in.editHeight[i] = m_orders->display().row(i)->heightTwips();
+        in.editTop[i] = m_orders->rowTop(i);
+        in.editHeight[i] = m_orders->rowHeight(i);
     }
     in.setPrintWidth = Twips::width(m_offsetPanel);
     in.www1Width = Twips::width(www.Picture_www[1]);
@@ -585,10 +580,7 @@ void Form_Main::Form_Resize()
                        r.vscrollHeight);
     for (int i = 0; i < FrameLayout::Rows; ++i) {
         const TwipsRect &e = r.edit[i];
-        OrderRowPanel *row = m_orders->display().row(i);
-        Twips::setGeometry(row, e.left, e.top, e.width, row->heightTwips());
-        Twips::setWidth(row->Print_Picture, e.width);
-        Twips::setLeft(row->Picture_item_menu_p, e.width - Twips::width(row->Picture_item_menu_p));
+        m_orders->placeRow(i, e.left, e.top, e.width);
     }
     if (m_notes && currentView() == 2)
         m_notes->placePages();
@@ -641,13 +633,7 @@ void Form_Main::paintEvent(QPaintEvent *)
 
 int Form_Main::pageArrowsRight() const
 {
-    const ListDisplay::Frame &f = m_orders->display().frame();
-    int right = 0;
-    for (const QWidget *bar : {f.Picture_turnpage, f.Picture_fh_turnpage}) {
-        if (bar && !bar->isHidden())
-            right = std::max(right, Twips::left(bar) + Twips::width(bar));
-    }
-    return right;
+    return m_orders->pageArrowsRight();
 }
 
 void Form_Main::placeNoticeLine()
@@ -674,20 +660,19 @@ QWidget *Form_Main::widgetAtGlobal(const QPoint &global) const
 
 void Form_Main::Scroll_Notch(int direction, QWidget *over)
 {
-    ListDisplay &list = m_orders->display();
-    bool listed = over == list.frame().Picture_main;
-    for (int i = 0; i < ListDisplay::Rows && !listed; ++i)
-        listed = over == list.row(i) || over == list.row(i)->Print_Picture || over == notePages()->Picture_fahuo[i];
+    bool listed = m_orders->holds(over);
+    for (int i = 0; i < FrameLayout::Rows && !listed; ++i)
+        listed = over == notePages()->Picture_fahuo[i];
     if (!listed)
         return;
 
     const int lastRow = m_orders->state().Last_row;
     WheelRules::Rows rows;
-    rows.mainHeight = Twips::height(list.frame().Picture_main);
+    rows.mainHeight = m_orders->listAreaTwips().height();
     rows.lastRow = lastRow;
     for (int i = 0; i < FrameLayout::Rows; ++i) {
-        rows.top[i] = list.row(i)->top();
-        rows.height[i] = list.row(i)->heightTwips();
+        rows.top[i] = m_orders->rowTop(i);
+        rows.height[i] = m_orders->rowHeight(i);
     }
     int sign = 0;
     if (direction < 0 && WheelRules::canScrollDown(rows))
@@ -696,9 +681,7 @@ void Form_Main::Scroll_Notch(int direction, QWidget *over)
         sign = 1;
     if (sign == 0)
         return;
-    QLineEdit *step = list.frame().Text_scroll;
-    quietTrap([&] { step->setText(QString::number(Vb::CLng(Vb::Val(step->text())) + sign)); });
-    list.moveRows(lastRow, sign);
+    m_orders->scrollRowsBy(sign);
     // The offset panel goes with its row when that row moved.
     const int offsetRow = m_offsetPanel->row();
     if (offsetRow >= 0 && offsetRow <= lastRow && offsetRow < FrameLayout::Rows)

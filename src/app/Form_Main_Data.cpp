@@ -7,7 +7,6 @@
 #include "common/Recordset.h"
 #include "common/SettingsRow.h"
 #include "common/StartupFiles.h"
-#include "orders/FilterBar.h"
 #include "orders/OrderList.h"
 #include "printing/Cups.h"
 #include "printing/PrintItemPanel.h"
@@ -70,10 +69,8 @@ void Form_Main::openCouriers()
 
 void Form_Main::fillCourierLists(bool afterDownload)
 {
-    FilterBar *filter = m_orders->filterBar();
-    QComboBox *kdgs = filter->Combo_kdgs;
-    kdgs->clear();
-    kdgs->addItems({QStringLiteral("所有"), QStringLiteral("未填")});
+    QStringList entries{QStringLiteral("所有"), QStringLiteral("未填")};
+    m_orders->setCourierFilterEntries(entries);
     // After a download the list of templates is read as it stands now.
     if (afterDownload && Kdgs_rs && Kdgs_rs->isOpen())
         quietTrap([&] { Kdgs_rs->Requery(); });
@@ -84,10 +81,8 @@ void Form_Main::fillCourierLists(bool afterDownload)
         msgBox(QStringLiteral("您还没有下载快递单据！"), MsgBoxStyle::Information, QStringLiteral("Velto打单"));
     } else if (!none) {
         // The start-up lists no "未填"; a refill leaves it in front of the names.
-        if (!afterDownload) {
-            kdgs->clear();
-            kdgs->addItem(QStringLiteral("所有"));
-        }
+        if (!afterDownload)
+            entries = {QStringLiteral("所有")};
         QLabel *measure = browsers()->Label_ie[9];
         int widest = 0;
         for (Kdgs_rs->MoveFirst(); !Kdgs_rs->isEOF(); Kdgs_rs->MoveNext()) {
@@ -95,16 +90,15 @@ void Form_Main::fillCourierLists(bool afterDownload)
             if (name.isEmpty())
                 continue;
             couriers << name;
-            kdgs->addItem(name);
+            entries << name;
             measure->setText(name);
-            const int w = Twips::fromPx(measure->sizeHint().width());
-            if (w > widest) {
-                widest = w;
-                filter->setCourierBoxWidth(std::max(filter->courierBoxWidth(), w + 360));
-            }
+            widest = std::max(widest, Twips::fromPx(measure->sizeHint().width()));
         }
+        m_orders->setCourierFilterEntries(entries);
+        // The courier box wants room for its longest name.
+        if (widest > 0)
+            m_orders->widenCourierFilter(widest + 360);
     }
-    kdgs->setEditText(QStringLiteral("所有"));
     // The first courier listed is every sender's default courier.
     if (!(none && afterDownload))
         m_sellers->setCouriers(couriers);
@@ -114,14 +108,10 @@ void Form_Main::fillCourierLists(bool afterDownload)
 void Form_Main::firstList()
 {
     setViewTop(0);
-    FilterBar *filter = m_orders->filterBar();
-    filter->showFilterRow();
     ListState &state = m_orders->state();
     state.List_where.clear();
     state.List_where.add(QStringLiteral("kd_sign = 0"));
-    filter->Combo_my_id->setEditText(QStringLiteral("所有"));
-    filter->Combo_dy_state->setEditText(QStringLiteral("快递单未打"));
-    filter->Combo_kdgs->setEditText(QStringLiteral("所有"));
+    m_orders->resetFilterBar();
     state.List_caption += QStringLiteral("所有的快递单未打印的订单");
     m_orders->Order_ReQuery();
 }

@@ -16,7 +16,6 @@
 #include "common/RunMarker.h"
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
-#include "orders/FilterBar.h"
 #include "orders/OrderList.h"
 #include "printing/Form_PrintSet.h"
 #include "printing/PrintItemPanel.h"
@@ -122,7 +121,7 @@ bool Form_Main::Form_Load()
     step([&] { readFhPaper(); });
 
     // 15. The list area's wheel handling starts from the top.
-    step([&] { m_orders->display().frame().Text_scroll->setText(QStringLiteral("0")); });
+    step([&] { m_orders->resetScrollStep(); });
 
     // 16. Layout.
     step([&] {
@@ -142,12 +141,7 @@ bool Form_Main::Form_Load()
     stage("senders");
     step([&] { openCouriers(); });
     stage("couriers");
-    step([&] {
-        QComboBox *state = m_orders->filterBar()->Combo_dy_state;
-        state->clear();
-        state->addItems(StartupRules::printStateChoices());
-        state->setEditText(QStringLiteral("所有"));
-    });
+    step([&] { m_orders->setPrintStateChoices(StartupRules::printStateChoices()); });
     if (g_cmd.isEmpty())
         step([&] { firstList(); });
     else

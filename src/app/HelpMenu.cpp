@@ -6,9 +6,6 @@
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/VbError.h"
-#include "orders/FilterBar.h"
-#include "orders/OrderList.h"
-#include "orders/OrderListHost.h"
 #include "services/NewUserPanels.h"
 #include "services/Services.h"
 #include "ui/BgrColor.h"
@@ -86,24 +83,9 @@ HelpMenu::HelpMenu(Form_Main &main)
         Label_help_down[i]->setVisible(::Items[i].shown);
     }
     Label_help_down_close = addCloseMark(QStringLiteral("Label_help_down_close"), 1215);
-    watchSearchPane();
     // Esc or a press elsewhere closes it as " X" does; its menu button opens it itself.
     auto *closer = new PopupCloser(this, [this] { Label_help_down_close_Click(); });
     closer->addInside(m.mainMenu()->Picture_menu[7]);
-}
-
-void HelpMenu::watchSearchPane()
-{
-    FilterBar *bar = m.orders()->filterBar();
-    m_bar = bar;
-    for (QLabel *l : bar->Label_sosuo) {
-        // The tip (the label's Tag) shows in the window's own balloon.
-        l->setMouseTracking(true);
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-    }
-    bar->Picture_select->setMouseTracking(true);
-    bar->Picture_select->installEventFilter(this);
 }
 
 bool HelpMenu::eventFilter(QObject *watched, QEvent *e)
@@ -133,26 +115,6 @@ bool HelpMenu::eventFilter(QObject *watched, QEvent *e)
             return true;
         }
     }
-    // The filter bar as it was when watched: the order list may be gone (the window ends).
-    FilterBar *bar = m_bar.data();
-    if (!bar)
-        return QWidget::eventFilter(watched, e);
-    for (int i = 0; i < 2; ++i) {
-        if (watched != bar->Label_sosuo[i])
-            continue;
-        if (type == QEvent::MouseMove) {
-            Label_sosuo_MouseMove(i);
-            return true;
-        }
-        if (release) {
-            Label_sosuo_Click(i);
-            return true;
-        }
-    }
-    // Only a move over the pane itself: a move over one of its labels belongs to the label.
-    if (watched == bar->Picture_select && type == QEvent::MouseMove &&
-        !bar->Picture_select->childAt(static_cast<QMouseEvent *>(e)->position().toPoint()))
-        Picture_select_MouseMove();
     return QWidget::eventFilter(watched, e);
 }
 
@@ -216,31 +178,3 @@ void HelpMenu::Picture_help_down_b_MouseMove()
     });
 }
 
-void HelpMenu::Label_sosuo_Click(int)
-{
-    trap("68", [&] {
-        QWidget *pane = m.orders()->filterBar()->Picture_select;
-        Twips::setTop(pane, Twips::top(pane) == 0 ? -420 : 0);
-    });
-}
-
-void HelpMenu::Label_sosuo_MouseMove(int index)
-{
-    trap("69", [&] {
-        QLabel *l = m.orders()->filterBar()->Label_sosuo[index];
-        setInk(l, colorFromBgr(0xC000));
-        m.orders()->host().showTip(l->property("Tag").toString(), Twips::left(l) + 6600, 420);
-    });
-}
-
-void HelpMenu::Picture_select_MouseMove()
-{
-    trap("126", [&] {
-        FilterBar *bar = m.orders()->filterBar();
-        const QColor green = colorFromBgr(0x8000);
-        for (QLabel *l : {bar->Lab_sousuo, bar->Label_shaixuan[0], bar->Label_shaixuan[1], bar->Label_sosuo[0],
-                          bar->Label_sosuo[1]})
-            setInk(l, green);
-        m.mainMenu()->Pic_help->hide();
-    });
-}

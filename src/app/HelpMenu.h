@@ -4,15 +4,11 @@
 
 #include <array>
 
-#include <QPointer>
-
-class FilterBar;
 class Form_Main;
 class QLabel;
 
 // The help drop-down of the main menu (`Picture_help_down_b`, main-menu item 7): advice, help
-// and contact pages in the service tab, and the help program. Also the switch between the
-// search and the filter row of the list's search pane (`Label_sosuo`) with its tip.
+// and contact pages in the service tab, and the help program.
 class HelpMenu : public DropDown
 {
     Q_OBJECT
@@ -36,11 +32,6 @@ public:
     void Label_help_down_close_MouseMove();
     void Picture_help_down_b_MouseMove();
 
-    // The search pane's row switch and its hover.
-    void Label_sosuo_Click(int index);
-    void Label_sosuo_MouseMove(int index);
-    void Picture_select_MouseMove();
-
     bool isHighlighted(int index) const { return DropDown::isHighlighted(Label_help_down.at(index)); }
 
 protected:
@@ -48,8 +39,5 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
-    void watchSearchPane();
-
     Form_Main &m;
-    QPointer<FilterBar> m_bar; // the watched filter bar
 };

@@ -60,12 +60,12 @@ void MainCaptureHost::Help_down_show()
     m.helpMenu()->Help_down_show();
 }
 
-OrderList &MainCaptureHost::orderList()
+OrderListAccess &MainCaptureHost::orderList()
 {
     return *m.orders();
 }
 
-SellerSetup &MainCaptureHost::sellers()
+SellerAccess &MainCaptureHost::sellers()
 {
     return *m.sellers();
 }

@@ -25,8 +25,8 @@ public:
     void setServerOk() override;
     bool Server_Reply_Check(const QString &reply) override;
     void Help_down_show() override;
-    OrderList &orderList() override;
-    SellerSetup &sellers() override;
+    OrderListAccess &orderList() override;
+    SellerAccess &sellers() override;
     const AreaTable &areaTable() override;
     bool printDeliveryNotes() override;
     void showBrowserButton() override;

@@ -12,7 +12,7 @@ ListState &MainCommandHost::listState()
 
 void MainCommandHost::hideRowPanels()
 {
-    m.orders()->display().hideRows();
+    m.orders()->hideRows();
 }
 
 void MainCommandHost::showinfo_fh(int page)

@@ -2,9 +2,6 @@
 
 #include "app/Form_Main.h"
 #include "app/ProgressLine.h"
-#include "common/Recordset.h"
-#include "orders/FilterBar.h"
-#include "orders/ListPage.h"
 #include "orders/OrderList.h"
 #include "printing/PrintItemPanel.h"
 #include "services/ServicePanes.h"
@@ -12,18 +9,13 @@
 #include "ui/ClickLabel.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
 QStringList MainImportHost::courierTemplates()
 {
-    QStringList names;
-    const QComboBox *list = m.orders()->filterBar()->Combo_kdgs;
-    for (int i = 1; i < list->count(); ++i)
-        names << list->itemText(i);
-    return names;
+    return m.orders()->courierFilterNames();
 }
 
 const AreaTable *MainImportHost::areaTable()
@@ -59,18 +51,7 @@ void MainImportHost::showResult(const QString &text, int hideAfterMs)
 void MainImportHost::listAllOrders()
 {
     OrderList &list = *m.orders();
-    list.state().List_where.clear();
-    list.display().frame().Picture_turnpage->show();
-    Recordset &rs = list.List_rs();
-    if (rs.isOpen()) {
-        if (rs.isEditing())
-            rs.CancelUpdate();
-        rs.Close();
-    }
-    // Every order, oldest first, absorbed ones included.
-    rs.Open(QStringLiteral("select * from order_data order by id"));
-    rs.setPageSize(ListPage::PageSize);
-    list.state().Page_now = 1;
+    list.openAllOrders();
     // The page display draws data rows in the delivery-note view: the list comes back in the
     // data view, and the tab strip says so.
     if (m.viewTop() == viewTop(ListView::DeliveryNote))

@@ -41,6 +41,11 @@ void MainOrderListHost::hideEmptyFilterHint()
     m.services()->newUser().hideEmptyListTip();
 }
 
+void MainOrderListHost::hideTip()
+{
+    m.mainMenu()->Pic_help->hide();
+}
+
 void MainOrderListHost::showTip(const QString &text, int leftTwips, int topTwips)
 {
     MainMenu *menu = m.mainMenu();

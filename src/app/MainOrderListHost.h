@@ -19,6 +19,7 @@ public:
     void hideDeliveryNotePages() override;
     void showEmptyFilterHint() override;
     void hideEmptyFilterHint() override;
+    void hideTip() override;
     void showTip(const QString &text, int leftTwips, int topTwips) override;
     WaybillRenderer::Result WriteDj(const QString &templateName, const QString &senderKey, int slot,
                                     const WaybillOrder &order) override;

@@ -1,13 +1,10 @@
 #include "app/MainPreviewMenuHost.h"
 
 #include "app/Form_Main.h"
-#include "common/Recordset.h"
 #include "common/VbError.h"
 #include "delivery_note/DeliveryNotes.h"
 #include "delivery_note/NotePages.h"
-#include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
-#include "orders/OrderRecord.h"
 #include "printing/Form_PrintSet.h"
 #include "printing/OffsetPanel.h"
 #include "printing/PrintItemPanel.h"
@@ -15,7 +12,6 @@
 #include "services/PicturePanel.h"
 #include "services/ServicePanes.h"
 #include "services/Services.h"
-#include "ui/BgrColor.h"
 #include "ui/Twips.h"
 
 #include <QLabel>
@@ -23,33 +19,33 @@
 
 namespace {
 
-OrderRowPanel *rowOf(Form_Main &m, int s)
+OrderList &rowsOf(Form_Main &m, int s)
 {
-    if (s < 0 || s >= ListDisplay::Rows)
+    if (s < 0 || s >= OrderListAccess::Rows)
         throw VbError::subscript();
-    return m.orders()->display().row(s);
+    return *m.orders();
 }
 
 } // namespace
 
 QString MainPreviewMenuHost::rowOrderId(int s)
 {
-    return rowOf(m, s)->tag();
+    return rowsOf(m, s).rowOrderId(s);
 }
 
 QString MainPreviewMenuHost::rowSellerKey(int s)
 {
-    return rowOf(m, s)->cell("Text_Me_id")->text();
+    return rowsOf(m, s).rowSellerKey(s);
 }
 
 QWidget *MainPreviewMenuHost::rowBlock(int s)
 {
-    return rowOf(m, s);
+    return rowsOf(m, s).rowPanel(s);
 }
 
 QString MainPreviewMenuHost::noteSenderKey(int s)
 {
-    if (s < 0 || s >= ListDisplay::Rows)
+    if (s < 0 || s >= OrderListAccess::Rows)
         throw VbError::subscript();
     return m.notePages()->Picture_fahuo[static_cast<size_t>(s)]->property("Tag").toString();
 }
@@ -89,22 +85,7 @@ int MainPreviewMenuHost::placeOffsetPanel(int s)
 
 void MainPreviewMenuHost::markWaybillUnprinted(int s)
 {
-    OrderRowPanel *row = rowOf(m, s);
-    const QString id = row->tag();
-    Recordset &rs = m.orders()->List_rs();
-    if (!rs.isOpen() || (rs.isBOF() && rs.isEOF()))
-        return;
-    // The first row of the list with the order's id; none when the list changed meanwhile.
-    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
-        if (rs.isDeleted() || rs.text(QStringLiteral("id")) != id)
-            continue;
-        rs.setValue(QStringLiteral("kd_sign"), 0);
-        rs.Update();
-        QPalette kd = row->Shape_kd->palette();
-        kd.setColor(QPalette::Window, colorFromBgr(OrderRecord::kdMarkColour(0)));
-        row->Shape_kd->setPalette(kd);
-        return;
-    }
+    rowsOf(m, s).markWaybillUnprinted(s);
 }
 
 QString MainPreviewMenuHost::waybillPrinterName()

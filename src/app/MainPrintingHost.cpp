@@ -6,7 +6,6 @@
 #include "common/StartupFiles.h"
 #include "common/TextFile.h"
 #include "delivery_note/DeliveryNotes.h"
-#include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "printing/Form_PrintSet.h"
 #include "printing/OffsetsFile.h"
@@ -19,14 +18,13 @@
 #include "services/Services.h"
 #include "services/WebPages.h"
 #include "sellers/PreviewMenus.h"
-#include "orders/OrderRowPanel.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-OrderList &MainPrintingHost::orders()
+OrderListAccess &MainPrintingHost::orders()
 {
     return *m.orders();
 }
@@ -104,9 +102,9 @@ bool MainPrintingHost::FHPAPER(const QString &paper)
 
 const WaybillSlot *MainPrintingHost::waybillSlot(int row)
 {
-    if (row < 0 || row >= ListDisplay::Rows)
+    if (row < 0 || row >= OrderListAccess::Rows)
         return nullptr;
-    return &m.orders()->display().slot(row);
+    return &m.orders()->waybillSlot(row);
 }
 
 NoteSlot *MainPrintingHost::noteSlot(int row)
@@ -145,15 +143,15 @@ void MainPrintingHost::refreshView()
 
 WaybillSlot *MainPrintingHost::previewSlot(int s)
 {
-    if (s < 0 || s >= ListDisplay::Rows)
+    if (s < 0 || s >= OrderListAccess::Rows)
         return nullptr;
-    return &m.orders()->display().slot(s);
+    return &m.orders()->waybillSlot(s);
 }
 
 void MainPrintingHost::repaintSlot(int s)
 {
-    if (s >= 0 && s < ListDisplay::Rows)
-        m.orders()->display().row(s)->Print_Picture->update();
+    if (s >= 0 && s < OrderListAccess::Rows)
+        m.orders()->repaintWaybill(s);
 }
 
 OffsetPanelHost::Base MainPrintingHost::adjustBase()

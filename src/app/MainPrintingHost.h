@@ -19,7 +19,7 @@ public:
         : m(main)
     {}
 
-    OrderList &orders() override;
+    OrderListAccess &orders() override;
     PrintProgress *printProgress() override;
     void hideHelpTip() override;
 

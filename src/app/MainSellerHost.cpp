@@ -2,7 +2,6 @@
 
 #include "app/Form_Main.h"
 #include "common/Recordset.h"
-#include "orders/FilterBar.h"
 #include "orders/OrderList.h"
 #include "app/SettingsMenu.h"
 #include "delivery_note/DeliveryNotes.h"
@@ -18,19 +17,9 @@ Recordset *MainSellerHost::senderRecordset()
     return m.Fjr_rs.get();
 }
 
-QComboBox *MainSellerHost::sellerFilter()
+void MainSellerHost::showSellerKeys(const QStringList &keys)
 {
-    return m.orders()->filterBar()->Combo_my_id;
-}
-
-QListWidget *MainSellerHost::sellerList()
-{
-    return m.orders()->filterBar()->List_my_id;
-}
-
-void MainSellerHost::sellerFilterWidened(int)
-{
-    m.orders()->filterBar()->layoutFilterBar();
+    m.orders()->setSellerKeys(keys);
 }
 
 void MainSellerHost::openTemplateDownload()

@@ -15,9 +15,7 @@ public:
 
     SenderTable &senderTable() override;
     Recordset *senderRecordset() override;
-    QComboBox *sellerFilter() override;
-    QListWidget *sellerList() override;
-    void sellerFilterWidened(int widestTwips) override;
+    void showSellerKeys(const QStringList &keys) override;
     void openTemplateDownload() override;
     QString listCondition(QVariantList &values) override;
     int listPage() override;

@@ -1,7 +1,6 @@
 #include "app/MainServicesHost.h"
 
 #include "app/Form_Main.h"
-#include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "printing/OffsetPanel.h"
 #include "sellers/SellerSetup.h"
@@ -56,9 +55,9 @@ BrowserPanes &MainServicesHost::browserPanes()
     return *m.browsers();
 }
 
-QWidget *MainServicesHost::pageTurnBar()
+void MainServicesHost::hidePageArrows()
 {
-    return m.orders()->display().frame().Picture_turnpage;
+    m.orders()->setPageArrowsVisible(false);
 }
 
 QWidget *MainServicesHost::offsetPanel()

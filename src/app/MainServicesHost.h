@@ -24,7 +24,7 @@ public:
     void openTemplateDownload() override;
     void openPlanPane() override;
     BrowserPanes &browserPanes() override;
-    QWidget *pageTurnBar() override;
+    void hidePageArrows() override;
     QWidget *offsetPanel() override;
     int offsetPanelHomeLeft() override;
     void closeMainWindow() override;

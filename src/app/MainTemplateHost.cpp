@@ -5,14 +5,11 @@
 #include "capture/BrowserPanes.h"
 #include "capture/Capture.h"
 #include "capture/WebView.h"
-#include "orders/FilterBar.h"
-#include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "sellers/CourierPicker.h"
 #include "sellers/SellerSetup.h"
 #include "waybill/TemplateList.h"
 
-#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -35,12 +32,7 @@ QString MainTemplateHost::selectedTemplate()
 void MainTemplateHost::showCourierLists(const QStringList &names)
 {
     m.sellers()->setCouriers(names);
-    QComboBox *filter = m.orders()->filterBar()->Combo_kdgs;
-    filter->clear();
-    filter->addItem(QStringLiteral("所有"));
-    filter->addItems(names);
-    filter->setCurrentIndex(0);
-    filter->setEditText(QStringLiteral("所有"));
+    m.orders()->setCourierFilterEntries(QStringList{QStringLiteral("所有")} + names);
 }
 
 void MainTemplateHost::markCourierListsStale()
@@ -64,9 +56,9 @@ void MainTemplateHost::navigateServiceTab(const QString &url)
     WebView::navigate(m.browsers()->WebBrowser_www[0], url);
 }
 
-QWidget *MainTemplateHost::pageTurnBar()
+void MainTemplateHost::hidePageArrows()
 {
-    return m.orders()->display().frame().Picture_turnpage;
+    m.orders()->setPageArrowsVisible(false);
 }
 
 void MainTemplateHost::closeServicePanel()

@@ -20,7 +20,7 @@ public:
     void Label_set_Click(int index) override;
     ServicePanelParts servicePanel() override;
     void navigateServiceTab(const QString &url) override;
-    QWidget *pageTurnBar() override;
+    void hidePageArrows() override;
     void closeServicePanel() override;
     QString serverUrl() override;
     QStringList updateRecord() override;

@@ -1,7 +1,6 @@
 #include "app/MainWaybillHost.h"
 
 #include "app/Form_Main.h"
-#include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "printing/PrintItemPanel.h"
 
@@ -29,12 +28,12 @@ QString MainWaybillHost::Delivery(QString &key, int col, const QString &value)
 
 WaybillSlot &MainWaybillHost::slot(int s)
 {
-    return m.orders()->display().slot(s);
+    return m.orders()->waybillSlot(s);
 }
 
 SlotView *MainWaybillHost::slotView(int s)
 {
-    return m.orders()->display().row(s)->Print_Picture;
+    return m.orders()->slotView(s);
 }
 
 QString MainWaybillHost::serverUrl()

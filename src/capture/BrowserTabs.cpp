@@ -37,12 +37,12 @@ int roundHalfEven(double x)
 
 } // namespace
 
-BrowserTabs::BrowserTabs(MainShell &shell, BrowserPanes &panes, QWidget *selectBorder, HandOver handOver,
+BrowserTabs::BrowserTabs(MainShell &shell, BrowserPanes &panes, ShowFilterBar showFilterBar, HandOver handOver,
                          QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_panes(panes)
-    , m_selectBorder(selectBorder)
+    , m_showFilterBar(std::move(showFilterBar))
     , m_handOver(std::move(handOver))
 {
     for (int i = 0; i < static_cast<int>(panes.Picture_www.size()); ++i) {
@@ -153,7 +153,7 @@ void BrowserTabs::Picture_www_Click(int index)
         m_panes.Picture_www[23]->hide();
     if (index == 22) {
         m_panes.Picture_www[2]->hide();
-        m_selectBorder->show();
+        m_showFilterBar();
     }
     if (index >= 4 && index <= 21) {
         const int tab = (index - 2) / 2;
@@ -372,7 +372,7 @@ void BrowserTabs::finishExtract(int tab, const QString &text)
 {
     if (m_panes.Check_ie->isChecked())
         m_panes.Picture_www[2]->hide();
-    m_selectBorder->show();
+    m_showFilterBar();
     const QString address = PageKey::cutAddress(WebView::locationUrl(view(tab)));
     m_handOver(address, QStringLiteral("[MYIE]") + text);
     Delay(0.1);

@@ -23,7 +23,10 @@ public:
     // Extract hands over the page address (cut) and "[MYIE]" & the page text.
     using HandOver = std::function<void(const QString &address, const QString &text)>;
 
-    BrowserTabs(MainShell &shell, BrowserPanes &panes, QWidget *selectBorder, HandOver handOver,
+    // The order list's filter bar shows again when the browser closes or hands a page over.
+    using ShowFilterBar = std::function<void()>;
+
+    BrowserTabs(MainShell &shell, BrowserPanes &panes, ShowFilterBar showFilterBar, HandOver handOver,
                 QObject *parent = nullptr);
 
     // The current tab (the browser panel's Tag), 1..9.
@@ -78,7 +81,7 @@ private:
 
     MainShell &m_shell;
     BrowserPanes &m_panes;
-    QWidget *m_selectBorder;
+    ShowFilterBar m_showFilterBar;
     HandOver m_handOver;
     ClickTracker m_clicks;
 };

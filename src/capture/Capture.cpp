@@ -15,10 +15,8 @@
 #include "common/Http.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
-#include "orders/FilterBar.h"
-#include "orders/ListDisplay.h"
-#include "orders/OrderList.h"
-#include "sellers/SellerSetup.h"
+#include "orders/OrderListAccess.h"
+#include "sellers/SellerAccess.h"
 #include "ui/ClickLabel.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
@@ -55,12 +53,13 @@ Capture::Capture(MainShell &shell, CaptureHost &host, QWidget *window, bool webV
     , m_panes(std::make_unique<BrowserPanes>(window, webViews))
     , m_window(window)
 {
-    m_tabs = std::make_unique<BrowserTabs>(shell, *m_panes, host.orderList().filterBar(),
-                                           [this](const QString &address, const QString &text) {
-                                               m_host.pageCommand() = address;
-                                               IE_Text = text;
-                                               m_host.setCaptureTimerInterval(10);
-                                           });
+    m_tabs = std::make_unique<BrowserTabs>(
+        shell, *m_panes, [this] { m_host.orderList().setFilterBarVisible(true); },
+        [this](const QString &address, const QString &text) {
+            m_host.pageCommand() = address;
+            IE_Text = text;
+            m_host.setCaptureTimerInterval(10);
+        });
     m_favourites = std::make_unique<Favourites>(shell, host, *m_panes, *m_tabs);
     m_store = std::make_unique<OrderStore>(shell, host);
     m_store->askSeller = [this](const QString &pageId) { return sellerPanel()->ask(pageId); };
@@ -266,7 +265,7 @@ void Capture::openUploadForm()
 {
     m_panes->Picture_www[0]->show();
     m_panes->Picture_www[0]->raise();
-    m_host.orderList().display().frame().Picture_turnpage->hide();
+    m_host.orderList().setPageArrowsVisible(false);
     WebView::navigate(m_panes->WebBrowser_www[0], m_host.serverUrl() + QStringLiteral("/vqpo/source/source_tj.html"));
 }
 
@@ -297,7 +296,7 @@ void Capture::WWW_Command_CLOSE_Click()
     trap("164", [&] {
         m_panes->Picture_www[0]->hide();
         m_panes->Picture_www[1]->hide();
-        m_host.orderList().display().frame().Picture_turnpage->show();
+        m_host.orderList().setPageArrowsVisible(true);
         if (m_panes->scts[0]->property("Caption").toString().contains(QStringLiteral("【下载单据】")))
             m_shell.setGuideStep(0);
     });

@@ -3,8 +3,8 @@
 #include <QString>
 
 class AreaTable;
-class OrderList;
-class SellerSetup;
+class OrderListAccess;
+class SellerAccess;
 
 // What the capture needs of the hub beyond MainShell: the pending page command and the server
 // address the main window keeps, its progress line and capture timer, the order list and the
@@ -39,8 +39,8 @@ public:
     // Opens the help drop-down of the main menu.
     virtual void Help_down_show() = 0;
 
-    virtual OrderList &orderList() = 0;
-    virtual SellerSetup &sellers() = 0;
+    virtual OrderListAccess &orderList() = 0;
+    virtual SellerAccess &sellers() = 0;
     virtual const AreaTable &areaTable() = 0;
     // The print-item box "[打印发货单]" (Check_Print_YN(21)): goods are formatted for delivery notes.
     virtual bool printDeliveryNotes() = 0;

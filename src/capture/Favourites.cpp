@@ -8,8 +8,7 @@
 #include "common/ErrLog.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
-#include "orders/FilterBar.h"
-#include "orders/OrderList.h"
+#include "orders/OrderListAccess.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
@@ -227,7 +226,7 @@ void Favourites::openEntry(int index)
     for (int i : {4, 5, 6})
         m_panes.Label_ie[i]->setText(twoLines);
     m_panes.Picture_www[3]->hide();
-    m_host.orderList().filterBar()->hide();
+    m_host.orderList().setFilterBarVisible(false);
     m_panes.Picture_www[2]->show();
     m_panes.Picture_www[2]->raise();
     m_panes.Combo_ie->setEditText(tagOf(entry));

@@ -8,13 +8,10 @@
 #include "common/Recordset.h"
 #include "common/Vb.h"
 #include "orders/ContentsNames.h"
-#include "orders/FilterBar.h"
-#include "orders/ListDisplay.h"
-#include "orders/ListTools.h"
-#include "orders/OrderList.h"
+#include "orders/ListState.h"
+#include "orders/OrderListAccess.h"
 #include "orders/OrderRecord.h"
-#include "orders/OrderRowPanel.h"
-#include "sellers/SellerSetup.h"
+#include "sellers/SellerAccess.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
 
@@ -209,10 +206,9 @@ int OrderStore::RuKU(const QString &recordText)
             mergeBuyers(lastKey, lastAddress);
         }
 
-        OrderList &list = m_host.orderList();
+        OrderListAccess &list = m_host.orderList();
         list.reopenListQuery();
-        for (int r = 0; r < ListDisplay::Rows; ++r)
-            list.display().row(r)->Picture_item_menu_p->show();
+        list.showRowButtons();
         list.showinfo(list.state().Page_now);
 
         m_host.showProgress(countsText(m_counts));
@@ -224,7 +220,7 @@ int OrderStore::RuKU(const QString &recordText)
                                .arg(m_counts.skipped),
                            MsgBoxStyle::Information, kStoreTitle);
 
-        SellerSetup &sellers = m_host.sellers();
+        SellerAccess &sellers = m_host.sellers();
         QString key = lastKey;
         if (!lastKey.isEmpty() && sellers.Delivery(key, 0, QString()).isEmpty()) {
             sellers.addSender(lastKey);
@@ -316,26 +312,12 @@ void OrderStore::storeOrder(QStringList &F)
 
 void OrderStore::showSellerList(const QString &sellerKey)
 {
-    OrderList &list = m_host.orderList();
-    ListState &state = list.state();
-    state.List_where.clear();
-    state.List_where.add(QStringLiteral("my_id = ?"), {sellerKey});
-    state.List_where.add(QStringLiteral("kd_sign = 0"));
-    FilterBar *filter = list.filterBar();
-    QComboBox *seller = filter->Combo_my_id;
-    const int at = seller->findText(sellerKey);
-    if (at >= 0)
-        seller->setCurrentIndex(at);
-    seller->setEditText(sellerKey);
-    filter->setPrintStateText(QStringLiteral("快递单未打"));
-    filter->setCourierFilterText(QStringLiteral("所有"));
-    // The list is the seller's alone now: its caption says that, whatever the last list was.
-    state.List_caption = QStringLiteral("ID为[") + seller->currentText() + QStringLiteral("]的未打快递单的数据");
+    m_host.orderList().showSellerUnprinted(sellerKey);
 }
 
 void OrderStore::mergeBuyers(const QString &sellerKey, const QString &address)
 {
     // The unprinted, never split orders of the seller (or at the address), newest first,
     // grouped by equal buyer account: each group of two or more becomes one parcel.
-    m_host.orderList().tools()->Dd_Merge_Auto(sellerKey, address);
+    m_host.orderList().mergeBuyerOrders(sellerKey, address);
 }

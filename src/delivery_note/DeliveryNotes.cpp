@@ -9,13 +9,13 @@
 #include "delivery_note/NoteOrder.h"
 #include "delivery_note/NotePages.h"
 #include "orders/ListPage.h"
-#include "orders/OrderList.h"
+#include "orders/ListState.h"
+#include "orders/OrderListAccess.h"
 #include "ui/ClickLabel.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
 
-#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +30,7 @@ int nearInt(double v)
 
 } // namespace
 
-DeliveryNotes::DeliveryNotes(MainShell &shell, DeliveryNoteHost &host, OrderList &orders, QObject *parent)
+DeliveryNotes::DeliveryNotes(MainShell &shell, DeliveryNoteHost &host, OrderListAccess &orders, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_host(host)
@@ -39,14 +39,11 @@ DeliveryNotes::DeliveryNotes(MainShell &shell, DeliveryNoteHost &host, OrderList
     , m_paper(NotePaper::defaultPaper())
 {
     m_paperFields = Vb::Split(NotePaper::DefaultString, QStringLiteral("|"));
-    ListDisplay &d = m_orders.display();
-    std::array<QWidget *, Slots> rows{};
+    const OrderListAccess::NotePlaces places = m_orders.notePlaces();
     std::array<const NoteSlot *, Slots> noteSlots{};
-    for (int i = 0; i < Slots; ++i) {
-        rows[i] = d.row(i);
+    for (int i = 0; i < Slots; ++i)
         noteSlots[i] = &m_slots[i];
-    }
-    m_pages = std::make_unique<NotePages>(rows, noteSlots, d.frame().Picture_main, d.frame().Picture_fh_turnpage);
+    m_pages = std::make_unique<NotePages>(places.rows, noteSlots, places.listArea, places.pageBar);
     for (NotePage *page : m_pages->Picture_fahuo)
         connect(page->Picture_fahuo_dan_page, &SubPageButton::clicked, this,
                 &DeliveryNotes::Picture_fahuo_dan_page_Click);
@@ -119,9 +116,8 @@ void DeliveryNotes::layOutPage(int page)
     m_shell.showWait(true);
     m_shell.wait(0.1);
 
-    ListDisplay &d = m_orders.display();
     ListState &st = m_orders.state();
-    d.hideRows();
+    m_orders.hideRows();
     if (st.Open_mode == OpenMode::FhFile) {
         layOutFilePage(page);
         return;
@@ -142,16 +138,13 @@ void DeliveryNotes::layOutPage(int page)
             break;
         QString format;
         quietTrap([&] { format = m_host.senderFormat(order.my_id); });
-        OrderRowPanel *row = d.row(i);
-        row->setTag(order.id);
-        row->Check_select->setChecked(isChosen(st.Select_ids, order.id));
-        row->Check_select->show(); // a data file's page hid it
+        m_orders.setNoteRowOrder(i, order.id);
         if (!layout.layOut(m_slots[i], order, format, m_paper, today)) {
             stopped = true;
             break;
         }
         placePage(i);
-        d.stackRow(i);
+        m_orders.stackRow(i);
         laid = i + 1;
         if (!quietTrap([&] { rs.MoveNext(); }))
             break;
@@ -178,19 +171,8 @@ void DeliveryNotes::layOutPage(int page)
     }
     const int rows = counted ? std::min(ListPage::rowsOnPage(st.File_count, st.Page_now), laid) : laid;
     for (int k = 0; k < rows; ++k)
-        d.row(k)->show();
-    st.Last_row = rows - 1;
-    d.setScrollRange(st.Last_row);
-    if (counted)
-        d.showStatus(ListPage::statusText(st.List_caption, st.File_count, st.Page_count, st.Page_now));
-    else
-        d.showStatus(st.List_caption);
-    const ListDisplay::Frame &f = d.frame();
-    f.Picture_turnpage->hide();
-    Twips::setLeft(f.Picture_fh_turnpage, Twips::left(f.Lblinfo) + Twips::width(f.Lblinfo) + 120);
-    Twips::setTop(f.Picture_fh_turnpage, Twips::top(f.Lblinfo) - 60);
-    f.Picture_fh_turnpage->show();
-    f.Picture_fh_turnpage->raise();
+        m_orders.showRow(k);
+    m_orders.endNotePage(rows - 1, counted);
     m_shell.showWait(false);
     if (!counted)
         m_orders.countsFollow();
@@ -225,7 +207,6 @@ QString DeliveryNotes::fileNoteText(const QString &record, int sheetWidthTwips, 
 // buttons count them; nothing of the stored orders shows under the file's name.
 void DeliveryNotes::layOutFilePage(int page)
 {
-    ListDisplay &d = m_orders.display();
     ListState &st = m_orders.state();
     st.Page_count = ListPage::pageCount(st.File_count);
     int laid = 0;
@@ -249,29 +230,16 @@ void DeliveryNotes::layOutFilePage(int page)
         text.width = static_cast<float>(size.width());
         text.height = static_cast<float>(size.height());
         slot.finished = true;
-        OrderRowPanel *row = d.row(i);
-        row->setTag(QString());
-        row->Check_select->setChecked(false);
         placePage(i);
         // A file's note is one sheet of no stored order: no sub-pages, tick box or marks.
         m_pages->Picture_fahuo[i]->Picture_fahuo_dan_page->hide();
         m_pages->Picture_fahuo[i]->Label_fahuo_dan_page->hide();
-        for (QWidget *w : {static_cast<QWidget *>(row->Check_select), static_cast<QWidget *>(row->Shape_kd),
-                           static_cast<QWidget *>(row->Shape_fh)})
-            w->hide();
-        d.stackRow(i);
-        row->show();
+        m_orders.setNoteRowOrder(i, QString());
+        m_orders.stackRow(i);
+        m_orders.showRow(i);
         laid = i + 1;
     }
-    st.Last_row = laid - 1;
-    d.setScrollRange(st.Last_row);
-    d.showStatus(ListPage::statusText(st.List_caption, st.File_count, st.Page_count, st.Page_now));
-    const ListDisplay::Frame &f = d.frame();
-    f.Picture_turnpage->hide();
-    Twips::setLeft(f.Picture_fh_turnpage, Twips::left(f.Lblinfo) + Twips::width(f.Lblinfo) + 120);
-    Twips::setTop(f.Picture_fh_turnpage, Twips::top(f.Lblinfo) - 60);
-    f.Picture_fh_turnpage->show();
-    f.Picture_fh_turnpage->raise();
+    m_orders.endNotePage(laid - 1);
     m_shell.showWait(false);
 }
 
@@ -279,24 +247,22 @@ void DeliveryNotes::layOutFilePage(int page)
 // sideways when it is wider), the sub-page button 360 twips from the sheet's visible left edge.
 void DeliveryNotes::placePage(int i)
 {
-    ListDisplay &d = m_orders.display();
     NotePage *page = m_pages->Picture_fahuo[i];
-    OrderRowPanel *row = d.row(i);
     const NoteSlot &s = m_slots[i];
-    row->showAsNoteRow(s.sheetHeight);
-    const int rowWidth = row->widthTwips();
+    m_orders.showAsNoteRow(i, s.sheetHeight);
+    const int rowWidth = m_orders.rowWidth(i);
     int left = nearInt((rowWidth - s.sheetWidth) / 2.0);
     QScrollBar *h = m_pages->HScroll_fahuo;
     const int sheet0 = m_slots[0].sheetWidth;
-    const int block0 = d.row(0)->widthTwips();
+    const int block0 = m_orders.rowWidth(0);
     if (sheet0 > block0) {
         const QSignalBlocker quiet(h);
         h->setRange(block0, sheet0);
         h->setValue(nearInt((block0 + sheet0) / 180.0) * 90);
         h->setSingleStep(90);
         h->setPageStep(450);
-        QWidget *area = d.frame().Picture_main;
-        Twips::setGeometry(h, 0, Twips::height(area) - 255, Twips::width(area) - 255 - 30, 255);
+        const QSize area = m_orders.listAreaTwips();
+        Twips::setGeometry(h, 0, area.height() - 255, area.width() - 255 - 30, 255);
         h->show();
         h->raise();
         left = h->minimum() - h->value();
@@ -342,8 +308,7 @@ void DeliveryNotes::Label_fh_next_Click()
         ListState &st = m_orders.state();
         if (st.Page_now < st.Page_count) {
             ++st.Page_now;
-            m_orders.display().row(0)->setTop(ListPage::RowGap);
-            m_orders.display().frame().Text_scroll->setText(QStringLiteral("0"));
+            m_orders.scrollToTop();
             showinfo_fh(st.Page_now);
         } else {
             m_shell.msgBox(ListPage::lastPageMessage(), MsgBoxStyle::Information, Title);
@@ -357,8 +322,7 @@ void DeliveryNotes::Label_fh_pre_Click()
         ListState &st = m_orders.state();
         if (st.Page_now > 1) {
             --st.Page_now;
-            m_orders.display().row(0)->setTop(ListPage::RowGap);
-            m_orders.display().frame().Text_scroll->setText(QStringLiteral("0"));
+            m_orders.scrollToTop();
             showinfo_fh(st.Page_now);
         } else {
             m_shell.msgBox(ListPage::firstPageMessage(), MsgBoxStyle::Information, Title);

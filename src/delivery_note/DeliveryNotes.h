@@ -17,7 +17,7 @@ class Form_fh_set;
 class MainShell;
 class NoteMeasure;
 class NotePages;
-class OrderList;
+class OrderListAccess;
 struct NoteOrder;
 
 // The delivery notes of the main window: the paper (`Paper_fields`, `FHPAPER`), the page of up
@@ -30,7 +30,7 @@ class DeliveryNotes : public QObject
 public:
     static constexpr int Slots = 10;
 
-    DeliveryNotes(MainShell &shell, DeliveryNoteHost &host, OrderList &orders, QObject *parent = nullptr);
+    DeliveryNotes(MainShell &shell, DeliveryNoteHost &host, OrderListAccess &orders, QObject *parent = nullptr);
     ~DeliveryNotes() override;
 
     // ---- paper -----------------------------------------------------------------------------
@@ -100,7 +100,7 @@ private:
 
     MainShell &m_shell;
     DeliveryNoteHost &m_host;
-    OrderList &m_orders;
+    OrderListAccess &m_orders;
     std::array<NoteSlot, Slots> m_slots{};
     std::unique_ptr<NoteMeasure> m_measure;
     std::unique_ptr<NotePages> m_pages;

@@ -7,10 +7,8 @@
 #include "import/Form_sglr.h"
 #include "import/ManualEntryHost.h"
 #include "orders/ContentsNames.h"
-#include "orders/FilterBar.h"
-#include "orders/OrderList.h"
+#include "orders/OrderListAccess.h"
 #include "orders/OrderRecord.h"
-#include "orders/SellerTerm.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
 
@@ -33,7 +31,7 @@ struct Value
 
 } // namespace
 
-ManualEntry::ManualEntry(MainShell &shell, ManualEntryHost &host, OrderList &list, QObject *parent)
+ManualEntry::ManualEntry(MainShell &shell, ManualEntryHost &host, OrderListAccess &list, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_host(host)
@@ -190,18 +188,7 @@ void ManualEntry::addinfo()
         handled = true;
         m_shell.msgBox(QStringLiteral("增加成功!"), MsgBoxStyle::Exclamation, Hint);
 
-        FilterBar *filter = m_list.filterBar();
-        switch (dropSellerTerm(m_list.state())) {
-        case SellerTermDrop::SearchCleared:
-            filter->Text_key->clear();
-            break;
-        case SellerTermDrop::SellerDropped:
-            filter->Combo_my_id->setEditText(QStringLiteral("所有"));
-            break;
-        case SellerTermDrop::None:
-            break;
-        }
-        m_list.Order_ReQuery();
+        m_list.requeryWithoutSellerTerm();
     });
     // A failed store keeps what was typed in front of the user.
     if (!ok && !handled)

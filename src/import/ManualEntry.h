@@ -7,7 +7,7 @@
 class Form_sglr;
 class MainShell;
 class ManualEntryHost;
-class OrderList;
+class OrderListAccess;
 
 // Manual entry of an order: the main menu's first item opens the entry window `Form_sglr`,
 // whose save buttons store the typed order through `addinfo` and show it in the list.
@@ -15,7 +15,7 @@ class ManualEntry : public QObject
 {
     Q_OBJECT
 public:
-    ManualEntry(MainShell &shell, ManualEntryHost &host, OrderList &list, QObject *parent = nullptr);
+    ManualEntry(MainShell &shell, ManualEntryHost &host, OrderListAccess &list, QObject *parent = nullptr);
     ~ManualEntry() override;
 
     // The entry window, made on first use and kept.
@@ -40,6 +40,6 @@ private:
 
     MainShell &m_shell;
     ManualEntryHost &m_host;
-    OrderList &m_list;
+    OrderListAccess &m_list;
     QPointer<Form_sglr> m_form;
 };

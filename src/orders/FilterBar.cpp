@@ -5,6 +5,7 @@
 #include "ui/Twips.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractItemView>
@@ -183,4 +184,21 @@ void FilterBar::setPrintStateText(const QString &text)
 void FilterBar::setCourierFilterText(const QString &text)
 {
     setComboText(Combo_kdgs, text);
+}
+
+void FilterBar::setSellerKeys(const QStringList &keys)
+{
+    List_my_id->clear();
+    Combo_my_id->clear();
+    Combo_my_id->addItem(QStringLiteral("所有"));
+    const QFontMetrics metrics(Combo_my_id->font());
+    int widest = 0;
+    for (const QString &key : keys) {
+        Combo_my_id->addItem(key);
+        List_my_id->addItem(key);
+        widest = std::max(widest, Twips::fromPx(metrics.horizontalAdvance(key)));
+    }
+    Combo_my_id->setCurrentIndex(0);
+    if (widest > 0)
+        layoutFilterBar();
 }

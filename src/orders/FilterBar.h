@@ -49,6 +49,9 @@ public:
     void showFilterRow();
     // The texts of the seller, courier and print-state boxes.
     QStringList filterTexts() const;
+    // The seller box lists "所有" and the keys (showing "所有"), the hidden seller list the keys;
+    // the row is laid out again for keys of some width.
+    void setSellerKeys(const QStringList &keys);
     // Sets the print-state or the courier box to a text (its entry when it has one).
     void setPrintStateText(const QString &text);
     void setCourierFilterText(const QString &text);

@@ -90,6 +90,14 @@ ListTools::ListTools(MainShell &shell, OrderList &list)
         w->setCursor(Qt::PointingHandCursor);
         w->setMouseTracking(true);
     }
+    for (QLabel *l : bar->Label_sosuo) {
+        // The tip (the label's Tag) shows in the window's own balloon.
+        l->setMouseTracking(true);
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+    bar->Picture_select->setMouseTracking(true);
+    bar->Picture_select->installEventFilter(this);
     bar->Combo_type->installEventFilter(this);
     bar->Combo_type->lineEdit()->installEventFilter(this);
     bar->Combo_kdgs->lineEdit()->installEventFilter(this);
@@ -114,6 +122,24 @@ bool ListTools::eventFilter(QObject *watched, QEvent *event)
     if (!bar)
         return QObject::eventFilter(watched, event);
     ListDisplay &d = m_list.display();
+
+    for (int i = 0; i < 2; ++i) {
+        if (w != bar->Label_sosuo[i])
+            continue;
+        if (event->type() == QEvent::MouseMove) {
+            Label_sosuo_MouseMove(i);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            Label_sosuo_Click(i);
+            return true;
+        }
+    }
+    // Only a move over the bar itself: a move over one of its labels belongs to the label.
+    if (w == bar->Picture_select && event->type() == QEvent::MouseMove &&
+        !w->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+        Picture_select_MouseMove();
 
     if (isClick(w, event)) {
         if (w == bar->Label_shaixuan[0] || w == bar->Label_shaixuan[1]) {
@@ -253,6 +279,35 @@ void ListTools::Label_shaixuan_MouseMove(int index)
 void ListTools::Lab_sousuo_MouseMove()
 {
     trap("Lab_sousuo_MouseMove", [&] { hoverLabel(m_list.host(), m_list.filterBar()->Lab_sousuo, 6600); });
+}
+
+void ListTools::Label_sosuo_Click(int)
+{
+    trap("68", [&] {
+        QWidget *pane = m_list.filterBar()->Picture_select;
+        Twips::setTop(pane, Twips::top(pane) == 0 ? -420 : 0);
+    });
+}
+
+void ListTools::Label_sosuo_MouseMove(int index)
+{
+    trap("69", [&] {
+        QLabel *l = m_list.filterBar()->Label_sosuo[index];
+        setInk(l, colorFromBgr(0xC000));
+        m_list.host().showTip(l->property("Tag").toString(), Twips::left(l) + 6600, 420);
+    });
+}
+
+void ListTools::Picture_select_MouseMove()
+{
+    trap("126", [&] {
+        FilterBar *bar = m_list.filterBar();
+        const QColor green = colorFromBgr(0x8000);
+        for (QLabel *l : {bar->Lab_sousuo, bar->Label_shaixuan[0], bar->Label_shaixuan[1], bar->Label_sosuo[0],
+                          bar->Label_sosuo[1]})
+            setInk(l, green);
+        m_list.host().hideTip();
+    });
 }
 
 void ListTools::fillSearchFields()

@@ -34,6 +34,13 @@ public:
     // shows its tip under the bar (the bar's own mouse move turns them green again).
     void Label_shaixuan_MouseMove(int index);
     void Lab_sousuo_MouseMove();
+    // The switch at the bar's right end (`Label_sosuo`): a click swaps the search row and the
+    // filter row; the pointer over it turns it bright green and shows its tip.
+    void Label_sosuo_Click(int index);
+    void Label_sosuo_MouseMove(int index);
+    // The pointer over the bar itself (not one of its labels): its labels turn green again and
+    // the tip bubble hides.
+    void Picture_select_MouseMove();
     // The field box's first focus fills its nine entries.
     void fillSearchFields();
     bool searchFieldsLoaded() const { return m_searchFieldsLoaded; }

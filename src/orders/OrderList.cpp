@@ -9,7 +9,9 @@
 #include "orders/ListTools.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderListHost.h"
+#include "orders/OrderRecord.h"
 #include "orders/OrderRowPanel.h"
+#include "orders/SellerTerm.h"
 #include "orders/WaybillRecord.h"
 #include "ui/BgrColor.h"
 #include "ui/MainShell.h"
@@ -18,7 +20,9 @@
 #include "waybill/FormPictures.h"
 #include "waybill/WaybillOrder.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -420,8 +424,7 @@ void OrderList::Lab_prepage_Click()
 void OrderList::turnTo(int page)
 {
     m_state.Page_now = page;
-    m_display.row(0)->setTop(ListPage::RowGap);
-    m_display.frame().Text_scroll->setText(QStringLiteral("0"));
+    scrollToTop();
     showinfo(m_state.Page_now);
 }
 
@@ -464,4 +467,336 @@ void OrderList::Menu_select_all()
         if (isId)
             chosen = IdList::append(chosen, id);
     }
+}
+
+// ---- what other subsystems ask ------------------------------------------------------------------
+
+void OrderList::showSellerUnprinted(const QString &sellerKey)
+{
+    m_state.List_where.clear();
+    m_state.List_where.add(QStringLiteral("my_id = ?"), {sellerKey});
+    m_state.List_where.add(QStringLiteral("kd_sign = 0"));
+    QComboBox *seller = m_filterBar->Combo_my_id;
+    const int at = seller->findText(sellerKey);
+    if (at >= 0)
+        seller->setCurrentIndex(at);
+    seller->setEditText(sellerKey);
+    m_filterBar->setPrintStateText(QStringLiteral("快递单未打"));
+    m_filterBar->setCourierFilterText(All);
+    // The list is the seller's alone now: its caption says that, whatever the last list was.
+    m_state.List_caption = QStringLiteral("ID为[") + seller->currentText() + QStringLiteral("]的未打快递单的数据");
+}
+
+void OrderList::requeryWithoutSellerTerm()
+{
+    switch (dropSellerTerm(m_state)) {
+    case SellerTermDrop::SearchCleared:
+        m_filterBar->Text_key->clear();
+        break;
+    case SellerTermDrop::SellerDropped:
+        m_filterBar->Combo_my_id->setEditText(All);
+        break;
+    case SellerTermDrop::None:
+        break;
+    }
+    Order_ReQuery();
+}
+
+int OrderList::mergeBuyerOrders(const QString &sellerKey, const QString &address)
+{
+    return m_tools->Dd_Merge_Auto(sellerKey, address);
+}
+
+void OrderList::setFilterBarVisible(bool visible)
+{
+    m_filterBar->setVisible(visible);
+}
+
+void OrderList::setCourierFilter(const QString &courier)
+{
+    m_filterBar->setCourierFilterText(courier);
+}
+
+void OrderList::setPageArrowsVisible(bool visible)
+{
+    m_display.frame().Picture_turnpage->setVisible(visible);
+}
+
+void OrderList::showRowButtons()
+{
+    for (int r = 0; r < ListDisplay::Rows; ++r)
+        m_display.row(r)->Picture_item_menu_p->show();
+}
+
+void OrderList::keepRowInView(int row)
+{
+    QLineEdit *scroll = m_display.frame().Text_scroll;
+    for (int i = 0; i < 1000; ++i) {
+        const auto *block = m_display.row(row);
+        if (m_display.listAreaHeight() - 150 - block->heightTwips() >= block->top())
+            break;
+        scroll->setText(QString::number(Vb::CLng(scroll->text()) - 1));
+        m_display.moveRows(row, -1);
+    }
+}
+
+void OrderList::scrollToTop()
+{
+    m_display.row(0)->setTop(ListPage::RowGap);
+    m_display.frame().Text_scroll->setText(QStringLiteral("0"));
+}
+
+OrderListAccess::NotePlaces OrderList::notePlaces()
+{
+    NotePlaces p;
+    for (int i = 0; i < ListDisplay::Rows; ++i)
+        p.rows[i] = m_display.row(i);
+    p.listArea = m_display.frame().Picture_main;
+    p.pageBar = m_display.frame().Picture_fh_turnpage;
+    return p;
+}
+
+QSize OrderList::listAreaTwips() const
+{
+    const QWidget *area = m_display.frame().Picture_main;
+    return {Twips::width(area), Twips::height(area)};
+}
+
+void OrderList::hideRows()
+{
+    m_display.hideRows();
+}
+
+void OrderList::setNoteRowOrder(int i, const QString &orderId)
+{
+    OrderRowPanel *row = m_display.row(i);
+    row->setTag(orderId);
+    if (orderId.isEmpty()) {
+        row->Check_select->setChecked(false);
+        for (QWidget *w : {static_cast<QWidget *>(row->Check_select), static_cast<QWidget *>(row->Shape_kd),
+                           static_cast<QWidget *>(row->Shape_fh)})
+            w->hide();
+        return;
+    }
+    row->Check_select->setChecked(isChosen(m_state.Select_ids, orderId));
+    row->Check_select->show(); // a data file's page hid it
+}
+
+void OrderList::showAsNoteRow(int i, int heightTwips)
+{
+    m_display.row(i)->showAsNoteRow(heightTwips);
+}
+
+int OrderList::rowWidth(int i) const
+{
+    return m_display.row(i)->widthTwips();
+}
+
+void OrderList::stackRow(int i)
+{
+    m_display.stackRow(i);
+}
+
+void OrderList::showRow(int i)
+{
+    m_display.row(i)->show();
+}
+
+void OrderList::endNotePage(int lastRow, bool counted)
+{
+    m_state.Last_row = lastRow;
+    m_display.setScrollRange(lastRow);
+    if (counted)
+        m_display.showStatus(
+            ListPage::statusText(m_state.List_caption, m_state.File_count, m_state.Page_count, m_state.Page_now));
+    else
+        m_display.showStatus(m_state.List_caption);
+    const ListDisplay::Frame &f = m_display.frame();
+    f.Picture_turnpage->hide();
+    Twips::setLeft(f.Picture_fh_turnpage, Twips::left(f.Lblinfo) + Twips::width(f.Lblinfo) + 120);
+    Twips::setTop(f.Picture_fh_turnpage, Twips::top(f.Lblinfo) - 60);
+    f.Picture_fh_turnpage->show();
+    f.Picture_fh_turnpage->raise();
+}
+
+// ---- what the main window asks ----------------------------------------------------------------
+
+void OrderList::setSellerKeys(const QStringList &keys)
+{
+    m_filterBar->setSellerKeys(keys);
+}
+
+void OrderList::setCourierFilterEntries(const QStringList &entries)
+{
+    QComboBox *box = m_filterBar->Combo_kdgs;
+    box->clear();
+    box->addItems(entries);
+    box->setEditText(All);
+}
+
+QStringList OrderList::courierFilterNames() const
+{
+    QStringList names;
+    const QComboBox *box = m_filterBar->Combo_kdgs;
+    for (int i = 1; i < box->count(); ++i)
+        names << box->itemText(i);
+    return names;
+}
+
+void OrderList::widenCourierFilter(int twips)
+{
+    m_filterBar->setCourierBoxWidth(std::max(m_filterBar->courierBoxWidth(), twips));
+}
+
+void OrderList::setPrintStateChoices(const QStringList &choices)
+{
+    QComboBox *box = m_filterBar->Combo_dy_state;
+    box->clear();
+    box->addItems(choices);
+    box->setEditText(All);
+}
+
+void OrderList::resetFilterBar()
+{
+    m_filterBar->showFilterRow();
+    m_filterBar->Combo_my_id->setEditText(All);
+    m_filterBar->Combo_dy_state->setEditText(QStringLiteral("快递单未打"));
+    m_filterBar->Combo_kdgs->setEditText(All);
+}
+
+void OrderList::resetScrollStep()
+{
+    m_display.frame().Text_scroll->setText(QStringLiteral("0"));
+}
+
+void OrderList::scrollRowsBy(int sign)
+{
+    QLineEdit *step = m_display.frame().Text_scroll;
+    quietTrap([&] { step->setText(QString::number(Vb::CLng(Vb::Val(step->text())) + sign)); });
+    m_display.moveRows(m_state.Last_row, sign);
+}
+
+bool OrderList::holds(const QWidget *w) const
+{
+    if (w == m_display.frame().Picture_main)
+        return true;
+    for (int i = 0; i < ListDisplay::Rows; ++i) {
+        if (w == m_display.row(i) || w == m_display.row(i)->Print_Picture)
+            return true;
+    }
+    return false;
+}
+
+int OrderList::rowTop(int i) const
+{
+    return m_display.row(i)->top();
+}
+
+int OrderList::rowHeight(int i) const
+{
+    return m_display.row(i)->heightTwips();
+}
+
+TwipsRect OrderList::rowRect(int i) const
+{
+    return Twips::geometry(m_display.row(i));
+}
+
+TwipsRect OrderList::waybillFormRect(int i) const
+{
+    OrderRowPanel *row = m_display.row(i);
+    const TwipsRect r = Twips::geometry(row);
+    const WaybillSlot &slot = row->slot();
+    return {r.left + Twips::left(row->Print_Picture), r.top + Twips::top(row->Print_Picture),
+            static_cast<int>(slot.Width), static_cast<int>(slot.Height)};
+}
+
+int OrderList::shownListAreaHeight() const
+{
+    return Twips::fromPx(m_display.frame().Picture_main->height());
+}
+
+WaybillSlot &OrderList::waybillSlot(int i)
+{
+    return m_display.slot(i);
+}
+
+SlotView *OrderList::slotView(int i) const
+{
+    return m_display.row(i)->Print_Picture;
+}
+
+void OrderList::repaintWaybill(int i)
+{
+    m_display.row(i)->Print_Picture->update();
+}
+
+QString OrderList::rowOrderId(int i) const
+{
+    return m_display.row(i)->tag();
+}
+
+QString OrderList::rowSellerKey(int i) const
+{
+    return m_display.row(i)->cell("Text_Me_id")->text();
+}
+
+QWidget *OrderList::rowPanel(int i) const
+{
+    return m_display.row(i);
+}
+
+void OrderList::markWaybillUnprinted(int i)
+{
+    OrderRowPanel *row = m_display.row(i);
+    const QString id = row->tag();
+    Recordset &rs = List_rs();
+    if (!rs.isOpen() || (rs.isBOF() && rs.isEOF()))
+        return;
+    // The first row of the list with the order's id; none when the list changed meanwhile.
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+        if (rs.isDeleted() || rs.text(QStringLiteral("id")) != id)
+            continue;
+        rs.setValue(QStringLiteral("kd_sign"), 0);
+        rs.Update();
+        QPalette kd = row->Shape_kd->palette();
+        kd.setColor(QPalette::Window, colorFromBgr(OrderRecord::kdMarkColour(0)));
+        row->Shape_kd->setPalette(kd);
+        return;
+    }
+}
+
+void OrderList::openAllOrders()
+{
+    m_state.List_where.clear();
+    m_display.frame().Picture_turnpage->show();
+    Recordset &rs = List_rs();
+    if (rs.isOpen()) {
+        if (rs.isEditing())
+            rs.CancelUpdate();
+        rs.Close();
+    }
+    // Every order, oldest first, absorbed ones included.
+    rs.Open(QStringLiteral("select * from order_data order by id"));
+    rs.setPageSize(ListPage::PageSize);
+    m_state.Page_now = 1;
+}
+
+void OrderList::placeRow(int i, int left, int top, int width)
+{
+    OrderRowPanel *row = m_display.row(i);
+    Twips::setGeometry(row, left, top, width, row->heightTwips());
+    Twips::setWidth(row->Print_Picture, width);
+    Twips::setLeft(row->Picture_item_menu_p, width - Twips::width(row->Picture_item_menu_p));
+}
+
+int OrderList::pageArrowsRight() const
+{
+    const ListDisplay::Frame &f = m_display.frame();
+    int right = 0;
+    for (const QWidget *bar : {f.Picture_turnpage, f.Picture_fh_turnpage}) {
+        if (bar && !bar->isHidden())
+            right = std::max(right, Twips::left(bar) + Twips::width(bar));
+    }
+    return right;
 }

@@ -20,6 +20,8 @@ public:
     virtual void showEmptyFilterHint() {}
     // Hides it over a list that has rows again; this is not the user closing it.
     virtual void hideEmptyFilterHint() {}
+    // Hides the main window's tip bubble `Pic_help`.
+    virtual void hideTip() {}
     // The main window's tip bubble `Pic_help` with `text`, its top left at the given twips.
     virtual void showTip(const QString &text, int leftTwips, int topTwips)
     {

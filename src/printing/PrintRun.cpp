@@ -2,13 +2,14 @@
 
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
+#include "common/Recordset.h"
 #include "common/StartupFiles.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
 #include "common/VbTimer.h"
-#include "orders/ListDisplay.h"
-#include "orders/OrderList.h"
+#include "orders/ListState.h"
+#include "orders/OrderListAccess.h"
 #include "printing/CheckPrinter.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PrintProgress.h"
@@ -277,7 +278,7 @@ void PrintRun::Print_check(int kind)
             Print_kind = PrintKind::DeliveryNote;
         else
             return;
-        OrderList &list = m_host.orders();
+        OrderListAccess &list = m_host.orders();
         Print_total = 0;
         quietTrap([&] { Print_total = list.List_rs().RecordCount(); });
         Print_pos = 0;
@@ -395,7 +396,7 @@ void PrintRun::Timer_PrintStatus_Timer()
             if (trap("169", [&] { Print_Sign_Tj(lastDocument()); })) {
                 updateProgressBar();
                 // The booked order's row shows its new mark.
-                quietTrap([&] { m_host.orders().refreshMarks((Print_pos - 1) % ListDisplay::Rows); });
+                quietTrap([&] { m_host.orders().refreshMarks((Print_pos - 1) % OrderListAccess::Rows); });
             }
         }
         PrintDj();
@@ -493,7 +494,7 @@ void PrintRun::printStep(bool resume)
     const bool waybill = Print_kind == PrintKind::Waybill;
     if (!note && !waybill)
         return;
-    OrderList &list = m_host.orders();
+    OrderListAccess &list = m_host.orders();
 
     ++Print_pos;
     if (Print_pos > Print_total) {
@@ -502,13 +503,13 @@ void PrintRun::printStep(bool resume)
         finishRun();
         return;
     }
-    const int row = (Print_pos - 1) % ListDisplay::Rows;
+    const int row = (Print_pos - 1) % OrderListAccess::Rows;
     if (row == 0 && Print_pos == 1 && m_pageOneDrawn)
         list.state().Page_now = 1;
     else if (row == 0)
         run([&] {
             if (waybill)
-                list.Lab_nextpage_Click();
+                list.nextPage();
             else
                 m_host.Label_fh_next_Click();
         });
@@ -597,19 +598,11 @@ void PrintRun::printStep(bool resume)
 
 void PrintRun::keepLastBlockInView()
 {
-    ListDisplay &display = m_host.orders().display();
     int n = 9;
     if (Print_total - Print_pos < 10) {
         n = Print_total % 10;
         if (Print_pos <= Print_total - n)
             n = 9;
     }
-    QLineEdit *scroll = display.frame().Text_scroll;
-    for (int i = 0; i < 1000; ++i) {
-        const auto *block = display.row(n);
-        if (display.listAreaHeight() - 150 - block->heightTwips() >= block->top())
-            break;
-        scroll->setText(QString::number(Vb::CLng(scroll->text()) - 1));
-        display.moveRows(n, -1);
-    }
+    m_host.orders().keepRowInView(n);
 }

@@ -7,8 +7,7 @@
 #include "common/ErrLog.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
-#include "orders/FilterBar.h"
-#include "orders/OrderList.h"
+#include "orders/OrderListAccess.h"
 #include "printing/PrintingHost.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
@@ -70,7 +69,7 @@ void PrintRun::printWaybill(int row)
     // A change of courier asks for the other forms first.
     const QString courier = slot->Tag;
     if (courier != Print_courier && !Print_courier.isEmpty()) {
-        m_host.orders().filterBar()->setCourierFilterText(courier);
+        m_host.orders().setCourierFilter(courier);
         m_shell.msgBox(QStringLiteral("请将快递单打印纸更换成[") + courier + QStringLiteral("]，更换完成后再按[确定]！") +
                            QStringLiteral("\r\n") +
                            QStringLiteral("混合打印效率很低，通过筛选功能，每次只打印一种面单，可以提高打印效率。"),

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class OrderList;
+class OrderListAccess;
 class PrintProgress;
 struct WaybillSlot;
 struct NoteSlot;
@@ -17,7 +17,7 @@ public:
     virtual ~PrintingHost() = default;
 
     // The order list: its state, its recordset, its page turn and its list area.
-    virtual OrderList &orders() = 0;
+    virtual OrderListAccess &orders() = 0;
     // The print-progress line (`Picture_Print_Progress`).
     virtual PrintProgress *printProgress() = 0;
     // Hides the hover tip `Pic_help`.

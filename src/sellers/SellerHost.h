@@ -3,14 +3,13 @@
 #include "common/Shared.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
-class QComboBox;
-class QListWidget;
 class Recordset;
 
 // What the seller setup needs of the hub beyond MainShell: the sender table and recordset the
-// main window keeps, the seller lists of the list's filter bar, and the template download.
+// main window keeps, the seller keys the order list's filter offers, and the template download.
 // Form_Main answers through MainSellerHost.
 class SellerHost
 {
@@ -22,12 +21,9 @@ public:
     // life; null before the start-up opened it.
     virtual Recordset *senderRecordset() = 0;
 
-    // The seller lists of the order list: the filter (Combo_my_id) and the popup list (List_my_id).
-    virtual QComboBox *sellerFilter() = 0;
-    virtual QListWidget *sellerList() = 0;
-    // A key wider than every key before it was added to the seller filter: lay out the filter
-    // bar after it. widestTwips is the widest key's width.
-    virtual void sellerFilterWidened(int widestTwips) = 0;
+    // The order list's seller filter and seller popup offer these keys ("所有" first in the
+    // filter, and showing).
+    virtual void showSellerKeys(const QStringList &keys) = 0;
 
     // Opens the template download page (the template list's "下载模版").
     virtual void openTemplateDownload() = 0;

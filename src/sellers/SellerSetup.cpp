@@ -20,15 +20,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace {
 
-const QString kAll = QStringLiteral("所有");
 const QString kKdfaTitle = QStringLiteral("Velto快递单打印软件");
 
 void setFlag(QStringList &flags, int index)
@@ -59,28 +58,13 @@ void SellerSetup::Fjr_List_Load()
         Recordset *rs = m_host.senderRecordset();
         if (!rs)
             throw DbError::objectClosed();
-        QComboBox *combo = m_host.sellerFilter();
-        QListWidget *list = m_host.sellerList();
-        list->clear();
-        combo->clear();
-        combo->addItem(kAll);
-        if (rs->isBOF() && rs->isEOF()) {
-            combo->setCurrentIndex(0);
+        // The keys loaded are offered also when the load fails part way.
+        QStringList keys;
+        const auto offer = qScopeGuard([&] { m_host.showSellerKeys(keys); });
+        if (rs->isBOF() && rs->isEOF())
             return;
-        }
-        int widest = 0;
-        const QFontMetrics metrics(combo->font());
         SenderStore store(m_host.senderTable(), *rs);
-        store.load([&](const QString &key) {
-            combo->addItem(key);
-            list->addItem(key);
-            const int width = Twips::fromPx(metrics.horizontalAdvance(key));
-            if (width > widest) {
-                widest = width;
-                m_host.sellerFilterWidened(widest);
-            }
-        });
-        combo->setCurrentIndex(0);
+        store.load([&](const QString &key) { keys << key; });
     });
 }
 

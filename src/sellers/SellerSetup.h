@@ -2,6 +2,7 @@
 
 #include "common/CourierPlan.h"
 #include "common/Shared.h"
+#include "sellers/SellerAccess.h"
 #include "sellers/SenderFields.h"
 
 #include <QObject>
@@ -18,8 +19,8 @@ class SellerHost;
 
 // The seller setup of the main window: the sender table's load and accessor, the sender
 // editor and its save channel, the installed couriers with the courier picker, the courier plan
-// with its pane, and the courier choice.
-class SellerSetup : public QObject
+// with its pane, and the courier choice. A capture run reaches it through SellerAccess.
+class SellerSetup : public QObject, public SellerAccess
 {
     Q_OBJECT
 public:
@@ -31,12 +32,12 @@ public:
     // first in the filter). Failures are logged with tag "47".
     void Fjr_List_Load();
     // The sender table the start-up and the save channel keep (rows by sender, 15 columns).
-    const SenderTable &senderTable();
+    const SenderTable &senderTable() override;
     // One cell of the sender table by seller key (see SenderStore::Delivery).
-    QString Delivery(QString &Key, int Col, const QString &Value);
+    QString Delivery(QString &Key, int Col, const QString &Value) override;
     // Adds a my_data row for a seller key met elsewhere (key in my_idh and my_Co, the default
     // delivery-note format, "" elsewhere), then reloads. Throws VbError.
-    void addSender(const QString &key);
+    void addSender(const QString &key) override;
 
     // The sender editor's save channel (the hidden text box `Text_my_save` of the system).
     // command "SAVE" saves the fields under the seller key that prefix (shop type and ":", or "")
@@ -57,7 +58,7 @@ public:
     Form_Myinfo *myinfo();
     // Opens the editor as the seller-ID popup does: key "" for a new sender, its fields taken
     // from the last sender; else that sender, its key fixed. Hides the main window.
-    void openSenderEditor(const QString &key);
+    void openSenderEditor(const QString &key) override;
     // The seller-ID popup of the settings drop-down, made on first use.
     SellerIdPopup *userList();
 
@@ -96,11 +97,11 @@ public:
     // ---- courier choice ----------------------------------------------------------------
     // The courier of an order from its message and address; "" when none can be chosen
     // (with the message that says what to set up). message is upper-cased in place.
-    QString KDFA(QString &message, const QString &address);
+    QString KDFA(QString &message, const QString &address) override;
     // The plan's courier for an order, failures logged ("1528"): "" then.
     QString chooseCourier(QString &message, const QString &address, const QStringList &couriers);
     // Whether KDFA can choose without asking the user first (couriers and a plan are set up).
-    bool courierChoiceReady();
+    bool courierChoiceReady() override;
     // Gives every order without a courier one, then puts the list back on the list query and
     // shows the page again, also when the run fails (the failure then goes on to the caller).
     void KDFA_All();

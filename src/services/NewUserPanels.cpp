@@ -168,8 +168,7 @@ void NewUserPanels::Help_Show(const QString &title, const QString &address)
         Twips::setLeft(bar, 0);
         Twips::setTop(bar, 0);
         www.Picture_www[0]->show();
-        if (QWidget *turn = m_host.pageTurnBar())
-            turn->hide();
+        m_host.hidePageArrows();
         bar->setProperty("Caption", title);
         if (auto *label = qobject_cast<QLabel *>(bar))
             label->setText(title);

@@ -36,8 +36,8 @@ public:
     virtual void openPlanPane() = 0;
     // The built-in browser's panes: the service panel, its tab and its title bar scts(0).
     virtual BrowserPanes &browserPanes() = 0;
-    // The list's page-turn bar (Picture_turnpage), hidden while a help page shows.
-    virtual QWidget *pageTurnBar() = 0;
+    // Hides the list's page arrows while a help page shows.
+    virtual void hidePageArrows() = 0;
     // The print-offset panel of the preview (Picture_set_print) and its home Left
     // (Set_print_Left), which the offset guide finishes sliding in.
     virtual QWidget *offsetPanel() = 0;

@@ -43,11 +43,11 @@ public:
     // The settings drop-down's item (7 opens the download page).
     virtual void Label_set_Click(int index) = 0;
 
-    // The service panel of the built-in browser and an address for its tab, and the list's
-    // page-turn bar, hidden while the service panel shows.
+    // The service panel of the built-in browser and an address for its tab, and hiding the
+    // list's page arrows while the service panel shows.
     virtual ServicePanelParts servicePanel() = 0;
     virtual void navigateServiceTab(const QString &url) = 0;
-    virtual QWidget *pageTurnBar() = 0;
+    virtual void hidePageArrows() = 0;
     // Closes the service panel (WWW_Command_CLOSE_Click).
     virtual void closeServicePanel() = 0;
 

@@ -98,7 +98,7 @@ void TemplateList::openDownloadPage()
     www.panel->raise();
     www.strip->show();
     www.strip->raise(); // over the page
-    m_host.pageTurnBar()->hide();
+    m_host.hidePageArrows();
     for (QPushButton *b : www.scts)
         b->setText(armedCaption());
     if (m_host.updateRecord().size() >= 4)

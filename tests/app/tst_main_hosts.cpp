@@ -511,14 +511,15 @@ void TestMainHosts::sellerHost()
     QCOMPARE(&h.senderTable(), &f->Sender_table);
     QCOMPARE(h.senderTable().rows.value(0)[0], Seller);
     QCOMPARE(h.senderRecordset(), f->Fjr_rs.get());
-    QCOMPARE(h.sellerFilter(), f->orders()->filterBar()->Combo_my_id);
-    QCOMPARE(h.sellerList(), f->orders()->filterBar()->List_my_id);
 
-    // The filter bar is laid out again.
+    // The keys reach the list's seller boxes, and the filter bar is laid out again.
     FilterBar *bar = f->orders()->filterBar();
     const int placed = Twips::left(bar->Combo_kdgs);
     Twips::setLeft(bar->Combo_kdgs, placed + 600);
-    h.sellerFilterWidened(Twips::width(bar->Combo_my_id));
+    h.showSellerKeys({Seller});
+    QCOMPARE(bar->Combo_my_id->count(), 2);
+    QCOMPARE(bar->Combo_my_id->itemText(1), Seller);
+    QCOMPARE(bar->List_my_id->count(), 1);
     QCOMPARE(Twips::left(bar->Combo_kdgs), placed);
 
     QVariantList values;
@@ -552,7 +553,10 @@ void TestMainHosts::servicesHost()
     QCOMPARE(h.guideStep(), 2);
     QCOMPARE(&h.guideTimer(), f->Timer_SoftSet);
     QCOMPARE(&h.browserPanes(), f->browsers());
-    QCOMPARE(h.pageTurnBar(), f->orders()->display().frame().Picture_turnpage);
+    QWidget *arrows = f->orders()->display().frame().Picture_turnpage;
+    arrows->show();
+    h.hidePageArrows();
+    QVERIFY(arrows->isHidden());
     QCOMPARE(h.offsetPanel(), static_cast<QWidget *>(f->offsetPanel()));
     QCOMPARE(h.offsetPanelHomeLeft(), int(f->Set_print_Left));
 
@@ -599,7 +603,10 @@ void TestMainHosts::templateHost()
     QCOMPARE(h.serverUrl(), QStringLiteral("http://vendor.example"));
     h.navigateServiceTab(h.serverUrl() + QStringLiteral("/vqpo/board/down_board.html"));
     QCOMPARE(WebView::locationUrl(www.WebBrowser_www[0]), QStringLiteral("http://vendor.example/vqpo/board/down_board.html"));
-    QCOMPARE(h.pageTurnBar(), f->orders()->display().frame().Picture_turnpage);
+    QWidget *arrows = f->orders()->display().frame().Picture_turnpage;
+    arrows->show();
+    h.hidePageArrows();
+    QVERIFY(arrows->isHidden());
     www.Picture_www[0]->show();
     h.closeServicePanel();
     QVERIFY(!www.Picture_www[0]->isVisible());

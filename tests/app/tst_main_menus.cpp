@@ -12,6 +12,7 @@
 #include "common/TextFile.h"
 #include "orders/FilterBar.h"
 #include "orders/ListDisplay.h"
+#include "orders/ListTools.h"
 #include "orders/OrderList.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/Form_PrintSet.h"
@@ -462,7 +463,7 @@ void TestMainMenus::searchPaneSwitch()
     QCOMPARE(Twips::top(tip), 420);
     QCOMPARE(Twips::left(tip), Twips::left(bar->Label_sosuo[1]) + 6600);
     QCOMPARE(bar->Label_sosuo[1]->palette().color(QPalette::WindowText), QColor(0, 0xC0, 0));
-    f->helpMenu()->Picture_select_MouseMove();
+    f->orders()->tools()->Picture_select_MouseMove();
     QVERIFY(!tip->isVisible());
     QCOMPARE(bar->Label_sosuo[1]->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
 }

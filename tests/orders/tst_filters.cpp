@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QtTest>
 
 namespace {
@@ -85,6 +86,9 @@ private slots:
     void filterLists_data();
     void filterLists();
     void allResetsTheBoxes();
+    void sellerUnprintedAgreesWithTheBoxes_data();
+    void sellerUnprintedAgreesWithTheBoxes();
+    void sellerKeysReplaceTheBoxes();
     void search_data();
     void search();
     void searchBeforeTheFieldBoxIsFilled();
@@ -330,6 +334,52 @@ void TestFilters::allResetsTheBoxes()
     QVERIFY(m_list->state().List_where.isEmpty());
     QCOMPARE(m_list->state().List_caption, QStringLiteral("筛选:所有订单"));
     QCOMPARE(listedIds().size(), 10);
+}
+
+// The list a capture run leaves (one seller's unprinted waybills) and the filter boxes it sets
+// agree: running the filter from the boxes lists the same orders, whatever the boxes held before.
+void TestFilters::sellerUnprintedAgreesWithTheBoxes_data()
+{
+    QTest::addColumn<QString>("seller");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("plain key") << "淘宝:abc" << QStringList{"5", "1"};
+    QTest::newRow("quote in key, absorbed order left out") << "淘宝:a'b" << QStringList{"6"};
+}
+
+void TestFilters::sellerUnprintedAgreesWithTheBoxes()
+{
+    QFETCH(QString, seller);
+    QFETCH(QStringList, ids);
+    m_bar->Combo_kdgs->setEditText(QStringLiteral("圆通"));
+    m_bar->Combo_dy_state->setEditText(QStringLiteral("快递单已打"));
+    m_list->showSellerUnprinted(seller);
+    m_list->reopenListQuery();
+    QCOMPARE(listedIds(), ids);
+    QCOMPARE(m_list->state().List_caption, QStringLiteral("ID为[") + seller + QStringLiteral("]的未打快递单的数据"));
+    TestUi::click(m_bar->Label_shaixuan[0]);
+    QCOMPARE(listedIds(), ids);
+    QVERIFY(TestFolder::errLines().isEmpty());
+}
+
+// The seller keys offered to the filter replace the ones before: "所有" first and showing, the
+// hidden seller list holding the keys alone.
+void TestFilters::sellerKeysReplaceTheBoxes()
+{
+    m_bar->Combo_my_id->setEditText(QStringLiteral("淘宝:abc"));
+    const QList<QStringList> loads{{QStringLiteral("淘宝:abc"), QStringLiteral("淘宝:a key wider than any other key")},
+                                   {QStringLiteral("拍拍:x")},
+                                   {}};
+    for (const QStringList &keys : loads) {
+        m_list->setSellerKeys(keys);
+        QStringList boxed, listed;
+        for (int i = 0; i < m_bar->Combo_my_id->count(); ++i)
+            boxed << m_bar->Combo_my_id->itemText(i);
+        for (int i = 0; i < m_bar->List_my_id->count(); ++i)
+            listed << m_bar->List_my_id->item(i)->text();
+        QCOMPARE(boxed, QStringList{QStringLiteral("所有")} + keys);
+        QCOMPARE(m_bar->Combo_my_id->currentText(), QStringLiteral("所有"));
+        QCOMPARE(listed, keys);
+    }
 }
 
 void TestFilters::search_data()

@@ -1,14 +1,12 @@
 #pragma once
 
-// A main window stand-in for the seller setup: real seller lists, a real sender recordset, and
-// a record of what the seller setup asked of it.
+// A main window stand-in for the seller setup: a real sender recordset, the seller keys last
+// offered to the order list's filter, and a record of what the seller setup asked of it.
 #include "common/Recordset.h"
 #include "sellers/SellerHost.h"
 #include "sellers/SenderStore.h"
 #include "support/FakeShell.h"
 
-#include <QComboBox>
-#include <QListWidget>
 #include <QWidget>
 #include <memory>
 
@@ -28,9 +26,9 @@ public:
     QWidget main;
     SenderTable table;
     std::unique_ptr<Recordset> senders;
-    QComboBox combo;
-    QListWidget list;
-    int widened = 0;
+    // The keys last offered, and how often keys were offered.
+    QStringList sellerKeys;
+    int keysShown = 0;
     int templateDownloads = 0;
     int settingsHidden = 0;
     // The order list's condition and page as the courier picker reads them.
@@ -38,26 +36,20 @@ public:
     QVariantList conditionValues;
     int page = 1;
 
+    // The seller filter as the list shows it: "所有", then the keys; the popup list: the keys.
     QStringList comboItems() const
     {
-        QStringList out;
-        for (int i = 0; i < combo.count(); ++i)
-            out << combo.itemText(i);
-        return out;
+        return keysShown == 0 ? QStringList() : QStringList{QStringLiteral("所有")} + sellerKeys;
     }
-    QStringList listItems() const
-    {
-        QStringList out;
-        for (int i = 0; i < list.count(); ++i)
-            out << list.item(i)->text();
-        return out;
-    }
+    QStringList listItems() const { return sellerKeys; }
 
     SenderTable &senderTable() override { return table; }
     Recordset *senderRecordset() override { return senders.get(); }
-    QComboBox *sellerFilter() override { return &combo; }
-    QListWidget *sellerList() override { return &list; }
-    void sellerFilterWidened(int) override { ++widened; }
+    void showSellerKeys(const QStringList &keys) override
+    {
+        sellerKeys = keys;
+        ++keysShown;
+    }
     void openTemplateDownload() override { ++templateDownloads; }
     void hideSettingsMenu() override { ++settingsHidden; }
     QString listCondition(QVariantList &values) override

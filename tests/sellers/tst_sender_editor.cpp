@@ -103,7 +103,6 @@ void TstSenderEditor::saveChangeDelete()
     QVERIFY(!f->isVisible());
     QVERIFY(h.main.isVisible());
     QCOMPARE(h.comboItems(), QStringList({"所有", "淘宝:abc"}));
-    QCOMPARE(h.combo.currentText(), QStringLiteral("所有"));
     QCOMPARE(h.listItems(), QStringList({"淘宝:abc"}));
     QCOMPARE(TestFolder::stored(QStringLiteral("淘宝:abc"), QStringLiteral("my_address")),
              QStringLiteral("行政街78号\r\n二楼"));
@@ -266,7 +265,6 @@ void TstSenderEditor::loadOfEmptyAndPartRows()
     h.senders->Requery();
     m_setup->Fjr_List_Load();
     QCOMPARE(h.listItems(), QStringList({"淘宝:a", "淘宝:a much wider key than the first"}));
-    QCOMPARE(h.widened, 2);
     QVERIFY(TestFolder::errLines().isEmpty());
 
     // The sender added for a key met elsewhere appears at the end.

@@ -50,7 +50,7 @@ public:
     void openTemplateDownload() override { calls << QStringLiteral("template download"); }
     void openPlanPane() override { calls << QStringLiteral("plan pane"); }
     BrowserPanes &browserPanes() override { return *panes; }
-    QWidget *pageTurnBar() override { return turnPage; }
+    void hidePageArrows() override { turnPage->hide(); }
     QWidget *offsetPanel() override { return offset; }
     int offsetPanelHomeLeft() override { return homeLeft; }
     void closeMainWindow() override { calls << QStringLiteral("close"); }
