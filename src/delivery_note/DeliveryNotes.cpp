@@ -177,14 +177,7 @@ void DeliveryNotes::layOutPage(int page)
         d.row(k)->show();
     st.Last_row = rows - 1;
     d.setScrollRange(st.Last_row);
-    d.showStatus(ListPage::statusText(st.List_caption, st.File_count, st.Page_count, st.Page_now));
-    const ListDisplay::Frame &f = d.frame();
-    f.Picture_turnpage->hide();
-    Twips::setLeft(f.Picture_fh_turnpage, Twips::left(f.Lblinfo) + Twips::width(f.Lblinfo) + 120);
-    Twips::setTop(f.Picture_fh_turnpage, Twips::top(f.Lblinfo) - 60);
-    f.Picture_fh_turnpage->show();
-    f.Picture_fh_turnpage->raise();
-    m_shell.showWait(false);
+    showStatusAndPageButtons();
 }
 
 QString DeliveryNotes::fileNoteText(const QString &record, int sheetWidthTwips, int sheetHeightTwips)
@@ -256,6 +249,15 @@ void DeliveryNotes::layOutFilePage(int page)
     }
     st.Last_row = laid - 1;
     d.setScrollRange(st.Last_row);
+    showStatusAndPageButtons();
+}
+
+// The end of a page laid out: the status line counts the list, and the delivery notes' page
+// buttons stand just right of it in place of the list's.
+void DeliveryNotes::showStatusAndPageButtons()
+{
+    ListDisplay &d = m_orders.display();
+    const ListState &st = m_orders.state();
     d.showStatus(ListPage::statusText(st.List_caption, st.File_count, st.Page_count, st.Page_now));
     const ListDisplay::Frame &f = d.frame();
     f.Picture_turnpage->hide();

@@ -95,6 +95,7 @@ private:
     void layOutPage(int page);
     void layOutFilePage(int page);
     void placePage(int i);
+    void showStatusAndPageButtons();
     bool readOrder(NoteOrder &order);
     void showLimitMessage(const QString &text);
 
