@@ -45,6 +45,7 @@
 #include "orders/OrderList.h"
 #include "printing/Form_PrintSet.h"
 #include "printing/OffsetPanel.h"
+#include "printing/PrintOptions.h"
 #include "printing/PrintRun.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintProgress.h"
@@ -108,10 +109,11 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     connect(m_viewTabs, &ViewTabs::tabClicked, this, &Form_Main::switchView);
     m_printProgress = new PrintProgress(this);
     m_printingHost = std::make_unique<MainPrintingHost>(*this);
+    m_printOptions = std::make_unique<PrintOptions>();
     m_orderListHost = std::make_unique<MainOrderListHost>(*this);
     m_orders = std::make_unique<OrderList>(*this, *m_orderListHost, this);
     ListDisplay &list = m_orders->display();
-    m_offsetPanel = new OffsetPanel(*this, *m_printingHost, list.frame().Picture_main);
+    m_offsetPanel = new OffsetPanel(*this, *m_printingHost, *m_printOptions, list.frame().Picture_main);
     list.frame().VScroll->raise();
     m_servicesHost = std::make_unique<MainServicesHost>(*this);
     m_services = std::make_unique<Services>(*this, *m_servicesHost, this, m_options.browsers);
@@ -122,7 +124,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_progress = new ProgressLine(this, m_options.browsers);
     m_captureHost = std::make_unique<MainCaptureHost>(*this);
     m_capture = std::make_unique<Capture>(*this, *m_captureHost, this, m_options.browsers);
-    m_printItems = new PrintItemPanel(*this, *m_printingHost, this);
+    m_printItems = new PrintItemPanel(*this, *m_printingHost, *m_printOptions, this);
     m_sellerHost = std::make_unique<MainSellerHost>(*this);
     m_sellers = std::make_unique<SellerSetup>(*this, *m_sellerHost);
     m_noteHost = std::make_unique<MainDeliveryNoteHost>(*this);
@@ -140,9 +142,11 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     connect(this, &Form_Main::closing, m_import.get(), &ExcelImport::Form_QueryUnload);
     m_commandHost = std::make_unique<MainCommandHost>(*this);
     m_commandEntry = std::make_unique<CommandEntry>(*this, *m_commandHost);
-    m_printRun = std::make_unique<PrintRun>(*this, *m_printingHost);
+    m_printRun = std::make_unique<PrintRun>(*this, *m_printingHost, *m_printOptions);
     m_previewMenuHost = std::make_unique<MainPreviewMenuHost>(*this);
     m_previewMenus = std::make_unique<PreviewMenus>(*this, *m_sellers, *m_previewMenuHost);
+    connect(m_previewMenus.get(), &PreviewMenus::copiesEdited, m_printOptions.get(), &PrintOptions::setCopies);
+    connect(m_printOptions.get(), &PrintOptions::copiesChanged, m_previewMenus.get(), &PreviewMenus::showCopies);
     connect(m_waybills.get(), &WaybillTemplates::previewMenuRequested, m_previewMenus.get(),
             &PreviewMenus::Print_Picture_MouseUp);
     connect(m_notes.get(), &DeliveryNotes::menuRequested, m_previewMenus.get(), &PreviewMenus::Picture_fahuo_MouseUp);

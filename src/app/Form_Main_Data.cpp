@@ -10,6 +10,7 @@
 #include "orders/OrderList.h"
 #include "printing/Cups.h"
 #include "printing/PrintItemPanel.h"
+#include "printing/PrintOptions.h"
 #include "sellers/SellerSetup.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
@@ -34,7 +35,7 @@ void Form_Main::readServerUrl()
 void Form_Main::readFhFont()
 {
     Fh_font_step = m_startupFiles->Fh_font_step;
-    m_printItems->Text_print_height_bs->setText(m_startupFiles->Text_print_height_bs);
+    m_printOptions->setHeightScale(m_startupFiles->Text_print_height_bs);
 }
 
 void Form_Main::readFhPaper()

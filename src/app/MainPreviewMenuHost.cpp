@@ -8,7 +8,7 @@
 #include "orders/ListDisplay.h"
 #include "orders/OrderList.h"
 #include "orders/OrderRecord.h"
-#include "printing/Form_PrintSet.h"
+#include "printing/PrintOptions.h"
 #include "printing/OffsetPanel.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintRun.h"
@@ -108,7 +108,7 @@ void MainPreviewMenuHost::markWaybillUnprinted(int s)
 
 QString MainPreviewMenuHost::waybillPrinterName()
 {
-    return m.printSet()->Print_kd_Default_Text->text();
+    return m.printOptions().waybillPrinter();
 }
 
 void MainPreviewMenuHost::showSpacingButtons(bool shown)
