@@ -326,6 +326,7 @@ void Form_PrintSet::showOffsets()
     auto mm = [](const QString &twips) {
         return twips.isEmpty() ? QString() : PrinterSettings::twipsToMmText(Vb::Val(twips));
     };
+    const bool checking = m_checking;
     m_checking = true;
     Print_DJ_Text->setText(up);
     Print_BJ_Text->setText(left);
@@ -333,7 +334,7 @@ void Form_PrintSet::showOffsets()
         Print_DJx_Text->setText(mm(up));
         Print_BJx_Text->setText(mm(left));
     }
-    m_checking = false;
+    m_checking = checking;
 }
 
 QString Form_PrintSet::waybillPrinter() const
