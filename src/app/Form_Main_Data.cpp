@@ -35,7 +35,7 @@ void Form_Main::readServerUrl()
 void Form_Main::readFhFont()
 {
     Fh_font_step = m_startupFiles->Fh_font_step;
-    m_printOptions->setHeightScale(m_startupFiles->Text_print_height_bs);
+    m_printOptions->setHeightScale(m_startupFiles->heightScale);
 }
 
 void Form_Main::readFhPaper()
