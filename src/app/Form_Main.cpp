@@ -34,6 +34,7 @@
 #include "orders/OrderList.h"
 #include "printing/Form_PrintSet.h"
 #include "printing/OffsetPanel.h"
+#include "printing/PrintOptions.h"
 #include "printing/PrintRun.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintProgress.h"
@@ -100,9 +101,10 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_viewTabs = new ViewTabs(this);
     connect(m_viewTabs, &ViewTabs::tabClicked, this, &Form_Main::switchView);
     m_printProgress = new PrintProgress(this);
+    m_printOptions = std::make_unique<PrintOptions>();
     m_orders = std::make_unique<OrderList>(*this, m_hosts->orderList, this);
     ListDisplay &list = m_orders->display();
-    m_offsetPanel = new OffsetPanel(*this, m_hosts->printing, list.frame().Picture_main);
+    m_offsetPanel = new OffsetPanel(*this, m_hosts->printing, *m_printOptions, list.frame().Picture_main);
     list.frame().VScroll->raise();
     m_services = std::make_unique<Services>(*this, m_hosts->services, this, m_options.browsers);
     if (!m_options.fallbackAddress.isEmpty())
@@ -111,7 +113,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
         connect(Timer_SoftSet, &VbTimer::Timer, m_services.get(), [this] { m_services->guide().Timer_SoftSet_Timer(); });
     m_progress = new ProgressLine(this, m_options.browsers);
     m_capture = std::make_unique<Capture>(*this, m_hosts->capture, this, m_options.browsers);
-    m_printItems = new PrintItemPanel(*this, m_hosts->printing, this);
+    m_printItems = new PrintItemPanel(*this, m_hosts->printing, *m_printOptions, this);
     m_sellers = std::make_unique<SellerSetup>(*this, m_hosts->sellers);
     m_notes = std::make_unique<DeliveryNotes>(*this, m_hosts->notes, *m_orders);
     // The seller setup's panels are made now so that they lie above the list (they start hidden).
@@ -123,8 +125,10 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_import = std::make_unique<ExcelImport>(*this, m_hosts->import, this);
     connect(this, &Form_Main::closing, m_import.get(), &ExcelImport::Form_QueryUnload);
     m_commandEntry = std::make_unique<CommandEntry>(*this, m_hosts->command);
-    m_printRun = std::make_unique<PrintRun>(*this, m_hosts->printing);
+    m_printRun = std::make_unique<PrintRun>(*this, m_hosts->printing, *m_printOptions);
     m_previewMenus = std::make_unique<PreviewMenus>(*this, *m_sellers, m_hosts->previewMenus);
+    connect(m_previewMenus.get(), &PreviewMenus::copiesEdited, m_printOptions.get(), &PrintOptions::setCopies);
+    connect(m_printOptions.get(), &PrintOptions::copiesChanged, m_previewMenus.get(), &PreviewMenus::showCopies);
     connect(m_waybills.get(), &WaybillTemplates::previewMenuRequested, m_previewMenus.get(),
             &PreviewMenus::Print_Picture_MouseUp);
     connect(m_notes.get(), &DeliveryNotes::menuRequested, m_previewMenus.get(), &PreviewMenus::Picture_fahuo_MouseUp);

@@ -29,6 +29,7 @@ class OrderList;
 class PrintItemPanel;
 class PrintProgress;
 class PreviewMenus;
+class PrintOptions;
 class PrintRun;
 class ProgressLine;
 class QFrame;
@@ -113,6 +114,8 @@ public:
     NotePages *notePages() const;
     WaybillTemplates *waybills() const { return m_waybills.get(); }
     PrintRun *printRun() const { return m_printRun.get(); }
+    // The print settings the dialogs edit and the print run reads.
+    PrintOptions &printOptions() const { return *m_printOptions; }
     ManualEntry *manualEntry() const { return m_manualEntry.get(); }
     // The right-click menus of the waybill and delivery-note previews (with the copies box).
     PreviewMenus *previewMenus() const { return m_previewMenus.get(); }
@@ -129,8 +132,6 @@ public:
     void placeOffsetPanel(int s);
     // The printer dialog, loaded (hidden) on first use and again after its close box.
     Form_PrintSet *printSet();
-    // Whether the printer dialog is loaded now (asking does not load it).
-    bool printSetLoaded() const;
     // The settings and help drop-downs of the main menu (items 6 and 7), the template list.
     SettingsMenu *settingsMenu() const { return m_settingsMenu; }
     HelpMenu *helpMenu() const { return m_helpMenu; }
@@ -276,6 +277,7 @@ private:
     std::unique_ptr<Hosts> m_hosts;
     std::unique_ptr<FrameState> m_frame;
     std::unique_ptr<StartState> m_start;
+    std::unique_ptr<PrintOptions> m_printOptions;
     std::unique_ptr<OrderList> m_orders;
     std::unique_ptr<SellerSetup> m_sellers;
     std::unique_ptr<CommandEntry> m_commandEntry;

@@ -10,6 +10,7 @@
 #include "orders/OrderList.h"
 #include "printing/Cups.h"
 #include "printing/PrintItemPanel.h"
+#include "printing/PrintOptions.h"
 #include "sellers/SellerSetup.h"
 #include "ui/MsgBox.h"
 #include "ui/Twips.h"
@@ -33,7 +34,7 @@ void Form_Main::readServerUrl()
 
 void Form_Main::readFhFont()
 {
-    m_printItems->Text_print_height_bs->setText(m_start->files->Text_print_height_bs);
+    m_printOptions->setHeightScale(m_start->files->heightScale);
 }
 
 void Form_Main::readFhPaper()

@@ -10,14 +10,9 @@ Form_PrintSet *Form_Main::printSet()
 {
     // A top-level window of its own: it shows while the main window is hidden.
     if (!m_printSet)
-        m_printSet = std::make_unique<Form_PrintSet>(*this, m_hosts->printing);
+        m_printSet = std::make_unique<Form_PrintSet>(*this, m_hosts->printing, *m_printOptions);
     m_printSet->ensureLoaded();
     return m_printSet.get();
-}
-
-bool Form_Main::printSetLoaded() const
-{
-    return m_printSet && m_printSet->isLoaded();
 }
 
 void Form_Main::openPrinterSettings()

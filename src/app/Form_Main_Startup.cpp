@@ -17,7 +17,7 @@
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
 #include "orders/OrderList.h"
-#include "printing/Form_PrintSet.h"
+#include "printing/PrintOptions.h"
 #include "printing/PrintItemPanel.h"
 #include "services/PicturePanel.h"
 #include "services/ServicePanes.h"
@@ -151,10 +151,10 @@ bool Form_Main::Form_Load()
     // 22. Template-editor choices.
     step([&] { m_waybills->editor()->fillChoices(); });
 
-    // 23. The printer dialog's default waybill printer.
+    // 23. The waybill printer, when none was chosen: the default printer.
     step([&] {
         if (!m_start->files->kdDefaultExists)
-            printSet()->setWaybillPrinter(defaultPrinterName());
+            m_printOptions->setWaybillPrinter(defaultPrinterName());
     });
 
     // 24. Show the window.

@@ -5,7 +5,7 @@
 #include "delivery_note/DeliveryNotes.h"
 #include "delivery_note/NotePages.h"
 #include "orders/OrderList.h"
-#include "printing/Form_PrintSet.h"
+#include "orders/OrderRecord.h"
 #include "printing/OffsetPanel.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintRun.h"
@@ -90,7 +90,7 @@ void MainPreviewMenuHost::markWaybillUnprinted(int s)
 
 QString MainPreviewMenuHost::waybillPrinterName()
 {
-    return m.printSet()->Print_kd_Default_Text->text();
+    return m.printOptions().waybillPrinter();
 }
 
 void MainPreviewMenuHost::showSpacingButtons(bool shown)

@@ -2,14 +2,9 @@
 
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
-#include "common/ProgramFolder.h"
-#include "common/StartupFiles.h"
-#include "common/TextFile.h"
 #include "delivery_note/DeliveryNotes.h"
 #include "orders/OrderList.h"
 #include "printing/Form_PrintSet.h"
-#include "printing/OffsetsFile.h"
-#include "printing/PrintItemPanel.h"
 #include "printing/PrintRun.h"
 #include "services/FirstUseGuide.h"
 #include "services/GuideRules.h"
@@ -17,12 +12,10 @@
 #include "services/ServicePanes.h"
 #include "services/Services.h"
 #include "services/WebPages.h"
-#include "sellers/PreviewMenus.h"
 #include "ui/StripButton.h"
 #include "ui/Twips.h"
 
 #include <QLabel>
-#include <QLineEdit>
 
 OrderListAccess &MainPrintingHost::orders()
 {
@@ -39,55 +32,9 @@ void MainPrintingHost::hideHelpTip()
     m.mainMenu()->Pic_help->hide();
 }
 
-QString MainPrintingHost::waybillPrinterCaption()
-{
-    // The dialog's loading would read the caption from the waybill printer file: while it is
-    // not loaded, the file says the same without building the dialog.
-    if (!m.printSetLoaded())
-        return TextFile::readFirstLine(ProgramFolder::file(StartupFiles::KdDefaultFile));
-    return m.printSet()->waybillPrinter();
-}
-
-void MainPrintingHost::setWaybillPrinterCaption(const QString &name)
-{
-    m.printSet()->setWaybillPrinter(name);
-}
-
-QString MainPrintingHost::offsetBoxUp()
-{
-    return m.printSet()->Print_DJ_Text->text();
-}
-
-QString MainPrintingHost::offsetBoxLeft()
-{
-    return m.printSet()->Print_BJ_Text->text();
-}
-
-void MainPrintingHost::setOffsetBoxes(const QString &up, const QString &left)
-{
-    Form_PrintSet *d = m.printSet();
-    d->Print_DJ_Text->setText(up);
-    d->Print_BJ_Text->setText(left);
-}
-
 void MainPrintingHost::openPrinterDialog(bool waybillPage)
 {
     m.printSet()->openOnPage(waybillPage);
-}
-
-QString MainPrintingHost::copiesText()
-{
-    return m.previewMenus()->Text_print_fs->text();
-}
-
-void MainPrintingHost::setCopiesText(const QString &text)
-{
-    m.previewMenus()->Text_print_fs->setText(text);
-}
-
-QString MainPrintingHost::heightScaleText()
-{
-    return m.printItems()->Text_print_height_bs->text();
 }
 
 QStringList MainPrintingHost::paperFields()
@@ -158,26 +105,6 @@ OffsetPanelHost::Base MainPrintingHost::adjustBase()
 {
     const PrintRun *run = m.printRun();
     return {run->Adjust_DJ, run->Adjust_BJ, run->Adjust_scale};
-}
-
-QString MainPrintingHost::waybillPrinter()
-{
-    return m.printSet()->waybillPrinter();
-}
-
-void MainPrintingHost::setPrinterOffsets(const QString &upTwips, const QString &leftTwips, const QString &upMm,
-                                         const QString &leftMm)
-{
-    Form_PrintSet *d = m.printSet();
-    d->Print_DJ_Text->setText(upTwips);
-    d->Print_BJ_Text->setText(leftTwips);
-    d->Print_DJx_Text->setText(upMm);
-    d->Print_BJx_Text->setText(leftMm);
-}
-
-void MainPrintingHost::setHeightScale(const QString &text)
-{
-    m.printItems()->Text_print_height_bs->setText(text);
 }
 
 void MainPrintingHost::openHelpVideo()

@@ -7,11 +7,10 @@
 
 class Form_Main;
 
-// The main window as the printing sees it beyond MainShell: for a print run the order list, the
-// progress line, the printer dialog's waybill printer and offset boxes, the copies and scale
-// boxes, the delivery-note paper and the preview slots; for the printer dialog the guide step;
-// for the print-item panel the menu buttons and the view's redraw; for the offset adjustment the
-// preview slot it moves and the printer's offsets.
+// The main window as the printing sees it beyond MainShell and the print options: for a print run
+// the order list, the progress line, the printer dialog, the delivery-note paper and the preview
+// slots; for the printer dialog the guide step; for the print-item panel the menu buttons and the
+// view's redraw; for the offset adjustment the preview slot it moves.
 class MainPrintingHost : public PrintingHost, public PrintSetHost, public PrintItemHost, public OffsetPanelHost
 {
 public:
@@ -23,16 +22,7 @@ public:
     PrintProgress *printProgress() override;
     void hideHelpTip() override;
 
-    QString waybillPrinterCaption() override;
-    void setWaybillPrinterCaption(const QString &name) override;
-    QString offsetBoxUp() override;
-    QString offsetBoxLeft() override;
-    void setOffsetBoxes(const QString &up, const QString &left) override;
     void openPrinterDialog(bool waybillPage) override;
-
-    QString copiesText() override;
-    void setCopiesText(const QString &text) override;
-    QString heightScaleText() override;
 
     QStringList paperFields() override;
     bool FHPAPER(const QString &paper) override;
@@ -50,10 +40,6 @@ public:
     WaybillSlot *previewSlot(int s) override;
     void repaintSlot(int s) override;
     Base adjustBase() override;
-    QString waybillPrinter() override;
-    void setPrinterOffsets(const QString &upTwips, const QString &leftTwips, const QString &upMm,
-                           const QString &leftMm) override;
-    void setHeightScale(const QString &text) override;
     void openHelpVideo() override;
     void showOffsetExample() override;
     void startFromExample() override;

@@ -86,15 +86,15 @@ void StartupFiles::load()
         if (QFileInfo::exists(file)) {
             const QString line = TextFile::readFirstLine(file);
             if (line.size() > 1) {
-                Text_print_height_bs = Vb::Mid(line, 2);
+                heightScale = Vb::Mid(line, 2);
                 Fh_font_step = Vb::Left(line, 1);
             } else {
                 Fh_font_step = line;
-                Text_print_height_bs = QStringLiteral("1.00");
+                heightScale = QStringLiteral("1.00");
             }
         } else {
             Fh_font_step = QStringLiteral("0");
-            Text_print_height_bs = QStringLiteral("1.00");
+            heightScale = QStringLiteral("1.00");
         }
     }
 
@@ -141,9 +141,9 @@ QString StartupFiles::fhFontStepName(const QString &step)
     return names[0];
 }
 
-bool StartupFiles::writeFhFont(const QString &step, const QString &heightScale)
+bool StartupFiles::writeFhFont(const QString &step, const QString &scale)
 {
-    return TextFile::writeOneLine(path(FhFontFile), step + heightScale);
+    return TextFile::writeOneLine(path(FhFontFile), step + scale);
 }
 
 bool StartupFiles::writeJgf(const QString &text0, const QString &text1, bool option0, bool option1, int checkHb)

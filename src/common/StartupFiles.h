@@ -32,7 +32,7 @@ public:
     QString g_url;
     QStringList UpdMsg;           // fields 0 and 3 replaced by ProgramVersion and g_url
     QString Fh_font_step;         // "0" to "5" (or what the file holds)
-    QString Text_print_height_bs; // the print height scale, "1.00" by default
+    QString heightScale; // the print height scale, "1.00" by default
     QString paper;                // the paper string FHPAPER gets (the default when malformed)
     bool kdDefaultExists = false; // Print_kd_default.dat is there
     std::array<std::optional<QString>, 2> Text_jgf;
@@ -46,7 +46,7 @@ public:
     static QString fhFontStepName(const QString &step);
 
     // The writers' formats (one line + CR LF, replaced whole).
-    static bool writeFhFont(const QString &step, const QString &heightScale);
+    static bool writeFhFont(const QString &step, const QString &scale);
     static bool writeJgf(const QString &text0, const QString &text1, bool option0, bool option1, int checkHb);
     static bool writeGUrl(const QString &url);
 };

@@ -239,7 +239,7 @@ void DeliveryNotes::layOutFilePage(int page)
         m_orders.showRow(i);
         laid = i + 1;
     }
-    m_orders.endNotePage(laid - 1);
+    m_orders.endNotePage(laid - 1, true);
     m_shell.showWait(false);
 }
 

@@ -669,7 +669,7 @@ bool NoteLayout::Fh_page(NoteSlot &slot, int part, const NoteMeasure &measure, c
         slot.labels[k].caption.clear();
     }
     for (int k = 2; k < NoteSlot::Rules; ++k)
-        slot.rules[k].visible = false;
+        slot.rules[k].Visible = false;
     slot.subPageComplete = false;
 
     int counter = firstFree - 1;

@@ -18,8 +18,8 @@ void paint(QPainter &painter, const NoteSlot &slot, const Options &options)
     pen.setCosmetic(options.ruleWidth <= 0);
     painter.setPen(pen);
     for (const NoteRule &r : slot.rules) {
-        if (r.visible)
-            painter.drawLine(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2));
+        if (r.Visible)
+            painter.drawLine(QPointF(r.X1, r.Y1), QPointF(r.X2, r.Y2));
     }
 
     painter.setPen(Qt::black);

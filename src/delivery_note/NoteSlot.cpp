@@ -47,5 +47,5 @@ void NoteSlot::hideContent()
     for (NoteLabel &l : labels)
         l.visible = false;
     for (NoteRule &r : rules)
-        r.visible = false;
+        r.Visible = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/TwipsLine.h"
+
 #include <QString>
 #include <array>
 
@@ -29,14 +31,7 @@ struct NoteLabel
 };
 
 // One rule of a note (`Line_fahuo`), in page twips.
-struct NoteRule
-{
-    bool visible = false;
-    float x1 = 0;
-    float y1 = 0;
-    float x2 = 0;
-    float y2 = 0;
-};
+using NoteRule = TwipsLine;
 
 // One delivery note of the preview page (`Picture_fahuo(i)`): the sheet and what the layout put
 // on it. The preview draws it and the print copies it, so a slot records the order it was laid

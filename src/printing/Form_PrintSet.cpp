@@ -8,6 +8,7 @@
 #include "common/VbError.h"
 #include "printing/Cups.h"
 #include "printing/OffsetsFile.h"
+#include "printing/PrintOptions.h"
 #include "printing/PrintSetHost.h"
 #include "printing/PrinterSettings.h"
 #include "printing/PrinterSetup.h"
@@ -78,14 +79,17 @@ bool fileLine(const QString &relative, QString *line)
 
 } // namespace
 
-Form_PrintSet::Form_PrintSet(MainShell &shell, PrintSetHost &host, QWidget *parent)
+Form_PrintSet::Form_PrintSet(MainShell &shell, PrintSetHost &host, PrintOptions &options, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_shell(shell)
     , m_host(host)
+    , m_options(options)
 {
     setObjectName(QStringLiteral("Form_PrintSet"));
     setWindowTitle(QStringLiteral("Velto打单-打印机设置"));
     build();
+    connect(&m_options, &PrintOptions::waybillPrinterChanged, Print_kd_Default_Text, &QLabel::setText);
+    connect(&m_options, &PrintOptions::offsetsChanged, this, &Form_PrintSet::showOffsets);
 }
 
 // ---- building ---------------------------------------------------------------------------------
@@ -281,7 +285,11 @@ void Form_PrintSet::load()
     m_loaded = true;
     resetControls();
     quietTrap([&] { Print_kd_Default_Text->setProperty("loadDefault", Cups::defaultPrinter()); });
-    Load_kd_set();
+    m_options.ensureLoaded();
+    Print_kd_Default_Text->setText(m_options.waybillPrinter());
+    showOffsets();
+    List_print_kd->clear();
+    List_print_kd->addItems(Cups::printerNames());
     Fill_printer_lists();
     Command_kd_qh_Click();
     Combo_fh_papersize->addItems(PrinterSettings::offeredPapers());
@@ -295,11 +303,7 @@ void Form_PrintSet::load()
 
 void Form_PrintSet::Load_kd_set()
 {
-    QString name;
-    if (!fileLine(StartupFiles::KdDefaultFile, &name))
-        name.clear();
-    Print_kd_Default_Text->setText(name);
-    readOffsets();
+    m_options.load();
     List_print_kd->clear();
     List_print_kd->addItems(Cups::printerNames());
 }
@@ -312,32 +316,30 @@ void Form_PrintSet::Fill_printer_lists()
 
 void Form_PrintSet::readOffsets()
 {
-    const QString name = Print_kd_Default_Text->text();
-    bool ok = false;
-    const QString line = OffsetsFile::exists(name) ? OffsetsFile::readLine(name, &ok) : QString();
-    const auto offsets = ok ? OffsetsFile::parse(line) : std::nullopt;
+    m_options.loadOffsets();
+}
+
+void Form_PrintSet::showOffsets()
+{
+    const QString up = m_options.offsetUp();
+    const QString left = m_options.offsetLeft();
+    auto mm = [](const QString &twips) {
+        return twips.isEmpty() ? QString() : PrinterSettings::twipsToMmText(Vb::Val(twips));
+    };
+    const bool checking = m_checking;
     m_checking = true;
-    if (offsets) {
-        Print_DJ_Text->setText(QString::number(offsets->up));
-        Print_BJ_Text->setText(QString::number(offsets->left));
-        Print_DJx_Text->setText(PrinterSettings::twipsToMmText(offsets->up));
-        Print_BJx_Text->setText(PrinterSettings::twipsToMmText(offsets->left));
-    } else {
-        // No file, or a line that is not two whole numbers: nothing is shown as an offset.
-        for (QLineEdit *e : {Print_DJ_Text, Print_BJ_Text, Print_DJx_Text, Print_BJx_Text})
-            e->clear();
+    Print_DJ_Text->setText(up);
+    Print_BJ_Text->setText(left);
+    if (!m_writing) {
+        Print_DJx_Text->setText(mm(up));
+        Print_BJx_Text->setText(mm(left));
     }
-    m_checking = false;
+    m_checking = checking;
 }
 
 QString Form_PrintSet::waybillPrinter() const
 {
     return Print_kd_Default_Text->text();
-}
-
-void Form_PrintSet::setWaybillPrinter(const QString &name)
-{
-    Print_kd_Default_Text->setText(name);
 }
 
 QString Form_PrintSet::kdListText() const
@@ -394,6 +396,7 @@ void Form_PrintSet::closeEvent(QCloseEvent *event)
 {
     // Closing unloads: the next use reads everything from the files again.
     m_loaded = false;
+    m_options.unload();
     event->accept();
     m_shell.showMainWindow();
     m_shell.setGuideStep(0);
@@ -439,7 +442,7 @@ void Form_PrintSet::Command_kd_qh_Click()
         List_print_kd->clear();
         List_print_kd->addItems(Cups::printerNames());
     });
-    setKdListText(Print_kd_Default_Text->text());
+    setKdListText(m_options.waybillPrinter());
 }
 
 void Form_PrintSet::List_print_kd_Click()
@@ -448,11 +451,11 @@ void Form_PrintSet::List_print_kd_Click()
     if (Cups::printerNames().contains(picked)) {
         SetDefaultPrinter(m_shell, picked);
         writeOrSay(ProgramFolder::file(StartupFiles::KdDefaultFile), picked);
-        Print_kd_Default_Text->setText(picked);
+        m_options.setWaybillPrinter(picked);
         Print_kd_set_Frame->setTitle(QStringLiteral("打印机 ") + picked + QStringLiteral(" 打印内容偏移设置"));
         readOffsets();
     }
-    const QString name = Print_kd_Default_Text->text();
+    const QString name = m_options.waybillPrinter();
     if (kWrongPrinters.contains(name)) {
         refusal(QStringLiteral("您选择的打印机不正确，请重新选择！"), kTitle);
         return;
@@ -470,7 +473,7 @@ void Form_PrintSet::Print_set_save_Command_Click()
         Print_BJx_Text->setText(QStringLiteral("0"));
         m_checking = false;
     }
-    QString name = Print_kd_Default_Text->text();
+    QString name = m_options.waybillPrinter();
     if (name.isEmpty())
         name = Cups::defaultPrinter();
     if (name.isEmpty()) {
@@ -487,10 +490,11 @@ void Form_PrintSet::Print_set_save_Command_Click()
         refusal(QStringLiteral("偏移只能填-578到578之间的数字（毫米）！"), kTitle);
         return;
     }
-    Print_kd_Default_Text->setText(name);
-    Print_DJ_Text->setText(QString::number(up));
-    Print_BJ_Text->setText(QString::number(left));
-    if (!OffsetsFile::write(name, Print_DJ_Text->text(), Print_BJ_Text->text())) {
+    m_writing = true;
+    m_options.setWaybillPrinter(name);
+    m_options.setOffsets(QString::number(up), QString::number(left));
+    m_writing = false;
+    if (!OffsetsFile::write(name, m_options.offsetUp(), m_options.offsetLeft())) {
         refusal(QStringLiteral("设置文件写不进去，没有保存：") + kCrLf + OffsetsFile::path(name), kTitle);
         return;
     }

@@ -6,6 +6,7 @@
 
 class ClickLabel;
 class MainShell;
+class PrintOptions;
 class PrintSetHost;
 class QComboBox;
 class QGroupBox;
@@ -19,15 +20,16 @@ class QRadioButton;
 // in millimetres (page `Picture_kd_set`) and the delivery-note printer with its paper, content
 // offsets and copies (page `Picture_fh_set`).
 //
-// While loaded, the dialog holds the current waybill printer name (`Print_kd_Default_Text`) and
-// its offsets in twips (`Print_DJ_Text`, `Print_BJ_Text`); the start-up, the print readiness
-// check, the print run and the offset adjustment read and write them here. `ensureLoaded()`
-// loads it (hidden) on first use and again after the close box unloaded it.
+// The waybill page shows and edits the print options' waybill printer (`Print_kd_Default_Text`)
+// and its offsets, in twips (`Print_DJ_Text`, `Print_BJ_Text`, hidden) and in millimetres; a
+// change made elsewhere (the offset adjustment) shows here too. `ensureLoaded()` loads the
+// dialog (hidden) on first use and again after the close box unloaded it; the close box also
+// has the options read from the files again at their next use.
 class Form_PrintSet : public QWidget
 {
     Q_OBJECT
 public:
-    Form_PrintSet(MainShell &shell, PrintSetHost &host, QWidget *parent = nullptr);
+    Form_PrintSet(MainShell &shell, PrintSetHost &host, PrintOptions &options, QWidget *parent = nullptr);
 
     // ---- the waybill page -----------------------------------------------------------------
     QWidget *Picture_kd_set = nullptr;
@@ -63,9 +65,8 @@ public:
     void ensureLoaded();
     bool isLoaded() const { return m_loaded; }
 
-    // The current waybill printer name and the twips offsets (what other windows use).
+    // The waybill printer the page shows.
     QString waybillPrinter() const;
-    void setWaybillPrinter(const QString &name);
 
     // Opened by the settings menu: shown on the page that was shown last.
     void open();
@@ -89,7 +90,7 @@ public:
 
     void Load_kd_set();
     void Fill_printer_lists();
-    // The millimetre boxes from the twips of the current printer's offsets file ("" when it is
+    // The current printer's offsets read from its offsets file, shown in the boxes ("" when it is
     // missing or its line is not two whole numbers).
     void readOffsets();
 
@@ -107,13 +108,18 @@ private:
     void resetControls();
     void load();
     void showWaybillPage();
+    // The options' offsets in the boxes: twips as they are, millimetres from them (but not while
+    // the dialog itself writes them: the millimetres stay as the user typed them).
+    void showOffsets();
     void markTab(bool waybill);
     void refusal(const QString &text, const QString &title);
     bool writeOrSay(const QString &path, const QString &line);
 
     MainShell &m_shell;
     PrintSetHost &m_host;
+    PrintOptions &m_options;
     bool m_loaded = false;
     bool m_checking = false;
+    bool m_writing = false;
     QString m_kdListText;
 };

@@ -6,6 +6,7 @@
 #include "common/Vb.h"
 #include "printing/OffsetPanelHost.h"
 #include "printing/OffsetsFile.h"
+#include "printing/PrintOptions.h"
 #include "printing/PrinterSettings.h"
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
@@ -33,10 +34,11 @@ int labelValue(const QLabel *l)
 
 } // namespace
 
-OffsetPanel::OffsetPanel(MainShell &shell, OffsetPanelHost &host, QWidget *listArea)
+OffsetPanel::OffsetPanel(MainShell &shell, OffsetPanelHost &host, PrintOptions &options, QWidget *listArea)
     : QWidget(listArea)
     , m_shell(shell)
     , m_host(host)
+    , m_options(options)
 {
     setObjectName(QStringLiteral("Picture_set_print"));
     setProperty("Tag", QString());
@@ -208,7 +210,7 @@ bool OffsetPanel::save()
 {
     // Offsets belong to a printer: without one named nothing is written (the file of the empty
     // name would serve no printer).
-    const QString printer = m_host.waybillPrinter();
+    const QString printer = m_options.waybillPrinter();
     if (Vb::Trim(printer).isEmpty()) {
         m_shell.msgBox(QStringLiteral("还没有设置快递单打印机，偏移没有保存！") + kOffsetCrLf +
                            QStringLiteral("请先在[设置打印机]中选择快递单打印机。"),
@@ -233,10 +235,9 @@ bool OffsetPanel::save()
     const QString up = Vb::CStr(upTwips);
     const QString left = Vb::CStr(leftTwips);
 
-    m_host.setHeightScale(scale);
+    m_options.setHeightScale(scale);
     StartupFiles::writeFhFont(step, scale);
-    m_host.setPrinterOffsets(up, left, PrinterSettings::twipsToMmText(upTwips),
-                             PrinterSettings::twipsToMmText(leftTwips));
+    m_options.setOffsets(up, left);
     OffsetsFile::write(printer, up, left);
     hide();
     reset();

@@ -7,6 +7,7 @@
 
 class MainShell;
 class OffsetPanelHost;
+class PrintOptions;
 class QLabel;
 class QPushButton;
 
@@ -15,13 +16,14 @@ class QPushButton;
 //
 // Its buttons move every template item of that row's preview in steps of 15 twips and stretch
 // their vertical spacing in steps of 1 percent, until the preview looks like the printed waybill;
-// Save turns the movement into the waybill printer's offsets (its offsets file and the printer
-// dialog) and the vertical scale (Print_set_fh_font.dat), and puts the items back.
+// Save turns the movement into the waybill printer's offsets (the print options and the printer's
+// offsets file) and the vertical scale (the print options and Print_set_fh_font.dat), and puts
+// the items back.
 class OffsetPanel : public QWidget
 {
     Q_OBJECT
 public:
-    OffsetPanel(MainShell &shell, OffsetPanelHost &host, QWidget *listArea);
+    OffsetPanel(MainShell &shell, OffsetPanelHost &host, PrintOptions &options, QWidget *listArea);
 
     // "上" "下" "左" "右" "保存" "放弃" "增大行距" "减小行距" "看看视频帮助" "调成什么样？"; element 10
     // ("开始调整") lies on the example picture, which the guide owns.
@@ -54,4 +56,5 @@ private:
 
     MainShell &m_shell;
     OffsetPanelHost &m_host;
+    PrintOptions &m_options;
 };

@@ -4,10 +4,9 @@
 
 struct WaybillSlot;
 
-// What the offset adjustment on the waybill preview needs of the hub beyond MainShell: the
-// preview slot it moves and its redraw, the offsets and scale the last waybill was printed with,
-// the printer dialog's waybill printer and offsets, the vertical scale box, and the help video
-// and example picture.
+// What the offset adjustment on the waybill preview needs of the hub beyond MainShell and the
+// print options: the preview slot it moves and its redraw, the offsets and scale the last waybill
+// was printed with, and the help video and example picture.
 class OffsetPanelHost
 {
 public:
@@ -25,14 +24,6 @@ public:
         double scale = 0;
     };
     virtual Base adjustBase() = 0;
-
-    // The printer dialog: its current waybill printer, and its offsets set in twips
-    // (`Print_DJ_Text`, `Print_BJ_Text`) and millimetres (`Print_DJx_Text`, `Print_BJx_Text`).
-    virtual QString waybillPrinter() = 0;
-    virtual void setPrinterOffsets(const QString &upTwips, const QString &leftTwips, const QString &upMm,
-                                   const QString &leftMm) = 0;
-    // The vertical scale box `Text_print_height_bs`.
-    virtual void setHeightScale(const QString &text) = 0;
 
     // The help video page in the user's browser; the example picture and its start button.
     virtual void openHelpVideo() = 0;

@@ -8,6 +8,7 @@
 #include "common/Vb.h"
 #include "common/VbError.h"
 #include "printing/PrintItemHost.h"
+#include "printing/PrintOptions.h"
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
@@ -93,10 +94,11 @@ QString fhFontStep(const QString &name)
 
 } // namespace
 
-PrintItemPanel::PrintItemPanel(MainShell &shell, PrintItemHost &host, QWidget *window)
+PrintItemPanel::PrintItemPanel(MainShell &shell, PrintItemHost &host, PrintOptions &options, QWidget *window)
     : QWidget(window)
     , m_shell(shell)
     , m_host(host)
+    , m_options(options)
 {
     setObjectName(QStringLiteral("Picture_set_printitem"));
     setAttribute(Qt::WA_StyledBackground);
@@ -146,9 +148,15 @@ PrintItemPanel::PrintItemPanel(MainShell &shell, PrintItemHost &host, QWidget *w
     Combo_Font_Type = makeCombo(this, QStringLiteral("Combo_Font_Type"), 240);
     Combo_Font_size = makeCombo(this, QStringLiteral("Combo_Font_size"), 660);
     Combo_fh_font = makeCombo(this, QStringLiteral("Combo_fh_font"), 1080);
-    Text_print_height_bs = new QLineEdit(QStringLiteral("1.00"), this);
+    // The box edits the print options' vertical scale and shows it as others set it.
+    Text_print_height_bs = new QLineEdit(m_options.heightScale(), this);
     Text_print_height_bs->setObjectName(QStringLiteral("Text_print_height_bs"));
     Twips::setGeometry(Text_print_height_bs, 7440, 1500, 1200, 300);
+    connect(Text_print_height_bs, &QLineEdit::textChanged, &m_options, &PrintOptions::setHeightScale);
+    connect(&m_options, &PrintOptions::heightScaleChanged, Text_print_height_bs, [this](const QString &text) {
+        if (Text_print_height_bs->text() != text)
+            Text_print_height_bs->setText(text);
+    });
     const std::array<const char *, 12> menuCaptions{"录单", "快递", "粗线一", "细线一", "发货",   "合并",
                                                     "选择", "删除", "设置",   "粗线二", "细线二", "帮助"};
     for (int i = 0; i < 12; ++i) {

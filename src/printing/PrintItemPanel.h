@@ -9,6 +9,7 @@
 
 class MainShell;
 class PrintItemHost;
+class PrintOptions;
 class QCheckBox;
 class QPushButton;
 class QComboBox;
@@ -25,7 +26,7 @@ class PrintItemPanel : public QWidget
 {
     Q_OBJECT
 public:
-    PrintItemPanel(MainShell &shell, PrintItemHost &host, QWidget *window);
+    PrintItemPanel(MainShell &shell, PrintItemHost &host, PrintOptions &options, QWidget *window);
 
     std::array<QCheckBox *, 22> Check_Print_YN{};
     QLineEdit *Text_SYS_Day = nullptr;
@@ -83,6 +84,7 @@ private:
 
     MainShell &m_shell;
     PrintItemHost &m_host;
+    PrintOptions &m_options;
     bool m_dragging = false;
     QPoint m_pressAt; // the press point within the panel, pixels
 };

@@ -12,6 +12,7 @@
 #include "orders/OrderListAccess.h"
 #include "printing/CheckPrinter.h"
 #include "printing/OffsetsFile.h"
+#include "printing/PrintOptions.h"
 #include "printing/PrintProgress.h"
 #include "printing/PrinterSettings.h"
 #include "printing/PrintingHost.h"
@@ -59,10 +60,11 @@ QString requiredFirstLine(const QString &path)
 
 } // namespace
 
-PrintRun::PrintRun(MainShell &shell, PrintingHost &host, QObject *parent)
+PrintRun::PrintRun(MainShell &shell, PrintingHost &host, PrintOptions &options, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_host(host)
+    , m_options(options)
     , m_printer(std::make_unique<PrintSurface>())
 {
     Timer_PrintStatus = new VbTimer(this);
@@ -155,7 +157,7 @@ void PrintRun::Print_check(int kind)
                                    MsgBoxStyle::Exclamation, kRunTitle);
                     return;
                 }
-                m_host.setWaybillPrinterCaption(name);
+                m_options.setWaybillPrinter(name);
                 // The run sends to that printer by name, whatever becomes the default meanwhile.
                 Print_printer = name;
                 if (OffsetsFile::exists(name)) {
@@ -173,7 +175,7 @@ void PrintRun::Print_check(int kind)
                     Print_printer = chosen;
                     Print_file_line.clear();
                 }
-                const QString caption = m_host.waybillPrinterCaption();
+                const QString caption = m_options.waybillPrinter();
                 if (!OffsetsFile::exists(caption)) {
                     m_shell.msgBox(twoLines("您还没进行快递单默认打印机的调整！", "请设置后再打单！"),
                                    MsgBoxStyle::Exclamation, kRunTitle);
@@ -244,13 +246,13 @@ void PrintRun::Print_check(int kind)
         // The copies and the vertical scale are read for every waybill: refuse a run they would
         // break in the middle.
         if (kind == 2) {
-            const QString copies = Vb::Trim(m_host.copiesText());
+            const QString copies = Vb::Trim(m_options.copies());
             if (!Vb::IsNumeric(copies) || !quietTrap([&] { Vb::CInt(copies); })) {
                 m_shell.msgBox(twoLines("快递单的打印份数只能填数字！", "请改正后再打单！"), MsgBoxStyle::Exclamation,
                                kRunTitle);
                 return;
             }
-            if (!Vb::IsNumeric(Vb::Trim(m_host.heightScaleText()))) {
+            if (!Vb::IsNumeric(Vb::Trim(m_options.heightScale()))) {
                 m_shell.msgBox(twoLines("快递单的打印高度比例只能填数字！", "请改正后再打单！"),
                                MsgBoxStyle::Exclamation, kRunTitle);
                 return;

@@ -13,6 +13,7 @@
 class MainShell;
 struct NoteSlot;
 class PrintingHost;
+class PrintOptions;
 class QTimer;
 class VbTimer;
 
@@ -37,7 +38,7 @@ class PrintRun : public QObject
 {
     Q_OBJECT
 public:
-    PrintRun(MainShell &shell, PrintingHost &host, QObject *parent = nullptr);
+    PrintRun(MainShell &shell, PrintingHost &host, PrintOptions &options, QObject *parent = nullptr);
     ~PrintRun() override;
 
     // ---- run state (the main window's, as the system names it) -------------------------
@@ -120,6 +121,7 @@ private:
 
     MainShell &m_shell;
     PrintingHost &m_host;
+    PrintOptions &m_options;
     std::unique_ptr<PrintSurface> m_printer;
     QString m_target;           // where the documents go
     QList<int> m_sentJobs;      // CUPS jobs of the document sent last

@@ -8,6 +8,7 @@
 #include "common/Vb.h"
 #include "common/VbError.h"
 #include "orders/OrderListAccess.h"
+#include "printing/PrintOptions.h"
 #include "printing/PrintingHost.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBox.h"
@@ -81,8 +82,8 @@ void PrintRun::printWaybill(int row)
     WaybillPrint::prepare(p, *slot);
     Waybill_height = Vb::CStr(double(slot->Height));
 
-    const int copies = Vb::CInt(m_host.copiesText());
-    const double scale = Vb::CDbl(m_host.heightScaleText());
+    const int copies = Vb::CInt(m_options.copies());
+    const double scale = Vb::CDbl(m_options.heightScale());
     WaybillPaintOptions options = WaybillPrint::paperOptions(p, Print_BJ, Print_DJ, scale);
     options.pastBottom = [this](int position, const QString &line) {
         appendLogLine(QStringLiteral("ERR.TXT"), logTimeText(QDateTime::currentDateTime()) +
@@ -96,17 +97,12 @@ void PrintRun::printWaybill(int row)
         paintWaybillSlot(p.painter(), *slot, options);
         p.EndDoc();
     }
-    m_host.setCopiesText(QStringLiteral("1"));
+    m_options.setCopies(QStringLiteral("1"));
 
-    QString up = m_host.offsetBoxUp();
-    QString left = m_host.offsetBoxLeft();
-    if (up.isEmpty())
-        up = QStringLiteral("0");
-    if (left.isEmpty())
-        left = QStringLiteral("0");
-    m_host.setOffsetBoxes(up, left);
-    Adjust_DJ = Vb::Val(up);
-    Adjust_BJ = Vb::Val(left);
+    // The printer's offsets as the options hold them (none counts as 0) are where the offset
+    // adjustment starts from.
+    Adjust_DJ = Vb::Val(m_options.offsetUp());
+    Adjust_BJ = Vb::Val(m_options.offsetLeft());
     Adjust_scale = scale;
     m_documentWhole = true;
 }

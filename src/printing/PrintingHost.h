@@ -8,8 +8,9 @@ class PrintProgress;
 struct WaybillSlot;
 struct NoteSlot;
 
-// What a print run needs of the hub beyond MainShell: the order list it walks, the print
-// settings that live in other windows, the preview slots it prints and the delivery-note paging.
+// What a print run needs of the hub beyond MainShell: the order list it walks, the printer
+// dialog, the delivery-note paper, the preview slots it prints and the delivery-note paging.
+// (The print settings it reads are PrintOptions.)
 // Form_Main answers through MainPrintingHost.
 class PrintingHost
 {
@@ -23,21 +24,8 @@ public:
     // Hides the hover tip `Pic_help`.
     virtual void hideHelpTip() {}
 
-    // The printer dialog `Form_PrintSet`: its current waybill printer name (the dialog loads it
-    // from Print_kd_default.dat when first used), the two offset boxes in twips (up, left), and
-    // showing it on its waybill page or its delivery-note page.
-    virtual QString waybillPrinterCaption() = 0;
-    virtual void setWaybillPrinterCaption(const QString &name) = 0;
-    virtual QString offsetBoxUp() = 0;
-    virtual QString offsetBoxLeft() = 0;
-    virtual void setOffsetBoxes(const QString &up, const QString &left) = 0;
+    // Shows the printer dialog `Form_PrintSet` on its waybill page or its delivery-note page.
     virtual void openPrinterDialog(bool waybillPage) = 0;
-
-    // The copies box `Text_print_fs` of the waybill menu and the vertical scale box
-    // `Text_print_height_bs` of the print-item panel.
-    virtual QString copiesText() = 0;
-    virtual void setCopiesText(const QString &text) = 0;
-    virtual QString heightScaleText() = 0;
 
     // The delivery-note paper fields `Paper_fields` (the paper string split on "|"), and
     // installing a paper string (`FHPAPER`): false, nothing changed, when it is not a valid one.

@@ -62,6 +62,7 @@ PreviewMenus::PreviewMenus(MainShell &shell, SellerSetup &sellers, PreviewMenuHo
     Text_print_fs->setAlignment(Qt::AlignCenter);
     Twips::setGeometry(Text_print_fs, 2220, 1530, 360, 270);
     Text_print_fs->installEventFilter(this);
+    connect(Text_print_fs, &QLineEdit::textChanged, this, &PreviewMenus::copiesEdited);
     for (PictureMenu *m : {m_waybill, m_note}) {
         connect(m, &PictureMenu::clicked, this, &PreviewMenus::Picture_right_mouse_Click);
         connect(m, &PictureMenu::lostFocus, this, &PreviewMenus::Picture_right_mouse_LostFocus);
@@ -216,6 +217,12 @@ void PreviewMenus::Picture_right_mouse_LostFocus(int index)
     // While the copies box is being filled in the waybill menu stays.
     if (m_waybill->markTag() == u"-2")
         m_waybill->show();
+}
+
+void PreviewMenus::showCopies(const QString &text)
+{
+    if (Text_print_fs->text() != text)
+        Text_print_fs->setText(text);
 }
 
 void PreviewMenus::Text_print_fs_MouseUp()

@@ -38,6 +38,13 @@ public:
 
     // The copies box as a number of copies: a whole number from 1 on, or none.
     static bool isCopies(const QString &text);
+    // Shows the number of copies the print run will print (the box keeps its place and
+    // selection when it already shows it).
+    void showCopies(const QString &text);
+
+signals:
+    // The copies box changed: the text the print run is to read.
+    void copiesEdited(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/TwipsLine.h"
+
 #include <QFont>
 #include <QImage>
 #include <QSizeF>
@@ -74,14 +76,8 @@ struct SlotShape
     float Height = 0;
 };
 
-struct SlotLine
-{
-    bool Visible = false;
-    float X1 = 0;
-    float Y1 = 0;
-    float X2 = 0;
-    float Y2 = 0;
-};
+// One line of the form (`Print_Line`).
+using SlotLine = TwipsLine;
 
 // One slot of the waybill preview: the courier's form picture (`Print_Picture`) with the 41 item
 // labels, 5 frames, 5 lines and 10 custom items drawn on it. The slot, not a widget, is the truth:

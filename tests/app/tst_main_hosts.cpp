@@ -35,6 +35,7 @@
 #include "printing/Form_PrintSet.h"
 #include "printing/OffsetPanel.h"
 #include "printing/PrintItemPanel.h"
+#include "printing/PrintOptions.h"
 #include "printing/PrintProgress.h"
 #include "printing/PrintRun.h"
 #include "sellers/CourierPicker.h"
@@ -402,7 +403,7 @@ void TestMainHosts::previewMenuHost()
         QVERIFY(chosen.open(QIODevice::WriteOnly));
         chosen.write("VqpoPdf\r\n");
     }
-    f->printSet()->Print_kd_Default_Text->setText(QStringLiteral("VqpoPdf"));
+    f->printOptions().setWaybillPrinter(QStringLiteral("VqpoPdf"));
     m_fx->shown.clear();
     h.printWaybills();
     QVERIFY(!m_fx->shown.isEmpty());
@@ -427,26 +428,21 @@ void TestMainHosts::printingHost()
     h.hideHelpTip();
     QVERIFY(!f->mainMenu()->Pic_help->isVisible());
 
-    h.setWaybillPrinterCaption(QStringLiteral("VqpoPdf"));
-    QCOMPARE(h.waybillPrinterCaption(), QStringLiteral("VqpoPdf"));
-    QCOMPARE(h.waybillPrinter(), QStringLiteral("VqpoPdf"));
-    QCOMPARE(f->printSet()->waybillPrinter(), QStringLiteral("VqpoPdf"));
-    h.setOffsetBoxes(QStringLiteral("120"), QStringLiteral("-60"));
-    QCOMPARE(h.offsetBoxUp(), QStringLiteral("120"));
-    QCOMPARE(h.offsetBoxLeft(), QStringLiteral("-60"));
-    QCOMPARE(f->printSet()->Print_DJ_Text->text(), QStringLiteral("120"));
-    h.setPrinterOffsets(QStringLiteral("283"), QStringLiteral("-57"), QStringLiteral("5"), QStringLiteral("-1"));
-    QCOMPARE(f->printSet()->Print_DJ_Text->text(), QStringLiteral("283"));
-    QCOMPARE(f->printSet()->Print_BJ_Text->text(), QStringLiteral("-57"));
-    QCOMPARE(f->printSet()->Print_DJx_Text->text(), QStringLiteral("5"));
-    QCOMPARE(f->printSet()->Print_BJx_Text->text(), QStringLiteral("-1"));
-
-    h.setCopiesText(QStringLiteral("3"));
+    // The print settings are the print options': the windows that edit them show what is set
+    // there, the offsets in the printer dialog also in millimetres.
+    PrintOptions &options = f->printOptions();
+    Form_PrintSet *d = f->printSet();
+    options.setWaybillPrinter(QStringLiteral("VqpoPdf"));
+    QCOMPARE(d->waybillPrinter(), QStringLiteral("VqpoPdf"));
+    options.setOffsets(QStringLiteral("283"), QStringLiteral("-57"));
+    QCOMPARE(d->Print_DJ_Text->text(), QStringLiteral("283"));
+    QCOMPARE(d->Print_BJ_Text->text(), QStringLiteral("-57"));
+    QCOMPARE(d->Print_DJx_Text->text(), QStringLiteral("5"));
+    QCOMPARE(d->Print_BJx_Text->text(), QStringLiteral("-1"));
+    options.setCopies(QStringLiteral("3"));
     QCOMPARE(f->previewMenus()->Text_print_fs->text(), QStringLiteral("3"));
-    QCOMPARE(h.copiesText(), QStringLiteral("3"));
-    h.setHeightScale(QStringLiteral("0.98"));
+    options.setHeightScale(QStringLiteral("0.98"));
     QCOMPARE(f->printItems()->Text_print_height_bs->text(), QStringLiteral("0.98"));
-    QCOMPARE(h.heightScaleText(), QStringLiteral("0.98"));
 
     const QString b5 = QStringLiteral("B5|182|257|10318|14570|0|0|1");
     QVERIFY(h.FHPAPER(b5));

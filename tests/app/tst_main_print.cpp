@@ -19,7 +19,9 @@
 #include "printing/PrintProgress.h"
 #include "ui/BgrColor.h"
 #include "ui/MsgBox.h"
+#include "ui/PictureMenu.h"
 #include "ui/TextMeasurer.h"
+#include "ui/Twips.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
 #include "support/Ceiling.h"
@@ -73,6 +75,7 @@ private slots:
     void menuItemsStartTheRuns();
     void deliveryNotesOnTheWindow();
     void waybillsOnTheWindow();
+    void typedCopiesAndScaleArePrinted();
     void eachKindToItsOwnPrinter();
     void waitingSaysWhy_data();
     void waitingSaysWhy();
@@ -304,6 +307,57 @@ void TestMainPrint::waybillsOnTheWindow()
     QCOMPARE(Database::scalar(QStringLiteral("SELECT print_zs FROM VqpoTj WHERE Type = 0 AND Type_Name = '淘宝'")).toInt(), 25);
     QCOMPARE(Database::scalar(QStringLiteral("SELECT print_zs FROM VqpoTj WHERE Type = 1 AND Type_Name = '其他快递'")).toInt(),
              25);
+}
+
+void TestMainPrint::typedCopiesAndScaleArePrinted()
+{
+    // The user types a vertical scale into the print-item panel and the copies into the waybill
+    // menu's box, then prints from that menu: the run prints what he typed, and the copies box
+    // reads 1 again after the waybill.
+    writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Pdf);
+    QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("0"), QStringLiteral("0")));
+    auto f = showWindow(1);
+    QVERIFY(f);
+    auto retype = [](QLineEdit *box, const QString &text) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    };
+    f->openPrintItemPanel();
+    retype(f->printItems()->Text_print_height_bs, QStringLiteral("1.02"));
+    f->printItems()->hide();
+
+    const WaybillSlot &slot = f->orders()->display().slot(0);
+    QWidget *form = f->orders()->display().row(0)->Print_Picture;
+    QTest::mouseClick(form, Qt::RightButton, {}, form->rect().center());
+    PictureMenu *menu = f->previewMenus()->menu(1);
+    QVERIFY(menu->isVisible());
+    QLineEdit *copies = f->previewMenus()->Text_print_fs;
+    retype(copies, QStringLiteral("2"));
+    QVERIFY(menu->isVisible());
+    const int first = TestQueues::lastJobId();
+    QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
+    // The entry "print this courier" is the row of the copies box.
+    const QPoint entry(Twips::toPx(1000), Twips::toPx(1600));
+    QMouseEvent move(QEvent::MouseMove, QPointF(entry), menu->mapToGlobal(QPointF(entry)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &move);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, entry);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+
+    const QList<Cups::Job> jobs = TestQueues::jobsSince(first);
+    QCOMPARE(jobs.size(), 2);
+    for (const Cups::Job &job : jobs) {
+        QCOMPARE(job.title, QStringLiteral("快递单-淘宝:1"));
+        const QVector<PdfText::Page> pages = PdfText::pages(TestQueues::pdfOf(job.id));
+        QCOMPARE(pages.size(), 1);
+        const PdfText::Word *name = pages.at(0).find(QStringLiteral("买家1"));
+        QVERIFY(name);
+        QVERIFY(PrintWindowCase::printedWhereSlotSays(*name, slot, 0, 0, 1.02));
+    }
+    QCOMPARE(copies->text(), QStringLiteral("1"));
+    QCOMPARE(f->printItems()->Text_print_height_bs->text(), QStringLiteral("1.02"));
 }
 
 void TestMainPrint::eachKindToItsOwnPrinter()

@@ -410,7 +410,7 @@ void TstSettings::filesMissing()
     QCOMPARE(f.UpdMsg[1], QStringLiteral("23"));
     QCOMPARE(f.UpdMsg[3], f.g_url);
     QCOMPARE(f.Fh_font_step, QStringLiteral("0"));
-    QCOMPARE(f.Text_print_height_bs, QStringLiteral("1.00"));
+    QCOMPARE(f.heightScale, QStringLiteral("1.00"));
     QCOMPARE(f.paper, StartupFiles::DefaultPaper);
     QVERIFY(!f.kdDefaultExists);
     QVERIFY(!f.Text_jgf[0] && !f.Text_jgf[1] && !f.Option_jgf0 && !f.Check_hb);
@@ -495,7 +495,7 @@ void TstSettings::fhFontFile()
     StartupFiles f;
     f.load();
     QCOMPARE(f.Fh_font_step, step);
-    QCOMPARE(f.Text_print_height_bs, scale);
+    QCOMPARE(f.heightScale, scale);
     QCOMPARE(StartupFiles::fhFontStepName(f.Fh_font_step), name);
 }
 
@@ -586,7 +586,7 @@ void TstSettings::writersOfFiles()
     QCOMPARE(f.Option_jgf0, std::optional<bool>(false));
     QCOMPARE(f.Check_hb, Opt(0));
     QCOMPARE(f.Fh_font_step, QStringLiteral("2"));
-    QCOMPARE(f.Text_print_height_bs, QStringLiteral("0.95"));
+    QCOMPARE(f.heightScale, QStringLiteral("0.95"));
     QVERIFY(f.kdDefaultExists);
 }
 

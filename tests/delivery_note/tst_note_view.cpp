@@ -233,8 +233,8 @@ void TestNoteView::subPagesOnA5()
         // The seller block stands half a row under the bottom of the right border.
         float bottom = 0;
         for (const NoteRule &r : s.rules) {
-            if (r.visible)
-                bottom = std::max({bottom, r.y1, r.y2});
+            if (r.Visible)
+                bottom = std::max({bottom, r.Y1, r.Y2});
         }
         const float top = s.labels[sellerFirst].top;
         return top > bottom && top - bottom < 300;

@@ -76,7 +76,7 @@ int visibleRules(const NoteSlot &s)
 {
     int n = 0;
     for (const NoteRule &r : s.rules)
-        n += r.visible ? 1 : 0;
+        n += r.Visible ? 1 : 0;
     return n;
 }
 
@@ -159,10 +159,10 @@ void TstNoteLayout::defaultNoteSellerBlockAndTable()
     QCOMPARE(s.labels[10].caption, QStringLiteral(" 总价(元) "));
     QCOMPARE(s.labels[6].left, 1820.f);
     QCOMPARE(s.labels[6].top, 2944.f);
-    QVERIFY(s.rules[0].visible && s.rules[1].visible);
-    QCOMPARE(s.rules[0].y1, 2839.f);
-    QCOMPARE(s.rules[1].y1, 3259.f);
-    QCOMPARE(s.rules[1].x2, 10710.f);
+    QVERIFY(s.rules[0].Visible && s.rules[1].Visible);
+    QCOMPARE(s.rules[0].Y1, 2839.f);
+    QCOMPARE(s.rules[1].Y1, 3259.f);
+    QCOMPARE(s.rules[1].X2, 10710.f);
     // The seller block follows the table: half a row under the last bottom rule.
     QCOMPARE(s.labels[3].top, 14914.f);
     QCOMPARE(s.labels[4].top, 15229.f);
@@ -204,30 +204,30 @@ void TstNoteLayout::subPageDrawing()
     QCOMPARE(total->left, 9765.f);
     QCOMPARE(labelShowing(s, QStringLiteral("1"))->left, 1295.f);
     // Row rules, then the column rules from the upper header rule down to the last row.
-    QCOMPARE(s.rules[2].y1, 3679.f);
-    QCOMPARE(s.rules[3].y1, 4099.f);
-    QCOMPARE(s.rules[24].y1, 12919.f);
-    QCOMPARE(s.rules[25].x1, 6720.f);
-    QCOMPARE(s.rules[25].y1, 2839.f);
-    QCOMPARE(s.rules[25].y2, 12919.f);
+    QCOMPARE(s.rules[2].Y1, 3679.f);
+    QCOMPARE(s.rules[3].Y1, 4099.f);
+    QCOMPARE(s.rules[24].Y1, 12919.f);
+    QCOMPARE(s.rules[25].X1, 6720.f);
+    QCOMPARE(s.rules[25].Y1, 2839.f);
+    QCOMPARE(s.rules[25].Y2, 12919.f);
     // Total row, its rule, then the name-column rule through it.
     const NoteLabel *hj = labelShowing(s, QStringLiteral("合计"));
     QVERIFY(hj);
     QCOMPARE(hj->top, 13024.f);
     QCOMPARE(labelShowing(s, QStringLiteral("数量：3  优惠：0.1元  总价：59.7元  运费：10元"))->left, 1925.f);
-    QCOMPARE(s.rules[29].y1, 13339.f);
-    QCOMPARE(s.rules[30].x1, 1820.f);
-    QCOMPARE(s.rules[30].y2, 13339.f);
+    QCOMPARE(s.rules[29].Y1, 13339.f);
+    QCOMPARE(s.rules[30].X1, 1820.f);
+    QCOMPARE(s.rules[30].Y2, 13339.f);
     // The rows under the table, each block (n + 1) rows high.
     QCOMPARE(labelShowing(s, QStringLiteral("总计：￥69.70元   人民币（大写）：陆拾玖元柒角整"))->top, 13444.f);
     QCOMPARE(labelShowing(s, QStringLiteral("买家留言："))->top, 13864.f);
     QCOMPARE(labelShowing(s, QStringLiteral("卖家备注：AB"))->top, 14284.f);
     QCOMPARE(labelShowing(s, QStringLiteral("CD"))->top, 14494.f);
-    QCOMPARE(s.rules[33].y1, 14809.f);
+    QCOMPARE(s.rules[33].Y1, 14809.f);
     // Borders from the upper header rule to the last block.
-    QCOMPARE(s.rules[34].x1, 1190.f);
-    QCOMPARE(s.rules[35].x1, 10710.f);
-    QCOMPARE(s.rules[35].y2, 14809.f);
+    QCOMPARE(s.rules[34].X1, 1190.f);
+    QCOMPARE(s.rules[35].X1, 10710.f);
+    QCOMPARE(s.rules[35].Y2, 14809.f);
     QCOMPARE(visibleRules(s), 36);
     // The measuring labels stay hidden: no goods text but the drawn one.
     QCOMPARE(shown(s).count(QStringLiteral("T恤")), 1);
@@ -430,7 +430,7 @@ void TstNoteLayout::turningIsIdempotent()
         QCOMPARE(s.labels[k].left, first[k].left);
     }
     for (int k = 0; k < NoteSlot::Rules; ++k)
-        QCOMPARE(s.rules[k].visible, firstRules[k].visible);
+        QCOMPARE(s.rules[k].Visible, firstRules[k].Visible);
 }
 
 // Notes laid out after other notes show nothing of them.
@@ -548,7 +548,7 @@ void TstNoteLayout::headerOff()
     NoteSlot s;
     QVERIFY(run.layOut(s, sampleOrder(), formatWith({{15, 2, "0"}})));
     QVERIFY(!labelShowing(s, QStringLiteral(" 序号 ")));
-    QVERIFY(!s.rules[0].visible);
+    QVERIFY(!s.rules[0].Visible);
     const QStringList info = Vb::Split(s.pageInfo, "|");
     QCOMPARE(info.size(), 20);
     QCOMPARE(info.at(6), QStringLiteral("2944"));

@@ -19,6 +19,7 @@
 #include "printing/CheckPrinter.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PdfText.h"
+#include "printing/PrintOptions.h"
 #include "printing/PrintProgress.h"
 #include "printing/PrintingHost.h"
 #include "printing/TestQueues.h"
@@ -66,10 +67,8 @@ public:
     QStringList unfinished;
     // Each slot the run asked for: "page:row:order".
     QStringList slotRequests;
-    QString copies = QStringLiteral("1");
-    QString scale = QStringLiteral("1.00");
-    QString caption;
-    QString up, left;
+    // The print settings the run reads.
+    PrintOptions options;
 
     // ---- MainShell: the view switch runs on the list -----------------------------------
     void switchView(int index) override
@@ -141,22 +140,10 @@ public:
     // ---- PrintingHost --------------------------------------------------------------------
     OrderList &orders() override { return *list; }
     PrintProgress *printProgress() override { return progress; }
-    QString waybillPrinterCaption() override { return caption; }
-    void setWaybillPrinterCaption(const QString &name) override { caption = name; }
-    QString offsetBoxUp() override { return up; }
-    QString offsetBoxLeft() override { return left; }
-    void setOffsetBoxes(const QString &u, const QString &l) override
-    {
-        up = u;
-        left = l;
-    }
     void openPrinterDialog(bool waybillPage) override
     {
         calls << QStringLiteral("printer dialog %1").arg(waybillPage ? 1 : 2);
     }
-    QString copiesText() override { return copies; }
-    void setCopiesText(const QString &text) override { copies = text; }
-    QString heightScaleText() override { return scale; }
     QStringList paperFields() override { return paper; }
     bool FHPAPER(const QString &line) override
     {
@@ -273,7 +260,7 @@ void TstPrintRun::init()
     QVERIFY(TestQueues::start(TestQueues::Hold));
     m_folder = std::make_unique<TestFolder>();
     m_main = std::make_unique<FakeMain>();
-    m_run = std::make_unique<PrintRun>(*m_main, *m_main);
+    m_run = std::make_unique<PrintRun>(*m_main, *m_main, m_main->options);
 }
 
 void TstPrintRun::cleanup()
@@ -291,7 +278,7 @@ void TstPrintRun::usePrinter(const QString &queue, const QString &offsets)
 {
     QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("data/set/Print_kd_default.dat")), queue));
     QVERIFY(OffsetsFile::write(queue, offsets.section(u'|', 0, 0), offsets.section(u'|', 1)));
-    m_main->caption = queue;
+    m_main->options.setWaybillPrinter(queue);
 }
 
 bool TstPrintRun::waitForEnd(PrintRun &run, int ms)
@@ -307,7 +294,7 @@ void TstPrintRun::waybillRunOf25()
     addOrders(25);
     // 2 mm to the right and 1 mm down, text stretched by 2 %.
     usePrinter(TestQueues::Pdf, QStringLiteral("-57|-113"));
-    m_main->scale = QStringLiteral("1.02");
+    m_main->options.setHeightScale(QStringLiteral("1.02"));
     const int before = TestQueues::lastJobId();
     m_run->Print_check(2);
     QVERIFY(m_main->messages.isEmpty());
@@ -354,7 +341,7 @@ void TstPrintRun::waybillRunOf25()
     }
     // The adjustment starts from what the print used.
     QCOMPARE(m_run->Adjust_scale, 1.02);
-    QCOMPARE(m_main->copies, QStringLiteral("1"));
+    QCOMPARE(m_main->options.copies(), QStringLiteral("1"));
 }
 
 void TstPrintRun::copiesAndCourierChange()
@@ -362,7 +349,7 @@ void TstPrintRun::copiesAndCourierChange()
     addOrders(1, QStringLiteral("青禾快运(1)"));
     addOrders(2); // 淘宝:1 and 淘宝:2 of 木棉速递, listed first
     usePrinter(TestQueues::Pdf);
-    m_main->copies = QStringLiteral("3");
+    m_main->options.setCopies(QStringLiteral("3"));
     const int before = TestQueues::lastJobId();
     m_run->Print_check(2);
     QVERIFY(waitForEnd(*m_run, 30000));
@@ -373,7 +360,7 @@ void TstPrintRun::copiesAndCourierChange()
     // Three copies of the first waybill only; the box reads 1 again after it.
     QCOMPARE(titles.size(), 5);
     QCOMPARE(titles.mid(0, 3), QStringList(3, QStringLiteral("快递单-淘宝:2")));
-    QCOMPARE(m_main->copies, QStringLiteral("1"));
+    QCOMPARE(m_main->options.copies(), QStringLiteral("1"));
     // The courier changes at the third waybill: one message naming it; the filter box shows it.
     QCOMPARE(m_main->messages.size(), 1);
     QVERIFY(m_main->messages.at(0).startsWith(QStringLiteral("请将快递单打印纸更换成[青禾快运(1)]，更换完成后再按[确定]！")));
@@ -609,8 +596,8 @@ static int childRun()
     if (!Database::open())
         return 2;
     FakeMain main;
-    main.caption = TestQueues::Hold;
-    PrintRun run(main, main);
+    main.options.setWaybillPrinter(TestQueues::Hold);
+    PrintRun run(main, main, main.options);
     run.Print_check(2);
     // Runs until the test kills it (the minute only bounds a child left behind).
     QTest::qWait(60000);
