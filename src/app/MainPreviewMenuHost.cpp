@@ -6,6 +6,7 @@
 #include "delivery_note/NotePages.h"
 #include "orders/OrderList.h"
 #include "orders/OrderRecord.h"
+#include "printing/PrintOptions.h"
 #include "printing/OffsetPanel.h"
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintRun.h"
