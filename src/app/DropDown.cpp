@@ -1,7 +1,7 @@
 #include "app/DropDown.h"
 
 #include "ui/Controls.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QLabel>
 

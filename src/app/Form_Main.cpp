@@ -53,7 +53,7 @@
 #include "ui/Form_wait.h"
 #include "ui/MsgBox.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "ui/frm_MsgBox.h"
 #include "waybill/TemplateDownload.h"
 #include "waybill/TemplateList.h"

@@ -12,7 +12,7 @@
 #include "printing/PrintItemPanel.h"
 #include "printing/PrintOptions.h"
 #include "sellers/SellerSetup.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/Twips.h"
 
 #include <QComboBox>

@@ -23,7 +23,7 @@
 #include "services/ServicePanes.h"
 #include "services/Services.h"
 #include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "waybill/TemplateEditor.h"
 #include "waybill/WaybillTemplates.h"
 

@@ -12,7 +12,7 @@
 #include "ui/Controls.h"
 #include "ui/PopupCloser.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QFileInfo>
 #include <QLabel>

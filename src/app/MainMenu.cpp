@@ -11,10 +11,10 @@
 #include "ui/BgrColor.h"
 #include "ui/ButtonArt.h"
 #include "ui/Controls.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/Shake.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QFrame>
 #include <QGuiApplication>

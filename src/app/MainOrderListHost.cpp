@@ -8,7 +8,7 @@
 #include "services/NewUserPanels.h"
 #include "services/Services.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "waybill/WaybillTemplates.h"
 
 void MainOrderListHost::setPrintMenuDisabledLook(bool disabled)

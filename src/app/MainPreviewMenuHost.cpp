@@ -13,7 +13,8 @@
 #include "services/PicturePanel.h"
 #include "services/ServicePanes.h"
 #include "services/Services.h"
-#include "ui/Twips.h"
+#include "ui/BgrColor.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -13,7 +13,7 @@
 #include "services/Services.h"
 #include "services/WebPages.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QLabel>
 

@@ -2,7 +2,7 @@
 
 #include "capture/WebView.h"
 #include "ui/Controls.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QLabel>
 

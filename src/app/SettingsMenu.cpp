@@ -18,10 +18,10 @@
 #include "services/Services.h"
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/PopupCloser.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "waybill/TemplateList.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "ui/ButtonArt.h"
 #include "ui/Controls.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QGuiApplication>
 

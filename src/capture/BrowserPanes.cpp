@@ -3,7 +3,7 @@
 #include "capture/WebView.h"
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

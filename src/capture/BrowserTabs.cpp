@@ -9,7 +9,7 @@
 #include "ui/Controls.h"
 #include "ui/ClickTracker.h"
 #include "ui/MainShell.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -19,8 +19,8 @@
 #include "sellers/SellerAccess.h"
 #include "ui/ClickLabel.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -10,8 +10,8 @@
 #include "common/Vb.h"
 #include "orders/OrderListAccess.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

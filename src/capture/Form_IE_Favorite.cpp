@@ -1,7 +1,7 @@
 #include "capture/Form_IE_Favorite.h"
 
 #include "ui/Controls.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCloseEvent>
 #include <QLabel>

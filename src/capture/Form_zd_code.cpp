@@ -8,8 +8,8 @@
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -13,7 +13,7 @@
 #include "orders/OrderRecord.h"
 #include "sellers/SellerAccess.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 
 #include <QComboBox>
 #include <QHash>

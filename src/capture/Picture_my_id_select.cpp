@@ -5,8 +5,8 @@
 #include "common/Vb.h"
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -11,7 +11,7 @@
 #include "common/Vb.h"
 #include "common/VbError.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 
 #include <QDir>
 #include <QFile>

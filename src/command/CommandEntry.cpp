@@ -6,7 +6,7 @@
 #include "common/ErrLog.h"
 #include "orders/ListState.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "waybill/Scrambler.h"
 
 #include <QCoreApplication>

@@ -13,8 +13,8 @@
 #include "orders/OrderListAccess.h"
 #include "ui/ClickLabel.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/TwipsGeometry.h"
 
 #include <algorithm>
 #include <cmath>

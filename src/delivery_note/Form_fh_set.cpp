@@ -7,8 +7,8 @@
 #include "ui/Controls.h"
 #include "ui/FontResolver.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -13,7 +13,7 @@
 #include "door/MenuFiles.h"
 #include "ui/Controls.h"
 #include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

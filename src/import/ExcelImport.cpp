@@ -14,7 +14,7 @@
 #include "import/OrderImporter.h"
 #include "import/WorkbookLock.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -4,8 +4,8 @@
 #include "import/ExcelImport.h"
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "common/TextFile.h"
 #include "orders/PastedAddress.h"
 #include "ui/Controls.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

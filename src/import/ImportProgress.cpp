@@ -1,7 +1,7 @@
 #include "import/ImportProgress.h"
 
 #include "ui/Controls.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QFrame>
 #include <QLabel>

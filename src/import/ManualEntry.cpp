@@ -10,7 +10,7 @@
 #include "orders/OrderListAccess.h"
 #include "orders/OrderRecord.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 
 #include <QComboBox>
 #include <QLineEdit>

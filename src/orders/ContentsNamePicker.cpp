@@ -6,7 +6,7 @@
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
 #include "ui/TextMeasurer.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "ui/BgrColor.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Controls.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "waybill/FormPictures.h"
 
 ListDisplay::Frame ListDisplay::Frame::create(QWidget *window)

@@ -15,9 +15,9 @@
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/PopupCloser.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -13,11 +13,11 @@
 #include "orders/PastedAddress.h"
 #include "ui/ButtonArt.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/PopupCloser.h"
 #include "ui/Shake.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QClipboard>
 #include <algorithm>

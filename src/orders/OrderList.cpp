@@ -15,7 +15,7 @@
 #include "orders/WaybillRecord.h"
 #include "ui/BgrColor.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/Twips.h"
 #include "waybill/FormPictures.h"
 #include "waybill/WaybillOrder.h"

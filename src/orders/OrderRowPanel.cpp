@@ -7,7 +7,7 @@
 #include "ui/ElidedLabel.h"
 #include "ui/FontResolver.h"
 #include "ui/TextMeasurer.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QPainter>
 #include <algorithm>

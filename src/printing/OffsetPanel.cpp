@@ -10,9 +10,9 @@
 #include "printing/PrinterSettings.h"
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/PopupCloser.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "waybill/WaybillSlot.h"
 
 #include <QFile>

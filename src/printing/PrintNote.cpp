@@ -8,7 +8,7 @@
 #include "delivery_note/NoteSlot.h"
 #include "printing/PrintingHost.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 
 bool PrintRun::noteSlotMatches(const NoteSlot &slot) const
 {

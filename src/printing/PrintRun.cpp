@@ -17,8 +17,8 @@
 #include "printing/PrinterSettings.h"
 #include "printing/PrintingHost.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QFile>
 #include <QFrame>

@@ -11,7 +11,7 @@
 #include "printing/PrintOptions.h"
 #include "printing/PrintingHost.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "waybill/WaybillPainter.h"
 #include "waybill/WaybillSlot.h"
 

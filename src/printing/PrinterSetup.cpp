@@ -2,7 +2,7 @@
 
 #include "printing/Cups.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 
 #include <QCoreApplication>
 

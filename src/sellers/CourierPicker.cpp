@@ -2,7 +2,7 @@
 
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -8,10 +8,10 @@
 #include "sellers/PreviewMenuHost.h"
 #include "sellers/SellerSetup.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/PictureMenu.h"
 #include "ui/PopupCloser.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QFrame>
 #include <QLineEdit>

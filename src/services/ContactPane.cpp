@@ -5,7 +5,7 @@
 #include "services/PicturePanel.h"
 #include "services/ServiceArt.h"
 #include "services/ServicesHost.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QRegion>
 

@@ -9,8 +9,8 @@
 #include "services/ServicesHost.h"
 #include "services/WebPages.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
 #include "ui/PopupCloser.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCloseEvent>
 #include <QLabel>

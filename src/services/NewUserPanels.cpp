@@ -11,7 +11,7 @@
 #include "services/WebPages.h"
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -15,7 +15,7 @@
 #include "ui/ClickLabel.h"
 #include "ui/Controls.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "waybill/Scrambler.h"
 
 #include <QEvent>

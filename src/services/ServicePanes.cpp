@@ -8,7 +8,7 @@
 #include "ui/BgrColor.h"
 #include "ui/ClickLabel.h"
 #include "ui/Controls.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QPushButton>
 

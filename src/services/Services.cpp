@@ -12,7 +12,7 @@
 #include "services/ServicesHost.h"
 #include "services/WebPages.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 
 Services::Services(MainShell &shell, ServicesHost &host, QWidget *window, bool webViews)
     : m_shell(shell)

@@ -1,6 +1,6 @@
 #include "ui/Controls.h"
 
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

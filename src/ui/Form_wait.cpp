@@ -1,7 +1,7 @@
 #include "ui/Form_wait.h"
 
 #include "common/ProgramFolder.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,29 +1,13 @@
 #pragma once
 
+#include "ui/MsgBoxStyle.h"
+
 #include <QString>
 #include <functional>
 
 class QWidget;
 
-// Message boxes with the system's styles and answers: the style adds one buttons value and
-// one icon value; the answer is the button pressed.
-namespace MsgBoxStyle {
-constexpr int OKOnly = 0;
-constexpr int OKCancel = 1;
-constexpr int YesNo = 4;
-constexpr int Critical = 16;
-constexpr int Question = 32;
-constexpr int Exclamation = 48;
-constexpr int Information = 64;
-} // namespace MsgBoxStyle
-
-namespace MsgBoxAnswer {
-constexpr int OK = 1;
-constexpr int Cancel = 2;
-constexpr int Yes = 6;
-constexpr int No = 7;
-} // namespace MsgBoxAnswer
-
+// Message boxes with the system's styles and answers (ui/MsgBoxStyle.h).
 int MsgBox(QWidget *parent, const QString &prompt, int style, const QString &title);
 
 namespace MsgBoxTitle {

@@ -1,7 +1,7 @@
 #include "ui/PictureMenu.h"
 
 #include "ui/Controls.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #include "ui/Shake.h"
 
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <array>
 

@@ -3,8 +3,6 @@
 #include <QRect>
 #include <cmath>
 
-class QWidget;
-
 // A rectangle in twips.
 struct TwipsRect
 {
@@ -18,10 +16,7 @@ struct TwipsRect
 };
 
 // Positions and sizes are kept in twips as the system states them and converted here only:
-// 15 twips per device-independent pixel.
-//
-// A widget placed in twips keeps the twips it was given, so that reading a position back gives
-// the exact value the rules set, not one rounded through pixels.
+// 15 twips per device-independent pixel. A widget's geometry in twips: ui/TwipsGeometry.h.
 namespace Twips {
 
 constexpr int PerPixel = 15;
@@ -48,35 +43,5 @@ inline double fromMm(double mm)
 {
     return mm * PerInch / 25.4;
 }
-
-TwipsRect geometry(const QWidget *w);
-void setGeometry(QWidget *w, const TwipsRect &r);
-void setGeometry(QWidget *w, int left, int top, int width, int height);
-
-inline int left(const QWidget *w)
-{
-    return geometry(w).left;
-}
-inline int top(const QWidget *w)
-{
-    return geometry(w).top;
-}
-inline int width(const QWidget *w)
-{
-    return geometry(w).width;
-}
-inline int height(const QWidget *w)
-{
-    return geometry(w).height;
-}
-
-void setLeft(QWidget *w, int v);
-void setTop(QWidget *w, int v);
-void setWidth(QWidget *w, int v);
-void setHeight(QWidget *w, int v);
-
-// Moves a panel, as little as needed, so that it lies inside its parent (a panel larger than
-// its parent keeps its top-left corner inside).
-void keepInsideParent(QWidget *w);
 
 } // namespace Twips

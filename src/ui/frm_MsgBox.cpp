@@ -1,7 +1,7 @@
 #include "ui/frm_MsgBox.h"
 
 #include "ui/ButtonArt.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "ui/BgrColor.h"
 #include "ui/Controls.h"
 #include "ui/PopupCloser.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "ui/Controls.h"
 #include "ui/PopupCloser.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

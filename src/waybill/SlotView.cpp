@@ -1,7 +1,7 @@
 #include "waybill/SlotView.h"
 
 #include "ui/Controls.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "waybill/WaybillPainter.h"
 
 #include <QLabel>

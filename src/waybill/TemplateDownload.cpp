@@ -4,7 +4,7 @@
 #include "common/Http.h"
 #include "common/VbError.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/TemplateHost.h"
 #include "waybill/TemplateList.h"

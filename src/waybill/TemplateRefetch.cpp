@@ -5,7 +5,7 @@
 #include "common/Http.h"
 #include "common/Vb.h"
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 
 #include <QNetworkAccessManager>
 #include <QRegularExpression>

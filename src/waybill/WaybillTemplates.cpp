@@ -1,7 +1,7 @@
 #include "waybill/WaybillTemplates.h"
 
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "waybill/CustomItems.h"
 #include "waybill/SlotView.h"
 #include "waybill/TemplateEditor.h"

@@ -8,7 +8,7 @@
 #include "printing/TestQueues.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
 

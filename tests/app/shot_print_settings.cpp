@@ -11,7 +11,7 @@
 #include "printing/PrintItemPanel.h"
 #include "support/ShotProgram.h"
 #include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "waybill/TemplateFiles.h"
 
 #include <QDeadlineTimer>

@@ -33,9 +33,9 @@
 #include "support/TestUi.h"
 #include "ui/ClickLabel.h"
 #include "ui/Form_wait.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "ui/frm_MsgBox.h"
 #include "support/Ceiling.h"
 

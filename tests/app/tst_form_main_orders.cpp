@@ -17,8 +17,8 @@
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
-#include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/TwipsGeometry.h"
 #include "waybill/Scrambler.h"
 #include "support/Ceiling.h"
 

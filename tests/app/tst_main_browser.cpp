@@ -26,7 +26,7 @@
 #include "orders/OrderList.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/Twips.h"
 #include "support/Ceiling.h"
 

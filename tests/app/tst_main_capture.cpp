@@ -26,8 +26,8 @@
 #include "sellers/SellerSetup.h"
 #include "support/EndlessServer.h"
 #include "support/MainWindowFixture.h"
-#include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/TwipsGeometry.h"
 #include "VendorServer.h"
 #include "support/Ceiling.h"
 

@@ -15,7 +15,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/StripButton.h"
 
 #include <QCheckBox>

@@ -19,9 +19,9 @@
 #include "sellers/SellerSetup.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -51,7 +51,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/OpenedUrls.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "waybill/WaybillOrder.h"
 #include "waybill/WaybillTemplates.h"
 

@@ -10,9 +10,9 @@
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "support/Ceiling.h"
 
 #include <QComboBox>

@@ -20,6 +20,8 @@
 #include "ui/BgrColor.h"
 #include "ui/MsgBox.h"
 #include "ui/PictureMenu.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/TwipsGeometry.h"
 #include "ui/TextMeasurer.h"
 #include "ui/Twips.h"
 #include "waybill/TemplateFiles.h"

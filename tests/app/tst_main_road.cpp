@@ -23,7 +23,7 @@
 #include "support/Ceiling.h"
 #include "support/MainWindowFixture.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QAbstractButton>
 #include <QApplication>

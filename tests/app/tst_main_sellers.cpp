@@ -11,7 +11,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "ui/ClickLabel.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/Twips.h"
 
 #include <QComboBox>

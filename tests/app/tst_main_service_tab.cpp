@@ -28,7 +28,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/TestUi.h"
 #include "support/TestFolder.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/Twips.h"
 #include "waybill/TemplateDownload.h"
 #include "waybill/TemplateFiles.h"

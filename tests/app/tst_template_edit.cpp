@@ -22,7 +22,7 @@
 #include "sellers/SellerSetup.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "ui/PictureMenu.h"
 #include "waybill/CustomItems.h"
 #include "waybill/MobanItem.h"

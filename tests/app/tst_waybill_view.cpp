@@ -12,7 +12,7 @@
 #include "orders/OrderList.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "waybill/MobanTemplate.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"

@@ -21,8 +21,8 @@
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
 #include "ui/ClickLabel.h"
-#include "ui/MsgBox.h"
-#include "ui/Twips.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

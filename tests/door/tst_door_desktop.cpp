@@ -12,7 +12,7 @@
 #include "orders/OrderList.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "waybill/Scrambler.h"
 #include "support/Ceiling.h"
 

@@ -13,7 +13,7 @@
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
 #include "ui/StripButton.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

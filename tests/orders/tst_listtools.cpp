@@ -8,7 +8,7 @@
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -8,7 +8,7 @@
 #include "support/FakeShell.h"
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "waybill/WaybillOrder.h"
 
 #include <QComboBox>

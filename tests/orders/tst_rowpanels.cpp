@@ -3,7 +3,7 @@
 #include "waybill/FormPictures.h"
 #include "orders/WaybillRecord.h"
 #include "waybill/TemplateFiles.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QDir>
 #include <QTemporaryDir>

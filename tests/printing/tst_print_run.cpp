@@ -26,7 +26,7 @@
 #include "support/FakeShell.h"
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillOrder.h"
 #include "waybill/WaybillSlot.h"

@@ -7,7 +7,7 @@
 #include "sellers/SellerSetup.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QCheckBox>
 #include <QListWidget>

@@ -9,7 +9,7 @@
 #include "sellers/SellerSetup.h"
 #include "support/TestFolder.h"
 #include "ui/PictureMenu.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "support/Ceiling.h"
 
 #include <QFrame>

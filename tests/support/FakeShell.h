@@ -3,10 +3,11 @@
 // A main window stand-in for a subsystem under test: it records what the subsystem asked of
 // the main window, in order, and answers every message box with `answer`.
 #include "ui/MainShell.h"
-#include "ui/MsgBox.h"
+#include "ui/MsgBoxStyle.h"
 
 #include <QStringList>
-#include <QWidget>
+
+class QWidget;
 
 class FakeShell : public MainShell
 {

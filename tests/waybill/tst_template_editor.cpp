@@ -4,7 +4,7 @@
 #include "WaybillFixture.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 #include "support/FakeShell.h"
 #include "support/TestFolder.h"
 #include "waybill/CustomItems.h"

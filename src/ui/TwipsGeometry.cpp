@@ -1,4 +1,4 @@
-#include "ui/Twips.h"
+#include "ui/TwipsGeometry.h"
 
 #include <QVariant>
 #include <QWidget>
