@@ -5,9 +5,9 @@
 #include "common/ProgramFolder.h"
 #include "common/Shared.h"
 #include "ui/BgrColor.h"
-#include "ui/ClickLabel.h"
-#include "ui/Controls.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/TwipsGeometry.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "app/DropDown.h"
 
-#include "ui/Controls.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/TwipsGeometry.h"
 
 #include <QLabel>
 

@@ -18,9 +18,9 @@
 #include "app/WheelRules.h"
 #include "common/RunMarker.h"
 #include "common/StartupFiles.h"
-#include "ui/Form_wait.h"
-#include "ui/WindowDrag.h"
-#include "ui/frm_MsgBox.h"
+#include "ui/widgets/Form_wait.h"
+#include "ui/widgets/WindowDrag.h"
+#include "ui/widgets/frm_MsgBox.h"
 
 #include <QPointer>
 #include <functional>

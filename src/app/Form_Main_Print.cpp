@@ -3,8 +3,8 @@
 
 #include "app/Form_MainParts.h"
 #include "common/ErrLog.h"
-#include "printing/Form_PrintSet.h"
-#include "printing/PrintItemPanel.h"
+#include "printing/widgets/Form_PrintSet.h"
+#include "printing/widgets/PrintItemPanel.h"
 
 Form_PrintSet *Form_Main::printSet()
 {

@@ -2,7 +2,7 @@
 // hand over to the subsystem.
 #include "app/Form_Main.h"
 
-#include "sellers/SellerSetup.h"
+#include "sellers/widgets/SellerSetup.h"
 #include "sellers/TrackingNumbers.h"
 
 void Form_Main::Fjr_Add_Api(const QString &record)

@@ -1,7 +1,7 @@
 // The main window's operations of the waybill templates: they hand over to the subsystem.
 #include "app/Form_Main.h"
 
-#include "waybill/WaybillTemplates.h"
+#include "waybill/widgets/WaybillTemplates.h"
 
 WaybillRenderer::Result Form_Main::WriteDj(const QString &templateName, const QString &senderKey, int slot,
                                            const WaybillOrder &order)

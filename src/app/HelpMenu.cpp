@@ -6,13 +6,13 @@
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/VbError.h"
-#include "services/NewUserPanels.h"
-#include "services/Services.h"
+#include "services/widgets/NewUserPanels.h"
+#include "services/widgets/Services.h"
 #include "ui/BgrColor.h"
-#include "ui/Controls.h"
-#include "ui/PopupCloser.h"
-#include "ui/StripButton.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/PopupCloser.h"
+#include "ui/widgets/StripButton.h"
+#include "ui/widgets/TwipsGeometry.h"
 
 #include <QFileInfo>
 #include <QLabel>

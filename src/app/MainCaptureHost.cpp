@@ -4,10 +4,10 @@
 #include "app/HelpMenu.h"
 #include "app/MainMenu.h"
 #include "app/ProgressLine.h"
-#include "orders/OrderList.h"
-#include "printing/PrintItemPanel.h"
-#include "sellers/SellerSetup.h"
-#include "ui/StripButton.h"
+#include "orders/widgets/OrderList.h"
+#include "printing/widgets/PrintItemPanel.h"
+#include "sellers/widgets/SellerSetup.h"
+#include "ui/widgets/StripButton.h"
 
 #include <QCheckBox>
 #include <QLabel>

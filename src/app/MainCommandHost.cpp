@@ -1,9 +1,9 @@
 #include "app/MainCommandHost.h"
 
 #include "app/Form_Main.h"
-#include "orders/OrderList.h"
+#include "orders/widgets/OrderList.h"
 
-#include "services/WebPages.h"
+#include "services/widgets/WebPages.h"
 
 ListState &MainCommandHost::listState()
 {

@@ -2,11 +2,11 @@
 
 #include "app/Form_Main.h"
 #include "app/ProgressLine.h"
-#include "orders/OrderList.h"
-#include "printing/PrintItemPanel.h"
-#include "services/ServicePanes.h"
-#include "services/Services.h"
-#include "ui/ClickLabel.h"
+#include "orders/widgets/OrderList.h"
+#include "printing/widgets/PrintItemPanel.h"
+#include "services/widgets/ServicePanes.h"
+#include "services/widgets/Services.h"
+#include "ui/widgets/ClickLabel.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "app/Form_Main.h"
 #include "common/Recordset.h"
-#include "sellers/SellerSetup.h"
+#include "sellers/widgets/SellerSetup.h"
 
 #include <QSqlQuery>
 

@@ -3,18 +3,18 @@
 #include "app/Form_Main.h"
 #include "app/FrameLayout.h"
 #include "app/StartupRules.h"
-#include "capture/BrowserPanes.h"
+#include "capture/widgets/BrowserPanes.h"
 #include "common/Delay.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/VbError.h"
 #include "ui/BgrColor.h"
 #include "ui/ButtonArt.h"
-#include "ui/Controls.h"
+#include "ui/widgets/Controls.h"
 #include "ui/MsgBoxStyle.h"
-#include "ui/Shake.h"
-#include "ui/StripButton.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/Shake.h"
+#include "ui/widgets/StripButton.h"
+#include "ui/widgets/TwipsGeometry.h"
 
 #include <QFrame>
 #include <QGuiApplication>

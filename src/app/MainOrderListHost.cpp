@@ -3,13 +3,13 @@
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
 #include "common/Vb.h"
-#include "delivery_note/DeliveryNotes.h"
-#include "sellers/SellerSetup.h"
-#include "services/NewUserPanels.h"
-#include "services/Services.h"
-#include "ui/StripButton.h"
-#include "ui/TwipsGeometry.h"
-#include "waybill/WaybillTemplates.h"
+#include "delivery_note/widgets/DeliveryNotes.h"
+#include "sellers/widgets/SellerSetup.h"
+#include "services/widgets/NewUserPanels.h"
+#include "services/widgets/Services.h"
+#include "ui/widgets/StripButton.h"
+#include "ui/widgets/TwipsGeometry.h"
+#include "waybill/widgets/WaybillTemplates.h"
 
 void MainOrderListHost::setPrintMenuDisabledLook(bool disabled)
 {

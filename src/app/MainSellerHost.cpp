@@ -2,10 +2,10 @@
 
 #include "app/Form_Main.h"
 #include "common/Recordset.h"
-#include "orders/OrderList.h"
+#include "orders/widgets/OrderList.h"
 #include "app/SettingsMenu.h"
-#include "delivery_note/DeliveryNotes.h"
-#include "waybill/TemplateList.h"
+#include "delivery_note/widgets/DeliveryNotes.h"
+#include "waybill/widgets/TemplateList.h"
 
 SenderTable &MainSellerHost::senderTable()
 {

@@ -1,9 +1,9 @@
 #include "app/MainServicesHost.h"
 
 #include "app/Form_Main.h"
-#include "orders/OrderList.h"
-#include "printing/OffsetPanel.h"
-#include "sellers/SellerSetup.h"
+#include "orders/widgets/OrderList.h"
+#include "printing/widgets/OffsetPanel.h"
+#include "sellers/widgets/SellerSetup.h"
 
 QString MainServicesHost::serverUrl()
 {

@@ -2,13 +2,13 @@
 
 #include "app/Form_Main.h"
 #include "app/SettingsMenu.h"
-#include "capture/BrowserPanes.h"
-#include "capture/Capture.h"
-#include "capture/WebView.h"
-#include "orders/OrderList.h"
-#include "sellers/CourierPicker.h"
-#include "sellers/SellerSetup.h"
-#include "waybill/TemplateList.h"
+#include "capture/widgets/BrowserPanes.h"
+#include "capture/widgets/Capture.h"
+#include "capture/widgets/WebView.h"
+#include "orders/widgets/OrderList.h"
+#include "sellers/widgets/CourierPicker.h"
+#include "sellers/widgets/SellerSetup.h"
+#include "waybill/widgets/TemplateList.h"
 
 #include <QListWidget>
 #include <QPushButton>

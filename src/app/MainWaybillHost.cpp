@@ -1,8 +1,8 @@
 #include "app/MainWaybillHost.h"
 
 #include "app/Form_Main.h"
-#include "orders/OrderList.h"
-#include "printing/PrintItemPanel.h"
+#include "orders/widgets/OrderList.h"
+#include "printing/widgets/PrintItemPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

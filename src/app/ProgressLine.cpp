@@ -1,8 +1,8 @@
 #include "app/ProgressLine.h"
 
-#include "capture/WebView.h"
-#include "ui/Controls.h"
-#include "ui/TwipsGeometry.h"
+#include "capture/widgets/WebView.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/TwipsGeometry.h"
 
 #include <QLabel>
 

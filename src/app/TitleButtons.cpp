@@ -2,9 +2,9 @@
 
 #include "common/ErrLog.h"
 #include "ui/ButtonArt.h"
-#include "ui/Controls.h"
-#include "ui/StripButton.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/StripButton.h"
+#include "ui/widgets/TwipsGeometry.h"
 
 #include <QGuiApplication>
 

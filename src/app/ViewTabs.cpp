@@ -1,9 +1,9 @@
 #include "app/ViewTabs.h"
 
 #include "ui/ButtonArt.h"
-#include "ui/Controls.h"
-#include "ui/StripButton.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/StripButton.h"
+#include "ui/widgets/TwipsGeometry.h"
 
 #include <QEvent>
 #include <QGuiApplication>

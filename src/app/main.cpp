@@ -3,8 +3,8 @@
 #include "command/MainLock.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
-#include "ui/Form_wait.h"
-#include "ui/MsgBox.h"
+#include "ui/widgets/Form_wait.h"
+#include "ui/widgets/MsgBox.h"
 
 #include "ui/UiLanguage.h"
 

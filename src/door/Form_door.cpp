@@ -11,9 +11,9 @@
 #include "common/VbTimer.h"
 #include "door/FileAssociations.h"
 #include "door/MenuFiles.h"
-#include "ui/Controls.h"
-#include "ui/MsgBox.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/MsgBox.h"
+#include "ui/widgets/TwipsGeometry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

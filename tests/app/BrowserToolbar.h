@@ -2,7 +2,7 @@
 
 // What the browser tests share: a press on the browser panel's toolbar.
 #include "app/Form_Main.h"
-#include "capture/BrowserPanes.h"
+#include "capture/widgets/BrowserPanes.h"
 #include "ui/Twips.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // The main window as the tests start it: no web views, no first-use guide, notices or start-up
 // request, no file dialog. Shared by the programs run by hand that drive a print run.
 #include "app/Form_Main.h"
-#include "import/ExcelImport.h"
+#include "import/widgets/ExcelImport.h"
 #include "ui/Twips.h"
 
 #include <QString>

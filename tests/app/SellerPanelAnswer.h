@@ -2,8 +2,8 @@
 
 // What the capture tests share: answering the seller-ID panel while a capture waits for it.
 #include "app/Form_Main.h"
-#include "capture/Capture.h"
-#include "capture/Picture_my_id_select.h"
+#include "capture/widgets/Capture.h"
+#include "capture/widgets/Picture_my_id_select.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -8,7 +8,7 @@
 #include "command/CommandClient.h"
 #include "command/CommandServer.h"
 #include "orders/ListState.h"
-#include "orders/OrderList.h"
+#include "orders/widgets/OrderList.h"
 #include "support/EndlessServer.h"
 #include "support/MainWindowFixture.h"
 #include "waybill/Scrambler.h"

@@ -15,12 +15,12 @@
 #include "common/TextFile.h"
 #include "printing/Cups.h"
 #include "printing/OffsetsFile.h"
-#include "printing/PrintRun.h"
-#include "import/ExcelImport.h"
+#include "printing/widgets/PrintRun.h"
+#include "import/widgets/ExcelImport.h"
 #include "ui/Twips.h"
-#include "ui/Form_wait.h"
-#include "ui/MsgBox.h"
-#include "ui/StripButton.h"
+#include "ui/widgets/Form_wait.h"
+#include "ui/widgets/MsgBox.h"
+#include "ui/widgets/StripButton.h"
 #include "waybill/TemplateFiles.h"
 
 #include <QApplication>

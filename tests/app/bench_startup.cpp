@@ -13,10 +13,10 @@
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "import/CalcOffice.h"
-#include "orders/OrderList.h"
+#include "orders/widgets/OrderList.h"
 #include "support/ProcessMemory.h"
-#include "ui/Form_wait.h"
-#include "ui/MsgBox.h"
+#include "ui/widgets/Form_wait.h"
+#include "ui/widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>

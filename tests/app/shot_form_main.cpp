@@ -1,9 +1,9 @@
 // Saves a picture of the started main window for each screen size given as WxH.
 #include "app/Form_Main.h"
 #include "common/ProgramFolder.h"
-#include "orders/OrderList.h"
-#include "ui/Form_wait.h"
-#include "ui/MsgBox.h"
+#include "orders/widgets/OrderList.h"
+#include "ui/widgets/Form_wait.h"
+#include "ui/widgets/MsgBox.h"
 #include "ui/Twips.h"
 
 #include <QApplication>

@@ -3,15 +3,15 @@
 // so that the printer lists hold its queues.
 #include "app/Form_Main.h"
 #include "common/Recordset.h"
-#include "orders/ListDisplay.h"
-#include "orders/OrderList.h"
-#include "orders/OrderRowPanel.h"
-#include "printing/Form_PrintSet.h"
-#include "printing/OffsetPanel.h"
-#include "printing/PrintItemPanel.h"
+#include "orders/widgets/ListDisplay.h"
+#include "orders/widgets/OrderList.h"
+#include "orders/widgets/OrderRowPanel.h"
+#include "printing/widgets/Form_PrintSet.h"
+#include "printing/widgets/OffsetPanel.h"
+#include "printing/widgets/PrintItemPanel.h"
 #include "support/ShotProgram.h"
-#include "ui/MsgBox.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/MsgBox.h"
+#include "ui/widgets/TwipsGeometry.h"
 #include "waybill/TemplateFiles.h"
 
 #include <QDeadlineTimer>

@@ -3,9 +3,9 @@
 // advises moving it away; a capture that cannot store its orders says so and does not count
 // them as stored.
 #include "app/Form_Main.h"
-#include "capture/Capture.h"
+#include "capture/widgets/Capture.h"
 #include "capture/DecodingFiles.h"
-#include "capture/OrderStore.h"
+#include "capture/widgets/OrderStore.h"
 #include "capture/PageKey.h"
 #include "support/MainWindowFixture.h"
 

@@ -1,11 +1,11 @@
 // The capture's rules that need no window: page keys, decoding-file replies and files, the
 // capture history, the seller bindings and the seller step, KeepNum, the tab strip's layout and
 // the favourites file.
-#include "capture/BrowserTabs.h"
+#include "capture/widgets/BrowserTabs.h"
 #include "capture/CaptureHistory.h"
 #include "capture/DecodingFiles.h"
 #include "capture/FavouritesFile.h"
-#include "capture/OrderStore.h"
+#include "capture/widgets/OrderStore.h"
 #include "capture/PageKey.h"
 #include "capture/SellerBindings.h"
 #include "capture/SellerResolver.h"

@@ -3,7 +3,7 @@
 // order; the pages it cannot mark off; and the window around it.
 #include "capture/DecodingFileBuilder.h"
 #include "capture/DecodingScript.h"
-#include "capture/Form_zd_code.h"
+#include "capture/widgets/Form_zd_code.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"

@@ -1,7 +1,7 @@
 // The web views speak Chinese: a page that cannot be reached shows the web engine's own error
 // page in Chinese, in the browser's tabs and in the program's own panes alike, and the servers
 // are asked for Chinese pages.
-#include "capture/WebView.h"
+#include "capture/widgets/WebView.h"
 #include "support/Ceiling.h"
 #include "support/TestFolder.h"
 #include "ui/UiLanguage.h"

@@ -3,9 +3,9 @@
 // not a test. The layout's own 0.1 s wait for the wait window is left out of the figures.
 #include "common/Recordset.h"
 #include "delivery_note/DeliveryNoteHost.h"
-#include "delivery_note/DeliveryNotes.h"
+#include "delivery_note/widgets/DeliveryNotes.h"
 #include "delivery_note/NotePainter.h"
-#include "orders/OrderList.h"
+#include "orders/widgets/OrderList.h"
 #include "orders/OrderListHost.h"
 #include "support/BenchFolder.h"
 #include "support/ListUnderTest.h"

@@ -5,11 +5,11 @@
 #include "support/ShotProgram.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
-#include "delivery_note/DeliveryNotes.h"
-#include "delivery_note/Form_fh_set.h"
-#include "delivery_note/NotePages.h"
-#include "ui/Form_wait.h"
-#include "ui/MsgBox.h"
+#include "delivery_note/widgets/DeliveryNotes.h"
+#include "delivery_note/widgets/Form_fh_set.h"
+#include "delivery_note/widgets/NotePages.h"
+#include "ui/widgets/Form_wait.h"
+#include "ui/widgets/MsgBox.h"
 #include "ui/Twips.h"
 
 #include <QApplication>

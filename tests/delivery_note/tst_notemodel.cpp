@@ -1,7 +1,7 @@
 #include "NotePdf.h"
 
 #include "delivery_note/DefaultFaHuoSet.h"
-#include "delivery_note/DeliveryNotes.h"
+#include "delivery_note/widgets/DeliveryNotes.h"
 #include "delivery_note/FaHuoSet.h"
 #include "delivery_note/NotePainter.h"
 #include "delivery_note/NotePaper.h"

@@ -4,7 +4,7 @@
 #include "common/ProgramFolder.h"
 #include "common/VbTimer.h"
 #include "door/Form_door.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/TwipsGeometry.h"
 
 #include <QApplication>
 #include <QDir>

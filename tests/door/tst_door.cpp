@@ -12,7 +12,7 @@
 #include "door/FileAssociations.h"
 #include "door/Form_door.h"
 #include "door/MenuFiles.h"
-#include "ui/MsgBox.h"
+#include "ui/widgets/MsgBox.h"
 #include "support/Ceiling.h"
 #include "support/ServedSocket.h"
 

@@ -9,8 +9,8 @@
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "import/CalcOffice.h"
-#include "import/ExcelImport.h"
-#include "import/Form_Excel.h"
+#include "import/widgets/ExcelImport.h"
+#include "import/widgets/Form_Excel.h"
 #include "support/FakeShell.h"
 #include "support/OrderRows.h"
 

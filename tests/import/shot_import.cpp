@@ -8,12 +8,12 @@
 #include "common/Recordset.h"
 #include "common/VbTimer.h"
 #include "import/CalcOffice.h"
-#include "import/ExcelImport.h"
-#include "import/Form_Excel.h"
-#include "import/ImportProgress.h"
+#include "import/widgets/ExcelImport.h"
+#include "import/widgets/Form_Excel.h"
+#include "import/widgets/ImportProgress.h"
 #include "support/TestFolder.h"
-#include "ui/Form_wait.h"
-#include "ui/MsgBox.h"
+#include "ui/widgets/Form_wait.h"
+#include "ui/widgets/MsgBox.h"
 #include "ui/Twips.h"
 
 #include <QApplication>

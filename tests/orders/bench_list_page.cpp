@@ -8,7 +8,7 @@
 //   bench_list_page [ORDERS]   (100,000 by default; the filled database is kept for later runs)
 #include "common/DbBinding.h"
 #include "common/Recordset.h"
-#include "orders/OrderList.h"
+#include "orders/widgets/OrderList.h"
 #include "orders/OrderListHost.h"
 #include "support/BenchFolder.h"
 #include "support/ListUnderTest.h"

@@ -3,10 +3,10 @@
 // and the purge of 50,000 old orders. Prints figures (median and fastest run); not a test. The page display's
 // own 0.1 s wait for the wait window (a Delay by design) is left out of the figures.
 #include "common/Recordset.h"
-#include "orders/FilterBar.h"
+#include "orders/widgets/FilterBar.h"
 #include "orders/FilterRules.h"
-#include "orders/ListTools.h"
-#include "orders/OrderList.h"
+#include "orders/widgets/ListTools.h"
+#include "orders/widgets/OrderList.h"
 #include "orders/OrderListHost.h"
 #include "support/BenchFolder.h"
 #include "support/ListUnderTest.h"

@@ -3,17 +3,17 @@
 // contents-name picker.
 #include "common/Recordset.h"
 #include "orders/ConfirmationText.h"
-#include "orders/ContentsNamePicker.h"
+#include "orders/widgets/ContentsNamePicker.h"
 #include "orders/ContentsNames.h"
-#include "orders/OrderEditor.h"
-#include "orders/OrderList.h"
+#include "orders/widgets/OrderEditor.h"
+#include "orders/widgets/OrderList.h"
 #include "orders/OrderListHost.h"
 #include "support/FakeShell.h"
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
-#include "ui/StripButton.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/StripButton.h"
+#include "ui/widgets/TwipsGeometry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,14 +1,14 @@
 #include "common/Recordset.h"
-#include "orders/FilterBar.h"
-#include "orders/ListTools.h"
-#include "orders/OrderEditor.h"
-#include "orders/OrderList.h"
+#include "orders/widgets/FilterBar.h"
+#include "orders/widgets/ListTools.h"
+#include "orders/widgets/OrderEditor.h"
+#include "orders/widgets/OrderList.h"
 #include "orders/OrderListHost.h"
 #include "support/ListUnderTest.h"
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/TwipsGeometry.h"
 
 #include <QLineEdit>
 #include <QListWidget>

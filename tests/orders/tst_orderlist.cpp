@@ -1,14 +1,14 @@
 #include "common/DbBinding.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
-#include "orders/FilterBar.h"
+#include "orders/widgets/FilterBar.h"
 #include "orders/ListPage.h"
-#include "orders/OrderList.h"
+#include "orders/widgets/OrderList.h"
 #include "orders/OrderListHost.h"
 #include "support/FakeShell.h"
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/TwipsGeometry.h"
 #include "waybill/WaybillOrder.h"
 
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "common/ProgramFolder.h"
-#include "orders/ListDisplay.h"
+#include "orders/widgets/ListDisplay.h"
 #include "waybill/FormPictures.h"
 #include "orders/WaybillRecord.h"
 #include "waybill/TemplateFiles.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/TwipsGeometry.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include "ui/ElidedLabel.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/FontResolver.h"
 
 #include <QtTest>

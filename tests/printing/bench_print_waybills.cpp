@@ -12,7 +12,7 @@
 //
 // tools/bench/print-vs-peer.sh runs both sides and compares them.
 #include "printing/PrintSurface.h"
-#include "printing/PrintWaybill.h"
+#include "printing/widgets/PrintWaybill.h"
 #include "ui/FontResolver.h"
 #include "waybill/WaybillPainter.h"
 #include "waybill/WaybillSlot.h"

@@ -1,6 +1,6 @@
 // Print runs of waybills on the private CUPS scheduler's queues: a real order list over a real
 // database, preview slots filled the way the renderer fills them, jobs read back as PDFs.
-#include "printing/PrintRun.h"
+#include "printing/widgets/PrintRun.h"
 
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
@@ -12,15 +12,15 @@
 #include "delivery_note/NoteOrder.h"
 #include "delivery_note/NotePaper.h"
 #include "delivery_note/NoteSlot.h"
-#include "orders/FilterBar.h"
-#include "orders/ListDisplay.h"
-#include "orders/OrderList.h"
+#include "orders/widgets/FilterBar.h"
+#include "orders/widgets/ListDisplay.h"
+#include "orders/widgets/OrderList.h"
 #include "orders/OrderListHost.h"
 #include "printing/CheckPrinter.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PdfText.h"
 #include "printing/PrintOptions.h"
-#include "printing/PrintProgress.h"
+#include "printing/widgets/PrintProgress.h"
 #include "printing/PrintingHost.h"
 #include "printing/TestQueues.h"
 #include "support/FakeShell.h"

@@ -6,7 +6,7 @@
 //   bench_kdfa_all [ORDERS]
 #include "TestHost.h"
 #include "common/CourierPlan.h"
-#include "sellers/SellerSetup.h"
+#include "sellers/widgets/SellerSetup.h"
 #include "support/TestFolder.h"
 
 #include <QApplication>

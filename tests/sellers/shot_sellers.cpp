@@ -2,9 +2,9 @@
 // 设置所有省份为... (many couriers, long names), and the sender editor on an existing sender.
 #include "TestHost.h"
 #include "common/CourierPlan.h"
-#include "sellers/Form_Myinfo.h"
-#include "sellers/Picture_wlfa.h"
-#include "sellers/SellerSetup.h"
+#include "sellers/widgets/Form_Myinfo.h"
+#include "sellers/widgets/Picture_wlfa.h"
+#include "sellers/widgets/SellerSetup.h"
 #include "support/ShotProgram.h"
 
 #include <QDir>

@@ -2,12 +2,12 @@
 // order it was opened for, the seller's default courier and the gaps of the seller's orders.
 #include "TestHost.h"
 #include "common/Recordset.h"
-#include "sellers/CourierPicker.h"
-#include "sellers/Picture_wlfa.h"
-#include "sellers/SellerSetup.h"
+#include "sellers/widgets/CourierPicker.h"
+#include "sellers/widgets/Picture_wlfa.h"
+#include "sellers/widgets/SellerSetup.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/TwipsGeometry.h"
 
 #include <QCheckBox>
 #include <QListWidget>

@@ -3,12 +3,12 @@
 #include "common/SettingsRow.h"
 #include "common/VbError.h"
 #include "sellers/CourierChoice.h"
-#include "sellers/Picture_wlfa.h"
+#include "sellers/widgets/Picture_wlfa.h"
 #include "sellers/PlanCaptions.h"
-#include "sellers/SellerSetup.h"
+#include "sellers/widgets/SellerSetup.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
-#include "ui/ClickLabel.h"
+#include "ui/widgets/ClickLabel.h"
 #include "ui/Twips.h"
 
 #include <QListWidget>

@@ -2,14 +2,14 @@
 // copies box, and what each entry reaches.
 #include "TestHost.h"
 #include "common/VbError.h"
-#include "sellers/CourierPicker.h"
-#include "sellers/Picture_wlfa.h"
+#include "sellers/widgets/CourierPicker.h"
+#include "sellers/widgets/Picture_wlfa.h"
 #include "sellers/PreviewMenuHost.h"
-#include "sellers/PreviewMenus.h"
-#include "sellers/SellerSetup.h"
+#include "sellers/widgets/PreviewMenus.h"
+#include "sellers/widgets/SellerSetup.h"
 #include "support/TestFolder.h"
-#include "ui/PictureMenu.h"
-#include "ui/TwipsGeometry.h"
+#include "ui/widgets/PictureMenu.h"
+#include "ui/widgets/TwipsGeometry.h"
 #include "support/Ceiling.h"
 
 #include <QFrame>

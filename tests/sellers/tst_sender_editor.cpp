@@ -1,12 +1,12 @@
 // The sender editor on real widgets: saves, changes and deletes senders through the seller
 // setup, and the seller lists follow.
 #include "TestHost.h"
-#include "sellers/Form_Myinfo.h"
-#include "sellers/SellerSetup.h"
+#include "sellers/widgets/Form_Myinfo.h"
+#include "sellers/widgets/SellerSetup.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
-#include "ui/ClickLabel.h"
-#include "ui/StripButton.h"
+#include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/StripButton.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>

@@ -3,9 +3,9 @@
 #include "TestHost.h"
 #include "common/VbError.h"
 #include "delivery_note/DefaultFaHuoSet.h"
-#include "sellers/Form_Myinfo.h"
-#include "sellers/SellerIdPopup.h"
-#include "sellers/SellerSetup.h"
+#include "sellers/widgets/Form_Myinfo.h"
+#include "sellers/widgets/SellerIdPopup.h"
+#include "sellers/widgets/SellerSetup.h"
 #include "sellers/TrackingNumbers.h"
 #include "support/TestFolder.h"
 

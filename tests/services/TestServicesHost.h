@@ -3,7 +3,7 @@
 // A hub stand-in for the online services: it keeps the state the main window would (server
 // address, update record, online flag, guide timer), makes the browser panes and the panels the
 // services open in a window of its own, and records what the services asked of it.
-#include "capture/BrowserPanes.h"
+#include "capture/widgets/BrowserPanes.h"
 #include "common/VbTimer.h"
 #include "services/ServicesHost.h"
 #include "support/FakeShell.h"

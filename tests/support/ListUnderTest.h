@@ -2,7 +2,7 @@
 
 // The order list on a window of its own, with a main-window stand-in that records what the
 // list asks (the tests that include this link vqpo_orders).
-#include "orders/OrderList.h"
+#include "orders/widgets/OrderList.h"
 #include "orders/OrderListHost.h"
 #include "support/FakeShell.h"
 #include "ui/Twips.h"

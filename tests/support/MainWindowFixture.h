@@ -12,16 +12,16 @@
 // must go before the fixture.
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
-#include "capture/Capture.h"
-#include "capture/ServiceTab.h"
+#include "capture/widgets/Capture.h"
+#include "capture/widgets/ServiceTab.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
-#include "import/ExcelImport.h"
-#include "orders/OrderList.h"
+#include "import/widgets/ExcelImport.h"
+#include "orders/widgets/OrderList.h"
 #include "support/Ceiling.h"
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
-#include "ui/MsgBox.h"
+#include "ui/widgets/MsgBox.h"
 #include "ui/Twips.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 // with the windows), the output folder from the first argument, and a fresh program folder
 // with the wait animation, gone when the program ends.
 #include "common/ProgramFolder.h"
-#include "ui/Form_wait.h"
+#include "ui/widgets/Form_wait.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
 // Finding a window's controls by their objectName, and clicking them as the user does.
-#include "ui/Controls.h"
+#include "ui/widgets/Controls.h"
 
 #include <QString>
 #include <QMouseEvent>

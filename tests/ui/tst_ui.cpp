@@ -1,8 +1,8 @@
 // Twips and colours, and the font kinds found among the installed families.
 #include "ui/BgrColor.h"
-#include "ui/ClickLabel.h"
-#include "ui/Controls.h"
-#include "ui/MsgBox.h"
+#include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/MsgBox.h"
 #include "ui/FontResolver.h"
 #include "ui/Twips.h"
 #include "ui/UiLanguage.h"

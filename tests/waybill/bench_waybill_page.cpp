@@ -5,7 +5,7 @@
 // display's own 0.1 s wait for the wait window is left out, as in the list's benchmark.
 #include "WaybillFixture.h"
 #include "common/Recordset.h"
-#include "orders/OrderList.h"
+#include "orders/widgets/OrderList.h"
 #include "orders/OrderListHost.h"
 #include "support/BenchFolder.h"
 #include "support/ListUnderTest.h"

@@ -6,10 +6,10 @@
 
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
-#include "capture/Capture.h"
+#include "capture/widgets/Capture.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
-#include "ui/Form_wait.h"
+#include "ui/widgets/Form_wait.h"
 #include "ui/UiLanguage.h"
 
 #include <QApplication>

@@ -1,0 +1,610 @@
+#include "printing/widgets/PrintRun.h"
+
+#include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
+#include "common/StartupFiles.h"
+#include "common/TextFile.h"
+#include "common/Vb.h"
+#include "common/VbError.h"
+#include "common/VbTimer.h"
+#include "orders/ListState.h"
+#include "orders/OrderListAccess.h"
+#include "printing/CheckPrinter.h"
+#include "printing/OffsetsFile.h"
+#include "printing/PrintOptions.h"
+#include "printing/widgets/PrintProgress.h"
+#include "printing/PrinterSettings.h"
+#include "printing/PrintingHost.h"
+#include "ui/MainShell.h"
+#include "ui/MsgBoxStyle.h"
+#include "ui/widgets/TwipsGeometry.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+const QString kRunTitle = QStringLiteral("Velto打单");
+const QString kRunCrLf = QStringLiteral("\r\n");
+const QString kFilePrinter = QStringLiteral("打印到快递文件");
+const QString kRunFhPrinterFile = QStringLiteral("data/set/Print_fh_default.dat");
+
+constexpr int kWaybillView = -405;
+constexpr int kNoteView = -810;
+constexpr int kPollMs = 500;
+
+QString twoLines(const char *first, const char *second)
+{
+    return QString::fromUtf8(first) + kRunCrLf + QString::fromUtf8(second);
+}
+
+// The first line of a settings file that must be there; a missing, unreadable or empty file is
+// an error of the check (as reading past its end was).
+QString requiredFirstLine(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists())
+        throw VbError::fileNotFound(path);
+    if (f.size() == 0)
+        throw VbError(62, QStringLiteral("Input past end of file"));
+    bool ok = false;
+    const QString line = TextFile::readFirstLine(path, &ok);
+    if (!ok)
+        throw VbError::pathAccess(path);
+    return line;
+}
+
+} // namespace
+
+PrintRun::PrintRun(MainShell &shell, PrintingHost &host, PrintOptions &options, QObject *parent)
+    : QObject(parent)
+    , m_shell(shell)
+    , m_host(host)
+    , m_options(options)
+    , m_printer(std::make_unique<PrintSurface>())
+{
+    Timer_PrintStatus = new VbTimer(this);
+    Timer_PrintStatus->setObjectName(QStringLiteral("Timer_PrintStatus"));
+    connect(Timer_PrintStatus, &VbTimer::Timer, this, &PrintRun::Timer_PrintStatus_Timer);
+    m_watch = new QTimer(this);
+    m_watch->setSingleShot(true);
+    connect(m_watch, &QTimer::timeout, this, &PrintRun::watchTick);
+    m_printer->setDocumentSink(
+        [this](const QByteArray &pdf, const Cups::Paper &paper, QString *error) { return sendDocument(pdf, paper, error); });
+}
+
+PrintRun::~PrintRun() = default;
+
+bool PrintRun::isRunning() const
+{
+    return Timer_PrintStatus->Interval() != 0;
+}
+
+PrintedDocument PrintRun::lastDocument() const
+{
+    PrintedDocument d;
+    d.kind = Print_kind;
+    d.job = Print_job;
+    d.orderId = m_printId;
+    d.courier = Print_courier;
+    d.fileRun = !Print_file_line.isEmpty();
+    return d;
+}
+
+QString PrintRun::jobFailedMessage(const QString &job, const QString &orderSign, const QString &why)
+{
+    return QStringLiteral("打印任务[") + job + QStringLiteral("]") + why + QStringLiteral("！") + kRunCrLf +
+           QStringLiteral("订单[") + orderSign + QStringLiteral("]没有标记为已打印，打印已停止。");
+}
+
+QString PrintRun::slotMismatchMessage(const QString &orderSign)
+{
+    return QStringLiteral("订单[") + orderSign + QStringLiteral("]的预览还没有生成，不能打印。") + kRunCrLf +
+           QStringLiteral("打印已停止，请检查快递单模版或发货单格式后再打单！");
+}
+
+QString PrintRun::queueUnreadableText(const QString &status)
+{
+    return QStringLiteral("读不到打印机队列，等待中：") + status;
+}
+
+QString PrintRun::sendFailedText(const QString &reason)
+{
+    return QStringLiteral("没有送进打印机队列：") + reason;
+}
+
+QString PrintRun::finishedText(int total)
+{
+    return QStringLiteral("打印完成:") + QString::number(total) + QLatin1Char('/') + QString::number(total);
+}
+
+// ---- readiness check ------------------------------------------------------------------------
+
+void PrintRun::Print_check(int kind)
+{
+    bool started = false;
+    trap("120", [&] {
+        m_host.hideHelpTip();
+        m_shell.switchView(kind == 2 ? 1 : 2);
+        const int view = m_shell.viewTop();
+        // Offsets are two whole numbers of twips; a line that is not (edited or damaged) is
+        // refused as no adjustment at all, never printed with.
+        auto takeOffsets = [&](const QString &line) {
+            const auto o = OffsetsFile::parse(line);
+            if (!o) {
+                m_shell.msgBox(twoLines("您还没进行快递单默认打印机的调整！", "请设置后再打单！"),
+                               MsgBoxStyle::Exclamation, kRunTitle);
+                m_host.openPrinterDialog(true);
+                return false;
+            }
+            Print_BJ = o->left;
+            Print_DJ = o->up;
+            return true;
+        };
+
+        if (view == kWaybillView) {
+            const QString kdFile = ProgramFolder::file(StartupFiles::KdDefaultFile);
+            if (!QFile::exists(kdFile)) {
+                Print_DJ = 0;
+                Print_BJ = 0;
+                const QString name = Cups::defaultPrinter();
+                if (name.isEmpty()) {
+                    m_shell.msgBox(twoLines("您的打印机未能正常联机！", "请检查打印机或更改默认打印机后再打单！"),
+                                   MsgBoxStyle::Exclamation, kRunTitle);
+                    return;
+                }
+                m_options.setWaybillPrinter(name);
+                // The run sends to that printer by name, whatever becomes the default meanwhile.
+                Print_printer = name;
+                if (OffsetsFile::exists(name)) {
+                    const QString line = requiredFirstLine(OffsetsFile::path(name));
+                    if (!OffsetsFile::isFileLine(line) && !takeOffsets(line))
+                        return;
+                }
+            } else {
+                const QString chosen = requiredFirstLine(kdFile);
+                Print_DJ = 0;
+                Print_BJ = 0;
+                Print_printer.clear();
+                // The waybills go to this printer by name: the user's default stays as it is.
+                if (Cups::hasPrinter(chosen)) {
+                    Print_printer = chosen;
+                    Print_file_line.clear();
+                }
+                const QString caption = m_options.waybillPrinter();
+                if (!OffsetsFile::exists(caption)) {
+                    m_shell.msgBox(twoLines("您还没进行快递单默认打印机的调整！", "请设置后再打单！"),
+                                   MsgBoxStyle::Exclamation, kRunTitle);
+                    m_host.openPrinterDialog(true);
+                    return;
+                }
+                if (Print_printer.isEmpty() && caption != kFilePrinter) {
+                    m_shell.msgBox(
+                        twoLines("您设置的快递单打印机未能正常联机！", "请检查打印机后或更改默认打印机后再打单！"),
+                        MsgBoxStyle::Exclamation, kRunTitle);
+                    return;
+                }
+                const QString line = requiredFirstLine(OffsetsFile::path(caption));
+                if (OffsetsFile::isFileLine(line)) {
+                    Print_file_line = line;
+                } else {
+                    Print_file_line.clear();
+                    if (!takeOffsets(line))
+                        return;
+                }
+            }
+        } else if (view == kNoteView) {
+            // The notes go to the delivery-note printer by name, and the poll watches its queue.
+            const QString notePrinterFile = ProgramFolder::file(kRunFhPrinterFile);
+            const QString notePrinter =
+                QFile::exists(notePrinterFile) ? Vb::Trim(requiredFirstLine(notePrinterFile)) : QString();
+            if (notePrinter.isEmpty()) {
+                m_shell.msgBox(twoLines("您还没设置默认的发货单打印机！", "请设置后再打单！"), MsgBoxStyle::Exclamation,
+                               kRunTitle);
+                m_host.openPrinterDialog(false);
+                return;
+            }
+            Print_printer = notePrinter;
+            // A courier file is a waybill printer's matter: notes always wait for their queue.
+            Print_file_line.clear();
+            const QString paperFile = ProgramFolder::file(StartupFiles::FhPaperFile);
+            if (!QFile::exists(paperFile)) {
+                m_shell.msgBox(twoLines("您还没选择发货单的默认纸张！", "请设置后再打单！"), MsgBoxStyle::Exclamation,
+                               kRunTitle);
+                m_host.openPrinterDialog(false);
+                return;
+            }
+            // The stored paper becomes the notes' paper; one that is not a valid paper string is
+            // as good as none.
+            const QString line = requiredFirstLine(paperFile);
+            if (line != m_host.paperFields().join(QLatin1Char('|')) && !m_host.FHPAPER(line)) {
+                m_shell.msgBox(twoLines("您还没选择发货单的默认纸张！", "请设置后再打单！"), MsgBoxStyle::Exclamation,
+                               kRunTitle);
+                m_host.openPrinterDialog(false);
+                return;
+            }
+            const QStringList fields = m_host.paperFields();
+            if (fields.size() < 5)
+                throw VbError::subscript();
+            const double width = Vb::CDbl(fields.at(3));
+            const double height = Vb::CDbl(fields.at(4));
+            m_printer->SetPaperSize(1, PrintSurface::tenthsOfMm(height), PrintSurface::tenthsOfMm(width));
+            PrintSurface &p = *m_printer;
+            p.ScaleLeft = PrintSurface::OriginInside;
+            p.ScaleTop = PrintSurface::OriginInside;
+            p.ScaleWidth = float(width);
+            p.ScaleHeight = float(height);
+            p.CurrentX = 0;
+            p.CurrentY = 0;
+            p.DrawWidth = 1;
+        }
+
+        // The copies and the vertical scale are read for every waybill: refuse a run they would
+        // break in the middle.
+        if (kind == 2) {
+            const QString copies = Vb::Trim(m_options.copies());
+            if (!Vb::IsNumeric(copies) || !quietTrap([&] { Vb::CInt(copies); })) {
+                m_shell.msgBox(twoLines("快递单的打印份数只能填数字！", "请改正后再打单！"), MsgBoxStyle::Exclamation,
+                               kRunTitle);
+                return;
+            }
+            if (!Vb::IsNumeric(Vb::Trim(m_options.heightScale()))) {
+                m_shell.msgBox(twoLines("快递单的打印高度比例只能填数字！", "请改正后再打单！"),
+                               MsgBoxStyle::Exclamation, kRunTitle);
+                return;
+            }
+        }
+
+        if (Print_file_line.isEmpty()) {
+            QString info, jobs;
+            if (CheckPrinter(Print_printer, info, jobs) != PrinterStatus::Retrieved) {
+                m_shell.msgBox(twoLines("请检查您的打印机!", "请检查您的打印机后再打单！"), MsgBoxStyle::Exclamation,
+                               QStringLiteral("提示"));
+                return;
+            }
+            if (jobs != PrinterStatus::NoJobs) {
+                m_shell.msgBox(QStringLiteral("打印机中有未完成的打印任务：") + kRunCrLf + kRunCrLf + jobs +
+                                   QStringLiteral("请您先将上述任务完成！"),
+                               MsgBoxStyle::Exclamation, kRunTitle);
+                return;
+            }
+        }
+
+        if (kind == 2)
+            Print_kind = PrintKind::Waybill;
+        else if (kind == 8)
+            Print_kind = PrintKind::DeliveryNote;
+        else
+            return;
+        OrderListAccess &list = m_host.orders();
+        Print_total = 0;
+        quietTrap([&] { Print_total = list.List_rs().RecordCount(); });
+        Print_pos = 0;
+        Print_job.clear();
+        Print_courier.clear();
+        // The view switch above drew page 1 of this very list: document 1 need not draw it again.
+        m_pageOneDrawn = list.state().Page_now == 1 && list.state().Open_mode.isEmpty() &&
+                         m_shell.viewTop() == (kind == 2 ? kWaybillView : kNoteView);
+        list.state().Page_now = 0;
+        m_sentJobs.clear();
+        m_printId = 0;
+        m_printSign.clear();
+        m_documentWhole = false;
+        m_progressText.clear();
+        m_sendError.clear();
+        showWaitText(QString());
+        // Each kind to its own printer; a courier-file run, whose pseudo printer is no queue,
+        // to the default printer.
+        m_target = Print_printer.isEmpty() ? Cups::defaultPrinter() : Print_printer;
+        Timer_PrintStatus->setInterval(kPollMs);
+        started = true;
+    });
+    // The queue was just found empty: the first tick comes at once, before anything else runs.
+    if (started) {
+        m_watchClock.start();
+        watchTick();
+    }
+}
+
+// ---- the poll -----------------------------------------------------------------------------------
+
+PrintRun::JobsOutcome PrintRun::sentJobsOutcome(QString *why) const
+{
+    for (int id : m_sentJobs) {
+        Cups::Job job;
+        if (!Cups::jobById(id, &job)) {
+            *why = QStringLiteral("的结果读不到");
+            return JobsOutcome::Failed;
+        }
+        switch (job.state) {
+        case Cups::JobState::Completed:
+            break;
+        case Cups::JobState::Cancelled:
+            *why = QStringLiteral("已被取消");
+            return JobsOutcome::Failed;
+        case Cups::JobState::Aborted:
+            *why = QStringLiteral("打印失败");
+            return JobsOutcome::Failed;
+        default:
+            return JobsOutcome::Waiting;
+        }
+    }
+    return JobsOutcome::Completed;
+}
+
+void PrintRun::startWatch()
+{
+    m_watchClock.start();
+    m_watch->start(0);
+}
+
+void PrintRun::watchTick()
+{
+    if (!isRunning())
+        return;
+    // Only the end of every job just sent lets the poll's work start early.
+    if (Print_file_line.isEmpty()) {
+        for (int id : std::as_const(m_sentJobs)) {
+            Cups::Job job;
+            if (Cups::jobById(id, &job) && job.state < Cups::JobState::Cancelled) {
+                if (m_watchClock.elapsed() < WatchMs)
+                    m_watch->start(WatchStepMs);
+                return;
+            }
+        }
+    }
+    Timer_PrintStatus_Timer();
+}
+
+void PrintRun::Timer_PrintStatus_Timer()
+{
+    trap("168", [&] {
+        QString jobs;
+        if (Print_file_line.isEmpty()) {
+            QString info;
+            QueueRead read;
+            const QString status = CheckPrinter(Print_printer, info, jobs, &read);
+            if (status != PrinterStatus::Retrieved) {
+                showWaitText(queueUnreadableText(status));
+                return;
+            }
+            const QString reason = jobs == PrinterStatus::NoJobs ? QString() : PrinterStatus::waitReason(read);
+            showWaitText(reason.isEmpty() ? QString() : QStringLiteral("等待中：") + reason);
+        } else {
+            jobs = PrinterStatus::NoJobs;
+        }
+        if (jobs != PrinterStatus::NoJobs)
+            return;
+        // A courier-file run asks nothing of the spooler.
+        if (Print_file_line.isEmpty()) {
+            QString why;
+            switch (sentJobsOutcome(&why)) {
+            case JobsOutcome::Waiting:
+                return;
+            case JobsOutcome::Failed:
+                stopRun(jobFailedMessage(Print_job, m_printSign, why));
+                return;
+            case JobsOutcome::Completed:
+                break;
+            }
+        }
+        Timer_PrintStatus->setInterval(0);
+        m_watch->stop();
+        if (m_host.orders().state().Open_mode.isEmpty() && !Print_job.isEmpty() && m_documentWhole) {
+            if (trap("169", [&] { Print_Sign_Tj(lastDocument()); })) {
+                updateProgressBar();
+                // The booked order's row shows its new mark.
+                quietTrap([&] { m_host.orders().refreshMarks((Print_pos - 1) % OrderListAccess::Rows); });
+            }
+        }
+        PrintDj();
+    });
+}
+
+void PrintRun::stopRun(const QString &message)
+{
+    Timer_PrintStatus->setInterval(0);
+    m_watch->stop();
+    showWaitText(QString());
+    Print_job.clear();
+    m_sentJobs.clear();
+    m_documentWhole = false;
+    m_shell.msgBox(message, MsgBoxStyle::Exclamation, kRunTitle);
+    emit runEnded();
+}
+
+bool PrintRun::sendDocument(const QByteArray &pdf, const Cups::Paper &paper, QString *error)
+{
+    const int id = Cups::sendPdf(m_target, Print_job, pdf, paper);
+    if (id <= 0) {
+        // The queue's own reason when it refuses jobs (cupsreject), else the scheduler's answer.
+        const int number = Cups::lastError();
+        QString reason = Cups::lastErrorText();
+        Cups::Printer printer;
+        if (Cups::readPrinter(m_target, &printer) && !printer.accepting && !printer.stateMessage.isEmpty())
+            reason = printer.stateMessage;
+        if (reason.isEmpty())
+            reason = QString::number(number);
+        m_sendError = reason;
+        if (error)
+            *error = reason;
+        throw VbError(number, QStringLiteral("打印任务发送失败：") + reason);
+    }
+    m_sentJobs << id;
+    return true;
+}
+
+void PrintRun::showProgressText(const QString &text)
+{
+    if (PrintProgress *p = m_host.printProgress())
+        p->setStateText(text);
+}
+
+void PrintRun::showWaitText(const QString &text)
+{
+    if (PrintProgress *p = m_host.printProgress())
+        p->setWaitText(text);
+}
+
+void PrintRun::finishRun()
+{
+    m_watch->stop();
+    showWaitText(QString());
+    if (Print_total > 0)
+        showProgressText(finishedText(Print_total));
+    quietTrap([&] { m_host.orders().refreshMarks(); });
+    emit runEnded();
+}
+
+void PrintRun::updateProgressBar()
+{
+    PrintProgress *p = m_host.printProgress();
+    if (!p || Print_total <= 0)
+        return;
+    Twips::setWidth(p->Shape_BAR, int(qint64(Twips::width(p)) * Print_pos / Print_total));
+}
+
+// ---- the print step ---------------------------------------------------------------------------
+
+void PrintRun::PrintDj()
+{
+    m_sendError.clear();
+    if (trap("170pp", [&] { printStep(false); }))
+        return;
+    // A document the queue did not take stops the run; any other failure abandons the order.
+    if (!m_sendError.isEmpty()) {
+        stopRun(jobFailedMessage(Print_job, m_printSign, sendFailedText(m_sendError)));
+        return;
+    }
+    printStep(true);
+}
+
+void PrintRun::printStep(bool resume)
+{
+    // In the second pass after a failure every statement that fails is skipped.
+    auto run = [resume](auto &&statement) {
+        if (resume)
+            quietTrap(statement);
+        else
+            statement();
+    };
+    const bool note = Print_kind == PrintKind::DeliveryNote;
+    const bool waybill = Print_kind == PrintKind::Waybill;
+    if (!note && !waybill)
+        return;
+    OrderListAccess &list = m_host.orders();
+
+    ++Print_pos;
+    if (Print_pos > Print_total) {
+        if (waybill)
+            list.state().Select_ids.clear();
+        finishRun();
+        return;
+    }
+    const int row = (Print_pos - 1) % OrderListAccess::Rows;
+    if (row == 0 && Print_pos == 1 && m_pageOneDrawn)
+        list.state().Page_now = 1;
+    else if (row == 0)
+        run([&] {
+            if (waybill)
+                list.nextPage();
+            else
+                m_host.Label_fh_next_Click();
+        });
+    m_pageOneDrawn = false;
+
+    // A new document: nothing of it is sent yet, and nothing a failed one drew is kept.
+    m_printer->abortDocument();
+    m_sentJobs.clear();
+    m_documentWhole = false;
+    m_printId = 0;
+    m_printSign.clear();
+    Recordset &rs = list.List_rs();
+    run([&] { rs.setAbsolutePosition(Print_pos); });
+    if (note) {
+        run([&] {
+            m_printId = rs.value(QStringLiteral("id")).toLongLong();
+            m_printSign = rs.text(QStringLiteral("order_sign"));
+            Print_job = PrintKind::DeliveryNote + QLatin1Char('-') + rs.text(QStringLiteral("id")) + QLatin1Char('-') +
+                        m_printSign;
+        });
+    } else {
+        quietTrap([&] { m_printId = rs.value(QStringLiteral("id")).toLongLong(); });
+        quietTrap([&] { m_printSign = rs.text(QStringLiteral("order_sign")); });
+        quietTrap([&] { Print_job = PrintKind::Waybill + QLatin1Char('-') + rs.text(QStringLiteral("order_sign")); });
+    }
+
+    // The preview must show this order: a slot left from another order is never printed.
+    if (!slotMatches(row, note)) {
+        stopRun(slotMismatchMessage(m_printSign));
+        return;
+    }
+
+    if (note) {
+        bool goOn = true;
+        run([&] { goOn = printNote(row); });
+        if (!m_sendError.isEmpty()) {
+            stopRun(jobFailedMessage(Print_job, m_printSign, sendFailedText(m_sendError)));
+            return;
+        }
+        if (!goOn) {
+            Print_job.clear();
+            emit runEnded();
+            return;
+        }
+    } else {
+        run([&] { printWaybill(row); });
+        if (!m_sendError.isEmpty()) {
+            stopRun(jobFailedMessage(Print_job, m_printSign, sendFailedText(m_sendError)));
+            return;
+        }
+    }
+
+    run([&] {
+        m_progressText = QStringLiteral("当前:") + QString::number(Print_pos) + QLatin1Char('/') +
+                         QString::number(Print_total) + QStringLiteral("  ") + Print_job + QStringLiteral(" - ") +
+                         slotCourier(row);
+        showProgressText(m_progressText);
+    });
+    if (m_documentWhole)
+        emit documentSent(Print_pos);
+
+    if (waybill) {
+        QStringList &flags = m_shell.softSetFlags();
+        if (flags.size() > 5 && flags.at(5) == u"0") {
+            m_shell.setGuideStep(5);
+            flags[5] = QStringLiteral("1");
+            m_shell.SoftSet_Save();
+            m_shell.setGuideStep(0);
+            m_shell.msgBox(QStringLiteral("下面将要调整打印偏移。") + kRunCrLf + QStringLiteral("调整方法：") + kRunCrLf +
+                               QStringLiteral("[1]在快递面单空白处点鼠标右键；") + kRunCrLf +
+                               QStringLiteral("[2]在弹出的右键菜单点[快递单打印偏移调整]。") + kRunCrLf +
+                               QStringLiteral("[3]将显示项目调整到与打印出来的一样，保存。"),
+                           MsgBoxStyle::Information, QStringLiteral("Velto打单无障碍引导"));
+            // This waybill is never booked: the next run prints its order again.
+            Print_job.clear();
+            m_documentWhole = false;
+            emit runEnded();
+            return;
+        }
+    }
+
+    run([&] { keepLastBlockInView(); });
+    Timer_PrintStatus->setInterval(kPollMs);
+    startWatch();
+}
+
+void PrintRun::keepLastBlockInView()
+{
+    int n = 9;
+    if (Print_total - Print_pos < 10) {
+        n = Print_total % 10;
+        if (Print_pos <= Print_total - n)
+            n = 9;
+    }
+    m_host.orders().keepRowInView(n);
+}

@@ -1,0 +1,63 @@
+#include "ui/widgets/Controls.h"
+
+#include "ui/widgets/TwipsGeometry.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QStyle>
+#include <QWidget>
+
+QString arrayName(const char *base, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    // Labels show names, messages and values from outside: markup in them is text.
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QWidget *makePanel(QWidget *parent, const QString &name)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+void holdTextLine(QWidget *w)
+{
+    const int line = Twips::fromPx(w->fontMetrics().height());
+    if (Twips::height(w) >= line)
+        return;
+    Twips::setHeight(w, line);
+    if (auto *label = qobject_cast<QLabel *>(w))
+        label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+}
+
+void widenListToEntries(QComboBox *box)
+{
+    QAbstractItemView *view = box->view();
+    const int entries = view->sizeHintForColumn(0) + 2 * view->frameWidth() +
+                        box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    view->setMinimumWidth(entries);
+}
+
+void setBack(QWidget *w, const QColor &colour)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+}
+
+void setInk(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
