@@ -1,4 +1,10 @@
-# Helpers shared by every folder's CMakeLists.txt.
+# Helpers shared by every folder's CMakeLists.txt, and by the sanitizer and fuzz projects, which
+# build libraries of rules only.
+
+get_filename_component(VQPO_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+# The subsystems, in the order of their dependencies; the programs on top of them.
+set(VQPO_SUBSYSTEMS common ui orders sellers capture waybill delivery_note printing import services command)
+set(VQPO_PROGRAMS app door Automatic_Update)
 
 # Precompiled Qt headers: the Qt headers are most of what every file of the project compiles.
 # Each set is compiled once, by one target, and reused by every target of its kind (the reusing
@@ -7,24 +13,52 @@ set(VQPO_PCH_CORE
   <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QMap> <QObject> <QPointer>
   <QRegularExpression> <QSaveFile> <QString> <QStringList> <QTextStream> <QTimer> <QUrl> <QVariant>
   <algorithm> <array> <cmath> <functional> <memory> <optional> <vector>)
-set(VQPO_PCH_WIDGETS ${VQPO_PCH_CORE}
-  <QApplication> <QCheckBox> <QComboBox> <QLabel> <QLineEdit> <QListWidget> <QMouseEvent> <QPainter>
+set(VQPO_PCH_RULES ${VQPO_PCH_CORE} <QFont> <QImage> <QPainter>)
+set(VQPO_PCH_WIDGETS ${VQPO_PCH_RULES}
+  <QApplication> <QCheckBox> <QComboBox> <QLabel> <QLineEdit> <QListWidget> <QMouseEvent>
   <QPlainTextEdit> <QPushButton> <QWidget>)
 
-# vqpo_library(<name> SOURCES ... LIBS ...): a static library of one src/ folder. Includes name
-# their library ("orders/OrderList.h"), so src/ is the one include folder.
+# What makes a program load the widgets: a library of widgets, or Qt's widget modules.
+set(VQPO_WIDGET_LINKS "_widgets$|^vqpo_(app|door|automatic_update)$|^Qt6::(Widgets|WebEngine|PrintSupport|OpenGLWidgets)")
+
+# vqpo_library(<name> [WIDGETS] SOURCES ... LIBS ...): a static library of one src/ folder.
+# Includes name their library ("orders/OrderList.h"), so src/ is the one include folder.
+# A subsystem's rules (src/<x>/, vqpo_<x>) need no window: Qt Core, Gui, Sql and Network, and the
+# real part they speak to. Its panels and windows (src/<x>/widgets/, vqpo_<x>_widgets) are
+# WIDGETS libraries on top of them; so are the hub and the two programs.
 function(vqpo_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_WIDGETS)
+    foreach(lib IN LISTS A_LIBS)
+      if(lib MATCHES "${VQPO_WIDGET_LINKS}")
+        message(FATAL_ERROR "${name} is a library of rules: it cannot link ${lib}")
+      endif()
+    endforeach()
+  endif()
   add_library(${name} STATIC ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${VQPO_ROOT}/src)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
-  # The widget libraries share the headers vqpo_ui compiles (vqpo_common has its own).
+  # vqpo_common has its own headers; vqpo_ui compiles those of the rules, vqpo_ui_widgets those
+  # of the widgets.
   if(name STREQUAL "vqpo_ui")
+    target_precompile_headers(${name} PRIVATE ${VQPO_PCH_RULES})
+  elseif(name STREQUAL "vqpo_ui_widgets")
     target_precompile_headers(${name} PRIVATE ${VQPO_PCH_WIDGETS})
-  elseif(TARGET vqpo_ui AND NOT name STREQUAL "vqpo_common")
+  elseif(A_WIDGETS AND TARGET vqpo_ui_widgets)
+    target_precompile_headers(${name} REUSE_FROM vqpo_ui_widgets)
+  elseif(NOT A_WIDGETS AND TARGET vqpo_ui AND NOT name STREQUAL "vqpo_common")
     target_precompile_headers(${name} REUSE_FROM vqpo_ui)
   endif()
+endfunction()
+
+# vqpo_add_rules(<folder> ...): the libraries of rules of these folders of src/.
+function(vqpo_add_rules)
+  foreach(folder IN LISTS ARGN)
+    if(EXISTS ${VQPO_ROOT}/src/${folder}/CMakeLists.txt)
+      add_subdirectory(${VQPO_ROOT}/src/${folder} ${CMAKE_BINARY_DIR}/src/${folder})
+    endif()
+  endforeach()
 endfunction()
 
 # vqpo_test(<name> SOURCES ... LIBS ... [LABELS ...]): one Qt Test program, registered with CTest.
@@ -32,14 +66,18 @@ function(vqpo_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE vqpo_test_support ${A_LIBS})
-  # The test headers compiled once for all tests of logic, once for all tests of windows
-  # (tests/support): a test of logic links vqpo_common only.
+  # The test headers compiled once for all tests of rules, once for all tests of windows
+  # (tests/support). A test of rules links rules libraries only, and no widgets: its programs
+  # are listed for tests/rules_links, which reads what they load.
   set(kind core)
   foreach(lib IN LISTS A_LIBS)
-    if(NOT lib MATCHES "^(vqpo_common|vqpo_vendor_server|Qt6::(Core|Gui|Network|Sql))$")
+    if(lib MATCHES "${VQPO_WIDGET_LINKS}")
       set(kind widgets)
     endif()
   endforeach()
+  if(kind STREQUAL "core")
+    set_property(GLOBAL APPEND PROPERTY VQPO_RULES_TESTS ${name})
+  endif()
   target_precompile_headers(${name} REUSE_FROM vqpo_test_pch_${kind})
   target_compile_definitions(${name} PRIVATE VQPO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                                              VQPO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
