@@ -149,7 +149,7 @@ int main(int argc, char *argv[])
     FakeShell shell;
     FakeImportHost host;
     QWidget window;
-    shell.window = &window;
+    shell.setWindow(&window);
     auto importOnce = [&](const QString &book) -> double {
         QFile::remove(database);
         QFile::copy(dir.filePath(QStringLiteral("pristine.db")), database);

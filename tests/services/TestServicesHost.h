@@ -22,7 +22,7 @@ public:
         panes = std::make_unique<BrowserPanes>(&window, false);
         turnPage = new QWidget(&window);
         offset = new QWidget(&window);
-        shell.window = &window;
+        shell.setWindow(&window);
     }
 
     QString url = QStringLiteral("http://127.0.0.1:1");

@@ -6,6 +6,7 @@
 #include "ui/MsgBoxStyle.h"
 
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -19,8 +20,14 @@ public:
     // The message boxes shown, each "prompt|style|title".
     QStringList messages;
     int answer = MsgBoxAnswer::OK;
-    // The window the subsystem places its panels in and hides or shows (may stay null).
+    // The window the subsystem places its panels in and hides or shows (may stay null; set by
+    // setWindow, so that a test of rules needs no widgets).
     QWidget *window = nullptr;
+    template <typename Widget> void setWindow(Widget *w)
+    {
+        window = w;
+        m_showWindow = [w](bool shown) { shown ? w->show() : w->hide(); };
+    }
     QStringList flags = QStringList(7, QStringLiteral("0"));
     int saves = 0;
     int guideStep = -1;
@@ -33,14 +40,14 @@ public:
     void showMainWindow() override
     {
         calls << QStringLiteral("show");
-        if (window)
-            window->show();
+        if (m_showWindow)
+            m_showWindow(true);
     }
     void hideMainWindow() override
     {
         calls << QStringLiteral("hide");
-        if (window)
-            window->hide();
+        if (m_showWindow)
+            m_showWindow(false);
     }
     int msgBox(const QString &prompt, int style, const QString &title) override
     {
@@ -81,4 +88,7 @@ public:
         ++refreshes;
         calls << QStringLiteral("refresh");
     }
+
+private:
+    std::function<void(bool shown)> m_showWindow;
 };

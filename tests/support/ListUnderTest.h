@@ -42,7 +42,7 @@ struct ListUnderTest
     explicit ListUnderTest(int width = 1200, int height = 900)
     {
         window.resize(width, height);
-        host.window = &window;
+        host.setWindow(&window);
         list = new OrderList(host, host, &window);
         placeListArea(*list, width - 8, height - 300);
     }
