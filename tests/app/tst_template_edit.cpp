@@ -24,6 +24,7 @@
 #include "support/TestFolder.h"
 #include "ui/MsgBoxStyle.h"
 #include "ui/widgets/PictureMenu.h"
+#include "ui/widgets/TwipsGeometry.h"
 #include "waybill/CustomItems.h"
 #include "waybill/MobanItem.h"
 #include "waybill/MobanTemplate.h"
