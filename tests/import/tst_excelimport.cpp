@@ -221,7 +221,7 @@ void TestExcelImport::init()
     m_host = std::make_unique<FakeImportHost>();
     m_window = std::make_unique<QWidget>();
     m_window->resize(1200, 800);
-    m_shell->window = m_window.get();
+    m_shell->setWindow(m_window.get());
     m_import = std::make_unique<ExcelImport>(*m_shell, *m_host, m_window.get());
 }
 

@@ -104,7 +104,7 @@ void TstManualEntry::init()
     m_window = new QWidget;
     m_window->resize(1200, 900);
     m_host = new FakeMain;
-    m_host->window = m_window;
+    m_host->setWindow(m_window);
     m_host->areas.loadText(AreaTable::shippedText().remove(u'\n'));
     m_list = new OrderList(*m_host, *m_host, m_window);
     m_list->display().frame().Picture_main->setGeometry(4, 68, 1192, 800);

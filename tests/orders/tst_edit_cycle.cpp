@@ -93,7 +93,7 @@ void TstEditCycle::init()
     m_window = new QWidget;
     m_window->resize(1200, 900);
     m_host = new FakeMain;
-    m_host->window = m_window;
+    m_host->setWindow(m_window);
     m_list = new OrderList(*m_host, *m_host, m_window);
     m_list->display().frame().Picture_main->setGeometry(4, 68, 1192, 800);
     for (int i = 0; i < ListDisplay::Rows; ++i)

@@ -54,7 +54,7 @@ class FakeMain : public FakeShell, public OrderListHost, public PrintingHost
 public:
     FakeMain()
     {
-        window = &m_window;
+        setWindow(&m_window);
         list = std::make_unique<OrderList>(*this, *this, &m_window);
         progress = new PrintProgress(&m_window);
         flags[5] = QStringLiteral("1");

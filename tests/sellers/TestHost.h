@@ -17,7 +17,7 @@ public:
     {
         main.setObjectName(QStringLiteral("Form_Main"));
         main.resize(1000, 600); // 15000 x 9000 twips
-        window = &main;
+        setWindow(&main);
         guideStep = 5;
         senders = std::make_unique<Recordset>();
         senders->Open(SenderStore::selectText());

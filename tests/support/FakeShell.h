@@ -20,12 +20,11 @@ public:
     // The message boxes shown, each "prompt|style|title".
     QStringList messages;
     int answer = MsgBoxAnswer::OK;
-    // The window the subsystem places its panels in and hides or shows (may stay null; set by
-    // setWindow, so that a test of rules needs no widgets).
-    QWidget *window = nullptr;
+    // The window the subsystem places its panels in and hides or shows (may stay unset; a
+    // template, so that a test of rules needs no widgets).
     template <typename Widget> void setWindow(Widget *w)
     {
-        window = w;
+        m_window = w;
         m_showWindow = [w](bool shown) { shown ? w->show() : w->hide(); };
     }
     QStringList flags = QStringList(7, QStringLiteral("0"));
@@ -36,7 +35,7 @@ public:
     int refreshes = 0;
     int waitShown = 0; // times the wait window was shown
 
-    QWidget *mainWindow() override { return window; }
+    QWidget *mainWindow() override { return m_window; }
     void showMainWindow() override
     {
         calls << QStringLiteral("show");
@@ -90,5 +89,6 @@ public:
     }
 
 private:
+    QWidget *m_window = nullptr;
     std::function<void(bool shown)> m_showWindow;
 };

@@ -148,7 +148,7 @@ void TstTemplateEditor::init()
     m_window = std::make_unique<QWidget>();
     m_window->resize(1024, 768);
     m_shell = std::make_unique<FakeShell>();
-    m_shell->window = m_window.get();
+    m_shell->setWindow(m_window.get());
     m_host = std::make_unique<Host>(m_window.get());
     m_editor = std::make_unique<TemplateEditor>(*m_shell, *m_host, [this](const QString &n) {
         m_host->missing << n;
