@@ -10,7 +10,6 @@
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/VbError.h"
-#include "orders/widgets/ListDisplay.h"
 #include "orders/widgets/OrderEditor.h"
 #include "orders/widgets/OrderList.h"
 #include "sellers/widgets/SellerIdPopup.h"
