@@ -35,6 +35,10 @@ else
 fi
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
+# The web engine as the program starts it (capture/WebEngineStart): its views drawn in software,
+# and without a sandbox no zygote.
+export QT_QUICK_BACKEND=software QT_XCB_GL_INTEGRATION=none
+[ -n "${QTWEBENGINE_DISABLE_SANDBOX:-}" ] && QTWEBENGINE_CHROMIUM_FLAGS="$QTWEBENGINE_CHROMIUM_FLAGS --no-zygote"
 export LC_ALL=C.UTF-8
 
 # Services and extra checks that later modules add live in scripts/test.d/, run in order.

@@ -1,5 +1,6 @@
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
+#include "capture/WebEngineStart.h"
 #include "command/MainLock.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
@@ -12,7 +13,9 @@
 
 int main(int argc, char *argv[])
 {
-    // The web views share one GL context with the windows.
+    // The web engine draws in software and, without a sandbox, starts no zygote; the web views
+    // share one context with the windows.
+    WebEngineStart::apply();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vqpo"));

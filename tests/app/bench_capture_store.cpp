@@ -6,13 +6,14 @@
 #include "DemoFolder.h"
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
-#include "capture/widgets/BrowserPanes.h"
-#include "capture/widgets/BrowserTabs.h"
-#include "capture/widgets/Capture.h"
 #include "capture/DecodingFiles.h"
 #include "capture/DecodingScript.h"
 #include "capture/PageKey.h"
 #include "capture/SellerBindings.h"
+#include "capture/WebEngineStart.h"
+#include "capture/widgets/BrowserPanes.h"
+#include "capture/widgets/BrowserTabs.h"
+#include "capture/widgets/Capture.h"
 #include "capture/widgets/WebView.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
@@ -55,8 +56,8 @@ QString records(int run)
 {
     static const QStringList addresses{
         QStringLiteral("北京市朝阳区望京街道阜通东大街6号"), QStringLiteral("广西壮族自治区南宁市青秀区民族大道88号"),
-        QStringLiteral("江苏省苏州市昆山市前进中路100号"), QStringLiteral("浙江省杭州市西湖区文三路90号"),
-        QStringLiteral("上海市浦东新区张江路88弄6号"), QStringLiteral("四川省成都市武侯区人民南路四段1号")};
+        QStringLiteral("江苏省苏州市昆山市前进中路100号"),   QStringLiteral("浙江省杭州市西湖区文三路90号"),
+        QStringLiteral("上海市浦东新区张江路88弄6号"),       QStringLiteral("四川省成都市武侯区人民南路四段1号")};
     QString text;
     for (int i = 0; i < Captured; ++i) {
         QStringList f(15);
@@ -77,17 +78,19 @@ QString records(int run)
 // A shop page of about 1 MB: a long notice, then 200 orders in the demo shop's format.
 QString bigPage(int orders)
 {
-    QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>大页面</title></head><body>"
-                                  "<div>卖家：青木小铺</div><div>");
+    QString html =
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>大页面</title></head><body>"
+                       "<div>卖家：青木小铺</div><div>");
     const QString notice = QStringLiteral("本店所有商品均为手工制作，颜色以实物为准，发货前会再次检查包装。");
     while (html.toUtf8().size() < 900 * 1024)
         html += notice;
     html += QStringLiteral("</div>");
     for (int i = 0; i < orders; ++i) {
-        html += QStringLiteral("<div>订单号：8800 %1　成交时间：2026-03-01 09:12:33</div>"
-                               "<div>手工陶瓷杯 米白 350ml ¥48.00 ×%2</div><div>买家：page_buyer%1</div>"
-                               "<div>收货信息：林小雨，13912345678，北京市朝阳区望京街道阜通东大街6号院3号楼1201，100102</div>"
-                               "<div>买家留言：</div><div>卖家备注：</div>")
+        html += QStringLiteral(
+                    "<div>订单号：8800 %1　成交时间：2026-03-01 09:12:33</div>"
+                    "<div>手工陶瓷杯 米白 350ml ¥48.00 ×%2</div><div>买家：page_buyer%1</div>"
+                    "<div>收货信息：林小雨，13912345678，北京市朝阳区望京街道阜通东大街6号院3号楼1201，100102</div>"
+                    "<div>买家留言：</div><div>卖家备注：</div>")
                     .arg(i, 4, 10, QLatin1Char('0'))
                     .arg(i % 5 + 1);
     }
@@ -103,6 +106,8 @@ int orderCount()
 
 int main(int argc, char *argv[])
 {
+    // As the program starts its web engine.
+    WebEngineStart::apply();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTextStream out(stdout);
@@ -137,8 +142,9 @@ int main(int argc, char *argv[])
     }
     out << "orders in the table: " << Stored << ", captured per run: " << Captured << "\n";
     out << "RuKU of 200 orders (duplicate tests, splits, couriers, inserts, merge, list): median "
-        << QString::number(median(store), 'f', 1) << " ms (min " << QString::number(*std::min_element(store.begin(), store.end()), 'f', 1)
-        << ", max " << QString::number(*std::max_element(store.begin(), store.end()), 'f', 1) << ")\n";
+        << QString::number(median(store), 'f', 1) << " ms (min "
+        << QString::number(*std::min_element(store.begin(), store.end()), 'f', 1) << ", max "
+        << QString::number(*std::max_element(store.begin(), store.end()), 'f', 1) << ")\n";
     out.flush();
 
     // (2) a 1 MB page in the browser
@@ -150,9 +156,10 @@ int main(int argc, char *argv[])
         page.write(bigPage(PageOrders).toUtf8());
     }
     const QString url = QUrl::fromLocalFile(pagePath).toString(QUrl::FullyEncoded);
-    const QString script = TextFile::readLines(QStringLiteral(VQPO_DEMO_CONTENT "/vqpo/code/down/vqpo)demo)shop)orders-html.txt"))
-                               .join(QString())
-                               .mid(6); // after "[YE]1|"
+    const QString script =
+        TextFile::readLines(QStringLiteral(VQPO_DEMO_CONTENT "/vqpo/code/down/vqpo)demo)shop)orders-html.txt"))
+            .join(QString())
+            .mid(6); // after "[YE]1|"
     DecodingFiles::save(PageKey::Code_Key(url), QStringLiteral("1"), script);
     SellerBindings::append(QStringLiteral("淘宝:青木小铺"), Seller);
 
@@ -165,7 +172,8 @@ int main(int argc, char *argv[])
         QFile::remove(ProgramFolder::file(QStringLiteral("data/淘宝;abcdef.dat")));
         p.Picture_www[2]->show();
         tabs.navigateCurrent(url);
-        if (!QTest::qWaitFor([&] { return tabs.record(tabs.currentTab()).endsWith(QStringLiteral("big.html")); }, 30000))
+        if (!QTest::qWaitFor([&] { return tabs.record(tabs.currentTab()).endsWith(QStringLiteral("big.html")); },
+                             30000))
             qFatal("the page did not load");
 
         QString text;
@@ -189,7 +197,8 @@ int main(int argc, char *argv[])
             qFatal("the page was not stored");
         total << t.nsecsElapsed() / 1e6;
     }
-    out << "page text: " << QString::number(bytes / 1024 / 1024, 'f', 2) << " MB (UTF-8), " << PageOrders << " orders\n";
+    out << "page text: " << QString::number(bytes / 1024 / 1024, 'f', 2) << " MB (UTF-8), " << PageOrders
+        << " orders\n";
     out << "  text from the web view: median " << QString::number(median(textMs), 'f', 1) << " ms\n";
     out << "  page script: median " << QString::number(median(scriptMs), 'f', 1) << " ms\n";
     out << "  提取 to stored orders (text, page script, storing into 100,000, and the 0.1 s wait of 提取): median "

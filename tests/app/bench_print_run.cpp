@@ -7,16 +7,17 @@
 //
 // Run it where the tests' scheduler runs (CUPS_SERVER and VQPO_CUPS_OUT set, as test.sh sets
 // them) and with a display.
+#include "QuietWindow.h"
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
-#include "QuietWindow.h"
+#include "capture/WebEngineStart.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
+#include "import/widgets/ExcelImport.h"
 #include "printing/Cups.h"
 #include "printing/OffsetsFile.h"
 #include "printing/widgets/PrintRun.h"
-#include "import/widgets/ExcelImport.h"
 #include "ui/Twips.h"
 #include "ui/widgets/Form_wait.h"
 #include "ui/widgets/MsgBox.h"
@@ -52,11 +53,11 @@ constexpr int PressAndSwitchMs = 4 * 30 + 100;
 
 struct Figures
 {
-    double first = -1; // ms from the click to the first document in the queue
-    double total = -1; // ms from the click to the end of the run
+    double first = -1;    // ms from the click to the first document in the queue
+    double total = -1;    // ms from the click to the end of the run
     double firstCpu = -1; // ms of this process's processor time from the click to the first document
     double totalCpu = -1; // the same to the end of the run
-    int jobs = 0;      // completed jobs of the run
+    int jobs = 0;         // completed jobs of the run
 };
 
 Figures runOnce(int waybills)
@@ -79,8 +80,9 @@ Figures runOnce(int waybills)
     for (int i = 1; i <= waybills; ++i)
         Database::execute(QStringLiteral("insert into order_data (my_id, order_sign, NumSign, buy_name, buy_phone1, "
                                          "buy_address, delivery) values (?, ?, ?, ?, ?, ?, ?)"),
-                          {QStringLiteral("淘宝:小店"), QStringLiteral("淘宝:2026030100%1").arg(i, 6, 10, QLatin1Char('0')),
-                           i, QStringLiteral("买家%1").arg(i), QStringLiteral("1380000%1").arg(i, 4, 10, QLatin1Char('0')),
+                          {QStringLiteral("淘宝:小店"),
+                           QStringLiteral("淘宝:2026030100%1").arg(i, 6, 10, QLatin1Char('0')), i,
+                           QStringLiteral("买家%1").arg(i), QStringLiteral("1380000%1").arg(i, 4, 10, QLatin1Char('0')),
                            QStringLiteral("浙江省杭州市西湖区文三路%1号").arg(i), QStringLiteral("木棉速递")});
     db.commit();
     Database::close();
@@ -142,6 +144,8 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
+    // As the program starts its web engine.
+    WebEngineStart::apply();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);

@@ -10,6 +10,7 @@
 //                                   marker left), so that the integrity check runs.
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
+#include "capture/WebEngineStart.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "import/CalcOffice.h"
@@ -26,11 +27,11 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
-#include <functional>
-#include <utility>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -117,6 +118,8 @@ int measure(int argc, char *argv[], const QString &dir)
     // starting process passes on the time it launched it.
     const double launchedMs = argc >= 4 ? QByteArray(argv[3]).toDouble() : 0;
     const double beforeMainMs = launchedMs > 0 ? monotonicMs() - launchedMs : 0;
+    // As the program starts its web engine.
+    WebEngineStart::apply();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTextStream out(stdout);
@@ -127,8 +130,9 @@ int measure(int argc, char *argv[], const QString &dir)
         timespec cpu{}, own{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &own);
-        out << g_sinceMain.nsecsElapsed() / 1e6 << ' ' << stage << " (cpu " << qRound(cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6)
-            << ", main thread " << qRound(own.tv_sec * 1e3 + own.tv_nsec / 1e6) << ")\n";
+        out << g_sinceMain.nsecsElapsed() / 1e6 << ' ' << stage << " (cpu "
+            << qRound(cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6) << ", main thread "
+            << qRound(own.tv_sec * 1e3 + own.tv_nsec / 1e6) << ")\n";
         out.flush();
     };
     out << "beforeMain " << beforeMainMs << '\n';
@@ -147,28 +151,9 @@ int measure(int argc, char *argv[], const QString &dir)
         checked = true;
         mark("integrity check done");
     });
-    // The first page is shown when the window's first paint is done (the web side starts after
-    // it; the mark goes first, its timer being set before the window's own).
-    bool shown = false;
-    double shownAt = 0;
-    FirstPaint paint(&form, [&] {
-        QTimer::singleShot(0, [&] {
-            mark("first page shown");
-            shownAt = g_sinceMain.nsecsElapsed() / 1e6;
-            shown = true;
-        });
-    });
-    if (!form.Form_Load())
-        return 1;
-    QElapsedTimer limit;
-    limit.start();
-    while (!shown && limit.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (!shown)
-        return 1;
-
-    // The event loop's answers for five seconds: a timer of 10 ms whose ticks come late by as
-    // much as a turn of the loop took.
+    // The event loop's answers from the first paint on, for five seconds: a timer of 10 ms whose
+    // ticks come late by as much as a turn of the loop took. It starts at the first paint, so
+    // that the turns right after it (the web side's steps) are counted too.
     constexpr int TickMs = 10;
     // The main thread's processor time in the worst turn tells the program's own work from a
     // loaded machine's wait.
@@ -177,8 +162,8 @@ int measure(int argc, char *argv[], const QString &dir)
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
         return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
     };
-    double worstLate = 0, worstAt = 0, worstCpu = 0, last = g_sinceMain.nsecsElapsed() / 1e6;
-    double lastCpu = threadCpuMs();
+    double worstLate = 0, worstAt = 0, worstCpu = 0, last = 0;
+    double lastCpu = 0;
     int lateTurns = 0;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
@@ -201,14 +186,35 @@ int measure(int argc, char *argv[], const QString &dir)
         lastCpu = cpu;
         last = now;
     });
-    tick.start();
     ProcessMemory::Figures own, all;
-    QTimer::singleShot(3000, [&] {
-        own = ProcessMemory::of(QCoreApplication::applicationPid());
-        all = ProcessMemory::ofTree(QCoreApplication::applicationPid());
-    });
     QEventLoop five;
-    QTimer::singleShot(5000, &five, &QEventLoop::quit);
+    // The first page is shown when the window's first paint is done (the web side starts after
+    // it; the mark goes first, its timer being set before the window's own).
+    bool shown = false;
+    double shownAt = 0;
+    FirstPaint paint(&form, [&] {
+        last = g_sinceMain.nsecsElapsed() / 1e6;
+        lastCpu = threadCpuMs();
+        tick.start();
+        QTimer::singleShot(3000, [&] {
+            own = ProcessMemory::of(QCoreApplication::applicationPid());
+            all = ProcessMemory::ofTree(QCoreApplication::applicationPid());
+        });
+        QTimer::singleShot(5000, &five, &QEventLoop::quit);
+        QTimer::singleShot(0, [&] {
+            mark("first page shown");
+            shownAt = g_sinceMain.nsecsElapsed() / 1e6;
+            shown = true;
+        });
+    });
+    if (!form.Form_Load())
+        return 1;
+    QElapsedTimer limit;
+    limit.start();
+    while (!shown && limit.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!shown)
+        return 1;
     five.exec();
     tick.stop();
     // A long list's count follows its first page (asked for here, after the measured seconds).

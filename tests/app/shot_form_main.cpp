@@ -1,10 +1,11 @@
 // Saves a picture of the started main window for each screen size given as WxH.
 #include "app/Form_Main.h"
+#include "capture/WebEngineStart.h"
 #include "common/ProgramFolder.h"
 #include "orders/widgets/OrderList.h"
+#include "ui/Twips.h"
 #include "ui/widgets/Form_wait.h"
 #include "ui/widgets/MsgBox.h"
-#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,8 @@
 
 int main(int argc, char *argv[])
 {
+    // As the program starts its web engine.
+    WebEngineStart::apply();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);

@@ -6,6 +6,7 @@
 #include "app/MainMenu.h"
 #include "app/SettingsMenu.h"
 #include "capture/AreaTable.h"
+#include "capture/WebEngineStart.h"
 #include "capture/widgets/Form_zd_code.h"
 #include "common/Delay.h"
 #include "common/ProgramFolder.h"
@@ -15,9 +16,9 @@
 #include "orders/widgets/OrderEditor.h"
 #include "orders/widgets/OrderList.h"
 #include "sellers/widgets/SellerSetup.h"
+#include "ui/Twips.h"
 #include "ui/widgets/Form_wait.h"
 #include "ui/widgets/MsgBox.h"
-#include "ui/Twips.h"
 #include "waybill/widgets/TemplateList.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@
 
 int main(int argc, char *argv[])
 {
+    // As the program starts its web engine.
+    WebEngineStart::apply();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
@@ -45,7 +48,8 @@ int main(int argc, char *argv[])
         TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("g_url.dat")), args[1]);
     Database::open();
     for (const char *c : {"木棉速递", "青禾快运"})
-        Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"), {QString::fromUtf8(c)});
+        Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"),
+                          {QString::fromUtf8(c)});
     for (const char *k : {"淘宝:小店", "拍拍:大店"})
         Database::execute(QStringLiteral("insert into my_data (my_idh, my_Co) values (?, ?)"),
                           {QString::fromUtf8(k), QString::fromUtf8(k)});

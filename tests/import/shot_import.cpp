@@ -4,6 +4,7 @@
 #include "WorkbookMaker.h"
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
+#include "capture/WebEngineStart.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/VbTimer.h"
@@ -12,9 +13,9 @@
 #include "import/widgets/Form_Excel.h"
 #include "import/widgets/ImportProgress.h"
 #include "support/TestFolder.h"
+#include "ui/Twips.h"
 #include "ui/widgets/Form_wait.h"
 #include "ui/widgets/MsgBox.h"
-#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +26,8 @@
 
 int main(int argc, char *argv[])
 {
+    // As the program starts its web engine.
+    WebEngineStart::apply();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (app.arguments().size() < 2) {

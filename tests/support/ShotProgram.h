@@ -3,6 +3,7 @@
 // The start every screenshot program shares: the application (web views share one GL context
 // with the windows), the output folder from the first argument, and a fresh program folder
 // with the wait animation, gone when the program ends.
+#include "capture/WebEngineStart.h"
 #include "common/ProgramFolder.h"
 #include "ui/widgets/Form_wait.h"
 
@@ -19,7 +20,7 @@ class ShotProgram
 {
 public:
     ShotProgram(int &argc, char **argv, const char *name)
-        : m_shared((QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts), true))
+        : m_shared((WebEngineStart::apply(), QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts), true))
         , app(argc, argv)
     {
         const QStringList args = QApplication::arguments().mid(1);
@@ -67,7 +68,9 @@ inline void shotSettle(int ms)
 inline void shotFromScreen(QWidget *w, const QString &dir, const QString &name)
 {
     const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
-    w->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    w->screen()
+        ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+        .save(QDir(dir).filePath(name + QStringLiteral(".png")));
     std::printf("%s\n", qPrintable(name));
     std::fflush(stdout);
 }
