@@ -5,6 +5,7 @@
 #include "app/FrameLayout.h"
 #include "app/MainMenu.h"
 #include "app/StartupRules.h"
+#include "capture/WebEngineStart.h"
 #include "capture/widgets/BrowserPanes.h"
 #include "capture/widgets/WebView.h"
 #include "command/Command.h"
@@ -29,15 +30,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
-#include <QPointer>
-#include <QThread>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTime>
 #include <QTimer>
 
@@ -61,8 +62,8 @@ bool Form_Main::Form_Load()
     readServerUrl();
 
     // 2. Browsers. Web views show no script-error dialogs, so "silent" needs nothing more. The
-    // service tab's page starts the web engine: it loads once the window has painted its first
-    // page (startWebSide).
+    // service tab's page (and with it the web engine) is made in the first list's wait or after
+    // the first paint, and loads once the window has painted its first page (afterFirstPaint).
     WebView::navigate(m_services->panes().WebBrowser_tongzhi, QStringLiteral("about:blank"));
 
     // From here on a failing statement is skipped and the start-up goes on.
@@ -142,6 +143,12 @@ bool Form_Main::Form_Load()
     step([&] { openCouriers(); });
     stage("couriers");
     step([&] { m_orders->setPrintStateChoices(StartupRules::printStateChoices()); });
+    // An engine without a zygote starts inside the first list's wait (the 0.1 s it gives the
+    // wait window to paint), which its start fits in: after the first paint it would hold a
+    // window that looks ready. One with a zygote takes several times the wait: it starts after
+    // the first paint, not to hold back the window's first page.
+    if (WebEngineStart::withoutZygote())
+        step([&] { startEngineSoon(); });
     if (g_cmd.isEmpty())
         step([&] { firstList(); });
     else
@@ -222,6 +229,9 @@ void Form_Main::afterFirstPaint()
         };
         runInTurns({
             [this, stage] {
+                if (m_start->engineStarted)
+                    return;
+                m_start->engineStarted = true;
                 quietTrap([&] { WebView::preparePage(browsers()->WebBrowser_www[0]); });
                 stage("web engine");
             },
@@ -247,6 +257,18 @@ void Form_Main::afterFirstPaint()
     }
     m_start->firstPaint = start;
     installEventFilter(this);
+}
+
+void Form_Main::startEngineSoon()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_start->engineStarted)
+            return;
+        m_start->engineStarted = true;
+        quietTrap([&] { WebView::preparePage(browsers()->WebBrowser_www[0]); });
+        if (m_options.stageDone)
+            m_options.stageDone("web engine");
+    });
 }
 
 void Form_Main::runInTurns(QList<std::function<void()>> steps)

@@ -4,6 +4,15 @@
 
 namespace WebEngineStart {
 
+namespace {
+
+QByteArrayList flagsOf(const QProcessEnvironment &env)
+{
+    return env.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS")).toLocal8Bit().simplified().split(' ');
+}
+
+} // namespace
+
 QList<QPair<QByteArray, QByteArray>> settings(const QProcessEnvironment &env)
 {
     QList<QPair<QByteArray, QByteArray>> out;
@@ -13,7 +22,7 @@ QList<QPair<QByteArray, QByteArray>> settings(const QProcessEnvironment &env)
         out.append(qMakePair(QByteArray("QT_XCB_GL_INTEGRATION"), QByteArray("none")));
 
     const QByteArray flags = env.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS")).toLocal8Bit();
-    const QByteArrayList given = flags.simplified().split(' ');
+    const QByteArrayList given = flagsOf(env);
     const bool noSandbox =
         env.contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX")) || given.contains("--no-sandbox");
     if (noSandbox && !given.contains("--no-zygote")) {
@@ -22,6 +31,11 @@ QList<QPair<QByteArray, QByteArray>> settings(const QProcessEnvironment &env)
                              kept.isEmpty() ? QByteArray("--no-zygote") : kept + " --no-zygote"));
     }
     return out;
+}
+
+bool withoutZygote(const QProcessEnvironment &env)
+{
+    return flagsOf(env).contains("--no-zygote");
 }
 
 void apply()

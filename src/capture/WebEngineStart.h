@@ -23,4 +23,9 @@ QList<QPair<QByteArray, QByteArray>> settings(const QProcessEnvironment &env);
 // Sets them in this process's environment (before the application object).
 void apply();
 
+// Whether the engine starts its helper processes without a zygote (--no-zygote among the flags
+// of `env`). Its start then holds the window's thread for well under 0.1 s; with a zygote it
+// waits for two zygote processes to boot, several times as long.
+bool withoutZygote(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+
 } // namespace WebEngineStart
