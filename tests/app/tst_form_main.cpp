@@ -49,6 +49,7 @@
 #include <QListWidget>
 #include <QMovie>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -142,6 +143,7 @@ private slots:
     void startupWithCommand();
     void screenCheck_data();
     void screenCheck();
+    void startupWithBrowsers_data();
     void startupWithBrowsers();
     void courierTemplates_data();
     void courierTemplates();
@@ -335,23 +337,46 @@ void TestFormMain::screenCheck()
     }
 }
 
+void TestFormMain::startupWithBrowsers_data()
+{
+    QTest::addColumn<QByteArray>("flags");
+    QTest::addColumn<int>("pagesMade");
+    // Without a zygote the engine starts in the first list's wait: the service tab's page is
+    // made before the first paint. With one, the engine starts after it.
+    QTest::newRow("engine without a zygote") << QByteArray("--disable-gpu --no-zygote") << 1;
+    QTest::newRow("engine with a zygote") << QByteArray("--disable-gpu") << 0;
+}
+
 void TestFormMain::startupWithBrowsers()
 {
-    // The web engine starts after the window's first paint: no view has a page before it.
+    QFETCH(QByteArray, flags);
+    QFETCH(int, pagesMade);
+    // Only the start-up's choice reads the flags here: an engine already running keeps its own.
+    const QByteArray given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    const auto restore = qScopeGuard([&] { qputenv("QTWEBENGINE_CHROMIUM_FLAGS", given); });
+    // No page loads anything before the window's first paint.
     int pagesAtFirstPaint = -1;
+    QStringList addressesAtFirstPaint;
     std::unique_ptr<EventProbe> probe;
     MainWindowFixture::Start how;
     how.browsers = true;
     how.beforeLoad = [&](Form_Main &f) {
-        probe = std::make_unique<EventProbe>(&f, QEvent::Paint, [&pagesAtFirstPaint, w = &f] {
-            if (pagesAtFirstPaint < 0)
-                pagesAtFirstPaint = int(w->findChildren<QWebEnginePage *>().size());
+        probe = std::make_unique<EventProbe>(&f, QEvent::Paint, [&, w = &f] {
+            if (pagesAtFirstPaint >= 0)
+                return;
+            const auto pages = w->findChildren<QWebEnginePage *>();
+            pagesAtFirstPaint = int(pages.size());
+            for (QWebEnginePage *p : pages)
+                addressesAtFirstPaint << p->requestedUrl().toString();
         });
     };
     auto f = m_fx->start(how);
     QVERIFY(m_fx->started());
     QVERIFY(pagesAtFirstPaint >= 0);
-    QCOMPARE(pagesAtFirstPaint, 0);
+    QCOMPARE(pagesAtFirstPaint, pagesMade);
+    for (const QString &address : std::as_const(addressesAtFirstPaint))
+        QVERIFY2(address.isEmpty() || address == u"about:blank", qPrintable(address));
     // Then the service tab has loaded its page; the browser tabs get theirs when first used.
     QVERIFY(qobject_cast<EngineView *>(f->browsers()->WebBrowser_www[0])->hasPage());
     for (int i = 1; i <= 9; ++i)
