@@ -48,8 +48,9 @@ double cpuMs()
 }
 
 // The fixed waits between the click and the first document: the button's shake (four pauses of
-// 30 ms) and the print view's settling wait of 100 ms.
-constexpr int PressAndSwitchMs = 4 * 30 + 100;
+// 30 ms), the print view's settling wait of 100 ms, and the page display's 100 ms for the wait
+// window to paint (the view switch re-lists the orders to print).
+constexpr int PressAndSwitchMs = 4 * 30 + 100 + 100;
 
 struct Figures
 {
@@ -181,8 +182,9 @@ int main(int argc, char **argv)
                 "%.0f ms a waybill (goal: at most 10 s, 100 ms a waybill)\n",
                 first, waybills, total / 1000, total / waybills);
     std::printf("median processor time of the program: %.0f ms to the first document (besides the %d ms that the "
-                "button's shake and the print view's settling wait take by design), %.1f ms a waybill\n",
-                median(firstCpus), PressAndSwitchMs, median(totalCpus) / waybills);
+                "button's shake, the print view's settling wait and the page display's wait take by design: the "
+                "first document's own wall time is %.0f ms), %.1f ms a waybill\n",
+                median(firstCpus), PressAndSwitchMs, first - PressAndSwitchMs, median(totalCpus) / waybills);
     std::printf("load while measured: %s on %d cores\n", qPrintable(loadAverage()), QThread::idealThreadCount());
     return 0;
 }
