@@ -6,11 +6,12 @@
 
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
+#include "capture/WebEngineStart.h"
 #include "capture/widgets/Capture.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
-#include "ui/widgets/Form_wait.h"
 #include "ui/UiLanguage.h"
+#include "ui/widgets/Form_wait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The web engine as the program starts it.
+    WebEngineStart::apply();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vqpo"));
