@@ -218,7 +218,8 @@ void Form_Main::afterFirstPaint()
     // Once the window has painted (a window never painted, as under a platform without a
     // screen, starts it all the same from the event loop). The web side starts in steps, each a
     // turn of the event loop of its own, so that the window answers a click between them: the
-    // web engine with the service tab's page, the page's address, the notices, the advert.
+    // web engine with the service tab's page (unless the first list's wait made them), the
+    // page's address, the notices, the advert.
     auto start = [this] {
         if (m_start->webStarted)
             return;
@@ -228,13 +229,7 @@ void Form_Main::afterFirstPaint()
                 m_options.stageDone(name);
         };
         runInTurns({
-            [this, stage] {
-                if (m_start->engineStarted)
-                    return;
-                m_start->engineStarted = true;
-                quietTrap([&] { WebView::preparePage(browsers()->WebBrowser_www[0]); });
-                stage("web engine");
-            },
+            [this] { startEngine(); },
             [this, stage] {
                 quietTrap([&] { navigateServiceTab(); });
                 stage("service page sent");
@@ -259,16 +254,19 @@ void Form_Main::afterFirstPaint()
     installEventFilter(this);
 }
 
+void Form_Main::startEngine()
+{
+    if (m_start->engineStarted)
+        return;
+    m_start->engineStarted = true;
+    quietTrap([&] { WebView::preparePage(browsers()->WebBrowser_www[0]); });
+    if (m_options.stageDone)
+        m_options.stageDone("web engine");
+}
+
 void Form_Main::startEngineSoon()
 {
-    QTimer::singleShot(0, this, [this] {
-        if (m_start->engineStarted)
-            return;
-        m_start->engineStarted = true;
-        quietTrap([&] { WebView::preparePage(browsers()->WebBrowser_www[0]); });
-        if (m_options.stageDone)
-            m_options.stageDone("web engine");
-    });
+    QTimer::singleShot(0, this, [this] { startEngine(); });
 }
 
 void Form_Main::runInTurns(QList<std::function<void()>> steps)
