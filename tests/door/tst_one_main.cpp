@@ -121,7 +121,11 @@ private:
     }
 
     std::map<qint64, QString> m_described;
-    QElapsedTimer m_clock = [] { QElapsedTimer t; t.start(); return t; }();
+    QElapsedTimer m_clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
     std::map<qint64, qint64> m_first;
     std::set<qint64> m_counted;
 };
@@ -132,7 +136,8 @@ std::set<qint64> holdersOf(const QString &file)
     std::set<qint64> found;
     const QString wanted = QFileInfo(file).canonicalFilePath();
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QDirIterator fds(QStringLiteral("/proc/%1/fd").arg(pid), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        QDirIterator fds(QStringLiteral("/proc/%1/fd").arg(pid),
+                         QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         while (fds.hasNext()) {
             if (QFileInfo(fds.next()).symLinkTarget() == wanted) {
                 found.insert(pid.toLongLong());
@@ -141,6 +146,12 @@ std::set<qint64> holdersOf(const QString &file)
         }
     }
     return found;
+}
+
+// Whether the program answered a request, yes or no.
+bool answered(CommandClient::Result r)
+{
+    return r == CommandClient::Result::Accepted || r == CommandClient::Result::Refused;
 }
 
 } // namespace
@@ -299,9 +310,12 @@ void TestOneMain::busyWindowStartsNoSecondMain()
     QCOMPARE(holdersOf(database()), std::set<qint64>{main});
     second.kill();
     second.waitForFinished();
-    QTRY_VERIFY_WITH_TIMEOUT(CommandClient::send(QString(), CommandServer::socketPath(), 1000) ==
-                                 CommandClient::Result::Accepted,
-                             60000);
+    // Resumed, it answers again: "OK", or "NO" while its queue is still full of the burst's
+    // hand-overs (they wait while a message box of the program is open, as the first-use
+    // guide's is from its start on; whether the test's own first, empty one is still among them,
+    // and so is taken again, depends on which came first).
+    QTRY_VERIFY_WITH_TIMEOUT(answered(CommandClient::send(QString(), CommandServer::socketPath(), 1000)),
+                             TestWait::Ceiling);
 }
 
 // An installer asks the programs it replaces to quit. A program too busy to answer at once
