@@ -13,10 +13,8 @@
 
 int main(int argc, char *argv[])
 {
-    // The web engine draws in software and, without a sandbox, starts no zygote; the web views
-    // share one context with the windows.
+    // The web engine draws in software and, without a sandbox, starts no zygote.
     WebEngineStart::apply();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vqpo"));
     QApplication::setOrganizationName(QStringLiteral("Velto"));

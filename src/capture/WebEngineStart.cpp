@@ -1,6 +1,7 @@
 #include "capture/WebEngineStart.h"
 
 #include <QByteArrayList>
+#include <QCoreApplication>
 
 namespace WebEngineStart {
 
@@ -42,6 +43,8 @@ void apply()
 {
     for (const auto &[name, value] : settings(QProcessEnvironment::systemEnvironment()))
         qputenv(name.constData(), value);
+    if (!QCoreApplication::instance())
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 } // namespace WebEngineStart

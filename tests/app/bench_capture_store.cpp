@@ -108,7 +108,6 @@ int main(int argc, char *argv[])
 {
     // As the program starts its web engine.
     WebEngineStart::apply();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir home;

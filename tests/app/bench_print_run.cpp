@@ -147,7 +147,6 @@ int main(int argc, char **argv)
 {
     // As the program starts its web engine.
     WebEngineStart::apply();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const int waybills = args.value(0, QStringLiteral("100")).toInt();

@@ -120,7 +120,6 @@ int measure(int argc, char *argv[], const QString &dir)
     const double beforeMainMs = launchedMs > 0 ? monotonicMs() - launchedMs : 0;
     // As the program starts its web engine.
     WebEngineStart::apply();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTextStream out(stdout);
     // Each stage with the process's processor time so far (all its threads), which a loaded

@@ -17,7 +17,6 @@ int main(int argc, char *argv[])
 {
     // As the program starts its web engine.
     WebEngineStart::apply();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2) {

@@ -28,7 +28,6 @@ int main(int argc, char *argv[])
 {
     // As the program starts its web engine.
     WebEngineStart::apply();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (app.arguments().size() < 2) {
         std::fprintf(stderr, "usage: shot_import OUTDIR\n");

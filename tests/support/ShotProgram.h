@@ -20,7 +20,7 @@ class ShotProgram
 {
 public:
     ShotProgram(int &argc, char **argv, const char *name)
-        : m_shared((WebEngineStart::apply(), QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts), true))
+        : m_shared((WebEngineStart::apply(), true))
         , app(argc, argv)
     {
         const QStringList args = QApplication::arguments().mid(1);

@@ -26,7 +26,6 @@ int main(int argc, char *argv[])
 {
     // The web engine as the program starts it.
     WebEngineStart::apply();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vqpo"));
     QApplication::setOrganizationName(QStringLiteral("Velto"));
