@@ -263,10 +263,8 @@ private:
     // Starts the web side (the service tab's page, the start-up request and the advert page)
     // once the window has painted its first page.
     void afterFirstPaint();
-    // Makes the service tab's page, and with it the web engine, once: now, or at the next turn of
-    // the event loop.
+    // Makes the service tab's page, and with it the web engine, once.
     void startEngine();
-    void startEngineSoon();
     // Runs the first step now and each further one in a later turn of the event loop.
     void runInTurns(QList<std::function<void()>> steps);
     static QString defaultPrinterName();

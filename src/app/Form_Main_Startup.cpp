@@ -5,9 +5,8 @@
 #include "app/FrameLayout.h"
 #include "app/MainMenu.h"
 #include "app/StartupRules.h"
-#include "capture/WebEngineStart.h"
 #include "capture/widgets/BrowserPanes.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "command/Command.h"
 #include "command/CommandEntry.h"
 #include "command/CommandServer.h"
@@ -143,12 +142,11 @@ bool Form_Main::Form_Load()
     step([&] { openCouriers(); });
     stage("couriers");
     step([&] { m_orders->setPrintStateChoices(StartupRules::printStateChoices()); });
-    // An engine without a zygote starts inside the first list's wait (the 0.1 s it gives the
-    // wait window to paint), which its start fits in: after the first paint it would hold a
-    // window that looks ready. One with a zygote takes several times the wait: it starts after
-    // the first paint, not to hold back the window's first page.
-    if (WebEngineStart::withoutZygote())
-        step([&] { startEngineSoon(); });
+    // The web module (the engine's libraries) loads on a thread of its own meanwhile. An engine
+    // without a zygote starts as soon as it is there, mostly inside the first list's wait (the
+    // 0.1 s it gives the wait window to paint): its start is short. One with a zygote takes
+    // several times the wait: it starts after the first paint, not to hold back the window's
+    // first page.
     if (g_cmd.isEmpty())
         step([&] { firstList(); });
     else
@@ -218,8 +216,8 @@ void Form_Main::afterFirstPaint()
     // Once the window has painted (a window never painted, as under a platform without a
     // screen, starts it all the same from the event loop). The web side starts in steps, each a
     // turn of the event loop of its own, so that the window answers a click between them: the
-    // web engine with the service tab's page (unless the first list's wait made them), the
-    // page's address, the notices, the advert.
+    // web engine with the service tab's page once its module is loaded (on a thread of its own
+    // meanwhile), the page's address, the notices, the advert.
     auto start = [this] {
         if (m_start->webStarted)
             return;
@@ -228,7 +226,7 @@ void Form_Main::afterFirstPaint()
             if (m_options.stageDone)
                 m_options.stageDone(name);
         };
-        runInTurns({
+        const auto turns = [this, stage] { runInTurns({
             [this] { startEngine(); },
             [this, stage] {
                 quietTrap([&] { navigateServiceTab(); });
@@ -244,7 +242,12 @@ void Form_Main::afterFirstPaint()
                     quietTrap([&] { m_services->startAdverts(); });
                 stage("advert");
             },
-        });
+        }); };
+        // A start without web views loads no module.
+        if (qobject_cast<WebFrame *>(browsers()->WebBrowser_www[0]))
+            WebView::loadEngine(this, turns);
+        else
+            turns();
     };
     if (!isVisible() || QGuiApplication::platformName() == QLatin1String("offscreen")) {
         QTimer::singleShot(0, this, start);
@@ -264,19 +267,16 @@ void Form_Main::startEngine()
         m_options.stageDone("web engine");
 }
 
-void Form_Main::startEngineSoon()
-{
-    QTimer::singleShot(0, this, [this] { startEngine(); });
-}
-
 void Form_Main::runInTurns(QList<std::function<void()>> steps)
 {
     if (steps.isEmpty())
         return;
     const std::function<void()> first = steps.takeFirst();
     first();
+    // A timer, not a posted call: the event loop runs its due timers and input between the steps
+    // (a chain of posted calls keeps timers waiting till it ends).
     if (!steps.isEmpty())
-        QTimer::singleShot(0, this, [this, steps] { runInTurns(steps); });
+        QTimer::singleShot(1, this, [this, steps] { runInTurns(steps); });
 }
 
 void Form_Main::openDatabase()

@@ -4,7 +4,7 @@
 #include "app/SettingsMenu.h"
 #include "capture/widgets/BrowserPanes.h"
 #include "capture/widgets/Capture.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "orders/widgets/OrderList.h"
 #include "sellers/widgets/CourierPicker.h"
 #include "sellers/widgets/SellerSetup.h"

@@ -1,6 +1,6 @@
 #include "app/ProgressLine.h"
 
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/TwipsGeometry.h"
 

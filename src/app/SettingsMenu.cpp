@@ -6,7 +6,7 @@
 #include "capture/widgets/BrowserPanes.h"
 #include "capture/widgets/Capture.h"
 #include "capture/widgets/ServiceTab.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/VbError.h"

@@ -34,11 +34,6 @@ QList<QPair<QByteArray, QByteArray>> settings(const QProcessEnvironment &env)
     return out;
 }
 
-bool withoutZygote(const QProcessEnvironment &env)
-{
-    return flagsOf(env).contains("--no-zygote");
-}
-
 void apply()
 {
     for (const auto &[name, value] : settings(QProcessEnvironment::systemEnvironment()))

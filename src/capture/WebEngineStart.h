@@ -24,9 +24,4 @@ QList<QPair<QByteArray, QByteArray>> settings(const QProcessEnvironment &env);
 // windows (Qt::AA_ShareOpenGLContexts), both before the application object is made.
 void apply();
 
-// Whether the engine starts its helper processes without a zygote (--no-zygote among the flags
-// of `env`). Its start then holds the window's thread for well under 0.1 s; with a zygote it
-// waits for two zygote processes to boot, several times as long.
-bool withoutZygote(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
-
 } // namespace WebEngineStart

@@ -14,7 +14,7 @@
 #include "capture/widgets/BrowserPanes.h"
 #include "capture/widgets/BrowserTabs.h"
 #include "capture/widgets/Capture.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"

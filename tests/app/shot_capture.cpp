@@ -3,6 +3,7 @@
 // list of the captured orders with the counts, the upload form of a page without a decoding
 // file, the favourites editor, a pop-up in the second tab, and the seller-ID popup. Runs
 // against the stand-in vendor server with the demo content.
+#include "ui/widgets/WebView.h"
 #include "BrowserToolbar.h"
 #include "DemoFolder.h"
 #include "app/Form_Main.h"
@@ -117,7 +118,7 @@ int main(int argc, char *argv[])
     shotWaitFor([&] { return tabs.record(tabs.currentTab()).endsWith(QStringLiteral("nofile/orders.html")); });
     shotSettle(800);
     pressBrowserToolbar(form, 12000);
-    auto *service = qobject_cast<QWebEngineView *>(p.WebBrowser_www[0]);
+    auto *service = qobject_cast<QWebEngineView *>(WebView::engineView(p.WebBrowser_www[0]));
     shotWaitFor([&] { return service && service->url().path().endsWith(QStringLiteral("source_tj.html")) && !form.capture()->isBusy(); });
     shotSettle(1500);
     shotFromScreen(&form, out, QStringLiteral("upload_form"));
@@ -127,7 +128,7 @@ int main(int argc, char *argv[])
     p.Picture_www[2]->show();
     form.capture()->Label_ie_Click(DemoFolder::ShopFavourite);
     shotWaitFor([&] { return tabs.record(tabs.currentTab()).endsWith(QStringLiteral("shop/orders.html")); });
-    if (auto *one = qobject_cast<QWebEngineView *>(p.WebBrowser_www[tabs.currentTab()]))
+    if (auto *one = qobject_cast<QWebEngineView *>(WebView::engineView(p.WebBrowser_www[tabs.currentTab()])))
         one->page()->runJavaScript(QStringLiteral("window.open('%1', '_blank');")
                                        .arg(DemoFolder::pageUrl(url, QStringLiteral("noaddress/list.html"))));
     shotWaitFor([&] { return tabs.record(tabs.currentTab()).endsWith(QStringLiteral("noaddress/list.html")); });

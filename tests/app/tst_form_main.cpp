@@ -6,7 +6,7 @@
 #include "app/ViewTabs.h"
 #include "capture/AreaTable.h"
 #include "capture/widgets/BrowserPanes.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/ProgramFolder.h"
 #include "delivery_note/widgets/DeliveryNotes.h"
 #include "common/Recordset.h"
@@ -143,7 +143,6 @@ private slots:
     void startupWithCommand();
     void screenCheck_data();
     void screenCheck();
-    void startupWithBrowsers_data();
     void startupWithBrowsers();
     void courierTemplates_data();
     void courierTemplates();
@@ -337,27 +336,11 @@ void TestFormMain::screenCheck()
     }
 }
 
-void TestFormMain::startupWithBrowsers_data()
-{
-    QTest::addColumn<QByteArray>("flags");
-    QTest::addColumn<int>("pagesMade");
-    // Without a zygote the engine starts in the first list's wait: the service tab's page is
-    // made before the first paint. With one, the engine starts after it.
-    QTest::newRow("engine without a zygote") << QByteArray("--disable-gpu --no-zygote") << 1;
-    QTest::newRow("engine with a zygote") << QByteArray("--disable-gpu") << 0;
-}
-
 void TestFormMain::startupWithBrowsers()
 {
-    QFETCH(QByteArray, flags);
-    QFETCH(int, pagesMade);
-    // Only the start-up's choice reads the flags here: an engine already running keeps its own.
-    const QByteArray given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    const auto restore = qScopeGuard([&] { qputenv("QTWEBENGINE_CHROMIUM_FLAGS", given); });
-    // No page loads anything before the window's first paint.
+    // No page is made, and the web engine does not start, before the window's first paint: the
+    // web module loads on a thread of its own after it.
     int pagesAtFirstPaint = -1;
-    QStringList addressesAtFirstPaint;
     std::unique_ptr<EventProbe> probe;
     MainWindowFixture::Start how;
     how.browsers = true;
@@ -365,23 +348,17 @@ void TestFormMain::startupWithBrowsers()
         probe = std::make_unique<EventProbe>(&f, QEvent::Paint, [&, w = &f] {
             if (pagesAtFirstPaint >= 0)
                 return;
-            const auto pages = w->findChildren<QWebEnginePage *>();
-            pagesAtFirstPaint = int(pages.size());
-            for (QWebEnginePage *p : pages)
-                addressesAtFirstPaint << p->requestedUrl().toString();
+            pagesAtFirstPaint = int(w->findChildren<QWebEnginePage *>().size());
         });
     };
     auto f = m_fx->start(how);
     QVERIFY(m_fx->started());
-    QVERIFY(pagesAtFirstPaint >= 0);
-    QCOMPARE(pagesAtFirstPaint, pagesMade);
-    for (const QString &address : std::as_const(addressesAtFirstPaint))
-        QVERIFY2(address.isEmpty() || address == u"about:blank", qPrintable(address));
+    QCOMPARE(pagesAtFirstPaint, 0);
     // Then the service tab has loaded its page; the browser tabs get theirs when first used.
-    QVERIFY(qobject_cast<EngineView *>(f->browsers()->WebBrowser_www[0])->hasPage());
+    QTRY_VERIFY_WITH_TIMEOUT(WebView::hasPage(f->browsers()->WebBrowser_www[0]), TestWait::Ceiling);
     for (int i = 1; i <= 9; ++i)
-        QVERIFY(!qobject_cast<EngineView *>(f->browsers()->WebBrowser_www[i])->hasPage());
-    QVERIFY(f->browsers()->WebBrowser_www[0]->inherits("QWebEngineView"));
+        QVERIFY(!WebView::hasPage(f->browsers()->WebBrowser_www[i]));
+    QVERIFY(WebView::engineView(f->browsers()->WebBrowser_www[0])->inherits("QWebEngineView"));
     QVERIFY(f->browsers()->WebBrowser_www[1]->isVisibleTo(f->browsers()->Picture_www[2]));
     for (int i = 2; i <= 9; ++i)
         QVERIFY(!f->browsers()->WebBrowser_www[i]->isVisibleTo(f->browsers()->Picture_www[2]));

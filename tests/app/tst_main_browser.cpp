@@ -17,7 +17,7 @@
 #include "capture/PageKey.h"
 #include "capture/widgets/Picture_my_id_select.h"
 #include "capture/SellerBindings.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "command/CommandClient.h"
 #include "command/CommandServer.h"
 #include "common/ProgramFolder.h"
@@ -303,7 +303,7 @@ void TestMainBrowser::serverReplies()
     QCOMPARE(service->isVisible(), uploadForm);
     if (uploadForm) {
         // The form gets the page key and the page text.
-        auto *view = qobject_cast<QWebEngineView *>(f->browsers()->WebBrowser_www[0]);
+        auto *view = qobject_cast<QWebEngineView *>(WebView::engineView(f->browsers()->WebBrowser_www[0]));
         QVERIFY(view);
         QTRY_VERIFY_WITH_TIMEOUT(view->url().path().endsWith(QStringLiteral("source_tj.html")), TestWait::Ceiling);
         QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("document.getElementsByName('fileid')[0].value")), key, TestWait::Ceiling);
@@ -351,7 +351,7 @@ void TestMainBrowser::popUpOpensInTheNextTab()
     BrowserPanes &p = *f->browsers();
     BrowserTabs &tabs = f->capture()->tabs();
     openFavourite(*f, DemoFolder::ShopFavourite);
-    auto *one = qobject_cast<QWebEngineView *>(p.WebBrowser_www[1]);
+    auto *one = qobject_cast<QWebEngineView *>(WebView::engineView(p.WebBrowser_www[1]));
     QVERIFY(one);
     // A page's pop-up lands in tab 2, which becomes current; tab 1 stays open behind it.
     one->page()->runJavaScript(QStringLiteral("window.open('%1', '_blank');").arg(DemoFolder::pageUrl(m_url, QStringLiteral("noaddress/list.html"))));
@@ -393,7 +393,7 @@ void TestMainBrowser::otherSchemesNeverReachTheDesktop()
     DesktopHandOver desktop;
     auto f = start();
     openFavourite(*f, DemoFolder::ShopFavourite);
-    auto *view = qobject_cast<QWebEngineView *>(f->browsers()->WebBrowser_www[1]);
+    auto *view = qobject_cast<QWebEngineView *>(WebView::engineView(f->browsers()->WebBrowser_www[1]));
     QVERIFY(view);
     const QString page = view->url().toString();
     // The link, large and at the top of the page, where the user clicks it.

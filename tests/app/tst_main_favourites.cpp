@@ -11,7 +11,7 @@
 #include "capture/widgets/Favourites.h"
 #include "capture/FavouritesFile.h"
 #include "capture/widgets/Form_IE_Favorite.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
 #include "sellers/widgets/Form_Myinfo.h"

@@ -21,7 +21,7 @@
 #include "app/SettingsMenu.h"
 #include "capture/AreaTable.h"
 #include "capture/widgets/BrowserPanes.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/ProgramFolder.h"
 #include "common/StartupFiles.h"
 #include "common/Recordset.h"

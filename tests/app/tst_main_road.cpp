@@ -10,7 +10,7 @@
 #include "app/ViewTabs.h"
 #include "capture/AreaTable.h"
 #include "capture/widgets/Capture.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/StartupFiles.h"
@@ -34,7 +34,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QWebEngineView>
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "capture/widgets/OrderStore.h"
 #include "capture/PageKey.h"
 #include "capture/widgets/ServiceTab.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
@@ -92,7 +92,7 @@ QStringList items(const QListWidget *w)
 
 QString script(QWidget *view, const QString &js)
 {
-    auto *web = qobject_cast<QWebEngineView *>(view);
+    auto *web = qobject_cast<QWebEngineView *>(WebView::engineView(view));
     if (!web)
         return QStringLiteral("<no view>");
     QString value;

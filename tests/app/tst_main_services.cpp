@@ -2,6 +2,7 @@
 // first-use guide from a new database to its end, the slide-out panels with their links and
 // the help pages, the empty-list tip, the reseller notices, the start-up request with the
 // advert page, its recall and fallback, and the upgrade demand.
+#include "ui/widgets/WebView.h"
 #include "VendorServer.h"
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
@@ -48,7 +49,7 @@ const QString RecalledKey = QStringLiteral("http))recall-velto-example)orders-ht
 
 QWebEngineView *web(QWidget *w)
 {
-    return qobject_cast<QWebEngineView *>(w);
+    return qobject_cast<QWebEngineView *>(WebView::engineView(w));
 }
 
 } // namespace

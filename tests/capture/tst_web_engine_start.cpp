@@ -9,7 +9,6 @@ private slots:
     void settings_data();
     void settings();
     void applySetsTheEnvironment();
-    void withoutZygote();
 };
 
 using Env = QList<QPair<QString, QString>>;
@@ -60,23 +59,11 @@ void TestWebEngineStart::applySetsTheEnvironment()
     QCOMPARE(qgetenv("QT_QUICK_BACKEND"), QByteArray("software"));
     QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("glx"));
     QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray("--disable-gpu --no-zygote"));
-    QVERIFY(WebEngineStart::withoutZygote());
     // Applied twice (a second window in one process), nothing doubles.
     WebEngineStart::apply();
     QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray("--disable-gpu --no-zygote"));
 }
 
-void TestWebEngineStart::withoutZygote()
-{
-    const auto with = [](const QString &flags) {
-        QProcessEnvironment e;
-        e.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), flags);
-        return WebEngineStart::withoutZygote(e);
-    };
-    QVERIFY(!WebEngineStart::withoutZygote(QProcessEnvironment()));
-    QVERIFY(with(QStringLiteral("--disable-gpu --no-zygote")));
-    QVERIFY(!with(QStringLiteral("--disable-gpu --no-zygote-sandbox")));
-}
 
 QTEST_GUILESS_MAIN(TestWebEngineStart)
 #include "tst_web_engine_start.moc"

@@ -243,6 +243,7 @@ void TestOneMain::burstOfHandOversStartsNoSecondMain()
     std::size_t most = 0;
     Sightings mains;
     std::set<qint64> holders;
+    QStringList otherHolders;
     QElapsedTimer clock;
     clock.start();
     auto busy = [&] {
@@ -258,14 +259,24 @@ void TestOneMain::burstOfHandOversStartsNoSecondMain()
         if (launchers.size() < 12 && clock.elapsed() > qint64(launchers.size()) * 300)
             launchers.push_back(startLauncher(QStringLiteral("/tmp/不在/打开%1.vqk").arg(launchers.size())));
         most = std::max(most, mains.look(mainProgram(), m_home->path()).size());
-        const std::set<qint64> now = holdersOf(database());
-        holders.insert(now.begin(), now.end());
+        for (qint64 pid : holdersOf(database())) {
+            // The main program's own helpers (the web engine's, between their fork and their
+            // start) share its open files for a moment: they open nothing.
+            if (parentOf(pid) == m_main.processId())
+                continue;
+            // Each holder named as it is seen (it may be gone by the end).
+            if (holders.insert(pid).second && pid != m_main.processId()) {
+                QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+                const QByteArray line = cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().replace('\0', ' ') : QByteArray();
+                otherHolders << QStringLiteral("%1: %2").arg(pid).arg(QString::fromLocal8Bit(line).left(200));
+            }
+        }
         QTest::qWait(50);
     }
     QVERIFY(!busy());
     QVERIFY2(refused > 0, "the burst should overflow the program's queue");
     QVERIFY2(most == 1, qPrintable(mains.described()));
-    QCOMPARE(holders, std::set<qint64>{m_main.processId()});
+    QVERIFY2(holders == std::set<qint64>{m_main.processId()}, qPrintable(otherHolders.join(u'\n')));
     QCOMPARE(m_main.state(), QProcess::Running);
 }
 

@@ -1,6 +1,6 @@
 #include "capture/widgets/BrowserPanes.h"
 
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "ui/BgrColor.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/TwipsGeometry.h"
@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QPainter>
-#include <QWebEngineProfile>
 
 // ---- the browser panel ------------------------------------------------------------------
 

@@ -8,7 +8,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QWebEngineProfile;
 
 // The browser panel `Picture_www(2)`: its toolbar picture (favourites, refresh, go, extract at
 // fixed places along the top) drawn under the title line, the address box and the option.
@@ -94,6 +93,6 @@ private:
     void makeFavourites(QWidget *panel);
     void makeTabHeaders();
 
-    QWebEngineProfile *m_profile = nullptr;
+    QObject *m_profile = nullptr;
     std::array<QPointer<QWidget>, 10> m_views;
 };

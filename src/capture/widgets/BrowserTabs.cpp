@@ -2,7 +2,7 @@
 
 #include "capture/widgets/BrowserPanes.h"
 #include "capture/PageKey.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/Delay.h"
 #include "common/ErrLog.h"
 #include "ui/BgrColor.h"
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QWebEngineView>
 #include <cmath>
 
 namespace {
@@ -63,14 +62,14 @@ BrowserTabs::BrowserTabs(MainShell &shell, BrowserPanes &panes, ShowFilterBar sh
     connect(panes.Combo_ie->lineEdit(), &QLineEdit::returnPressed, this, [this] { Combo_ie_KeyPress(13); });
 
     for (int i = 0; i <= BrowserPanes::Tabs; ++i) {
-        auto *web = qobject_cast<BrowserView *>(panes.WebBrowser_www[i]);
+        auto *web = qobject_cast<WebFrame *>(panes.WebBrowser_www[i]);
         if (!web)
             continue;
-        web->popupTarget = [this, i] { return NewWindow2(i); };
+        web->setPopupTarget([this, i] { return NewWindow2(i); });
         if (i == 0)
             continue;
-        connect(web, &QWebEngineView::loadFinished, this, [this, i](bool) { DocumentComplete(i); });
-        connect(web, &QWebEngineView::titleChanged, this, [this, i](const QString &t) { TitleChange(i, t); });
+        connect(web, &WebFrame::loadFinished, this, [this, i](bool) { DocumentComplete(i); });
+        connect(web, &WebFrame::titleChanged, this, [this, i](const QString &t) { TitleChange(i, t); });
     }
 }
 
@@ -234,7 +233,7 @@ void BrowserTabs::TitleChange(int index, const QString &text)
     m_panes.Label_ie[BrowserPanes::tabTitleIndex(index)]->setText(text);
 }
 
-QWebEngineView *BrowserTabs::NewWindow2(int index)
+QWidget *BrowserTabs::NewWindow2(int index)
 {
     if (index < 1 || index > BrowserPanes::Tabs)
         return nullptr;
@@ -246,9 +245,8 @@ QWebEngineView *BrowserTabs::NewWindow2(int index)
     view(index)->hide();
     setHeaderColour(index, Grey);
     layoutTabStrip();
-    if (auto *lazy = qobject_cast<EngineView *>(view(t)))
-        lazy->ensurePage(); // in the browser's profile, not the one the engine would make
-    return qobject_cast<QWebEngineView *>(view(t));
+    WebView::preparePage(view(t)); // in the browser's profile, not the one the engine would make
+    return view(t);
 }
 
 // ---- the tab labels -------------------------------------------------------------------------

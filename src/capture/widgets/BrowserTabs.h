@@ -9,7 +9,6 @@
 
 class BrowserPanes;
 class MainShell;
-class QWebEngineView;
 class QWidget;
 
 // The built-in tabbed browser's behaviour over its panes: the toolbar's hover map and
@@ -43,7 +42,7 @@ public:
     // A page of a user tab completed loading; its title changed; it opens a pop-up.
     void DocumentComplete(int index);
     void TitleChange(int index, const QString &text);
-    QWebEngineView *NewWindow2(int index);
+    QWidget *NewWindow2(int index);
     // The tab labels: close mark 2n+32, title 2n+33.
     void tabLabelClick(int index);
     void tabLabelMouseMove(int index);

@@ -10,7 +10,7 @@
 #include "capture/PageKey.h"
 #include "capture/widgets/Picture_my_id_select.h"
 #include "capture/widgets/ServiceTab.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/ErrLog.h"
 #include "common/Http.h"
 #include "common/TextFile.h"
@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEngineView>
 
 namespace {
 

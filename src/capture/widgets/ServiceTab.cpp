@@ -3,7 +3,7 @@
 #include "capture/widgets/BrowserPanes.h"
 #include "capture/DecodingFiles.h"
 #include "capture/CaptureHost.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/ErrLog.h"
 #include "common/Http.h"
 #include "common/ProgramFolder.h"
@@ -18,22 +18,10 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QUrl>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineView>
 
 namespace {
 
 const QString CodeIdFile = QStringLiteral("data/code/CODE_id.txt");
-
-// Whether a finished load brought the page itself: no error page, no HTTP status but 200.
-bool arrivedWhole(const QWebEngineLoadingInfo &info)
-{
-    if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus || info.isErrorPage())
-        return false;
-    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
-        return info.errorCode() == 200;
-    return info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain;
-}
 
 } // namespace
 
@@ -48,26 +36,16 @@ ServiceTab::ServiceTab(MainShell &shell, CaptureHost &host, BrowserPanes &panes,
     Command_refrshcode->hide();
     connect(Command_refrshcode, &QPushButton::clicked, this, [this] { trap("18", [&] { Code_Refresh(); }); });
 
-    auto *view = qobject_cast<QWebEngineView *>(m_panes.WebBrowser_www[0]);
+    auto *view = qobject_cast<WebFrame *>(m_panes.WebBrowser_www[0]);
     if (!view)
         return;
-    // The view makes its page on first use: the page's loads are watched from its first start.
-    connect(view, &QWebEngineView::loadStarted, this, [this, view] {
-        QWebEnginePage *page = view->page();
-        if (m_watched == page)
+    connect(view, &WebFrame::loadEnded, this, [this, view](const QString &url, bool arrivedWhole) {
+        if (!arrivedWhole) {
+            pageCompleted(url, false, QString());
             return;
-        m_watched = page;
-        connect(page, &QWebEnginePage::loadingChanged, this, [this, view](const QWebEngineLoadingInfo &info) {
-            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-                return;
-            const QString url = info.url().toString(QUrl::FullyEncoded);
-            if (!arrivedWhole(info)) {
-                pageCompleted(url, false, QString());
-                return;
-            }
-            // The body's text; a text reply comes wrapped in the page the browser makes of it.
-            WebView::pageText(view, this, [this, url](const QString &text) { pageCompleted(url, true, text); });
-        });
+        }
+        // The body's text; a text reply comes wrapped in the page the browser makes of it.
+        WebView::pageText(view, this, [this, url](const QString &text) { pageCompleted(url, true, text); });
     });
 }
 

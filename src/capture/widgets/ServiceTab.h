@@ -9,7 +9,6 @@ class BrowserPanes;
 class CaptureHost;
 class MainShell;
 class QPushButton;
-class QWebEnginePage;
 
 // The service tab of the built-in browser (`WebBrowser_www(0)` in the service panel): what the
 // program does when a page of the vendor's server completes there (the decoding-file id list
@@ -57,6 +56,5 @@ private:
     CaptureHost &m_host;
     BrowserPanes &m_panes;
     int m_timeoutMs = 30000;
-    QPointer<QWebEnginePage> m_watched; // the page whose loads are watched
     QSet<QString> m_fetched;            // keys whose decoding file came in this run
 };

@@ -1,6 +1,6 @@
 #include "services/widgets/ContactPane.h"
 
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/ErrLog.h"
 #include "services/widgets/PicturePanel.h"
 #include "services/ServiceArt.h"

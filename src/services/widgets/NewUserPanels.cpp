@@ -1,7 +1,7 @@
 #include "services/widgets/NewUserPanels.h"
 
 #include "capture/widgets/BrowserPanes.h"
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/ErrLog.h"
 #include "common/Vb.h"
 #include "services/GuideRules.h"

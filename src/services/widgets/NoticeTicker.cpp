@@ -1,6 +1,6 @@
 #include "services/widgets/NoticeTicker.h"
 
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"

@@ -1,6 +1,6 @@
 #include "services/widgets/ServicePanes.h"
 
-#include "capture/widgets/WebView.h"
+#include "ui/widgets/WebView.h"
 #include "common/VbTimer.h"
 #include "services/widgets/NoticeLine.h"
 #include "services/widgets/PicturePanel.h"

@@ -5,6 +5,7 @@
 #include "common/VbError.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
+#include "ui/widgets/WebView.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/TemplateHost.h"
 #include "waybill/widgets/TemplateList.h"
@@ -17,9 +18,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 
 namespace {
 
@@ -105,15 +103,15 @@ void TemplateDownload::scts_Click(int)
         return;
     }
     // The ticked entries of the page, read in the page; the run goes on in the answer.
-    auto *view = qobject_cast<QWebEngineView *>(m_host.servicePanel().view);
-    if (!view) {
+    QWidget *view = m_host.servicePanel().view;
+    if (!qobject_cast<WebFrame *>(view)) {
         download({});
         return;
     }
     // A page that never answers (it went away meanwhile) ends the run after a while.
     const int run = ++m_run;
     QPointer<TemplateDownload> alive(this);
-    view->page()->runJavaScript(tickedScript(), QWebEngineScript::ApplicationWorld, [alive, run](const QVariant &v) {
+    WebView::evaluate(view, tickedScript(), this, [alive, run](const QVariant &v) {
         if (alive && alive->m_running && alive->m_run == run) {
             ++alive->m_run;
             alive->download(parseTicked(v.toString()));
