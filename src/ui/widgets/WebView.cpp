@@ -157,8 +157,10 @@ void loadEngine(QObject *context, std::function<void()> loaded)
     l.waiting.append({QPointer<QObject>(context), std::move(loaded)});
     if (l.found.valid())
         return; // on its way
+    // Kept for the life of the process (not the application's child): a load that ends after
+    // the application object went tells nobody.
     if (!l.notifier)
-        l.notifier = new QObject(QCoreApplication::instance());
+        l.notifier = new QObject;
     std::promise<Found> promise;
     l.found = promise.get_future();
     l.thread = std::thread([places = modulePlaces(), promise = std::move(promise), target = l.notifier]() mutable {
