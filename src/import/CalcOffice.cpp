@@ -1,5 +1,6 @@
 #include "import/CalcOffice.h"
 
+#include "common/ModulePlaces.h"
 #include "common/ProgramFolder.h"
 #include "import/OfficeModule.h"
 
@@ -31,16 +32,9 @@ Loaded &loaded()
     return l;
 }
 
-// The module beside the program's own folder (build/lib beside build/bin), else where the build
-// put it.
-QStringList modulePlaces()
+QStringList officePlaces()
 {
-    QStringList places;
-    if (QCoreApplication::instance())
-        places << QDir(QCoreApplication::applicationDirPath())
-                      .filePath(QStringLiteral("../lib/") + QStringLiteral(VQPO_OFFICE_MODULE_NAME));
-    places << QStringLiteral(VQPO_OFFICE_MODULE);
-    return places;
+    return modulePlaces(QStringLiteral(VQPO_OFFICE_MODULE_NAME), QStringLiteral(VQPO_OFFICE_MODULE));
 }
 
 } // namespace
@@ -57,7 +51,7 @@ OfficeModule *CalcOffice::module(QString *why)
     if (!l.tried) {
         l.tried = true;
         QStringList failures;
-        for (const QString &place : modulePlaces()) {
+        for (const QString &place : officePlaces()) {
             if (!QFileInfo::exists(place))
                 continue;
             // Kept loaded for the life of the process: the office's libraries do not unload.
@@ -73,7 +67,7 @@ OfficeModule *CalcOffice::module(QString *why)
             delete library;
         }
         if (!l.module)
-            l.failure = failures.isEmpty() ? QStringLiteral("office module not found: ") + modulePlaces().join(u' ')
+            l.failure = failures.isEmpty() ? QStringLiteral("office module not found: ") + officePlaces().join(u' ')
                                            : failures.join(u'\n');
         if (l.module)
             l.module->setWaitHook(m_waitHook);

@@ -1,5 +1,11 @@
-# cmake -DREADELF=<readelf> -DPROGRAMS=<file, one program a line> -P RulesLinks.cmake
-# Fails naming each program that needs a library of windows.
+# cmake -DREADELF=<readelf> -DPROGRAMS=<file, one program a line> [-DNEEDS=<regex> -DWHAT=<text>]
+#       -P RulesLinks.cmake
+# Fails naming each program that needs a library NEEDS matches (by default one of windows, the
+# web engine or print support); WHAT names such programs in the failure.
+if(NOT NEEDS)
+  set(NEEDS "libQt6(Widgets|WebEngine[A-Za-z]*|PrintSupport|OpenGLWidgets)\\.so")
+  set(WHAT "tests of rules that load windows")
+endif()
 file(STRINGS ${PROGRAMS} programs)
 if(NOT programs)
   message(FATAL_ERROR "no program listed in ${PROGRAMS}")
@@ -17,7 +23,7 @@ foreach(program IN LISTS programs)
   endif()
   string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
   foreach(entry IN LISTS needed)
-    if(entry MATCHES "libQt6(Widgets|WebEngine[A-Za-z]*|PrintSupport|OpenGLWidgets)\\.so")
+    if(entry MATCHES "${NEEDS}")
       string(REGEX REPLACE "Shared library: \\[(.+)\\]" "\\1" lib "${entry}")
       string(APPEND bad "\n  ${program} needs ${lib}")
     endif()
@@ -25,6 +31,6 @@ foreach(program IN LISTS programs)
 endforeach()
 list(LENGTH programs count)
 if(bad)
-  message(FATAL_ERROR "tests of rules that load windows:${bad}")
+  message(FATAL_ERROR "${WHAT}:${bad}")
 endif()
-message(STATUS "${count} tests of rules, none loads widgets, the web engine or print support")
+message(STATUS "${count} programs, none needs what ${NEEDS} matches")

@@ -1,6 +1,7 @@
 #include "ui/widgets/WebView.h"
 
 #include "common/ErrLog.h"
+#include "common/ModulePlaces.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "ui/UiLanguage.h"
@@ -22,16 +23,9 @@
 
 namespace {
 
-// The module beside the program's own folder (build/lib beside build/bin), else where the build
-// put it.
-QStringList modulePlaces()
+QStringList webPlaces()
 {
-    QStringList places;
-    if (QCoreApplication::instance())
-        places << QDir(QCoreApplication::applicationDirPath())
-                      .filePath(QStringLiteral("../lib/") + QStringLiteral(VQPO_WEB_MODULE_NAME));
-    places << QStringLiteral(VQPO_WEB_MODULE);
-    return places;
+    return modulePlaces(QStringLiteral(VQPO_WEB_MODULE_NAME), QStringLiteral(VQPO_WEB_MODULE));
 }
 
 // Loads the module's libraries (the web engine's among them): the long part, which may run on
@@ -121,7 +115,7 @@ WebModule *module()
         found = l.found.get();
         l.thread.join();
     } else {
-        found = loadLibraries(modulePlaces());
+        found = loadLibraries(webPlaces());
     }
     if (!found.place.isEmpty()) {
         QLibrary library(found.place); // loaded already: this only finds the entry
@@ -163,7 +157,7 @@ void loadEngine(QObject *context, std::function<void()> loaded)
         l.notifier = new QObject;
     std::promise<Found> promise;
     l.found = promise.get_future();
-    l.thread = std::thread([places = modulePlaces(), promise = std::move(promise), target = l.notifier]() mutable {
+    l.thread = std::thread([places = webPlaces(), promise = std::move(promise), target = l.notifier]() mutable {
         promise.set_value(loadLibraries(places));
         // The window's thread takes the module and tells those waiting.
         QMetaObject::invokeMethod(target, [] {
