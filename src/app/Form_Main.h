@@ -263,7 +263,7 @@ private:
     // Starts the web side (the service tab's page, the start-up request and the advert page)
     // once the window has painted its first page.
     void afterFirstPaint();
-    // Makes the service tab's page, and with it the web engine, once.
+    // Makes the service tab's page, and with it the web engine (the start-up's first web step).
     void startEngine();
     // Runs the first step now and each further one in a later turn of the event loop.
     void runInTurns(QList<std::function<void()>> steps);

@@ -86,7 +86,6 @@ struct Form_Main::StartState
     std::unique_ptr<RunMarker> runMarker;
     std::function<void()> firstPaint;
     bool webStarted = false;
-    bool engineStarted = false; // the service tab's page (and with it the web engine) is made
     bool checkingDatabase = false;
     bool databaseCheckStarted = false;
 };

@@ -259,9 +259,6 @@ void Form_Main::afterFirstPaint()
 
 void Form_Main::startEngine()
 {
-    if (m_start->engineStarted)
-        return;
-    m_start->engineStarted = true;
     quietTrap([&] { WebView::preparePage(browsers()->WebBrowser_www[0]); });
     if (m_options.stageDone)
         m_options.stageDone("web engine");

@@ -7,7 +7,6 @@
 #include "ui/UiLanguage.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QList>
@@ -28,15 +27,15 @@ QStringList webPlaces()
     return modulePlaces(QStringLiteral(VQPO_WEB_MODULE_NAME), QStringLiteral(VQPO_WEB_MODULE));
 }
 
-// Loads the module's libraries (the web engine's among them): the long part, which may run on
-// a thread of its own since it touches nothing of Qt's objects. Gives the place it was loaded
-// from, or an empty place and why.
+// Where the module was loaded from, or an empty place and why not.
 struct Found
 {
     QString place;
     QString failure;
 };
 
+// Loads the module's libraries (the web engine's among them): the long part, which may run on
+// a thread of its own since it touches nothing of Qt's objects.
 Found loadLibraries(const QStringList &places)
 {
     QStringList failures;
