@@ -591,7 +591,10 @@ void TestMainPrintSet::offsetAdjustment()
     QVERIFY(ended.wait(60000));
     QCOMPARE(m_case.fx->shown.size(), 2);
     const QList<Cups::Job> jobs = TestQueues::jobsSince(first);
-    QCOMPARE(jobs.size(), 1);
+    QStringList sent;
+    for (const Cups::Job &j : jobs)
+        sent << QStringLiteral("%1 %2 %3").arg(j.id).arg(j.printer, j.title);
+    QVERIFY2(jobs.size() == 1, qPrintable(sent.join(u'/')));
     const QVector<PdfText::Page> pages = PdfText::pages(TestQueues::pdfOf(jobs.at(0).id));
     const PdfText::Word *name = pages.at(0).find(QStringLiteral("买家1"));
     QVERIFY(name);
