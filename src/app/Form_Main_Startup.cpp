@@ -142,11 +142,6 @@ bool Form_Main::Form_Load()
     step([&] { openCouriers(); });
     stage("couriers");
     step([&] { m_orders->setPrintStateChoices(StartupRules::printStateChoices()); });
-    // The web module (the engine's libraries) loads on a thread of its own meanwhile. An engine
-    // without a zygote starts as soon as it is there, mostly inside the first list's wait (the
-    // 0.1 s it gives the wait window to paint): its start is short. One with a zygote takes
-    // several times the wait: it starts after the first paint, not to hold back the window's
-    // first page.
     if (g_cmd.isEmpty())
         step([&] { firstList(); });
     else

@@ -1,7 +1,6 @@
 #include "capture/WebEngineStart.h"
 
 #include <QByteArrayList>
-#include <QCoreApplication>
 
 namespace WebEngineStart {
 
@@ -38,8 +37,6 @@ void apply()
 {
     for (const auto &[name, value] : settings(QProcessEnvironment::systemEnvironment()))
         qputenv(name.constData(), value);
-    if (!QCoreApplication::instance())
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 } // namespace WebEngineStart

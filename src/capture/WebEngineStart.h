@@ -20,8 +20,8 @@ namespace WebEngineStart {
 // A value the user set already holds; flags the user gave stay, in their order.
 QList<QPair<QByteArray, QByteArray>> settings(const QProcessEnvironment &env);
 
-// Sets them in this process's environment and lets the web views share one context with the
-// windows (Qt::AA_ShareOpenGLContexts), both before the application object is made.
+// Sets them in this process's environment (before the application object). The shared context
+// the web views need is set by the library of the frames that show them (ui/widgets/WebView).
 void apply();
 
 } // namespace WebEngineStart
