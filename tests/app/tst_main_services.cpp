@@ -365,6 +365,18 @@ void TestMainServices::advertPageWithMarker()
     put(QStringLiteral("data/code/http))other-example)a-htm.dat"), QStringLiteral("script"));
     // What the list's "../../g_url" key would reach.
     put(QStringLiteral("g_url.ver"), QStringLiteral("1\r\n"));
+    // An advert page whose recall list holds a key that would leave the decoding files' folder
+    // (the demo's own advert page holds none).
+    QFile recall(QStringLiteral(VQPO_SOURCE_DIR "/tests/app/fixtures/ad_recall.htm"));
+    QVERIFY(recall.open(QIODevice::ReadOnly));
+    const QByteArray advert = recall.readAll();
+    m_server->addHandler([advert](const QString &path, const QUrlQuery &, VendorServer::Answer *a) {
+        if (path != u"/vqpo/ad/ad.htm")
+            return false;
+        a->body = advert;
+        a->contentType = "text/html; charset=utf-8";
+        return true;
+    });
     // The id list, whose arrival also records that the server answered (and would renew every
     // page decoding file), is not served here.
     m_server->setFixedReply(QStringLiteral("/vqpo/code/refreshcode.html"), "not found", 404);
