@@ -1,8 +1,11 @@
 #include "ui/web/EngineViews.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHideEvent>
 #include <QPointer>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -173,7 +176,24 @@ QWidget *EngineSide::createView(Kind kind, std::function<QObject *()> profile, Q
 
 QObject *EngineSide::createProfile(const QString &name, const QString &storage, const QString &cache, QObject *owner)
 {
+    // A named profile is made in the engine's own place for it (the user's data folder for the
+    // application), and writes its first settings there when it is moved to `storage`: what it
+    // made there only for that is removed with the profile.
+    const QString standard = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QStringList made; // the folders of that place missing now, deepest first
+    if (!standard.isEmpty() && !name.isEmpty()) {
+        for (QString folder = standard + QStringLiteral("/QtWebEngine/") + name;
+             folder.size() > 1 && !QFileInfo::exists(folder); folder = QFileInfo(folder).path())
+            made << folder;
+    }
     auto *profile = new QWebEngineProfile(name, owner);
+    if (!made.isEmpty() && QFileInfo(made.first()).absoluteFilePath() != QFileInfo(storage).absoluteFilePath()) {
+        QObject::connect(profile, &QObject::destroyed, [made] {
+            QDir(made.first()).removeRecursively();
+            for (const QString &folder : made)
+                QDir().rmdir(folder); // only when nothing else was put there meanwhile
+        });
+    }
     profile->setPersistentStoragePath(storage);
     profile->setCachePath(cache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);

@@ -47,7 +47,8 @@ public:
     virtual void setHooks(const Hooks &hooks) = 0;
     // A view; a Browser view's page lives in the profile `profile` gives when the page is made.
     virtual QWidget *createView(Kind kind, std::function<QObject *()> profile, QWidget *parent) = 0;
-    // A profile kept in `storage` (cookies, logins) with its cache in `cache`.
+    // A profile kept in `storage` (cookies, logins) with its cache in `cache`; once it is gone,
+    // nothing of it is left elsewhere.
     virtual QObject *createProfile(const QString &name, const QString &storage, const QString &cache,
                                    QObject *owner) = 0;
 
