@@ -1,11 +1,10 @@
+#include "app/FolderStart.h"
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
 #include "capture/WebEngineStart.h"
 #include "command/MainLock.h"
-#include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "ui/widgets/Form_wait.h"
-#include "ui/widgets/MsgBox.h"
 
 #include "ui/UiLanguage.h"
 
@@ -27,26 +26,8 @@ int main(int argc, char *argv[])
     // One main program per program folder: a second start hands its command to the first and
     // ends before it reads or writes anything of the folder.
     MainLock lock;
-    switch (lock.take()) {
-    case MainLock::Taken::Yes:
-        break;
-    case MainLock::Taken::HeldElsewhere:
-        switch (lock.handOver(options.arguments.join(u' '))) {
-        case MainLock::HandOver::Accepted:
-            return 0;
-        case MainLock::HandOver::Busy:
-            MsgBox(nullptr, MainLock::BusyText, MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation, MainLock::BusyTitle);
-            return 0;
-        case MainLock::HandOver::Taken:
-            break;
-        }
-        break;
-    case MainLock::Taken::Failed:
-        // No lock file can be written, so none is held either: nobody else runs on this
-        // folder. The start-up tells what is wrong with it.
-        Err_Log(QStringLiteral("Form_Main"), 70, MainLock::defaultPath() + QStringLiteral(": ") + lock.error());
-        break;
-    }
+    if (!FolderStart::take(lock, options.arguments.join(u' ')))
+        return 0;
 
     Form_wait::ensureAnimation();
     AreaTable::installDefault();

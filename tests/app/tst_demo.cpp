@@ -3,7 +3,10 @@
 // the template folder; 提取 on the demo shop's page stores its orders; the waybill view draws each
 // one whole, without asking for a template again. And the sample templates print what a courier
 // needs: for each sample template and each demo order, every printed item lies inside the form,
-// and every barcode scans from a 300-dpi picture of the printed PDF.
+// and every barcode scans from a 300-dpi picture of the printed PDF. A fresh demo's start logs
+// nothing. The real demo program holds its folder as the main program does (a second start on it
+// opens no second window), leaves an existing folder as the user left it, and ends on TERM
+// leaving nothing outside its folder.
 #include "BrowserToolbar.h"
 #include "DemoFolder.h"
 #include "SellerPanelAnswer.h"
@@ -14,6 +17,8 @@
 #include "capture/widgets/BrowserPanes.h"
 #include "capture/widgets/BrowserTabs.h"
 #include "capture/widgets/Capture.h"
+#include "command/CommandClient.h"
+#include "command/CommandServer.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/SettingsRow.h"
@@ -22,8 +27,12 @@
 #include "orders/widgets/OrderList.h"
 #include "printing/PrintSurface.h"
 #include "printing/widgets/PrintWaybill.h"
+#include "services/widgets/AdvertPanel.h"
+#include "services/widgets/Services.h"
 #include "support/Ceiling.h"
 #include "support/MainWindowFixture.h"
+#include "support/OpenFiles.h"
+#include "support/TestFolder.h"
 #include "ui/Code128.h"
 #include "ui/widgets/Form_wait.h"
 #include "ui/Twips.h"
@@ -31,6 +40,7 @@
 #include "waybill/WaybillSlot.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -41,6 +51,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <set>
 
 namespace {
 
@@ -173,6 +186,164 @@ QStringList barcodesScanned(const WaybillSlot &slot, const QString &dir, const Q
     return lines;
 }
 
+
+const QString Bin = QStringLiteral(VQPO_BIN_DIR);
+
+// A desktop of the test's own for the real programs: HOME, the XDG folders and the temporary
+// folder lie in a folder of the test, so that whatever a program leaves there is seen.
+class Desk
+{
+public:
+    Desk()
+    {
+        for (const char *name : {"home", "tmp", "run"})
+            QDir().mkpath(path(QLatin1String(name)));
+        QFile::setPermissions(path(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool isValid() const { return m_dir.isValid(); }
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    // The environment of a program started on it. runtime: with a runtime folder of the desk's
+    // (without one, the command socket lies in the cache folder). home: the program folder
+    // given to it ("": the program chooses).
+    QProcessEnvironment environment(bool runtime, const QString &home = {}) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("home/.local/share")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("home/.config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("home/.cache")));
+        env.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
+        if (runtime)
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("run")));
+        else
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (home.isEmpty())
+            env.remove(QStringLiteral("VQPO_HOME"));
+        else
+            env.insert(QStringLiteral("VQPO_HOME"), home);
+        return env;
+    }
+
+    // Where the main window's command socket lies.
+    QString socket(bool runtime) const
+    {
+        // The socket's own name, as the program forms it for this user.
+        const QString name = QFileInfo(CommandServer::socketPath()).fileName();
+        return path(runtime ? QStringLiteral("run/vqpo/") + name : QStringLiteral("home/.cache/vqpo/") + name);
+    }
+
+    // Every file and folder in it, relative, sorted.
+    QStringList contents() const
+    {
+        QStringList out;
+        QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(m_dir.path()).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A real program of the build, its output read line by line (what it says on its error channel
+// goes to the test's).
+class Program
+{
+public:
+    Program(const QString &name, const QStringList &arguments, const QProcessEnvironment &env)
+    {
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
+            while (m_process.canReadLine())
+                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
+        });
+        m_process.start(Bin + u'/' + name, arguments);
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    QProcess &process() { return m_process; }
+    qint64 pid() const { return m_process.processId(); }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    const QStringList &lines() const { return m_lines; }
+
+    // Waits until a line of its output holds `text`; false when it ended, or the ceiling
+    // passed, first.
+    bool waitForLine(const QString &text)
+    {
+        return QTest::qWaitFor(
+            [&] { return !m_lines.filter(text).isEmpty() || (!running() && !m_process.bytesAvailable()); },
+            TestWait::Ceiling) &&
+               !m_lines.filter(text).isEmpty();
+    }
+    // The text after `prefix` on the first line that starts with it.
+    QString after(const QString &prefix) const
+    {
+        for (const QString &l : m_lines)
+            if (l.startsWith(prefix))
+                return l.mid(prefix.size());
+        return {};
+    }
+    // Asks it to quit over its command socket, as an installer does; true when it ended, with
+    // status 0.
+    bool quit(const QString &socket)
+    {
+        return CommandClient::sendQuit(socket) == CommandClient::Result::Accepted &&
+               m_process.waitForFinished(TestWait::Ceiling) && m_process.exitStatus() == QProcess::NormalExit &&
+               m_process.exitCode() == 0;
+    }
+    // Ends it with TERM; true when it ended by itself, with status 0.
+    bool terminate()
+    {
+        if (!running())
+            return false;
+        ::kill(static_cast<pid_t>(pid()), SIGTERM);
+        return m_process.waitForFinished(TestWait::Ceiling) && m_process.exitStatus() == QProcess::NormalExit &&
+               m_process.exitCode() == 0;
+    }
+
+private:
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+// Starts the demo and waits until it is up: its window's first pages asked of the stand-in
+// server (the advert page, the shop's order page in the browser).
+std::unique_ptr<Program> startDemo(const QProcessEnvironment &env)
+{
+    auto demo = std::make_unique<Program>(QStringLiteral("vqpo-demo"), QStringList(), env);
+    if (!demo->waitForLine(QStringLiteral("GET /vqpo/ad/ad.htm")) ||
+        !demo->waitForLine(QStringLiteral("GET /vqpo/demo/shop/orders.html")))
+        qWarning("the demo did not come up: %s", qPrintable(demo->lines().join(u'\n')));
+    return demo;
+}
+
+// The settings row of the folder's database, every column as text.
+QStringList settingsRowOf(const QString &folder)
+{
+    const QString before = ProgramFolder::root();
+    ProgramFolder::setRoot(folder);
+    QStringList row;
+    if (Database::open()) {
+        QSqlQuery q = Database::query(QStringLiteral("SELECT * FROM PrintItem_data"));
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.record().fieldName(i) + u'=' + q.value(i).toString();
+        Database::close();
+    }
+    ProgramFolder::setRoot(before);
+    return row;
+}
+
 } // namespace
 
 class TestDemo : public QObject
@@ -185,6 +356,14 @@ private slots:
 
     void demoFolderIsAFirstStartFolder();
     void captureAndWaybills();
+    void freshDemoStartLogsNothing();
+
+    // The real program.
+    void demoEndsLeavingNothingOutside_data();
+    void demoEndsLeavingNothingOutside();
+    void existingFolderIsUsedAsItIs();
+    void secondStartOnTheDemoFolder_data();
+    void secondStartOnTheDemoFolder();
 
 private:
     // The folder as vqpo-demo makes it.
@@ -346,6 +525,177 @@ void TestDemo::captureAndWaybills()
     QCOMPARE(laidOut, f->orders()->List_rs().RecordCount());
     QVERIFY(laidOut > 0);
     QCOMPARE(m_fx->shown, QStringList());
+}
+
+// A fresh demo's start (the service tab's list, the start-up request and the advert page, the
+// shop's page in the browser) writes nothing to the error log: the demo's pages carry no fault
+// but those of the favourites that are there to be tried.
+void TestDemo::freshDemoStartLogsNothing()
+{
+    prepareDemoFolder();
+    MainWindowFixture::Start how;
+    how.browsers = true;
+    how.services = true;
+    how.fallbackAddress = m_server->baseUrl().toString() + QStringLiteral("/fallback/url");
+    std::unique_ptr<QSignalSpy> advert;
+    how.beforeLoad = [&](Form_Main &w) {
+        advert = std::make_unique<QSignalSpy>(&w.services()->adverts(), &AdvertPanel::pageHandled);
+    };
+    auto f = m_fx->start(how);
+    QVERIFY(m_fx->started());
+    f->capture()->Label_ie_Click(DemoFolder::ShopFavourite);
+    const int tab = f->capture()->tabs().currentTab();
+    QTRY_VERIFY_WITH_TIMEOUT(advert->count() > 0, TestWait::Ceiling);
+    QVERIFY(f->Server_ok); // the vendor's marker was there
+    QTRY_VERIFY_WITH_TIMEOUT(f->capture()->tabs().record(tab).contains(QStringLiteral("shop/orders.html")),
+                             TestWait::Ceiling);
+    QCOMPARE(m_server->requests().filter(QStringLiteral("/vqpo/fallback")), QStringList());
+    QCOMPARE(TestFolder::errLines(), QStringList());
+    QCOMPARE(m_fx->shown, QStringList());
+}
+
+void TestDemo::demoEndsLeavingNothingOutside_data()
+{
+    QTest::addColumn<bool>("given");   // the program folder given with VQPO_HOME (else its own)
+    QTest::addColumn<bool>("runtime"); // a runtime folder for the command socket (else the cache)
+    QTest::newRow("own folder, socket in the cache") << false << false;
+    QTest::newRow("given folder, socket in the runtime folder") << true << true;
+}
+
+// The demo ended with TERM, as a desktop's log-out or `kill` ends it: a folder it made itself
+// is gone, a folder given to it stays with its database closed cleanly, and nothing else is
+// left (no socket, no web profile or cache in the user's folders, nothing in the temporary
+// folder). The web engine's storage lives in the program folder.
+void TestDemo::demoEndsLeavingNothingOutside()
+{
+    QFETCH(bool, given);
+    QFETCH(bool, runtime);
+    Desk desk;
+    QVERIFY(desk.isValid());
+    const QString folder = given ? desk.path(QStringLiteral("given")) : QString();
+    const QStringList before = desk.contents();
+    auto demo = startDemo(desk.environment(runtime, folder));
+    QVERIFY(demo->running());
+    const QString used = demo->after(QStringLiteral("program folder "));
+    if (given)
+        QCOMPARE(used, folder);
+    else
+        QVERIFY2(used.startsWith(desk.path(QStringLiteral("tmp/"))), qPrintable(used));
+    QVERIFY(QFileInfo::exists(QDir(used).filePath(QStringLiteral("data/vqposj.running"))));
+    QVERIFY2(QFileInfo::exists(desk.socket(runtime)), qPrintable(desk.contents().join(u'\n')));
+
+    QVERIFY(demo->terminate());
+    QStringList left = desk.contents();
+    if (given) {
+        QVERIFY(QFileInfo::exists(QDir(used).filePath(QStringLiteral("data/vqposj.db"))));
+        QVERIFY(!QFileInfo::exists(QDir(used).filePath(QStringLiteral("data/vqposj.running"))));
+        QVERIFY(!QFileInfo::exists(QDir(used).filePath(QStringLiteral("data/vqposj.db.lock"))));
+        // The browser's profile and the pages' storage are in the folder.
+        QVERIFY2(!left.filter(QRegularExpression(QStringLiteral("^given/data/browser/."))).isEmpty(),
+                 qPrintable(left.join(u'\n')));
+        left.erase(std::remove_if(left.begin(), left.end(),
+                                  [](const QString &p) { return p == u"given" || p.startsWith(u"given/"); }),
+                   left.end());
+    }
+    QCOMPARE(left, before);
+}
+
+// A demo folder the user has worked in (here: the first-use flags and the print items set
+// apart, a template deleted) is used as it is by the next start of the demo: its settings row,
+// templates, favourites and server address stay, and the stand-in server comes back at the
+// folder's address.
+void TestDemo::existingFolderIsUsedAsItIs()
+{
+    Desk desk;
+    QVERIFY(desk.isValid());
+    const QString folder = desk.path(QStringLiteral("given"));
+    const QProcessEnvironment env = desk.environment(true, folder);
+    {
+        auto first = startDemo(env);
+        QVERIFY(first->running());
+        QVERIFY(first->terminate());
+    }
+    const QString before = ProgramFolder::root();
+    ProgramFolder::setRoot(folder);
+    QVERIFY(Database::open());
+    Database::execute(QStringLiteral("UPDATE PrintItem_data SET SoftSet = ?, ORDER_DATA_buy_id = 0, MY_DATA_my_jbr = 0"),
+                      {QStringLiteral("24|3|1|1|1|1|1")});
+    Database::execute(QStringLiteral("DELETE FROM Delivery_list WHERE Delivery_Name = ?"), {DemoFolder::southCourier()});
+    Database::close();
+    for (const char *ext : {".vqg", ".vqm", ".dat"})
+        QVERIFY(QFile::remove(ProgramFolder::file(QStringLiteral("data/delivery/") + DemoFolder::southCourier() + QLatin1String(ext))));
+    const QString gUrl = TextFile::read(ProgramFolder::file(QStringLiteral("g_url.dat")));
+    const QString favourites = TextFile::read(ProgramFolder::file(QStringLiteral("data/code/IE.txt")));
+    const QStringList templates = QDir(ProgramFolder::file(QStringLiteral("data/delivery"))).entryList(QDir::Files);
+    ProgramFolder::setRoot(before);
+    const QStringList settings = settingsRowOf(folder);
+    QVERIFY(settings.contains(QStringLiteral("SoftSet=24|3|1|1|1|1|1")));
+
+    auto second = startDemo(env);
+    QVERIFY(second->running());
+    QCOMPARE(second->after(QStringLiteral("vendor server ")) + QStringLiteral("\r\n"), gUrl);
+    QVERIFY(second->terminate());
+    QCOMPARE(settingsRowOf(folder), settings);
+    ProgramFolder::setRoot(folder);
+    QCOMPARE(TextFile::read(ProgramFolder::file(QStringLiteral("g_url.dat"))), gUrl);
+    QCOMPARE(TextFile::read(ProgramFolder::file(QStringLiteral("data/code/IE.txt"))), favourites);
+    QCOMPARE(QDir(ProgramFolder::file(QStringLiteral("data/delivery"))).entryList(QDir::Files), templates);
+    QVERIFY(Database::open());
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM Delivery_list WHERE Delivery_Name = ?"),
+                              {DemoFolder::southCourier()})
+                 .toInt(),
+             0);
+    Database::close();
+    ProgramFolder::setRoot(before);
+}
+
+void TestDemo::secondStartOnTheDemoFolder_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("the demo, then the program") << "vqpo-demo" << "vqpo";
+    QTest::newRow("the program, then the demo") << "vqpo" << "vqpo-demo";
+}
+
+// One main window on a program folder: a program started on the folder that the demo (or the
+// program) runs on hands its command to the one running and ends; it never opens the database.
+void TestDemo::secondStartOnTheDemoFolder()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    if (QGuiApplication::platformName() == u"offscreen")
+        QSKIP("the programs need a screen of at least 1024 pixels (test.sh starts one)");
+    Desk desk;
+    QVERIFY(desk.isValid());
+    const QString folder = desk.path(QStringLiteral("given"));
+    const QString database = QDir(folder).filePath(QStringLiteral("data/vqposj.db"));
+    const QProcessEnvironment env = desk.environment(true, folder);
+    Program running(first, {}, env);
+    // Running once its socket answers.
+    QTRY_VERIFY_WITH_TIMEOUT(CommandClient::send(QString(), desk.socket(true), 1000) == CommandClient::Result::Accepted,
+                             TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(holdersOf(database), std::set<qint64>{running.pid()}, TestWait::Ceiling);
+
+    Program next(second, {}, env);
+    // Who else holds the database while the second start runs: the first one's own helpers
+    // share its open files for the moment between their fork and their start, and are not
+    // counted.
+    std::set<qint64> others;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (qint64 pid : holdersOf(database))
+                if (pid != running.pid() && parentOf(pid) != running.pid())
+                    others.insert(pid);
+            return !next.running();
+        },
+        TestWait::Ceiling));
+    QCOMPARE(next.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(next.process().exitCode(), 0);
+    // Only the first one held the database, and it runs on.
+    QCOMPARE(others, std::set<qint64>{});
+    QVERIFY(running.running());
+    QCOMPARE(next.lines().filter(QStringLiteral("vendor server")), QStringList());
+    QVERIFY(running.quit(desk.socket(true)));
 }
 
 QTEST_MAIN(TestDemo)

@@ -6,6 +6,7 @@
 #include "command/CommandClient.h"
 #include "command/CommandServer.h"
 #include "support/Ceiling.h"
+#include "support/OpenFiles.h"
 #include "support/TestFolder.h"
 
 #include <QDirIterator>
@@ -27,17 +28,6 @@ const QString Bin = QStringLiteral(VQPO_BIN_DIR);
 QString programOf(qint64 pid)
 {
     return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
-}
-
-qint64 parentOf(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    // "pid (name) state ppid ...": the name may hold spaces and brackets.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
 }
 
 // The name of the process's thread that made it ("vqpo" for a start of the program).
@@ -129,24 +119,6 @@ private:
     std::map<qint64, qint64> m_first;
     std::set<qint64> m_counted;
 };
-
-// The processes that have the file open.
-std::set<qint64> holdersOf(const QString &file)
-{
-    std::set<qint64> found;
-    const QString wanted = QFileInfo(file).canonicalFilePath();
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QDirIterator fds(QStringLiteral("/proc/%1/fd").arg(pid),
-                         QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-        while (fds.hasNext()) {
-            if (QFileInfo(fds.next()).symLinkTarget() == wanted) {
-                found.insert(pid.toLongLong());
-                break;
-            }
-        }
-    }
-    return found;
-}
 
 // Whether the program answered a request, yes or no.
 bool answered(CommandClient::Result r)
