@@ -33,8 +33,8 @@ vqpo_phase_begin() {
   echo "== $1: $2"
 }
 
-# vqpo_phase_end RESULT: the phase's summary line ("== build: ok, 835 steps (12 min 3 s, 2100 s
-# of processor time)").
+# vqpo_phase_end RESULT: the phase's summary line ("== build: ok (12 min 3 s, 2100 s of
+# processor time)").
 vqpo_phase_end() {
   local now cpu line
   printf -v now '%(%s)T' -1
@@ -95,9 +95,9 @@ vqpo_progress() {
 # The progress line of vqpo_progress (its variables).
 vqpo_progress_line() {
   if [ -n "$tests" ]; then
-    echo "   ${VQPO_PHASE:-}: ${tests} tests done, ${failed} not passed, $(vqpo_duration $((now - t0)))"
+    echo "   ${VQPO_PHASE:-}: ${tests} tests done, ${failed} not passed ($(vqpo_duration $((now - t0))))"
   else
-    echo "   ${VQPO_PHASE:-}: [${steps}] steps, $(vqpo_duration $((now - t0)))"
+    echo "   ${VQPO_PHASE:-}: [${steps}] steps done ($(vqpo_duration $((now - t0))))"
   fi
   last=$now
   said=$steps$tests
@@ -123,12 +123,12 @@ vqpo_apt_progress() {
     fi
     printf -v now '%(%s)T' -1
     if [ -n "$total" ] && [ $((now - last)) -ge "$VQPO_PROGRESS_SECONDS" ]; then
-      echo "   ${VQPO_PHASE:-}: ${got}/${total} fetched, ${set_up}/${total} set up, $(vqpo_duration $((now - t0)))"
+      echo "   ${VQPO_PHASE:-}: ${got}/${total} fetched, ${set_up}/${total} set up ($(vqpo_duration $((now - t0))))"
       last=$now
     fi
   done
   printf -v now '%(%s)T' -1
-  [ -n "$total" ] && echo "   ${VQPO_PHASE:-}: ${got}/${total} fetched, ${set_up}/${total} set up, $(vqpo_duration $((now - t0)))"
+  [ -n "$total" ] && echo "   ${VQPO_PHASE:-}: ${got}/${total} fetched, ${set_up}/${total} set up ($(vqpo_duration $((now - t0))))"
   exec 3>&-
   return 0
 }
