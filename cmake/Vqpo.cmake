@@ -43,7 +43,9 @@ function(vqpo_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   target_include_directories(${name} PUBLIC ${VQPO_ROOT}/src)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  # A class of a source file with a member of the file's anonymous namespace is sound; GCC warns
+  # about it only because the unity build includes that file like a header.
+  target_compile_options(${name} PRIVATE -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # vqpo_common has its own headers; vqpo_ui compiles those of the rules, vqpo_ui_widgets those
   # of the widgets.
   if(name STREQUAL "vqpo_ui")

@@ -59,28 +59,31 @@ vqpo_phase_note() {
 # Configure chatter ("-- ..." lines of cmake), the lines of passed tests and ctest's count and
 # times go to LOG only (the phase's summary line says the count).
 vqpo_progress() {
-  local log=$1 line now last=0 said= shown=1 step_line= steps= tests= failed=0 t0
+  local log=$1 line part= now last=0 said= shown=1 step_line= steps= tests= failed=0 t0 status
   printf -v t0 '%(%s)T' -1
   exec 3>"$log"
-  while IFS= read -r line; do
-    printf '%s\n' "$line" >&3
-    if [[ $line =~ ^\[([0-9]+/[0-9]+)\]\  ]]; then
-      steps=${BASH_REMATCH[1]}
-      step_line=$line
-      shown=0
-    elif [[ $line =~ ^\ *([0-9]+/[0-9]+)\ Test\ +#[0-9]+:\  ]]; then
-      tests=${BASH_REMATCH[1]}
-      if ! [[ $line =~ \ Passed\ +[0-9.]+\ sec$ ]]; then
-        failed=$((failed + 1))
-        printf '%s\n' "$line"
-      fi
-    elif [[ $line =~ ^(--\ |\ *Start\ +[0-9]+:|Test\ project\ |Label\ Time\ Summary:|[a-z_]+\ +=\ +[0-9.]+\ sec\*proc|[0-9]+%\ tests\ passed|Total\ Test\ time)|^$ ]]; then
-      :
+  while :; do
+    # A read that waits more than 5 s lets a long step's progress line come on time; what it
+    # read of a line so far is kept for the next read.
+    if IFS= read -r -t 5 line; then
+      line=$part$line
+      part=
     else
-      # A message: after the step it belongs to, once.
-      if [ "$shown" = 0 ]; then printf '%s\n' "$step_line"; shown=1; fi
-      printf '%s\n' "$line"
+      status=$?
+      if [ "$status" -gt 128 ]; then
+        part=$part$line
+        line=
+      elif [ -n "$part$line" ]; then
+        line=$part$line
+        part=
+      else
+        break
+      fi
     fi
+    if [ -n "$line" ] || [ "${status:-0}" -le 128 ]; then
+      vqpo_progress_take
+    fi
+    status=
     printf -v now '%(%s)T' -1
     if [ $((now - last)) -ge "$VQPO_PROGRESS_SECONDS" ] && [ -n "$steps$tests" ]; then
       vqpo_progress_line
@@ -90,6 +93,28 @@ vqpo_progress() {
   if [ -n "$steps$tests" ] && [ "$said" != "$steps$tests" ]; then vqpo_progress_line; fi
   exec 3>&-
   return 0
+}
+
+# One line of the output read by vqpo_progress (its variables).
+vqpo_progress_take() {
+  printf '%s\n' "$line" >&3
+  if [[ $line =~ ^\[([0-9]+/[0-9]+)\]\  ]]; then
+    steps=${BASH_REMATCH[1]}
+    step_line=$line
+    shown=0
+  elif [[ $line =~ ^\ *([0-9]+/[0-9]+)\ Test\ +#[0-9]+:\  ]]; then
+    tests=${BASH_REMATCH[1]}
+    if ! [[ $line =~ \ Passed\ +[0-9.]+\ sec$ ]]; then
+      failed=$((failed + 1))
+      printf '%s\n' "$line"
+    fi
+  elif [[ $line =~ ^(--\ |\ *Start\ +[0-9]+:|Test\ project\ |Label\ Time\ Summary:|[a-z_]+\ +=\ +[0-9.]+\ sec\*proc|[0-9]+%\ tests\ passed|Total\ Test\ time)|^$ ]]; then
+    :
+  else
+    # A message: after the step it belongs to, once.
+    if [ "$shown" = 0 ]; then printf '%s\n' "$step_line"; shown=1; fi
+    printf '%s\n' "$line"
+  fi
 }
 
 # The progress line of vqpo_progress (its variables).
