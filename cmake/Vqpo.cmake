@@ -92,6 +92,11 @@ function(vqpo_add_rules)
   endforeach()
 endfunction()
 
+# The test programs and their precompiled headers (tests/support) are compiled without optimising:
+# the code they test, in the libraries, is optimised, and a test's own code compiles in two thirds
+# of the time then (there are a hundred of them). Line tables are kept, as everywhere.
+set(VQPO_TEST_OPTIONS -O0)
+
 # vqpo_test(<name> SOURCES ... LIBS ... [LABELS ...]): one Qt Test program, registered with CTest.
 function(vqpo_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -109,7 +114,14 @@ function(vqpo_test name)
   if(kind STREQUAL "core")
     set_property(GLOBAL APPEND PROPERTY VQPO_RULES_TESTS ${name})
   endif()
-  target_precompile_headers(${name} REUSE_FROM vqpo_test_pch_${kind})
+  # A test program is compiled without optimising (VQPO_TEST_OPTIONS, below); a benchmark keeps
+  # the build's optimising, and so cannot use the tests' precompiled headers.
+  if("benchmark" IN_LIST A_LABELS)
+    set_target_properties(${name} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+  else()
+    target_compile_options(${name} PRIVATE ${VQPO_TEST_OPTIONS})
+    target_precompile_headers(${name} REUSE_FROM vqpo_test_pch_${kind})
+  endif()
   vqpo_empty_moc_without_pch(${name})
   target_compile_definitions(${name} PRIVATE VQPO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                                              VQPO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
