@@ -108,7 +108,7 @@ vqpo_progress_take() {
       failed=$((failed + 1))
       printf '%s\n' "$line"
     fi
-  elif [[ $line =~ ^(--\ |\ *Start\ +[0-9]+:|Test\ project\ |Label\ Time\ Summary:|[a-z_]+\ +=\ +[0-9.]+\ sec\*proc|[0-9]+%\ tests\ passed|Total\ Test\ time)|^$ ]]; then
+  elif [[ $line =~ ^(--\ |\ *Start\ +[0-9]+:|Test\ project\ |Label\ Time\ Summary:|[a-z_]+\ +=\ +[0-9.]+\ sec\*proc|[0-9]+%\ tests\ passed|Total\ Test\ time|Internal\ ctest\ changing)|^$ ]]; then
     :
   else
     # A message: after the step it belongs to, once.
