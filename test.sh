@@ -2,6 +2,10 @@
 # Sets up (packages, build), starts what the tests need and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
+source scripts/phase.sh
+# Each phase's summary line, shown again together at the end.
+VQPO_PHASE_FILE=$(mktemp "${TMPDIR:-/tmp}/vqpo-phases.XXXXXX")
+export VQPO_PHASE_FILE
 bash scripts/setup.sh
 BUILD_DIR=${VQPO_BUILD_DIR:-build}
 # The fuzz and sanitizer builds below share the compiler cache as setup.sh does.
@@ -14,6 +18,7 @@ cleanup() {
   local hook
   for hook in ${VQPO_STOP_HOOKS:-}; do "$hook" || true; done
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -f "$VQPO_PHASE_FILE"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -49,7 +54,15 @@ if [ -d scripts/test.d ]; then
 fi
 
 status=0
-(cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)") || status=$?
+vqpo_phase_begin tests "running the test programs in $BUILD_DIR/, $(nproc) at once"
+(cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)") 2>&1 | vqpo_progress "$BUILD_DIR/tests.log" || status=$?
+if [ "$status" -eq 0 ]; then
+  vqpo_phase_end "$(grep -a -E 'tests passed' "$BUILD_DIR/tests.log")"
+else
+  vqpo_phase_end "FAILED: $(grep -a -E 'tests passed' "$BUILD_DIR/tests.log") (all of it in $BUILD_DIR/tests.log)"
+fi
+echo "Summary:"
+cat "$VQPO_PHASE_FILE"
 # Checks run by scripts/test.d/ report their failures here.
 if [ -n "${VQPO_CHECKS_FAILED:-}" ]; then
   echo "Failed checks:${VQPO_CHECKS_FAILED}"

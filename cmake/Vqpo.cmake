@@ -36,9 +36,16 @@ function(vqpo_library name)
     endforeach()
   endif()
   add_library(${name} STATIC ${A_SOURCES})
+  # Compiled a few files at once (a unity build, CMAKE_UNITY_BUILD_BATCH_SIZE files to a batch):
+  # each file alone would load the precompiled headers and instantiate the same Qt templates
+  # again, which takes most of its time. So a name in a file's anonymous namespace must be
+  # unique in its folder.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   target_include_directories(${name} PUBLIC ${VQPO_ROOT}/src)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  # A class of a source file with a member of the file's anonymous namespace is sound; GCC warns
+  # about it only because the unity build includes that file like a header.
+  target_compile_options(${name} PRIVATE -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # vqpo_common has its own headers; vqpo_ui compiles those of the rules, vqpo_ui_widgets those
   # of the widgets.
   if(name STREQUAL "vqpo_ui")
@@ -50,6 +57,30 @@ function(vqpo_library name)
   elseif(NOT A_WIDGETS AND TARGET vqpo_ui AND NOT name STREQUAL "vqpo_common")
     target_precompile_headers(${name} REUSE_FROM vqpo_ui)
   endif()
+  vqpo_empty_moc_without_pch(${name})
+endfunction()
+
+# AUTOMOC gives every target a file of the moc code of its headers (mocs_compilation.cpp). A
+# target whose headers declare no QObject (a test's own moc code is included by its source) gets
+# an empty one, and loading the precompiled headers would be nearly all of its compile time
+# (several seconds, for each test program): that file is compiled without them.
+function(vqpo_empty_moc_without_pch target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    # AUTOMOC reads the headers listed and the header beside each source.
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+    string(REGEX REPLACE "\\.(cpp|h)$" ".h" header ${path})
+    if(EXISTS ${header})
+      file(STRINGS ${header} declarations REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+      if(declarations)
+        return()
+      endif()
+    endif()
+  endforeach()
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # vqpo_add_rules(<folder> ...): the libraries of rules of these folders of src/.
@@ -60,6 +91,11 @@ function(vqpo_add_rules)
     endif()
   endforeach()
 endfunction()
+
+# The test programs and their precompiled headers (tests/support) are compiled without optimising:
+# the code they test, in the libraries, is optimised, and a test's own code compiles in two thirds
+# of the time then (there are a hundred of them). Line tables are kept, as everywhere.
+set(VQPO_TEST_OPTIONS -O0)
 
 # vqpo_test(<name> SOURCES ... LIBS ... [LABELS ...]): one Qt Test program, registered with CTest.
 function(vqpo_test name)
@@ -78,7 +114,15 @@ function(vqpo_test name)
   if(kind STREQUAL "core")
     set_property(GLOBAL APPEND PROPERTY VQPO_RULES_TESTS ${name})
   endif()
-  target_precompile_headers(${name} REUSE_FROM vqpo_test_pch_${kind})
+  # A test program is compiled without optimising (VQPO_TEST_OPTIONS, below); a benchmark keeps
+  # the build's optimising, and so cannot use the tests' precompiled headers.
+  if("benchmark" IN_LIST A_LABELS)
+    set_target_properties(${name} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+  else()
+    target_compile_options(${name} PRIVATE ${VQPO_TEST_OPTIONS})
+    target_precompile_headers(${name} REUSE_FROM vqpo_test_pch_${kind})
+  endif()
+  vqpo_empty_moc_without_pch(${name})
   target_compile_definitions(${name} PRIVATE VQPO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                                              VQPO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Each program on an X display of its own: programs run side by side share no focus,

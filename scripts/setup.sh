@@ -3,6 +3,7 @@
 # builds the project (incrementally) into build/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/phase.sh
 
 packages=$(grep -v '^\s*#' scripts/packages.txt | tr -s ' \n' ' ')
 missing=()
@@ -12,11 +13,23 @@ for p in $packages; do
   fi
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+  vqpo_phase_begin packages "installing ${#missing[@]} Debian packages and what they need: ${missing[*]}"
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  # apt's own lines go to a log; the screen gets the count of packages fetched and set up.
+  log=$(mktemp "${TMPDIR:-/tmp}/vqpo-packages.XXXXXX.log")
+  if ! { $SUDO apt-get update 2>&1 | vqpo_apt_progress "$log" &&
+         $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" 2>&1 |
+           vqpo_apt_progress "$log"; }; then
+    tail -n 40 "$log"
+    vqpo_phase_end "FAILED (all of apt's output in $log)"
+    exit 1
+  fi
+  rm -f "$log"
+  vqpo_phase_end "ok"
+else
+  # shellcheck disable=SC2086
+  vqpo_phase_note "packages: the $(echo $packages | wc -w) Debian packages of scripts/packages.txt are installed"
 fi
 
 # The compiler cache serves every checkout of the project on this machine (another worktree, a
@@ -26,7 +39,15 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=true
 BUILD_DIR=${VQPO_BUILD_DIR:-build}
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+vqpo_phase_begin build "compiling the programs and the test programs in $BUILD_DIR/ ($(nproc) at once; only what changed)"
+mkdir -p "$BUILD_DIR"
+if [ ! -f "$BUILD_DIR/build.ninja" ] &&
+   ! cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 2>&1 | vqpo_progress "$BUILD_DIR/configure.log"; then
+  vqpo_phase_end "FAILED: cmake could not configure the build (all of it in $BUILD_DIR/configure.log)"
+  exit 1
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+if ! cmake --build "$BUILD_DIR" --parallel "$(nproc)" 2>&1 | vqpo_progress "$BUILD_DIR/build.log"; then
+  vqpo_phase_end "FAILED (the messages above; all of it in $BUILD_DIR/build.log)"
+  exit 1
+fi
+vqpo_phase_end "ok"

@@ -12,6 +12,8 @@
 # The scheduler is stopped when test.sh ends (and by a watchdog if test.sh is killed). A
 # scheduler that cannot start adds "cups" to VQPO_CHECKS_FAILED; the print tests then skip.
 # Never exits.
+source "$(dirname "${BASH_SOURCE[0]}")/../phase.sh"
+
 vqpo_cups_start() {
   local build dir sock bin pid n
   if ! command -v cupsd >/dev/null || ! command -v lpadmin >/dev/null; then
@@ -128,7 +130,7 @@ EOF
   export VQPO_CUPS_DIR="$dir"
   export VQPO_CUPS_OUT="$dir/out"
   VQPO_STOP_HOOKS="${VQPO_STOP_HOOKS:-} vqpo_cups_stop"
-  echo "cups: private scheduler on $sock"
+  vqpo_phase_note "cups: a private CUPS scheduler for the print tests on $sock"
 }
 
 vqpo_cups_stop() {

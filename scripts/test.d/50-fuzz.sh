@@ -21,22 +21,26 @@ vqpo_fuzz() {
   local dir=${VQPO_FUZZ_BUILD_DIR:-build-fuzz}
   local seconds=${VQPO_FUZZ_SECONDS:-15}
   local target
+  vqpo_phase_begin "fuzz build" "compiling the fuzz targets of the parsers with clang in $dir/"
   if ! command -v clang++-14 >/dev/null; then
-    echo "fuzz: clang++-14 is missing"
     VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} fuzz-build"
+    vqpo_phase_end "FAILED: clang++-14 is missing"
     return 0
   fi
-  if ! { cmake -S fuzz -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-         cmake --build "$dir" --parallel "$(nproc)"; }; then
-    echo "fuzz: the fuzz targets do not build"
+  mkdir -p "$dir"
+  if ! { cmake -S fuzz -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$dir/configure.log" 2>&1 &&
+         cmake --build "$dir" --parallel "$(nproc)" 2>&1 | vqpo_progress "$dir/build.log"; }; then
+    tail -n 40 "$dir/configure.log"
     VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} fuzz-build"
+    vqpo_phase_end "FAILED: the fuzz targets do not build (all of it in $dir/build.log)"
     return 0
   fi
+  vqpo_phase_end "ok"
   # The targets run side by side, as many at once as there are cores; each for its time.
   local targets=(decoding goods address waybill_decode waybill_render command_message consignee service_pages column_map capture_replies)
-  local max
+  local max failed=0
   max=$(nproc)
-  echo "fuzz: ${#targets[@]} targets for ${seconds} s each, ${max} at once"
+  vqpo_phase_begin fuzz "running ${#targets[@]} fuzz targets for ${seconds} s each, ${max} at once"
   # Only this function's own jobs are counted and waited for (test.sh has services running).
   local pids=() running pid
   for target in "${targets[@]}"; do
@@ -55,10 +59,16 @@ vqpo_fuzz() {
       echo "fuzz: $target failed; the input is kept as $dir/crash-$target-*"
       tail -n 40 "$dir/fuzz_$target.log"
       VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} fuzz_$target"
+      failed=$((failed + 1))
     else
-      grep -E '^Done' "$dir/fuzz_$target.log" | sed "s/^/fuzz: $target: /" || true
+      grep -E '^Done' "$dir/fuzz_$target.log" | sed "s/^/   fuzz: $target: /" || true
     fi
   done
+  if [ "$failed" = 0 ]; then
+    vqpo_phase_end "${#targets[@]} targets, no fault found"
+  else
+    vqpo_phase_end "FAILED: $failed of ${#targets[@]} targets found a fault"
+  fi
   return 0
 }
 vqpo_fuzz

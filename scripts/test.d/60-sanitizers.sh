@@ -1,37 +1,19 @@
 # Sourced by test.sh: builds tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # them. A memory error, a leak or undefined behaviour fails the run (VQPO_CHECKS_FAILED).
-#  - The tests of the program's logic (the ones that need no window): tests/sanitize, a project
-#    of its own, in build-asan/; leaks that belong to system libraries are suppressed by
-#    scripts/sanitizers.supp.
-#  - The tests of the main window, the print run, the capture and the import: the project itself
-#    with VQPO_SANITIZE, in build-asan-window/ (only these test programs are built), on the
-#    displays and the CUPS scheduler of the normal run; what the web engine and the system's
+# One build tree, build-asan/: the project configured with VQPO_SANITIZE (no optimising, each
+# library compiled as one file), in which only the test programs below are built, so that the
+# libraries they share are compiled once:
+#  - the tests of the program's logic (the ones that need no window); leaks that belong to system
+#    libraries are suppressed by scripts/sanitizers.supp;
+#  - the tests of the main window, the print run, the capture and the import, on displays of
+#    their own and the CUPS scheduler of the normal run; what the web engine and the system's
 #    libraries report is suppressed by tests/sanitize/suppressions-window-*.txt, nothing of ours.
 # VQPO_SANITIZERS=0 skips both. Never exits.
-vqpo_sanitizers() {
-  [ "${VQPO_SANITIZERS:-1}" = 0 ] && return 0
-  local dir=${VQPO_ASAN_BUILD_DIR:-build-asan}
-  echo "sanitizers: building the logic tests in $dir"
-  if ! { cmake -S tests/sanitize -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-         cmake --build "$dir" --parallel "$(nproc)" >"$dir/build.log" 2>&1; }; then
-    tail -n 40 "$dir/build.log"
-    echo "sanitizers: the tests do not build"
-    VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} sanitizers-build"
-    return 0
-  fi
-  if ! ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0" \
-       LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizers.supp:print_suppressions=0" \
-       UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-       QT_QPA_PLATFORM=offscreen \
-       ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" >"$dir/tests.log" 2>&1; then
-    grep -E "ERROR: |runtime error|Failed|FAIL!" "$dir/tests.log" | head -n 40
-    echo "sanitizers: a test failed under the sanitizers (all of it in $dir/tests.log)"
-    VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} sanitizers"
-  else
-    echo "sanitizers: $(grep -E 'tests passed' "$dir/tests.log")"
-  fi
-  return 0
-}
+
+VQPO_ASAN_LOGIC_TESTS="
+  tst_vb tst_files tst_errlog tst_md5 tst_timing tst_shared tst_database tst_settings
+  tst_charclass tst_goodsscript tst_decodingscript tst_areatable tst_scrambler tst_template_model
+  tst_commandserver tst_commandentry"
 
 # The window's test programs run sanitized: the main window (its close included), a print run,
 # the capture and the import. On a machine of two cores or fewer the whole set would take about
@@ -49,24 +31,53 @@ if [ -z "${VQPO_ASAN_WINDOW_TESTS:-}" ]; then
   if [ "$(nproc)" -le 2 ]; then VQPO_ASAN_WINDOW_TESTS=$VQPO_ASAN_WINDOW_FEW; else VQPO_ASAN_WINDOW_TESTS=$VQPO_ASAN_WINDOW_ALL; fi
 fi
 
-vqpo_sanitizers_window() {
-  [ "${VQPO_SANITIZERS:-1}" = 0 ] && return 0
-  local dir=${VQPO_ASAN_WINDOW_BUILD_DIR:-build-asan-window}
-  local supp=$PWD/tests/sanitize/suppressions-window
-  local tests pattern reports
+# The sanitized tree, with the logic's and the window's test programs; 1 when it did not build.
+vqpo_sanitizers_build() {
+  local dir=$1 tests
   # shellcheck disable=SC2086
-  tests=$(echo $VQPO_ASAN_WINDOW_TESTS)
-  pattern="^(${tests// /|})\$"
-  echo "sanitizers: building the window's tests in $dir"
+  tests=$(echo $VQPO_ASAN_LOGIC_TESTS $VQPO_ASAN_WINDOW_TESTS)
+  vqpo_phase_begin "sanitizer build" "compiling $(echo "$tests" | wc -w) test programs with AddressSanitizer and UndefinedBehaviorSanitizer in $dir/"
+  # A tree made for another source folder (the logic tests once had a project of their own).
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
   mkdir -p "$dir"
   # shellcheck disable=SC2086
   if ! { cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQPO_SANITIZE=ON >"$dir/configure.log" 2>&1 &&
-         cmake --build "$dir" --parallel "$(nproc)" --target $tests >"$dir/build.log" 2>&1; }; then
-    tail -n 40 "$dir/configure.log" "$dir/build.log"
-    echo "sanitizers: the window's tests do not build"
-    VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} sanitizers-window-build"
-    return 0
+         cmake --build "$dir" --parallel "$(nproc)" --target $tests 2>&1 | vqpo_progress "$dir/build.log"; }; then
+    tail -n 40 "$dir/configure.log"
+    VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} sanitizers-build"
+    vqpo_phase_end "FAILED: the tests do not build (all of it in $dir/build.log)"
+    return 1
   fi
+  vqpo_phase_end "ok"
+}
+
+vqpo_sanitizers_logic() {
+  local dir=$1 pattern
+  # shellcheck disable=SC2086
+  pattern=$(echo $VQPO_ASAN_LOGIC_TESTS)
+  pattern="^(${pattern// /|})\$"
+  vqpo_phase_begin "sanitizer tests (logic)" "running the sanitized tests of the program's logic"
+  if ! ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0" \
+       LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizers.supp:print_suppressions=0" \
+       UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+       QT_QPA_PLATFORM=offscreen \
+       ctest --test-dir "$dir" -R "$pattern" --output-on-failure --parallel "$(nproc)" 2>&1 | vqpo_progress "$dir/tests-logic.log"; then
+    VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} sanitizers"
+    vqpo_phase_end "FAILED: a test failed under the sanitizers (all of it in $dir/tests-logic.log)"
+  else
+    vqpo_phase_end "$(grep -a -E 'tests passed' "$dir/tests-logic.log")"
+  fi
+}
+
+vqpo_sanitizers_window() {
+  local dir=$1 supp=$PWD/tests/sanitize/suppressions-window
+  local pattern reports
+  # shellcheck disable=SC2086
+  pattern=$(echo $VQPO_ASAN_WINDOW_TESTS)
+  pattern="^(${pattern// /|})\$"
+  vqpo_phase_begin "sanitizer tests (window)" "running the sanitized tests of the main window, the print run, the capture and the import"
   # Every AddressSanitizer and leak report goes to a file of its own (reports/asan.<pid>), also
   # those of the programs the tests start (the main program a test starts and kills): any file
   # there fails the run. Undefined behaviour ends the test program with its report in the
@@ -85,22 +96,31 @@ vqpo_sanitizers_window() {
   if ! LD_PRELOAD="$preload" ASAN_OPTIONS="verify_asan_link_order=0:detect_leaks=1:detect_stack_use_after_return=0:halt_on_error=1:new_delete_type_mismatch=0:suppressions=$supp-asan.txt:log_path=$dir/reports/asan" \
        LSAN_OPTIONS="suppressions=$supp-lsan.txt:print_suppressions=0" \
        UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-       ctest --test-dir "$dir" -R "$pattern" --output-on-failure --parallel "$(nproc)" >"$dir/tests.log" 2>&1; then
-    grep -a -E "Failed|FAIL!|tests passed" "$dir/tests.log" | head -n 40
-    echo "sanitizers: a window test failed under the sanitizers (all of it in $dir/tests.log)"
+       ctest --test-dir "$dir" -R "$pattern" --output-on-failure --parallel "$(nproc)" 2>&1 | vqpo_progress "$dir/tests-window.log"; then
     VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} sanitizers-window"
+    reports="FAILED: a window test failed under the sanitizers (all of it in $dir/tests-window.log)"
   else
-    echo "sanitizers (window): $(grep -a -E 'tests passed' "$dir/tests.log")"
+    reports="$(grep -a -E 'tests passed' "$dir/tests-window.log")"
   fi
-  reports=$(find "$dir/reports" -type f | sort)
-  if [ -n "$reports" ]; then
-    # shellcheck disable=SC2086
-    head -n 60 $reports
-    echo "sanitizers: reports from the window's tests in $dir/reports"
+  if [ -n "$(find "$dir/reports" -type f)" ]; then
+    # shellcheck disable=SC2046
+    head -n 60 $(find "$dir/reports" -type f | sort)
     VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} sanitizers-window-reports"
+    reports="$reports; FAILED: sanitizer reports in $dir/reports"
   fi
+  vqpo_phase_end "$reports"
+}
+
+vqpo_sanitizers() {
+  local dir=${VQPO_ASAN_BUILD_DIR:-build-asan}
+  if [ "${VQPO_SANITIZERS:-1}" = 0 ]; then
+    vqpo_phase_note "sanitizers: skipped (VQPO_SANITIZERS=0)"
+    return 0
+  fi
+  vqpo_sanitizers_build "$dir" || return 0
+  vqpo_sanitizers_logic "$dir"
+  vqpo_sanitizers_window "$dir"
   return 0
 }
 
 vqpo_sanitizers
-vqpo_sanitizers_window

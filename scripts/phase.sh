@@ -1,0 +1,159 @@
+# Sourced by setup.sh, test.sh and scripts/test.d/: a run is a row of phases (packages, build,
+# cups, fuzz, sanitizers, tests). Each phase says what it does when it starts, shows its progress
+# as a step or test count at most every VQPO_PROGRESS_SECONDS (30) seconds instead of a line per
+# step, and ends with one summary line: what, the result, the time it took and the processor
+# time it used (which a machine loaded by other work does not stretch). The summary lines are
+# also appended to $VQPO_PHASE_FILE when that is set (test.sh shows them all again at its end).
+
+VQPO_PROGRESS_SECONDS=${VQPO_PROGRESS_SECONDS:-30}
+
+# Processor time, in hundredths of a second, of the finished child processes of this shell
+# (what it waited for: the compilers under ninja, the tests under ctest). Reads /proc, so it
+# forks nothing and sees this shell even when called from a subshell.
+vqpo_cpu_ticks() {
+  local stat fields
+  read -r stat </proc/$$/stat
+  # shellcheck disable=SC2206
+  fields=(${stat##*) })
+  # Fields 16 and 17 of the line (cutime, cstime), counted from the state (field 3).
+  echo $((fields[13] + fields[14]))
+}
+
+# "75" -> "1 min 15 s"
+vqpo_duration() {
+  local s=$1
+  if [ "$s" -ge 60 ]; then echo "$((s / 60)) min $((s % 60)) s"; else echo "$s s"; fi
+}
+
+# vqpo_phase_begin NAME TEXT: says what the phase NAME does.
+vqpo_phase_begin() {
+  VQPO_PHASE=$1
+  printf -v VQPO_PHASE_T0 '%(%s)T' -1
+  VQPO_PHASE_CPU0=$(vqpo_cpu_ticks)
+  echo "== $1: $2"
+}
+
+# vqpo_phase_end RESULT: the phase's summary line ("== build: ok (12 min 3 s, 2100 s of
+# processor time)").
+vqpo_phase_end() {
+  local now cpu line
+  printf -v now '%(%s)T' -1
+  cpu=$(( ($(vqpo_cpu_ticks) - VQPO_PHASE_CPU0) / 100 ))
+  line="== $VQPO_PHASE: $1 ($(vqpo_duration $((now - VQPO_PHASE_T0))), ${cpu} s of processor time)"
+  echo "$line"
+  if [ -n "${VQPO_PHASE_FILE:-}" ]; then echo "$line" >>"$VQPO_PHASE_FILE"; fi
+}
+
+# vqpo_phase_note LINE: a phase that is one line (a service started, a phase skipped).
+vqpo_phase_note() {
+  echo "== $1"
+  if [ -n "${VQPO_PHASE_FILE:-}" ]; then echo "== $1" >>"$VQPO_PHASE_FILE"; fi
+}
+
+# Filter: vqpo_progress LOG reads a build's or a test run's output, writes all of it to LOG and
+# shows only
+#  - a progress line at most every VQPO_PROGRESS_SECONDS, and at the end: the step count of a
+#    build ("[k/n]" lines of ninja) or the count of tests done and failed (ctest's result lines);
+#  - what goes wrong, as it comes: a compiler's or linker's messages (after the step they belong
+#    to), a test that did not pass with its output, the list of the tests that failed.
+# Configure chatter ("-- ..." lines of cmake), the lines of passed tests and ctest's count and
+# times go to LOG only (the phase's summary line says the count).
+vqpo_progress() {
+  local log=$1 line part= now last=0 said= shown=1 step_line= steps= tests= failed=0 t0 status
+  printf -v t0 '%(%s)T' -1
+  exec 3>"$log"
+  while :; do
+    # A read that waits more than 5 s lets a long step's progress line come on time; what it
+    # read of a line so far is kept for the next read.
+    if IFS= read -r -t 5 line; then
+      line=$part$line
+      part=
+    else
+      status=$?
+      if [ "$status" -gt 128 ]; then
+        part=$part$line
+        line=
+      elif [ -n "$part$line" ]; then
+        line=$part$line
+        part=
+      else
+        break
+      fi
+    fi
+    if [ -n "$line" ] || [ "${status:-0}" -le 128 ]; then
+      vqpo_progress_take
+    fi
+    status=
+    printf -v now '%(%s)T' -1
+    if [ $((now - last)) -ge "$VQPO_PROGRESS_SECONDS" ] && [ -n "$steps$tests" ]; then
+      vqpo_progress_line
+    fi
+  done
+  printf -v now '%(%s)T' -1
+  if [ -n "$steps$tests" ] && [ "$said" != "$steps$tests" ]; then vqpo_progress_line; fi
+  exec 3>&-
+  return 0
+}
+
+# One line of the output read by vqpo_progress (its variables).
+vqpo_progress_take() {
+  printf '%s\n' "$line" >&3
+  if [[ $line =~ ^\[([0-9]+/[0-9]+)\]\  ]]; then
+    steps=${BASH_REMATCH[1]}
+    step_line=$line
+    shown=0
+  elif [[ $line =~ ^\ *([0-9]+/[0-9]+)\ Test\ +#[0-9]+:\  ]]; then
+    tests=${BASH_REMATCH[1]}
+    if ! [[ $line =~ \ Passed\ +[0-9.]+\ sec$ ]]; then
+      failed=$((failed + 1))
+      printf '%s\n' "$line"
+    fi
+  elif [[ $line =~ ^(--\ |\ *Start\ +[0-9]+:|Test\ project\ |Label\ Time\ Summary:|[a-z_]+\ +=\ +[0-9.]+\ sec\*proc|[0-9]+%\ tests\ passed|Total\ Test\ time|Internal\ ctest\ changing)|^$ ]]; then
+    :
+  else
+    # A message: after the step it belongs to, once.
+    if [ "$shown" = 0 ]; then printf '%s\n' "$step_line"; shown=1; fi
+    printf '%s\n' "$line"
+  fi
+}
+
+# The progress line of vqpo_progress (its variables).
+vqpo_progress_line() {
+  if [ -n "$tests" ]; then
+    echo "   ${VQPO_PHASE:-}: ${tests} tests done, ${failed} not passed ($(vqpo_duration $((now - t0))))"
+  else
+    echo "   ${VQPO_PHASE:-}: [${steps}] steps done ($(vqpo_duration $((now - t0))))"
+  fi
+  last=$now
+  said=$steps$tests
+}
+
+# Filter: vqpo_apt_progress LOG appends apt-get's output to LOG and shows the count of packages
+# fetched and set up (at most every VQPO_PROGRESS_SECONDS, and at the end) and apt's errors and
+# warnings.
+vqpo_apt_progress() {
+  local log=$1 line now last=0 total= got=0 set_up=0 t0
+  printf -v t0 '%(%s)T' -1
+  exec 3>>"$log"
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >&3
+    if [[ $line =~ ([0-9]+)\ newly\ installed ]]; then
+      total=${BASH_REMATCH[1]}
+    elif [[ $line =~ ^Get:[0-9]+ ]]; then
+      got=$((got + 1))
+    elif [[ $line =~ ^Setting\ up\  ]]; then
+      set_up=$((set_up + 1))
+    elif [[ $line =~ ^(E:|W:|Err:) ]]; then
+      printf '%s\n' "$line"
+    fi
+    printf -v now '%(%s)T' -1
+    if [ -n "$total" ] && [ $((now - last)) -ge "$VQPO_PROGRESS_SECONDS" ]; then
+      echo "   ${VQPO_PHASE:-}: ${got}/${total} fetched, ${set_up}/${total} set up ($(vqpo_duration $((now - t0))))"
+      last=$now
+    fi
+  done
+  printf -v now '%(%s)T' -1
+  [ -n "$total" ] && echo "   ${VQPO_PHASE:-}: ${got}/${total} fetched, ${set_up}/${total} set up ($(vqpo_duration $((now - t0))))"
+  exec 3>&-
+  return 0
+}
