@@ -13,7 +13,6 @@
 #include "door/FileAssociations.h"
 #include "door/MenuFiles.h"
 #include "ui/widgets/Controls.h"
-#include "ui/widgets/DiskFullBox.h"
 #include "ui/widgets/MsgBox.h"
 #include "ui/widgets/TwipsGeometry.h"
 
@@ -135,7 +134,10 @@ void Form_door::Form_Load()
     TxtDDE = commandText(m_options.arguments);
     // From here on a failing step is passed over and the next one runs; nothing is reported,
     // but for a full disk: that is told, in the place of the message that the files were written.
-    DiskFullNotice diskFull = diskFullNotice(this);
+    DiskFullNotice diskFull([this](const QString &message) {
+        if (!m_ended)
+            MsgBox(this, message, MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation, Title);
+    });
     auto step = [this](auto &&body) {
         if (!m_ended)
             quietTrap(body);
