@@ -11,7 +11,7 @@
 # VQPO_SANITIZERS=0 skips both. Never exits.
 
 VQPO_ASAN_LOGIC_TESTS="
-  tst_vb tst_files tst_errlog tst_md5 tst_timing tst_shared tst_database tst_settings
+  tst_vb tst_files tst_errlog tst_md5 tst_timing tst_shared tst_whole_file tst_database tst_settings
   tst_charclass tst_goodsscript tst_decodingscript tst_areatable tst_scrambler tst_template_model
   tst_commandserver tst_commandentry"
 

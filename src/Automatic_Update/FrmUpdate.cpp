@@ -4,9 +4,11 @@
 #include "Automatic_Update/ProgramCloser.h"
 #include "common/ProgramFolder.h"
 #include "common/Shared.h"
+#include "common/WholeFile.h"
 #include "ui/BgrColor.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/DiskFullBox.h"
 #include "ui/widgets/TwipsGeometry.h"
 
 #include <QCloseEvent>
@@ -18,7 +20,6 @@
 #include <QPainterPath>
 #include <QProcess>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <cmath>
@@ -230,25 +231,22 @@ void FrmUpdate::completeFile()
     const double widthPerByte = static_cast<double>(Twips::fromPx(width()) - 2 * barLeft) / static_cast<double>(announced);
     showState(CompleteText);
     const QString target = m_lists.targets[m_item];
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        transferFailed();
-        return;
-    }
+    QByteArray body;
+    body.reserve(announced);
     qint64 received = 0;
-    bool written = true;
     while (true) {
         const QByteArray chunk = Inet1->GetChunk(1024);
         received += chunk.size();
         Twips::setWidth(Picture1, static_cast<int>(std::min(received, announced) * widthPerByte));
         Label_http_state2->setText(percentText(received, announced));
         emit percentShown(Label_http_state2->text());
-        written = written && file.write(chunk) == chunk.size();
+        body += chunk;
         if (chunk.size() <= 1)
             break;
     }
-    if (!written || received != announced || !file.commit()) {
-        file.cancelWriting();
+    // The file replaces an older one only whole; a full disk is told, and the older file stays.
+    const DiskFullNotice diskFull = diskFullNotice(this);
+    if (received != announced || !WholeFile::write(target, body)) {
         transferFailed();
         return;
     }

@@ -16,6 +16,7 @@
 #include "sellers/widgets/SellerSetup.h"
 #include "services/widgets/Services.h"
 #include "ui/BgrColor.h"
+#include "ui/DiskFull.h"
 #include "ui/widgets/Controls.h"
 #include "ui/MsgBoxStyle.h"
 #include "ui/widgets/PopupCloser.h"
@@ -165,6 +166,8 @@ void SettingsMenu::Label_SET_CLOSE_Click()
 void SettingsMenu::Label_set_Click(int index)
 {
     QString tag = index == 0 ? QStringLiteral("42") : index == 2 ? QStringLiteral("56") : QString();
+    // The right-click menu files are the user's save: a full disk is told.
+    const DiskFullNotice diskFull = diskFullNotice(m);
     trap(tag, [&] {
         switch (index) {
         case 0:

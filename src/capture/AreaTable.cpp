@@ -4,6 +4,7 @@
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
+#include "common/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -255,5 +256,12 @@ bool AreaTable::installDefault()
         return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    return TextFile::write(path, text);
+    // A table that cannot be written whole (a full disk) leaves none: the next start writes it.
+    WriteFailure why;
+    if (!TextFile::write(path, text, &why)) {
+        const VbError e = why.error();
+        Err_Log(QStringLiteral("Area"), e.number(), e.description());
+        return false;
+    }
+    return true;
 }

@@ -2,20 +2,14 @@
 
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
+#include "common/WholeFile.h"
 
-#include <QFile>
-
-#include <cstdio>
+#include <QFileInfo>
 
 namespace DecodingFiles {
 
 namespace {
 const QString kFolder = QStringLiteral("data/code");
-
-bool replaceFile(const QString &from, const QString &to)
-{
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
 } // namespace
 
 QString datPath(const QString &key)
@@ -39,7 +33,9 @@ bool load(const QString &key, QString *script)
     if (!canStore(key))
         return false;
     const QString path = datPath(key);
-    if (!QFile::exists(path))
+    // An empty file (an older version left them on a full disk) or one that cannot be read counts as
+    // missing: the run fetches the file again.
+    if (QFileInfo(path).size() <= 0)
         return false;
     bool ok = false;
     const QStringList lines = TextFile::readLines(path, &ok);
@@ -49,38 +45,22 @@ bool load(const QString &key, QString *script)
     return true;
 }
 
-bool save(const QString &key, const QString &version, const QString &script)
+bool save(const QString &key, const QString &version, const QString &script, WriteFailure *why)
 {
-    if (!canStore(key))
-        return false;
-    const QString dat = datPath(key);
-    const QString ver = verPath(key);
-    // Both go to temporary names first; the pair is put in place only when both were written.
-    const QString datNew = dat + QStringLiteral(".part");
-    const QString verNew = ver + QStringLiteral(".part");
-    const auto discard = [&] {
-        QFile::remove(datNew);
-        QFile::remove(verNew);
-    };
-    if (!TextFile::write(datNew, script + QStringLiteral("\r\n")) ||
-        !TextFile::write(verNew, version + QStringLiteral("\r\n"))) {
-        discard();
+    if (!canStore(key)) {
+        if (why) {
+            why->cause = WriteFailure::Cause::Other;
+            why->path = key;
+            why->description = QStringLiteral("not a file name");
+        }
         return false;
     }
-    // The .dat decides whether a key has a file: it goes in last (each rename replaces its
-    // file in one step), and when it cannot, a new .ver goes out again.
-    const bool hadDat = QFile::exists(dat);
-    if (!replaceFile(verNew, ver)) {
-        discard();
-        return false;
-    }
-    if (!replaceFile(datNew, dat)) {
-        if (!hadDat)
-            QFile::remove(ver);
-        discard();
-        return false;
-    }
-    return true;
+    // The pair is put in place whole or not at all: the old pair (or none) stays otherwise.
+    // The .dat decides whether a key has a file: it goes in last.
+    FileSet pair;
+    pair.add(verPath(key), TextFile::bytesOf(version + QStringLiteral("\r\n")));
+    pair.add(datPath(key), TextFile::bytesOf(script + QStringLiteral("\r\n")));
+    return pair.write(why);
 }
 
 } // namespace DecodingFiles

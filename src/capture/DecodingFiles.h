@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct WriteFailure;
+
 // The decoding file of a page key: data/code/<key>.dat (the script as the server sent it,
 // line breaks kept) with data/code/<key>.ver (its version). A key is used as a file name only
 // when the program folder's child rule allows it (no separators, not over the name limit).
@@ -15,11 +17,12 @@ QString verPath(const QString &key);
 bool canStore(const QString &key);
 
 // The script of a stored file: its lines joined without a separator. False when there is no
-// file for the key (or the key cannot name one).
+// file for the key (or the key cannot name one), and when the file is empty or unreadable.
 bool load(const QString &key, QString *script);
 
-// Writes the pair: both files are written whole, or neither changes. False when that failed.
-bool save(const QString &key, const QString &version, const QString &script);
+// Writes the pair: both files are written whole, or neither changes. False when that failed
+// (`why` says why).
+bool save(const QString &key, const QString &version, const QString &script, WriteFailure *why = nullptr);
 
 } // namespace DecodingFiles
 

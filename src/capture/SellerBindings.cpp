@@ -60,6 +60,7 @@ std::optional<QString> lookup(const QString &pageId)
         }
     }
     if (shortened) {
+        // Kept as it was when it cannot be written: the next lookup shortens it again.
         QString text;
         for (const QString &l : std::as_const(lines))
             text += l + QStringLiteral("\r\n");
@@ -79,7 +80,7 @@ std::optional<QString> lookup(const QString &pageId)
     return std::nullopt;
 }
 
-bool append(const QString &pageId, const QString &sellerKey)
+bool append(const QString &pageId, const QString &sellerKey, WriteFailure *why)
 {
     const QString file = path();
     // The file is rewritten whole, so an older file in the system code page stays readable.
@@ -87,7 +88,7 @@ bool append(const QString &pageId, const QString &sellerKey)
     if (!text.isEmpty() && !text.endsWith(u'\n'))
         text += QStringLiteral("\r\n");
     text += QStringLiteral("[1]") + pageId + QStringLiteral("[2]") + sellerKey + QStringLiteral("[3]\r\n");
-    return TextFile::write(file, text);
+    return TextFile::write(file, text, why);
 }
 
 } // namespace SellerBindings

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+struct WriteFailure;
+
 // The seller bindings data/idlist.dat: one line per binding, "[1]" page identifier "[2]"
 // seller key "[3]". A binding is added after the user confirmed the seller of a page; the first
 // line of an identifier wins a lookup.
@@ -24,7 +26,8 @@ QString shortenLine(const QString &line, bool *ok = nullptr);
 // is passed over.
 std::optional<QString> lookup(const QString &pageId);
 
-// Appends a binding (the file is made when missing). False when it could not be written.
-bool append(const QString &pageId, const QString &sellerKey);
+// Appends a binding (the file is made when missing). False when it could not be written (the
+// file stays as it was; `why` says why).
+bool append(const QString &pageId, const QString &sellerKey, WriteFailure *why = nullptr);
 
 } // namespace SellerBindings

@@ -3,6 +3,7 @@
 #include "capture/SellerBindings.h"
 #include "common/ErrLog.h"
 #include "common/Vb.h"
+#include "common/WholeFile.h"
 
 SellerResolver::SellerResolver(const SenderTable &senders, Ask ask)
     : m_senders(senders)
@@ -70,7 +71,11 @@ bool SellerResolver::resolve(QString &F0, QString &previousKey)
     const QString key = m_ask(pageId);
     previousKey = key;
     F0 = key;
-    if (pageId != F0)
-        SellerBindings::append(pageId, F0);
+    WriteFailure why;
+    if (pageId != F0 && !SellerBindings::append(pageId, F0, &why)) {
+        // The run goes on with the answer; the next capture of the page asks again.
+        const VbError e = why.error();
+        Err_Log(QStringLiteral("A20"), e.number(), QStringLiteral("卖家绑定未能保存：") + e.description());
+    }
     return true;
 }

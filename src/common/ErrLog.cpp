@@ -1,8 +1,7 @@
 #include "common/ErrLog.h"
 
 #include "common/ProgramFolder.h"
-
-#include <QFile>
+#include "common/WholeFile.h"
 
 QString logTimeText(const QDateTime &when)
 {
@@ -11,17 +10,14 @@ QString logTimeText(const QDateTime &when)
 
 void appendLogLine(const QString &fileName, const QString &line)
 {
-    QFile f(ProgramFolder::file(fileName));
-    if (!f.open(QIODevice::Append))
-        return;
     // One entry, one line: the breaks of a text of several lines (a database's list of
     // damage, a multi-line item) would leave lines without time and tag.
     QString one = line;
     one.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
     one.replace(u'\r', QStringLiteral(" / "));
     one.replace(u'\n', QStringLiteral(" / "));
-    f.write((one + QStringLiteral("\r\n")).toUtf8());
-    f.close();
+    // The whole line or nothing (a full disk): a failed log write is passed over.
+    WholeFile::append(ProgramFolder::file(fileName), (one + QStringLiteral("\r\n")).toUtf8());
 }
 
 void Err_Log(const QString &tag, int number, const QString &description)

@@ -1,13 +1,13 @@
 #include "common/Http.h"
 
 #include "common/Cp936.h"
+#include "common/WholeFile.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -220,14 +220,8 @@ bool Http::download(const QUrl &url, const QString &path, Body body, int timeout
         return fail(r.error);
     if (r.status != 200)
         return fail(QStringLiteral("HTTP %1").arg(r.status));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return fail(f.errorString());
-    if (f.write(r.body) != r.body.size()) {
-        f.cancelWriting();
-        return fail(f.errorString());
-    }
-    if (!f.commit())
-        return fail(f.errorString());
+    WriteFailure why;
+    if (!WholeFile::write(path, r.body, &why))
+        return fail(why.error().description());
     return true;
 }

@@ -49,7 +49,7 @@ public:
 
     Reply get(const QUrl &url, Body body, int timeoutMs = DefaultTimeoutMs);
 
-    // Downloads to a file through QSaveFile; the file is written (replacing an older one) only
+    // Downloads to a file through WholeFile; the file is written (replacing an older one) only
     // when the transfer completed with status 200. Returns whether it was.
     bool download(const QUrl &url, const QString &path, Body body, int timeoutMs = DefaultTimeoutMs,
                   QString *error = nullptr);

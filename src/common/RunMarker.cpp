@@ -1,13 +1,15 @@
 #include "common/RunMarker.h"
 
+#include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
+#include "common/VbError.h"
+#include "common/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString RunMarker::defaultPath()
 {
@@ -26,16 +28,19 @@ bool RunMarker::present() const
 bool RunMarker::lay()
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    // Who laid it and when, for whoever finds it by hand.
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(QStringLiteral("%1 %2\r\n")
-                .arg(QCoreApplication::applicationPid())
-                .arg(QDateTime::currentDateTime().toString(Qt::ISODate))
-                .toUtf8());
-    m_laid = f.commit();
+    // Who laid it and when, for whoever finds it by hand. A marker that cannot be laid (a full
+    // disk) is logged; the one a killed run left stays as it was.
+    WriteFailure why;
+    m_laid = WholeFile::write(m_path,
+                              QStringLiteral("%1 %2\r\n")
+                                  .arg(QCoreApplication::applicationPid())
+                                  .arg(QDateTime::currentDateTime().toString(Qt::ISODate))
+                                  .toUtf8(),
+                              &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!m_laid) {
+        const VbError e = why.error();
+        Err_Log(QStringLiteral("RunMarker"), e.number(), e.description());
+    }
     return m_laid;
 }
 

@@ -141,19 +141,29 @@ QString StartupFiles::fhFontStepName(const QString &step)
     return names[0];
 }
 
-bool StartupFiles::writeFhFont(const QString &step, const QString &scale)
+QString StartupFiles::fhFontLine(const QString &step, const QString &scale)
 {
-    return TextFile::writeOneLine(path(FhFontFile), step + scale);
+    return step + scale;
 }
 
-bool StartupFiles::writeJgf(const QString &text0, const QString &text1, bool option0, bool option1, int checkHb)
+QString StartupFiles::jgfLine(const QString &text0, const QString &text1, bool option0, bool option1, int checkHb)
 {
     auto tf = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
-    return TextFile::writeOneLine(
-        path(JgfFile), QStringList{text0, text1, tf(option0), tf(option1), QString::number(checkHb)}.join(kJgf));
+    return QStringList{text0, text1, tf(option0), tf(option1), QString::number(checkHb)}.join(kJgf);
 }
 
-bool StartupFiles::writeGUrl(const QString &url)
+bool StartupFiles::writeFhFont(const QString &step, const QString &scale, WriteFailure *why)
 {
-    return TextFile::writeOneLine(path(GUrlFile), url);
+    return TextFile::writeOneLine(path(FhFontFile), fhFontLine(step, scale), why);
+}
+
+bool StartupFiles::writeJgf(const QString &text0, const QString &text1, bool option0, bool option1, int checkHb,
+                            WriteFailure *why)
+{
+    return TextFile::writeOneLine(path(JgfFile), jgfLine(text0, text1, option0, option1, checkHb), why);
+}
+
+bool StartupFiles::writeGUrl(const QString &url, WriteFailure *why)
+{
+    return TextFile::writeOneLine(path(GUrlFile), url, why);
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+struct WriteFailure;
+
 // The small settings files the start-up reads (first line only): the server base URL, the
 // update record, the delivery-note font step and print height scale, the delivery-note paper,
 // the presence of a default waybill printer and the separator settings of the import.
@@ -45,8 +47,12 @@ public:
     // The name Combo_fh_font shows for a step: "0" 正常大小 to "5" 大五号; anything else 正常大小.
     static QString fhFontStepName(const QString &step);
 
-    // The writers' formats (one line + CR LF, replaced whole).
-    static bool writeFhFont(const QString &step, const QString &scale);
-    static bool writeJgf(const QString &text0, const QString &text1, bool option0, bool option1, int checkHb);
-    static bool writeGUrl(const QString &url);
+    // The writers' formats (one line + CR LF, replaced whole; a failed write keeps the old
+    // file, and `why` says why).
+    static QString fhFontLine(const QString &step, const QString &scale);
+    static QString jgfLine(const QString &text0, const QString &text1, bool option0, bool option1, int checkHb);
+    static bool writeFhFont(const QString &step, const QString &scale, WriteFailure *why = nullptr);
+    static bool writeJgf(const QString &text0, const QString &text1, bool option0, bool option1, int checkHb,
+                         WriteFailure *why = nullptr);
+    static bool writeGUrl(const QString &url, WriteFailure *why = nullptr);
 };

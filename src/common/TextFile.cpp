@@ -2,9 +2,9 @@
 
 #include "common/Cp936.h"
 #include "common/VbError.h"
+#include "common/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace TextFile {
 
@@ -82,17 +82,14 @@ QString toCrLf(const QString &text)
     return out;
 }
 
-bool write(const QString &path, const QString &text)
+QByteArray bytesOf(const QString &text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray data = toCrLf(text).toUtf8();
-    if (f.write(data) != data.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return toCrLf(text).toUtf8();
+}
+
+bool write(const QString &path, const QString &text, WriteFailure *why)
+{
+    return WholeFile::write(path, bytesOf(text), why);
 }
 
 QString readFirstLine(const QString &path, bool *ok)
@@ -101,9 +98,9 @@ QString readFirstLine(const QString &path, bool *ok)
     return lines.isEmpty() ? QString() : lines.first();
 }
 
-bool writeOneLine(const QString &path, const QString &line)
+bool writeOneLine(const QString &path, const QString &line, WriteFailure *why)
 {
-    return write(path, line + QStringLiteral("\r\n"));
+    return write(path, line + QStringLiteral("\r\n"), why);
 }
 
 QString lineInput(const QString &path)

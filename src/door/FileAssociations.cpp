@@ -1,12 +1,13 @@
 #include "door/FileAssociations.h"
 
+#include "common/WholeFile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -15,14 +16,7 @@ bool writeFile(const QString &path, const QByteArray &data)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(data) != data.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return WholeFile::write(path, data);
 }
 
 // Runs a desktop tool with its arguments (no shell) and waits for it.

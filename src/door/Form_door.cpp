@@ -9,6 +9,7 @@
 #include "common/Vb.h"
 #include "common/VbError.h"
 #include "common/VbTimer.h"
+#include "common/WholeFile.h"
 #include "door/FileAssociations.h"
 #include "door/MenuFiles.h"
 #include "ui/widgets/Controls.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -132,16 +132,27 @@ QString Form_door::socketPath()
 void Form_door::Form_Load()
 {
     TxtDDE = commandText(m_options.arguments);
-    // From here on a failing step is passed over and the next one runs; nothing is reported.
+    // From here on a failing step is passed over and the next one runs; nothing is reported,
+    // but for a full disk: that is told, in the place of the message that the files were written.
+    DiskFullNotice diskFull([this](const QString &message) {
+        if (!m_ended)
+            MsgBox(this, message, MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation, Title);
+    });
     auto step = [this](auto &&body) {
         if (!m_ended)
             quietTrap(body);
+    };
+    auto written = [&](const QString &message) {
+        if (diskFull.seen())
+            diskFull.tellNow();
+        else
+            showMessage(message);
     };
     const QString command = TxtDDE;
     if (command == u"CSH") {
         step([&] { IE_Menu_Create(); });
         step([&] { file_gl(); });
-        step([&] { showMessage(MenuBuilt + QStringLiteral("\r\n") + FilesAssociated); });
+        step([&] { written(MenuBuilt + QStringLiteral("\r\n") + FilesAssociated); });
     } else if (command.isEmpty()) {
         step([&] { makeDataFolders(); });
         step([&] { IE_Menu_Create(); });
@@ -152,6 +163,7 @@ void Form_door::Form_Load()
         step([&] { clearCodeFolder(); });
         step([&] { IE_Menu_Create(); });
         step([&] { file_gl(); });
+        step([&] { diskFull.tellNow(); });
         wait(10);
         step([&] { startHelp(); });
         wait(3);
@@ -161,10 +173,10 @@ void Form_door::Form_Load()
         step([&] { startHelp(); });
     } else if (command == u"GL") {
         step([&] { file_gl(); });
-        step([&] { showMessage(FilesAssociated); });
+        step([&] { written(FilesAssociated); });
     } else if (command == u"YJ") {
         step([&] { IE_Menu_Create(); });
-        step([&] { showMessage(MenuBuilt); });
+        step([&] { written(MenuBuilt); });
     } else if (command == UpdateWord) {
         wait(2);
         step([&] { replaceUpdater(); });
@@ -314,10 +326,9 @@ void Form_door::replaceUpdater()
     const QByteArray data = in.readAll();
     const QFileDevice::Permissions permissions = in.permissions();
     in.close();
-    // The new updater replaces the old one whole; the one in temp goes even when that fails.
-    QSaveFile out(target);
-    if (out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit())
-        QFile::setPermissions(target, permissions);
+    // The new updater replaces the old one whole, or the old one stays as it was (a full
+    // disk); the one in temp goes even when that fails.
+    WholeFile::write(target, data, nullptr, permissions);
     QFile::remove(source);
 }
 

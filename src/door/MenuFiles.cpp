@@ -3,6 +3,7 @@
 #include "common/RegistryIni.h"
 #include "common/TextFile.h"
 #include "common/VbError.h"
+#include "common/WholeFile.h"
 
 #include <QDir>
 #include <QStringList>
@@ -79,17 +80,18 @@ void write(const QString &systemFolder, const QString &launcherFolder, Writer wr
     if (systemFolder.isEmpty())
         throw VbError::pathAccess(RegistryScriptName);
     const QString reg = QDir(systemFolder).filePath(RegistryScriptName);
-    if (!TextFile::write(reg, registryScript(systemFolder)))
-        throw VbError::pathAccess(reg);
+    WriteFailure why;
+    if (!TextFile::write(reg, registryScript(systemFolder), &why))
+        throw why.error();
     const QString page = scriptPagePath(systemFolder);
-    if (!TextFile::write(page, scriptPage(launcherFolder, writer)))
-        throw VbError::pathAccess(page);
+    if (!TextFile::write(page, scriptPage(launcherFolder, writer), &why))
+        throw why.error();
 }
 
 void import(const QString &systemFolder)
 {
-    if (!RegistryIni::setDefaultValue(MenuKey, scriptPagePath(systemFolder)))
-        throw VbError::pathAccess(RegistryIni::path());
+    if (WriteFailure why; !RegistryIni::setDefaultValue(MenuKey, scriptPagePath(systemFolder), &why))
+        throw why.error();
 }
 
 QString rebuiltMessage()

@@ -32,11 +32,12 @@ QString registryScript(const QString &systemFolder);
 QString scriptPage(const QString &launcherFolder, Writer writer);
 
 // Writes both files into the system folder, replacing older ones. Throws VbError 75 when the
-// folder is unknown or a file cannot be written (a file written before stays).
+// folder is unknown or a file cannot be written, 61 when the disk is full (a file written
+// before stays; the one that failed stays as it was).
 void write(const QString &systemFolder, const QString &launcherFolder, Writer writer);
 
 // What importing the registry script does: sets the menu key's default value to the script
-// page's path. Throws VbError 75 when the registry file cannot be written.
+// page's path. Throws VbError 75 when the registry file cannot be written (61: the disk is full).
 void import(const QString &systemFolder);
 
 // What the launcher and the settings menu tell the user once the files are written: where they

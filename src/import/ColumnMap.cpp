@@ -5,6 +5,7 @@
 #include "common/ProgramFolder.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
+#include "common/WholeFile.h"
 
 #include <QFileInfo>
 
@@ -216,12 +217,12 @@ bool save(const QString &key, const QString &text, const char *tag)
     QString t = QString::fromLatin1(tag);
     bool written = false;
     trap(t, [&] {
-        const QString dat = datPath(key);
-        const QString ver = ProgramFolder::child(CodeFolder, key + QStringLiteral(".ver"));
-        if (!TextFile::writeOneLine(dat, text))
-            throw VbError::pathAccess(dat);
-        if (!TextFile::writeOneLine(ver, QStringLiteral("1")))
-            throw VbError::pathAccess(ver);
+        // The map and its version file go in together, or the old pair stays.
+        FileSet pair;
+        pair.add(ProgramFolder::child(CodeFolder, key + QStringLiteral(".ver")), TextFile::bytesOf(QStringLiteral("1\r\n")));
+        pair.add(datPath(key), TextFile::bytesOf(text + QStringLiteral("\r\n")));
+        if (WriteFailure why; !pair.write(&why))
+            throw why.error();
         written = true;
     });
     return written;

@@ -1,8 +1,9 @@
 #include "import/OfficeProfile.h"
 
+#include "common/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace OfficeProfile {
 
@@ -78,11 +79,15 @@ bool keepOffline(const QString &profileFolder, QString *why)
         return true;
     // Later items win over earlier ones: ours go last.
     text.insert(text.lastIndexOf(end), missing);
-    QSaveFile out(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!QDir().mkpath(user) || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    if (!QDir().mkpath(user)) {
         if (why)
-            *why = path + QStringLiteral(": ") + out.errorString();
+            *why = user + QStringLiteral(": the folder cannot be made");
+        return false;
+    }
+    // The profile as it was when the settings cannot be written whole (a full disk).
+    if (WriteFailure failure; !WholeFile::write(path, text.toUtf8(), &failure)) {
+        if (why)
+            *why = failure.error().description();
         return false;
     }
     return true;

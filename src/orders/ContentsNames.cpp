@@ -4,6 +4,7 @@
 #include "common/TextFile.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "common/WholeFile.h"
 
 #include <QFileInfo>
 
@@ -53,8 +54,8 @@ QString ContentsNameFile::readLine(const QString &sellerKey, bool *exists)
 void ContentsNameFile::writeLine(const QString &sellerKey, const QString &line)
 {
     const QString p = path(sellerKey);
-    if (!TextFile::writeOneLine(p, line))
-        throw VbError::pathAccess(p);
+    if (WriteFailure why; !TextFile::writeOneLine(p, line, &why))
+        throw why.error();
 }
 
 // ---- a line --------------------------------------------------------------------------------

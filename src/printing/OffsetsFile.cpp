@@ -41,9 +41,14 @@ QString readLine(const QString &printerName, bool *ok)
     return TextFile::readFirstLine(path(printerName), ok);
 }
 
-bool write(const QString &printerName, const QString &up, const QString &left)
+QString line(const QString &up, const QString &left)
 {
-    return TextFile::writeOneLine(path(printerName), Vb::Trim(up) + QLatin1Char('|') + Vb::Trim(left));
+    return Vb::Trim(up) + QLatin1Char('|') + Vb::Trim(left);
+}
+
+bool write(const QString &printerName, const QString &up, const QString &left, WriteFailure *why)
+{
+    return TextFile::writeOneLine(path(printerName), line(up, left), why);
 }
 
 std::optional<Offsets> parse(const QString &line)

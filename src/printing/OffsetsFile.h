@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+struct WriteFailure;
+
 // The offsets file of a waybill printer, data/set/<coded printer name>.dat: one line, the up
 // offset, "|", the left offset, in twips ("57|-113"); a line holding "||" marks the pseudo
 // printer that writes courier files. The print readiness check reads it; the printer dialog and
@@ -25,8 +27,11 @@ QString path(const QString &printerName);
 bool exists(const QString &printerName);
 // The file's first line ("" when it is missing).
 QString readLine(const QString &printerName, bool *ok = nullptr);
-// Replaces the file with one line: up, "|", left. False when it could not be written.
-bool write(const QString &printerName, const QString &up, const QString &left);
+// The file's line: up, "|", left.
+QString line(const QString &up, const QString &left);
+// Replaces the file with the line. False when it could not be written (the file stays as it
+// was; `why` says why).
+bool write(const QString &printerName, const QString &up, const QString &left, WriteFailure *why = nullptr);
 
 // The offsets of a line: two whole numbers of twips, up then left, joined by "|" ("57|-113"),
 // each within a 16-bit signed integer. Anything else (a missing "|", blanks, decimals, the

@@ -4,6 +4,7 @@
 #include "common/TextFile.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "common/WholeFile.h"
 #include "waybill/FileCache.h"
 #include "waybill/MobanItem.h"
 #include "waybill/TemplateFiles.h"
@@ -149,10 +150,11 @@ SaveResult rewriteRecord(const QString &templateName, int j, const std::function
     const QStringList r = Vb::Split(oldLine, RecordSeparator);
     const QString stored = oldLine.contains(RecordSeparator) && j < r.size() ? r.at(j) : defaultRecord(j);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const bool written = TextFile::writeOneLine(path, savedLine(oldLine, j, change(stored)));
+    WriteFailure why;
+    const bool written = TextFile::writeOneLine(path, savedLine(oldLine, j, change(stored)), &why);
     fileWritten();
     if (!written) {
-        const VbError e = VbError::pathAccess(path);
+        const VbError e = why.error();
         Err_Log(tag, e.number(), e.description());
         return SaveResult::Failed;
     }

@@ -5,6 +5,7 @@
 #include "common/TextFile.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "common/WholeFile.h"
 #include "waybill/FileCache.h"
 #include "waybill/Scrambler.h"
 
@@ -112,10 +113,11 @@ bool writeItemText(const QString &name, const QString &decoded, const QString &t
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const bool written = TextFile::writeOneLine(path, encoded);
+    WriteFailure why;
+    const bool written = TextFile::writeOneLine(path, encoded, &why);
     fileWritten();
     if (!written) {
-        logFailure(tag, VbError::pathAccess(path));
+        logFailure(tag, why.error());
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "common/Recordset.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "common/WholeFile.h"
 #include "waybill/Scrambler.h"
 #include "waybill/TemplateFiles.h"
 
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 namespace TemplatePair {
 
@@ -77,23 +77,23 @@ QString download(Http &http, const QString &base, const TemplateListing &t)
         return QStringLiteral("picture does not read");
 
     // The row and the two files go together: the row is written in a transaction that is kept
-    // only once both files are in place.
+    // only once both files are in place, and the files go back when the row cannot be kept.
     QDir().mkpath(TemplateFiles::folderPath());
     try {
         DbTransaction tx;
         writeDeliveryRow(t);
-        QSaveFile pictureFile(TemplateFiles::pictureFile(t.name));
-        QSaveFile itemFile(TemplateFiles::itemFile(t.name));
-        for (auto [file, bytes] : {std::pair{&pictureFile, &form.body}, std::pair{&itemFile, &items.body}}) {
-            if (!file->open(QIODevice::WriteOnly) || file->write(*bytes) != bytes->size())
-                return file->errorString();
-        }
         // The picture first: a template counts as present only once its item file is there too.
-        if (!pictureFile.commit())
-            return pictureFile.errorString();
-        if (!itemFile.commit())
-            return itemFile.errorString();
-        tx.commit();
+        FileSet files;
+        files.add(TemplateFiles::pictureFile(t.name), form.body);
+        files.add(TemplateFiles::itemFile(t.name), items.body);
+        if (WriteFailure why; !files.write(&why))
+            return why.error().description();
+        try {
+            tx.commit();
+        } catch (...) {
+            files.undo();
+            throw;
+        }
     } catch (const VbError &e) {
         return e.description();
     }

@@ -4,6 +4,7 @@
 #include "common/ErrLog.h"
 #include "common/Http.h"
 #include "common/Vb.h"
+#include "ui/DiskFull.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 
@@ -95,6 +96,8 @@ void TemplateRefetch::Template_refetch(const QString &name)
 
 void TemplateRefetch::answer(const QString &name, const QByteArray &page, bool arrived)
 {
+    // A template the full disk kept out is told after the message that it did not arrive.
+    const DiskFullNotice diskFull = diskFullNotice(m_shell);
     bool stored = false;
     const std::optional<TemplateListing> t = arrived ? parseReply(Cp936::decodeFile(page)) : std::nullopt;
     // A reply that names another template writes nothing.

@@ -9,7 +9,10 @@
 #include "command/CommandServer.h"
 #include "common/ProgramFolder.h"
 #include "support/Ceiling.h"
+#include "support/SmallDisk.h"
+#include "ui/widgets/MsgBox.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -74,6 +77,7 @@ private slots:
     void windowsComponentsAreLeftOut();
     void badDownloadsStartNothing_data();
     void badDownloadsStartNothing();
+    void fullDiskKeepsTheOlderSetup();
     void refreshCommandLine_data();
     void refreshCommandLine();
     void endsTheProgramsItReplaces();
@@ -359,5 +363,46 @@ void TestInstaller::endsTheProgramsItReplaces()
     qunsetenv("VQPO_HOME");
 }
 
-QTEST_MAIN(TestInstaller)
+// A setup program that arrived whole but finds the disk full: the older one stays as it was,
+// nothing is left beside it or started, and the user is told the disk is full.
+void TestInstaller::fullDiskKeepsTheOlderSetup()
+{
+    if (!ownMounts())
+        QSKIP(noOwnMounts());
+    SmallDisk disk;
+    QVERIFY(disk.mount(ProgramFolder::root(), 1));
+    QFile old(ProgramFolder::root() + QStringLiteral("/Vqpo_setup"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old setup");
+    old.close();
+    serveAll();
+    QStringList messages;
+    setMsgBoxHandler([&](const QString &prompt, int, const QString &) {
+        messages << prompt;
+        return MsgBoxAnswer::OK;
+    });
+    disk.fill();
+    auto f = form(QStringLiteral("tbrn"), m_server->baseUrl().toString());
+    f->Command_refresh_Click();
+    QTRY_COMPARE_WITH_TIMEOUT(f->Label_http_state->text(), QStringLiteral("与主机通讯时出现了错误"), TestWait::Ceiling);
+    setMsgBoxHandler({});
+    QFile kept(ProgramFolder::root() + QStringLiteral("/Vqpo_setup"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("old setup"));
+    QCOMPARE(QDir(ProgramFolder::root()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral("Vqpo_setup"), QStringLiteral("filler")}));
+    QVERIFY(!QFile::exists(marker()));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QStringLiteral("磁盘已满")), qPrintable(messages.first()));
+}
+
+int main(int argc, char *argv[])
+{
+    // Before any thread: a user namespace can only be entered by a process of one thread.
+    ownMounts();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestInstaller test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_installer.moc"

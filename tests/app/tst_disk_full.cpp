@@ -1,90 +1,422 @@
 // A full disk under the program folder (a small file system of the test's own, filled to the
 // last byte): the start-up says the disk is full and never calls the sound database damaged or
 // advises moving it away; a capture that cannot store its orders says so and does not count
-// them as stored.
+// them as stored; and every writer of the program leaves its old file as it was, byte for
+// byte (a pair of files as a pair), reports the failure, and the user is told of the full disk
+// where the save was the user's own.
+#include "SellerPanelAnswer.h"
+#include "VendorServer.h"
 #include "app/Form_Main.h"
-#include "capture/widgets/Capture.h"
+#include "capture/AreaTable.h"
+#include "capture/CaptureHistory.h"
 #include "capture/DecodingFiles.h"
-#include "capture/widgets/OrderStore.h"
+#include "capture/FavouritesFile.h"
 #include "capture/PageKey.h"
+#include "capture/SellerBindings.h"
+#include "capture/widgets/BrowserPanes.h"
+#include "capture/widgets/Capture.h"
+#include "capture/widgets/Favourites.h"
+#include "capture/widgets/Form_IE_Favorite.h"
+#include "capture/widgets/OrderStore.h"
+#include "capture/widgets/ServiceTab.h"
+#include "common/ErrLog.h"
+#include "common/Http.h"
+#include "common/RegistryIni.h"
+#include "common/RunMarker.h"
+#include "common/StartupFiles.h"
+#include "common/TextFile.h"
+#include "door/FileAssociations.h"
+#include "door/MenuFiles.h"
+#include "import/ColumnMap.h"
+#include "import/OfficeProfile.h"
+#include "orders/ContentsNames.h"
+#include "printing/OffsetsFile.h"
+#include "printing/widgets/Form_PrintSet.h"
+#include "printing/widgets/OffsetPanel.h"
+#include "printing/widgets/PrintItemPanel.h"
+#include "services/NoticeRules.h"
+#include "services/widgets/NoticeTicker.h"
+#include "services/widgets/Services.h"
 #include "support/MainWindowFixture.h"
+#include "support/SmallDisk.h"
+#include "ui/widgets/Form_wait.h"
+#include "waybill/CustomItems.h"
+#include "waybill/Scrambler.h"
+#include "waybill/TemplateFiles.h"
+#include "waybill/TemplatePair.h"
+#include "waybill/WaybillSlot.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
-
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
-
-// Whether this process may mount a file system of its own: it is root, or it went into a user
-// namespace of its own (which must happen before any thread starts); its mounts are its own
-// either way, and go with it.
-bool ownMounts()
-{
-    static const bool can = [] {
-        if (::geteuid() != 0) {
-            const uid_t uid = ::geteuid();
-            const gid_t gid = ::getegid();
-            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                return false;
-            auto write = [](const char *file, const QByteArray &text) {
-                QFile f(QString::fromLatin1(file));
-                return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-            };
-            if (!write("/proc/self/setgroups", "deny") ||
-                !write("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
-                !write("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
-                return false;
-        } else if (::unshare(CLONE_NEWNS) != 0) {
-            return false;
-        }
-        return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    }();
-    return can;
-}
-
-// A small file system (tmpfs) on a folder, and the file that fills it.
-class SmallDisk
-{
-public:
-    bool mount(const QString &folder)
-    {
-        m_folder = folder;
-        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=16m,mode=0700") == 0;
-        return m_mounted;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-    }
-    // Writes until the disk has no byte left.
-    void fill()
-    {
-        const QByteArray path = QFile::encodeName(m_folder + QStringLiteral("/filler"));
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        const QByteArray block(64 * 1024, 'f');
-        for (qsizetype n = block.size(); n > 0;) {
-            if (::write(fd, block.constData(), static_cast<size_t>(n)) < 0)
-                n /= 2; // the last blocks, smaller and smaller
-        }
-        ::close(fd);
-    }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-};
 
 QByteArray digestOf(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+QString inFolder(const QString &relative)
+{
+    return QDir(ProgramFolder::root()).filePath(relative);
+}
+
+// Puts a file as it stood before the save (the disk still has room).
+void put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(), qPrintable(path));
+}
+
+// Every file under the program folder, with its bytes (the filler of the small disk left out).
+QMap<QString, QByteArray> snapshot()
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(ProgramFolder::root(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(ProgramFolder::root()).relativeFilePath(path);
+        // The filler, the database with its log (SQLite keeps them itself), and what the
+        // desktop's tools make of the file types (they are not the program's writers).
+        if (name == u"filler" || name.startsWith(QStringLiteral("data/vqposj.db")) ||
+            (name.startsWith(QStringLiteral("xdg/mime/")) && !name.startsWith(QStringLiteral("xdg/mime/packages/"))) ||
+            name == u"xdg/applications/mimeinfo.cache" || name.startsWith(QStringLiteral("config/")))
+            continue;
+        QFile f(path);
+        files.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+// Room for the failure log on the full disk: ERR.TXT holds one short line, and its last block
+// takes a few more (a line fits in the block the file already has).
+void roomForLog()
+{
+    put(inFolder(QStringLiteral("ERR.TXT")), "2024/1/1 0:00:00|start|0|\r\n");
+}
+
+bool logged(const QString &what)
+{
+    return TestFolder::errLog().contains(what);
+}
+
+bool toldDiskFull(const MainWindowFixture &fx)
+{
+    for (const ShownMessage &m : fx.messages) {
+        if (m.prompt.contains(QStringLiteral("磁盘已满")))
+            return true;
+    }
+    return false;
+}
+
+QByteArray pngPicture()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+const QString Seller = QStringLiteral("淘宝:abcdef");
+const QString TemplateName = QStringLiteral("测试快递");
+
+// What a writer case may use: the fixture, the window (for the cases that need one, started
+// before the disk fills) and a stand-in server.
+struct WriterCase
+{
+    explicit WriterCase(MainWindowFixture &f)
+        : fx(f)
+    {}
+    MainWindowFixture &fx;
+    std::unique_ptr<Form_Main> window;
+    VendorServer server;
+};
+
+struct Writer
+{
+    const char *name;
+    bool window = false;
+    // The files as they stand before the save, written while the disk has room.
+    std::function<void(WriterCase &)> prepare;
+    // The save on the full disk; true when the failure was reported (a false result, a thrown
+    // error, a line in the log, a message).
+    std::function<bool(WriterCase &)> save;
+};
+
+const QVector<Writer> &writers()
+{
+    static const QVector<Writer> all{
+        {"text file", false,
+         [](WriterCase &) { put(inFolder(QStringLiteral("data/set/Print_kd_default.dat")), "PDF\r\n"); },
+         [](WriterCase &) {
+             return !TextFile::write(inFolder(QStringLiteral("data/set/Print_kd_default.dat")),
+                                     QStringLiteral("另一台打印机的名字\r\n"));
+         }},
+        {"failure log line", false,
+         [](WriterCase &) {
+             // The log's last block has ten bytes left: a longer line does not fit.
+             put(inFolder(QStringLiteral("ERR.TXT")), QByteArray(4084, 'x') + "\r\n");
+         },
+         [](WriterCase &) {
+             Err_Log(QStringLiteral("disk"), 5, QString(200, u'y'));
+             return true;
+         }},
+        {"decoding file pair", false,
+         [](WriterCase &) { QVERIFY(DecodingFiles::save(QStringLiteral("http))shop-example)a-htm"), QStringLiteral("1"), QStringLiteral("OLD"))); },
+         [](WriterCase &) {
+             return !DecodingFiles::save(QStringLiteral("http))shop-example)a-htm"), QStringLiteral("2"),
+                                         QStringLiteral("NEW SCRIPT\r\nSECOND LINE"));
+         }},
+        {"seller bindings", false,
+         [](WriterCase &) { QVERIFY(SellerBindings::append(QStringLiteral("page1"), Seller)); },
+         [](WriterCase &) { return !SellerBindings::append(QStringLiteral("page2"), QStringLiteral("拍拍:uvwxyz")); }},
+        {"capture history", false,
+         [](WriterCase &) {
+             CaptureHistory h;
+             h.contains(Seller, QStringLiteral("1001"));
+             h.add(Seller, QStringLiteral("1001"));
+             QVERIFY(h.write().isEmpty());
+         },
+         [](WriterCase &) {
+             CaptureHistory h;
+             h.contains(Seller, QStringLiteral("1002"));
+             h.add(Seller, QStringLiteral("1002"));
+             return h.write() == QStringList{Seller};
+         }},
+        {"column map pair", false,
+         [](WriterCase &) { QVERIFY(ColumnMap::save(QStringLiteral("mapkey"), QStringLiteral("OLD MAP"), "disk")); },
+         [](WriterCase &) { return !ColumnMap::save(QStringLiteral("mapkey"), QStringLiteral("NEW MAP|1|2|3"), "disk"); }},
+        {"printer offsets", false,
+         [](WriterCase &) { QVERIFY(OffsetsFile::write(QStringLiteral("PDF"), QStringLiteral("57"), QStringLiteral("-113"))); },
+         [](WriterCase &) { return !OffsetsFile::write(QStringLiteral("PDF"), QStringLiteral("1200"), QStringLiteral("-1300")); }},
+        {"note font", false,
+         [](WriterCase &) { QVERIFY(StartupFiles::writeFhFont(QStringLiteral("0"), QStringLiteral("1.00"))); },
+         [](WriterCase &) { return !StartupFiles::writeFhFont(QStringLiteral("3"), QStringLiteral("1.25")); }},
+        {"separators", false,
+         [](WriterCase &) { QVERIFY(StartupFiles::writeJgf(QStringLiteral(","), QStringLiteral(";"), true, false, 1)); },
+         [](WriterCase &) { return !StartupFiles::writeJgf(QStringLiteral("、、"), QStringLiteral("//"), false, true, 2); }},
+        {"server address", false,
+         [](WriterCase &) { QVERIFY(StartupFiles::writeGUrl(QStringLiteral("http://127.0.0.1:1"))); },
+         [](WriterCase &) { return !StartupFiles::writeGUrl(QStringLiteral("http://vendor.example:8080/base")); }},
+        {"template items", false,
+         [](WriterCase &) { QVERIFY(TemplateFiles::writeItemText(TemplateName, QStringLiteral("OLD ITEMS"), QStringLiteral("disk"))); },
+         [](WriterCase &) {
+             return !TemplateFiles::writeItemText(TemplateName, QStringLiteral("NEW ITEMS, LONGER"), QStringLiteral("disk"));
+         }},
+        {"custom items", false,
+         [](WriterCase &) {
+             SlotLabel l;
+             l.Caption = QStringLiteral("旧的");
+             QCOMPARE(CustomItems::save(TemplateName, 3, l, QStringLiteral("disk")), CustomItems::SaveResult::Saved);
+         },
+         [](WriterCase &) {
+             SlotLabel l;
+             l.Caption = QStringLiteral("新的自定义文字");
+             return CustomItems::save(TemplateName, 3, l, QStringLiteral("disk")) == CustomItems::SaveResult::Failed;
+         }},
+        {"contents names", false,
+         [](WriterCase &) { ContentsNameFile::writeLine(Seller, QStringLiteral("0[NJF]衣服")); },
+         [](WriterCase &) {
+             try {
+                 ContentsNameFile::writeLine(Seller, QStringLiteral("1[NJF]衣服 裤子 鞋子"));
+             } catch (const VbError &) {
+                 return true;
+             }
+             return false;
+         }},
+        {"area table, missing", false,
+         [](WriterCase &) { QFile::remove(inFolder(AreaTable::relativePath())); },
+         [](WriterCase &) { return !AreaTable::installDefault(); }},
+        {"registry file", false,
+         [](WriterCase &) { QVERIFY(RegistryIni::setDefaultValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\A"), QStringLiteral("old"))); },
+         [](WriterCase &) {
+             return !RegistryIni::setDefaultValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\B"), QStringLiteral("a new value"));
+         }},
+        {"right-click menu files", false,
+         [](WriterCase &) { MenuFiles::write(ProgramFolder::root(), ProgramFolder::root(), MenuFiles::Writer::Launcher); },
+         [](WriterCase &) {
+             try {
+                 MenuFiles::write(ProgramFolder::root(), ProgramFolder::root(), MenuFiles::Writer::MainProgram);
+             } catch (const VbError &) {
+                 return true;
+             }
+             return false;
+         }},
+        {"run marker", false,
+         [](WriterCase &) { put(RunMarker::defaultPath(), "4242 2024-01-01T00:00:00\r\n"); },
+         [](WriterCase &) {
+             RunMarker marker;
+             return !marker.lay();
+         }},
+        {"office profile", false,
+         [](WriterCase &) {
+             put(inFolder(QStringLiteral("office/user/registrymodifications.xcu")),
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\">\n</oor:items>\n");
+         },
+         [](WriterCase &) {
+             QString why;
+             return !OfficeProfile::keepOffline(inFolder(QStringLiteral("office")), &why) && !why.isEmpty();
+         }},
+        {"download", false,
+         [](WriterCase &c) {
+             QVERIFY(c.server.listen());
+             c.server.setFixedReply(QStringLiteral("/vqpo/big.txt"), QByteArray(3000, 'n'));
+             put(inFolder(QStringLiteral("AD/download.txt")), "old download\r\n");
+         },
+         [](WriterCase &c) {
+             Http http;
+             return !http.download(QUrl(c.server.baseUrl().toString() + QStringLiteral("/vqpo/big.txt")),
+                                   inFolder(QStringLiteral("AD/download.txt")), Http::Body::Script);
+         }},
+        {"template download", false,
+         [](WriterCase &c) {
+             QVERIFY(c.server.listen());
+             c.server.setFixedReply(QStringLiteral("/vqpo/board/T1.vqg.txt"), Str_Encode(QStringLiteral("NEW ITEMS OF THE TEMPLATE")).toUtf8());
+             c.server.setFixedReply(QStringLiteral("/vqpo/board/T1.vqm.txt"), pngPicture());
+             QVERIFY(TemplateFiles::writeItemText(TemplateName, QStringLiteral("OLD ITEMS"), QStringLiteral("disk")));
+             put(TemplateFiles::pictureFile(TemplateName), pngPicture() + "old");
+             QVERIFY(Database::open());
+         },
+         [](WriterCase &c) {
+             Http http;
+             const QString why = TemplatePair::download(http, c.server.baseUrl().toString(),
+                                                        {TemplateName, QStringLiteral("T1"), QStringLiteral("^a^b^c")});
+             Database::close();
+             return !why.isEmpty();
+         }},
+        {"waiting picture, missing", false,
+         [](WriterCase &) {
+             QFile::remove(inFolder(QStringLiteral("ad/ss.gif")));
+             roomForLog();
+         },
+         [](WriterCase &) {
+             Form_wait::ensureAnimation();
+             return logged(QStringLiteral("|Form_wait|61|"));
+         }},
+        {"file associations", false,
+         [](WriterCase &) {
+             qputenv("XDG_DATA_HOME", QFile::encodeName(inFolder(QStringLiteral("xdg"))));
+             qputenv("XDG_CONFIG_HOME", QFile::encodeName(inFolder(QStringLiteral("config"))));
+             FileAssociations::file_gl(inFolder(QStringLiteral("Vqpo_do")));
+         },
+         [](WriterCase &) {
+             FileAssociations::file_gl(inFolder(QStringLiteral("other/Vqpo_do")));
+             qunsetenv("XDG_DATA_HOME");
+             qunsetenv("XDG_CONFIG_HOME");
+             return true;
+         }},
+        // Saves of the window.
+        {"favourites (editor)", true,
+         [](WriterCase &c) {
+             QVERIFY(TextFile::writeOneLine(FavouritesFile::path(), QStringLiteral("1[IE]旧页面{IEF}http://shop.example/1.htm")));
+             c.window->IE_F_ZDY();
+         },
+         [](WriterCase &c) {
+             Favourites &fav = c.window->capture()->favourites();
+             Form_IE_Favorite *editor = fav.editor();
+             editor->Text_title->setText(QStringLiteral("新页面"));
+             editor->Text_link->setText(QStringLiteral("http://shop.example/2.htm"));
+             editor->show();
+             QTest::mouseClick(editor->Command_save, Qt::LeftButton);
+             // The editor stays open with what was typed; the panel shows what the file holds.
+             return toldDiskFull(c.fx) && editor->isVisible() && c.window->browsers()->Label_ie[25]->text().isEmpty();
+         }},
+        {"print items", true,
+         [](WriterCase &c) {
+             QVERIFY(StartupFiles::writeJgf(QStringLiteral(","), QStringLiteral(";"), true, false, 1));
+             QVERIFY(StartupFiles::writeFhFont(QStringLiteral("0"), QStringLiteral("1.00")));
+             c.window->openPrintItemPanel();
+         },
+         [](WriterCase &c) {
+             PrintItemPanel *p = c.window->printItems();
+             p->Text_jgf[0]->setText(QStringLiteral("、"));
+             p->Text_print_height_bs->setText(QStringLiteral("1.30"));
+             QTest::mouseClick(p->Command_printItem_save, Qt::LeftButton);
+             return toldDiskFull(c.fx) && p->isVisible();
+         }},
+        {"note printer and paper", true,
+         [](WriterCase &c) {
+             put(inFolder(QStringLiteral("data/set/Print_fh_default.dat")), "OLD\r\n");
+             put(inFolder(StartupFiles::FhPaperFile), "B5|250|176|14175|9980|2|-1|3\r\n");
+             c.window->openNotePrinterSettings();
+         },
+         [](WriterCase &c) {
+             Form_PrintSet *d = c.window->printSet();
+             d->Print_fh_Default_Text->setText(QStringLiteral("PDF"));
+             d->Combo_fh_papersize->setEditText(QStringLiteral("A4"));
+             QTest::mouseClick(d->Command_PRINT_FH_SET, Qt::LeftButton);
+             const bool told = toldDiskFull(c.fx) && d->isVisible();
+             d->close();
+             return told;
+         }},
+        {"print offsets panel", false,
+         [](WriterCase &c) {
+             QVERIFY(OffsetsFile::write(QStringLiteral("PDF"), QStringLiteral("57"), QStringLiteral("-113")));
+             QVERIFY(StartupFiles::writeFhFont(QStringLiteral("0"), QStringLiteral("1.00")));
+             put(inFolder(StartupFiles::KdDefaultFile), "PDF\r\n");
+             c.window = c.fx.start();
+         },
+         [](WriterCase &c) {
+             OffsetPanel *panel = c.window->offsetPanel();
+             panel->Label_print_set[0]->setText(QStringLiteral("300"));
+             return !panel->Command_print_set_Click(4) && toldDiskFull(c.fx);
+         }},
+        {"notice cache", true,
+         [](WriterCase &) {
+             put(inFolder(NoticeRules::CacheFile), "2024-01-01[OEMAD]old notice\r\n");
+             roomForLog();
+         },
+         [](WriterCase &c) {
+             c.window->services()->notices().WebBrowser_tongzhi_DocumentComplete(
+                 QStringLiteral("http://127.0.0.1/oem/x/ad.txt"), QStringLiteral("x|新通知|http://shop.example/\r\n第二条|http://shop.example/2"));
+             return logged(QStringLiteral("|1709|61|"));
+         }},
+        {"decoding file list", true,
+         [](WriterCase &) {
+             put(inFolder(QStringLiteral("data/code/CODE_id.txt")), "old list\r\n");
+             roomForLog();
+         },
+         [](WriterCase &c) {
+             c.window->capture()->serviceTab().idListPage(QStringLiteral("a new list of decoding files"));
+             return logged(QStringLiteral("|61|"));
+         }},
+    };
+    return all;
+}
+
+// A capture of `page` through the capture timer, as Extract starts it.
+void capture(Form_Main &f, const QString &page)
+{
+    f.g_cmd = page;
+    f.capture()->IE_Text = QStringLiteral("[MYIE]page text");
+    f.Timer_tq->setInterval(10);
+}
+
+// A decoding file whose stage one gives `orders` orders of a seller the program does not know
+// (the seller panel asks whose they are).
+QString scriptFor(int orders)
+{
+    QString script;
+    for (int i = 0; i < orders; ++i)
+        script += QStringLiteral("SET^0^=^天猫:xyz{|}SET^1^=^D%1{|}SET^2^=^buyer%1{|}SET^3^=^张三{|}"
+                                 "SET^11^=^北京市朝阳区望京街道%1号{|}SETALL^")
+                      .arg(i);
+    return script;
 }
 
 } // namespace
@@ -97,6 +429,12 @@ private slots:
     void cleanup();
     void startOnAFullDisk();
     void captureOnAFullDisk();
+    void writersKeepTheOldFile_data();
+    void writersKeepTheOldFile();
+    void favouritesOptionOnAFullDisk();
+    void captureKeepsItsFilesOnAFullDisk();
+    void decodingFileWithoutRoomIsTold();
+    void emptyKeptDecodingFileIsFetchedAgain();
 
 private:
     std::unique_ptr<MainWindowFixture> m_fx;
@@ -106,14 +444,14 @@ private:
 void TestDiskFull::init()
 {
     if (!ownMounts())
-        QSKIP("no file system of the test's own can be mounted here (neither root nor a user namespace)");
+        QSKIP(noOwnMounts());
     m_fx = std::make_unique<MainWindowFixture>();
     m_disk = std::make_unique<SmallDisk>();
     QVERIFY(m_disk->mount(m_fx->path()));
     QVERIFY(ProgramFolder::ensureFolders());
     QVERIFY(AreaTable::installDefault());
     m_fx->seed([] {
-        MainWindowFixture::addSender(QStringLiteral("淘宝:abcdef"));
+        MainWindowFixture::addSender(Seller);
         MainWindowFixture::addCouriers({QStringLiteral("木棉速递")});
     });
 }
@@ -168,6 +506,157 @@ void TestDiskFull::captureOnAFullDisk()
     QVERIFY2(told.contains(QStringLiteral("已保存0个")) && told.contains(QStringLiteral("磁盘已满")), qPrintable(told));
     QCOMPARE(c->store().lastCounts().stored, 0);
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 0);
+}
+
+void TestDiskFull::writersKeepTheOldFile_data()
+{
+    QTest::addColumn<int>("writer");
+    for (int i = 0; i < writers().size(); ++i)
+        QTest::newRow(writers().at(i).name) << i;
+}
+
+// Each writer of the program saving on a full disk: every file of the program folder stays as
+// it was (an old file byte for byte, a missing one missing, no half pair and no leftover), and
+// the failure is reported.
+void TestDiskFull::writersKeepTheOldFile()
+{
+    QFETCH(int, writer);
+    const Writer &w = writers().at(writer);
+    WriterCase c(*m_fx);
+    if (w.window)
+        c.window = m_fx->start();
+    w.prepare(c);
+    if (QTest::currentTestFailed())
+        return;
+    m_fx->messages.clear();
+    const QMap<QString, QByteArray> before = snapshot();
+    m_disk->fill();
+    const bool reported = w.save(c);
+    const QMap<QString, QByteArray> after = snapshot();
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key() == u"ERR.TXT" && after.value(it.key()).startsWith(it.value()))
+            continue; // a whole line may go into the room the log had
+        QVERIFY2(after.contains(it.key()), qPrintable(it.key() + QStringLiteral(" is gone")));
+        QVERIFY2(after.value(it.key()) == it.value(),
+                 qPrintable(QStringLiteral("%1: %2 bytes before, %3 after")
+                                .arg(it.key())
+                                .arg(it.value().size())
+                                .arg(after.value(it.key()).size())));
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        QVERIFY2(before.contains(it.key()), qPrintable(it.key() + QStringLiteral(" was left behind")));
+    QVERIFY2(reported, "the failure was not reported");
+    // Whatever went into the log went in as whole lines.
+    const QByteArray log = after.value(QStringLiteral("ERR.TXT"));
+    QVERIFY2(log.isEmpty() || log.endsWith("\r\n"), log.right(80).constData());
+    c.window.reset();
+}
+
+// Ticking 提取订单后关闭 on a full disk: the favourites stay as they were, the box shows the
+// stored option again, and the user is told the disk is full.
+void TestDiskFull::favouritesOptionOnAFullDisk()
+{
+    const QString line = QStringLiteral("1[IE]页面0{IEF}http://shop.example/0.htm[IE]页面1{IEF}http://shop.example/1.htm");
+    QVERIFY(TextFile::writeOneLine(FavouritesFile::path(), line));
+    const QByteArray before = digestOf(FavouritesFile::path());
+    auto f = m_fx->start();
+    BrowserPanes &p = *f->browsers();
+    p.Picture_www[2]->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.Check_ie->window()));
+    QVERIFY(p.Check_ie->isChecked());
+    m_disk->fill();
+    QTest::mouseClick(p.Check_ie, Qt::LeftButton, {}, QPoint(5, p.Check_ie->height() / 2));
+    QCOMPARE(digestOf(FavouritesFile::path()), before);
+    QVERIFY(p.Check_ie->isChecked());
+    QCOMPARE(p.Label_ie[25]->text(), QStringLiteral("页面1"));
+    QCOMPARE(m_fx->messages.size(), 1);
+    QVERIFY2(m_fx->messages.first().prompt.contains(QStringLiteral("磁盘已满")) &&
+                 m_fx->messages.first().prompt.contains(QStringLiteral("data/code/IE.txt")),
+             qPrintable(m_fx->messages.first().prompt));
+    // With room again the click goes through.
+    m_disk->free();
+    QTest::mouseClick(p.Check_ie, Qt::LeftButton, {}, QPoint(5, p.Check_ie->height() / 2));
+    QVERIFY(!p.Check_ie->isChecked());
+    QCOMPARE(TextFile::readFirstLine(FavouritesFile::path()), QStringLiteral("0") + line.mid(1));
+}
+
+// A first capture of a kind of page on a full disk: the decoding file is fetched but cannot be
+// kept, the seller bindings stay as they were, and the user is told the disk is full. Once
+// there is room again, the next capture of that page fetches the file again and stores the
+// orders.
+void TestDiskFull::captureKeepsItsFilesOnAFullDisk()
+{
+    const QString page = QStringLiteral("http://shop.example/sold.htm");
+    const QString key = PageKey::Code_Key(page);
+    VendorServer server;
+    QVERIFY(server.listen());
+    server.setFixedReply(QStringLiteral("/vqpo/code/code_down.asp"), (QStringLiteral("[YE]3|") + scriptFor(3)).toUtf8());
+    QVERIFY(StartupFiles::writeGUrl(server.baseUrl().toString()));
+    QVERIFY(SellerBindings::append(QStringLiteral("其他页面"), QStringLiteral("拍拍:uvwxyz")));
+    const QByteArray bindings = digestOf(SellerBindings::path());
+    auto f = m_fx->start();
+    Capture *c = f->capture();
+
+    m_disk->fill();
+    answerSellerPanel(*f, QStringLiteral("淘宝"), QStringLiteral("abcdef"));
+    capture(*f, page);
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests().size() == 1 && !c->isBusy(), TestWait::Ceiling);
+    QVERIFY(!QFile::exists(DecodingFiles::datPath(key)));
+    QVERIFY(!QFile::exists(DecodingFiles::verPath(key)));
+    QCOMPARE(digestOf(SellerBindings::path()), bindings);
+    QVERIFY2(toldDiskFull(*m_fx), qPrintable(m_fx->shown.join(u'\n')));
+
+    m_disk->free();
+    m_fx->messages.clear();
+    answerSellerPanel(*f, QStringLiteral("淘宝"), QStringLiteral("abcdef"));
+    capture(*f, page);
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests().size() == 2 && !c->isBusy(), TestWait::Ceiling);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE my_id = ?"), {Seller}).toInt(), 3);
+    QVERIFY(QFileInfo(DecodingFiles::datPath(key)).size() > 0);
+    QCOMPARE(TextFile::readFirstLine(DecodingFiles::verPath(key)), QStringLiteral("3"));
+}
+
+// A decoding file fetched for a page without orders on a full disk: nothing else is saved, so
+// the message is the decoding file's own; no empty pair is left.
+void TestDiskFull::decodingFileWithoutRoomIsTold()
+{
+    const QString page = QStringLiteral("http://shop.example/empty.htm");
+    const QString key = PageKey::Code_Key(page);
+    VendorServer server;
+    QVERIFY(server.listen());
+    server.setFixedReply(QStringLiteral("/vqpo/code/code_down.asp"), QByteArray("[YE]1|SET^9^=^nothing{|}"));
+    QVERIFY(StartupFiles::writeGUrl(server.baseUrl().toString()));
+    auto f = m_fx->start();
+    Capture *c = f->capture();
+    m_disk->fill();
+    capture(*f, page);
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests().size() == 1 && !c->isBusy(), TestWait::Ceiling);
+    QVERIFY(!QFile::exists(DecodingFiles::datPath(key)));
+    QVERIFY(!QFile::exists(DecodingFiles::verPath(key)));
+    QCOMPARE(m_fx->messages.size(), 1);
+    const QString told = m_fx->messages.first().prompt;
+    QVERIFY2(told.contains(QStringLiteral("磁盘已满")) && told.contains(QStringLiteral("data/code/")), qPrintable(told));
+}
+
+// An empty decoding file kept from an earlier full disk counts as missing: the capture fetches
+// the file again and stores the orders.
+void TestDiskFull::emptyKeptDecodingFileIsFetchedAgain()
+{
+    const QString page = QStringLiteral("http://shop.example/kept.htm");
+    const QString key = PageKey::Code_Key(page);
+    put(DecodingFiles::datPath(key), {});
+    put(DecodingFiles::verPath(key), {});
+    VendorServer server;
+    QVERIFY(server.listen());
+    server.setFixedReply(QStringLiteral("/vqpo/code/code_down.asp"), (QStringLiteral("[YE]2|") + scriptFor(2)).toUtf8());
+    QVERIFY(StartupFiles::writeGUrl(server.baseUrl().toString()));
+    auto f = m_fx->start();
+    Capture *c = f->capture();
+    answerSellerPanel(*f, QStringLiteral("淘宝"), QStringLiteral("abcdef"));
+    capture(*f, page);
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests().size() == 1 && !c->isBusy(), TestWait::Ceiling);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 2);
+    QCOMPARE(TextFile::readFirstLine(DecodingFiles::verPath(key)), QStringLiteral("2"));
 }
 
 int main(int argc, char *argv[])

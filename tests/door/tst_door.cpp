@@ -15,7 +15,9 @@
 #include "ui/widgets/MsgBox.h"
 #include "support/Ceiling.h"
 #include "support/ServedSocket.h"
+#include "support/SmallDisk.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -106,6 +108,8 @@ private slots:
     void firstRefusesCodeFolderOutside();
     void missingHelpIsLogged();
     void updater();
+    void fullDisk_data();
+    void fullDisk();
     void handOffBranch();
     void handOffToRunningMain();
     void handOffWithoutMain();
@@ -442,6 +446,55 @@ void TestDoor::updater()
     QVERIFY(TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT"))).contains(QStringLiteral("|Vqpo_do|53|")));
 }
 
+// A command word on a full disk: the files it writes stay as they were (an older updater too),
+// and in the place of the message that they were written the user is told the disk is full.
+void TestDoor::fullDisk_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("files"); // under the test's own folder
+    const QStringList menu{QStringLiteral("prog/") + MenuFiles::RegistryScriptName,
+                           QStringLiteral("prog/") + MenuFiles::ScriptPageName, QStringLiteral("prog/registry.ini")};
+    const QStringList types{QStringLiteral("home/.local/share/mime/packages/") + FileAssociations::MimePackageName,
+                            QStringLiteral("home/.local/share/applications/") + FileAssociations::DesktopFileName};
+    QTest::newRow("YJ") << "YJ" << menu;
+    QTest::newRow("GL") << "GL" << types;
+    QTest::newRow("CSH") << "CSH" << menu + types;
+    QTest::newRow("updater") << "vqpo_update.exe" << QStringList{QStringLiteral("programs/vqpo_update")};
+}
+
+void TestDoor::fullDisk()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, files);
+    if (!ownMounts())
+        QSKIP(noOwnMounts());
+    // The test's whole desktop on a small disk of its own.
+    SmallDisk disk;
+    QVERIFY(disk.mount(m_desk->path(QString())));
+    for (const char *name : {"home/.local/share", "home/.config", "run", "programs/temp", "prog/data"})
+        QVERIFY(QDir().mkpath(m_desk->path(QString::fromLatin1(name))));
+    QFile::setPermissions(m_desk->path(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // What an earlier run left.
+    if (command == u"vqpo_update.exe") {
+        QVERIFY(TextFile::write(m_desk->programs() + QStringLiteral("/vqpo_update"), QStringLiteral("#!/bin/sh\nexit 1\n")));
+    } else {
+        run(command);
+        m_messages.clear();
+    }
+    QMap<QString, QByteArray> before;
+    for (const QString &name : files) {
+        before.insert(name, bytesOf(m_desk->path(name)));
+        QVERIFY2(before.value(name) != "<missing>", qPrintable(name));
+    }
+    QVERIFY(TextFile::write(m_desk->programs() + QStringLiteral("/temp/vqpo_update"), QString(5000, u'n')));
+    disk.fill();
+    run(command);
+    for (const QString &name : files)
+        QVERIFY2(bytesOf(m_desk->path(name)) == before.value(name), qPrintable(name));
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(QStringLiteral("磁盘已满")), qPrintable(m_messages.first()));
+}
+
 // Any other text: a tip, the window, then the hand-off 50 ms later.
 void TestDoor::handOffBranch()
 {
@@ -549,5 +602,13 @@ void TestDoor::endTimerAndQuitRequest()
     QVERIFY(other->hasEnded());
 }
 
-QTEST_MAIN(TestDoor)
+int main(int argc, char *argv[])
+{
+    // Before any thread: a user namespace can only be entered by a process of one thread.
+    ownMounts();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestDoor test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_door.moc"

@@ -15,9 +15,11 @@
 #include "common/Http.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
+#include "common/WholeFile.h"
 #include "orders/OrderListAccess.h"
 #include "sellers/SellerAccess.h"
 #include "ui/widgets/ClickLabel.h"
+#include "ui/DiskFull.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 #include "ui/widgets/TwipsGeometry.h"
@@ -154,6 +156,9 @@ void Capture::startRun(const Start &start)
 
 void Capture::run(const Start &start)
 {
+    // A file of the run (the decoding file, the seller bindings, the capture history) that the
+    // full disk kept from being saved is told when the run ends.
+    const DiskFullNotice diskFull = diskFullNotice(m_shell);
     QString tag = kRunTag;
     trap(tag, [&] {
         if (Vb::Len(start.command) <= 5) {
@@ -213,8 +218,8 @@ QString Capture::fetchScript(const QString &key, const QString &page, bool *endR
     case CodeReply::Tag::Found:
         Code_Script = answer.script;
         // A file that cannot be kept is used from memory this once.
-        if (!DecodingFiles::save(key, answer.version, answer.script))
-            Err_Log(kRunTag, VbErr::PathAccess, QStringLiteral("解码文件未能保存：") + key);
+        if (WriteFailure why; !DecodingFiles::save(key, answer.version, answer.script, &why))
+            Err_Log(kRunTag, why.error().number(), QStringLiteral("解码文件未能保存：") + key);
         else
             m_serviceTab->fileFetched(key);
         Code_Script.remove(QStringLiteral("\r\n"));

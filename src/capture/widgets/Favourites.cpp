@@ -8,7 +8,9 @@
 #include "common/ErrLog.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
+#include "common/WholeFile.h"
 #include "orders/OrderListAccess.h"
+#include "ui/DiskFull.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 #include "ui/widgets/TwipsGeometry.h"
@@ -108,9 +110,11 @@ void Favourites::IE_F_ZDY()
     });
 }
 
-void Favourites::IE_save()
+bool Favourites::IE_save()
 {
-    trap("IE_save", [&] {
+    // Every save is the user's: a full disk is told.
+    const DiskFullNotice diskFull = diskFullNotice(m_shell);
+    return trap("IE_save", [&] {
         QVector<FavouritesFile::Page> pages;
         for (int i = FirstKept; i <= LastKept; ++i) {
             const QLabel *row = m_panes.Label_ie[i];
@@ -118,8 +122,12 @@ void Favourites::IE_save()
                 pages.push_back({row->text(), tagOf(row)});
         }
         const QString path = FavouritesFile::path();
-        if (!TextFile::writeOneLine(path, FavouritesFile::line(m_panes.Check_ie->isChecked(), pages)))
-            throw VbError::pathAccess(path);
+        if (WriteFailure why; !TextFile::writeOneLine(path, FavouritesFile::line(m_panes.Check_ie->isChecked(), pages), &why)) {
+            // The file stays as it was, and so do the panel and the option: they show it again
+            // (the editor stays open with its text).
+            IE_F_ZDY();
+            throw why.error();
+        }
         IE_F_ZDY();
         if (m_editor)
             m_editor->hide();
@@ -281,8 +289,9 @@ void Favourites::Command_save_Click()
                 m_panes.Label_ie[row]->setText(title);
                 m_panes.Label_ie[row]->setProperty(kFavTag, link);
             }
-            f->setEditedRow(QString());
-            IE_save();
+            // Still the same row's edit when the save failed.
+            if (IE_save())
+                f->setEditedRow(QString());
             return;
         }
         for (int i = FirstKept; i <= LastKept; ++i) {

@@ -25,8 +25,9 @@ public:
     // Loads the file into the kept rows and the option.
     void IE_F_ZDY();
     // Writes the file from the kept rows and the option, reloads, hides the editor and shows
-    // the main window.
-    void IE_save();
+    // the main window. A file that cannot be written stays as it was and is loaded again (a
+    // full disk is told); false then.
+    bool IE_save();
     // The favourites' part of the labels' click and hover (the tab labels are the browser's).
     void Label_ie_Click(int index);
     void Label_ie_MouseMove(int index);

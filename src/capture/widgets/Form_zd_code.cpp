@@ -5,8 +5,10 @@
 #include "common/TextFile.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "common/WholeFile.h"
 #include "ui/BgrColor.h"
 #include "ui/widgets/Controls.h"
+#include "ui/DiskFull.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 #include "ui/widgets/TwipsGeometry.h"
@@ -146,6 +148,7 @@ void Form_zd_code::Text_msg_Change(int field)
 
 void Form_zd_code::Command_save_Click()
 {
+    const DiskFullNotice diskFull = diskFullNotice(m_shell);
     trap("", [&] {
         DecodingFileBuilder::Samples samples;
         for (int k = 0; k < DecodingFileBuilder::Fields; ++k)
@@ -164,8 +167,8 @@ void Form_zd_code::Command_save_Click()
             return;
         }
         const QString file = ProgramFolder::child(QStringLiteral("data/code"), m_key + QStringLiteral(".dat"));
-        if (!TextFile::writeOneLine(file, r.script))
-            throw VbError::pathAccess(file);
+        if (WriteFailure why; !TextFile::writeOneLine(file, r.script, &why))
+            throw why.error();
         QGuiApplication::clipboard()->clear();
         QGuiApplication::clipboard()->setText(m_page);
         if (m_restartCapture)

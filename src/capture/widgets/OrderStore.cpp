@@ -7,6 +7,7 @@
 #include "common/ErrLog.h"
 #include "common/Recordset.h"
 #include "common/Vb.h"
+#include "common/WholeFile.h"
 #include "orders/ContentsNames.h"
 #include "orders/ListState.h"
 #include "orders/OrderListAccess.h"
@@ -254,6 +255,9 @@ int OrderStore::RuKU(const QString &recordText)
                                 : QStringLiteral("保存订单时出错：") + failureText;
         m_shell.msgBox(QStringLiteral("本次提取的订单没有全部保存（已保存%1个）。\r\n").arg(kept) + why,
                        MsgBoxStyle::Exclamation, kStoreTitle);
+        // The user now knows the disk is full: the run's files say no more about it.
+        if (failure == VbErr::DiskFull)
+            DiskFullNotice::told();
     }
     return m_counts.stored;
 }

@@ -10,6 +10,8 @@
 #include "common/TextFile.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "common/WholeFile.h"
+#include "ui/DiskFull.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 
@@ -34,7 +36,10 @@ ServiceTab::ServiceTab(MainShell &shell, CaptureHost &host, BrowserPanes &panes,
     Command_refrshcode = new QPushButton(QStringLiteral("刷新解码文件"), m_panes.Picture_www[0]);
     Command_refrshcode->setObjectName(QStringLiteral("Command_refrshcode"));
     Command_refrshcode->hide();
-    connect(Command_refrshcode, &QPushButton::clicked, this, [this] { trap("18", [&] { Code_Refresh(); }); });
+    connect(Command_refrshcode, &QPushButton::clicked, this, [this] {
+        const DiskFullNotice diskFull = diskFullNotice(m_shell);
+        trap("18", [&] { Code_Refresh(); });
+    });
 
     auto *view = qobject_cast<WebFrame *>(m_panes.WebBrowser_www[0]);
     if (!view)
@@ -86,7 +91,13 @@ void ServiceTab::idListPage(const QString &text)
     // page may arrive after the first capture of a fresh folder).
     if (m_host.serverOk())
         quietTrap([&] { deletePageDecodingFiles(m_fetched); });
-    quietTrap([&] { TextFile::writeOneLine(ProgramFolder::file(CodeIdFile), list); });
+    quietTrap([&] {
+        // A list that cannot be stored (a full disk) leaves the old one, and a line in the log.
+        if (WriteFailure why; !TextFile::writeOneLine(ProgramFolder::file(CodeIdFile), list, &why)) {
+            const VbError e = why.error();
+            Err_Log(QStringLiteral("WebBrowser_www_DocumentComplete"), e.number(), e.description());
+        }
+    });
 }
 
 void ServiceTab::deletePageDecodingFiles(const QSet<QString> &keep)
@@ -140,8 +151,8 @@ QString ServiceTab::Code_Refresh()
             }
             const QString newVersion = reply.mid(4, bar - 4);
             const QString script = reply.mid(bar + 1);
-            if (!DecodingFiles::save(key, newVersion, script))
-                throw VbError::pathAccess(DecodingFiles::datPath(key));
+            if (WriteFailure why; !DecodingFiles::save(key, newVersion, script, &why))
+                throw why.error();
             fileFetched(key);
             emit decodingScriptRefreshed(QString(script).remove(QStringLiteral("\r\n")));
             m_host.hideProgress();

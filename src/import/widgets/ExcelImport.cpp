@@ -13,6 +13,7 @@
 #include "import/InputHold.h"
 #include "import/OrderImporter.h"
 #include "import/WorkbookLock.h"
+#include "ui/DiskFull.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 
@@ -275,7 +276,10 @@ void ExcelImport::Excel_Open(Form_Excel &w)
 void ExcelImport::startImport(Form_Excel &w)
 {
     m_state.Code_Key = ColumnMap::mapKey(m_state.Excel_Headers);
-    ColumnMap::save(m_state.Code_Key, w.Text_jg->text(), "xls2");
+    {
+        const DiskFullNotice diskFull = diskFullNotice(m_shell);
+        ColumnMap::save(m_state.Code_Key, w.Text_jg->text(), "xls2");
+    }
     m_state.Excel_Sheet_Name = w.Combo_ExcelSheet->currentText();
     m_shell.showMainWindow();
     Timer_excel_tq->setInterval(10);
@@ -353,7 +357,10 @@ void ExcelImport::Excel_Import()
 
     const WriteBack back = prepareWriteBack(*w, columns);
     s.Code_Key = ColumnMap::mapKey(s.Excel_Headers);
-    ColumnMap::save(s.Code_Key, w->Text_jg->text(), "xls3");
+    {
+        const DiskFullNotice diskFull = diskFullNotice(m_shell);
+        ColumnMap::save(s.Code_Key, w->Text_jg->text(), "xls3");
+    }
     const ColumnMap::RunMap map = ColumnMap::readForRun(w->Text_jg->text());
     const ImportHost::JoinSettings join = m_host.joinSettings();
 

@@ -5,6 +5,7 @@
 #include "orders/ContentsNames.h"
 #include "ui/BgrColor.h"
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/DiskFullBox.h"
 #include "ui/TextMeasurer.h"
 #include "ui/widgets/TwipsGeometry.h"
 
@@ -206,6 +207,7 @@ void ContentsNamePicker::dismiss()
 
 void ContentsNamePicker::close()
 {
+    const DiskFullNotice diskFull = diskFullNotice(this);
     trap(Tag, [&] {
         hide();
         emit closed(m_row, m_orderId, Text_buy_njpm_edit->text());
@@ -284,6 +286,7 @@ void ContentsNamePicker::Label_njpm_edit_Click()
 
 void ContentsNamePicker::Label_njpm_edit_save_Click()
 {
+    const DiskFullNotice diskFull = diskFullNotice(this);
     trap(Tag, [&] {
         const QString tidy = ContentsNames::normaliseList(Text_njpm_edit->text());
         Text_njpm_edit->setText(tidy);

@@ -6,6 +6,7 @@
 #include "common/TextFile.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "common/WholeFile.h"
 #include "printing/Cups.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PrintOptions.h"
@@ -27,7 +28,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 
 namespace {
 
@@ -409,10 +409,21 @@ void Form_PrintSet::refusal(const QString &text, const QString &title)
 
 bool Form_PrintSet::writeOrSay(const QString &path, const QString &line)
 {
-    if (TextFile::writeOneLine(path, line))
+    WriteFailure why;
+    if (TextFile::writeOneLine(path, line, &why))
         return true;
-    refusal(QStringLiteral("设置文件写不进去，没有保存：") + kCrLf + path, kTitle);
+    unsaved(why);
     return false;
+}
+
+void Form_PrintSet::unsaved(const WriteFailure &why)
+{
+    if (why.diskFull()) {
+        refusal(WriteFailure::diskFullMessage(why.path), kTitle);
+        DiskFullNotice::told();
+        return;
+    }
+    refusal(QStringLiteral("设置文件写不进去，没有保存：") + kCrLf + why.path, kTitle);
 }
 
 // ---- the waybill page -----------------------------------------------------------------------
@@ -494,8 +505,8 @@ void Form_PrintSet::Print_set_save_Command_Click()
     m_options.setWaybillPrinter(name);
     m_options.setOffsets(QString::number(up), QString::number(left));
     m_writing = false;
-    if (!OffsetsFile::write(name, m_options.offsetUp(), m_options.offsetLeft())) {
-        refusal(QStringLiteral("设置文件写不进去，没有保存：") + kCrLf + OffsetsFile::path(name), kTitle);
+    if (WriteFailure why; !OffsetsFile::write(name, m_options.offsetUp(), m_options.offsetLeft(), &why)) {
+        unsaved(why);
         return;
     }
     hide();
@@ -671,24 +682,12 @@ void Form_PrintSet::Command_PRINT_FH_SET_Click()
                      QStringLiteral("毫米 高度：") + height + QStringLiteral("毫米");
     }
 
-    const QString printerPath = ProgramFolder::file(kFhPrinterFile);
-    const bool hadPrinter = QFile::exists(printerPath);
-    QByteArray oldPrinter;
-    if (hadPrinter) {
-        QFile f(printerPath);
-        if (f.open(QIODevice::ReadOnly))
-            oldPrinter = f.readAll();
-    }
-    if (!writeOrSay(printerPath, printer))
-        return;
-    if (!writeOrSay(ProgramFolder::file(StartupFiles::FhPaperFile), paper)) {
-        // Both or neither: the printer file goes back to what it was.
-        if (hadPrinter) {
-            QSaveFile f(printerPath);
-            if (f.open(QIODevice::WriteOnly) && f.write(oldPrinter) == oldPrinter.size())
-                f.commit();
-        } else
-            QFile::remove(printerPath);
+    // Both or neither: the printer and its paper.
+    FileSet files;
+    files.add(ProgramFolder::file(kFhPrinterFile), TextFile::bytesOf(printer + kCrLf));
+    files.add(ProgramFolder::file(StartupFiles::FhPaperFile), TextFile::bytesOf(paper + kCrLf));
+    if (WriteFailure why; !files.write(&why)) {
+        unsaved(why);
         return;
     }
     m_host.FHPAPER(paper);

@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+struct WriteFailure;
 
 // The printer dialog (window title "Velto打单-打印机设置"): the waybill printer with its offsets
 // in millimetres (page `Picture_kd_set`) and the delivery-note printer with its paper, content
@@ -114,6 +115,8 @@ private:
     void markTab(bool waybill);
     void refusal(const QString &text, const QString &title);
     bool writeOrSay(const QString &path, const QString &line);
+    // Tells that a settings file was not saved: the disk is full, or the file cannot be written.
+    void unsaved(const WriteFailure &why);
 
     MainShell &m_shell;
     PrintSetHost &m_host;

@@ -4,6 +4,7 @@
 #include "common/StartupFiles.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
+#include "common/WholeFile.h"
 #include "printing/OffsetPanelHost.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PrintOptions.h"
@@ -235,10 +236,20 @@ bool OffsetPanel::save()
     const QString up = Vb::CStr(upTwips);
     const QString left = Vb::CStr(leftTwips);
 
+    // The scale and the offsets go in together, or neither does: the panel stays open then.
+    FileSet files;
+    files.add(fontFile, TextFile::bytesOf(StartupFiles::fhFontLine(step, scale) + kOffsetCrLf));
+    files.add(OffsetsFile::path(printer), TextFile::bytesOf(OffsetsFile::line(up, left) + kOffsetCrLf));
+    if (WriteFailure why; !files.write(&why)) {
+        m_shell.msgBox(why.diskFull() ? WriteFailure::diskFullMessage(why.path)
+                                      : QStringLiteral("设置文件写不进去，没有保存：") + kOffsetCrLf + why.path,
+                       MsgBoxStyle::Critical, kOffsetTitle);
+        if (why.diskFull())
+            DiskFullNotice::told();
+        return false;
+    }
     m_options.setHeightScale(scale);
-    StartupFiles::writeFhFont(step, scale);
     m_options.setOffsets(up, left);
-    OffsetsFile::write(printer, up, left);
     hide();
     reset();
     m_shell.msgBox(QStringLiteral("打印机偏移设置完成。") + kOffsetCrLf + QStringLiteral("下一次您打印的时候，快递面单上的位置就可以了。"),

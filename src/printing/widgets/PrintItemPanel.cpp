@@ -5,11 +5,14 @@
 #include "common/ProgramFolder.h"
 #include "common/SettingsRow.h"
 #include "common/StartupFiles.h"
+#include "common/TextFile.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "common/WholeFile.h"
 #include "printing/PrintItemHost.h"
 #include "printing/PrintOptions.h"
 #include "ui/widgets/Controls.h"
+#include "ui/DiskFull.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 #include "ui/widgets/PopupCloser.h"
@@ -17,13 +20,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 
 namespace {
 
@@ -55,33 +56,6 @@ int boxValue(const QCheckBox *box)
         return 2;
     }
 }
-
-// A settings file's bytes, to put back when a save does not go through whole.
-struct FileBackup
-{
-    QString path;
-    bool existed = false;
-    QByteArray bytes;
-
-    explicit FileBackup(const QString &p)
-        : path(p)
-    {
-        QFile f(p);
-        existed = f.exists();
-        if (existed && f.open(QIODevice::ReadOnly))
-            bytes = f.readAll();
-    }
-    void restore() const
-    {
-        if (!existed) {
-            QFile::remove(path);
-            return;
-        }
-        QSaveFile f(path);
-        if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size())
-            f.commit();
-    }
-};
 
 // The delivery-note font step of a Combo_fh_font name: 正常大小 0, 大一号 1 … 大五号 5, else 0.
 QString fhFontStep(const QString &name)
@@ -237,6 +211,7 @@ bool PrintItemPanel::Command_printItem_save_Click()
 {
     if (!checkValues())
         return false;
+    DiskFullNotice diskFull = diskFullNotice(m_shell);
     const bool saved = trap("17", [&] {
         SettingsRow::PrintItems items;
         for (int i = 0; i < SettingsRow::BoxCount; ++i)
@@ -249,29 +224,35 @@ bool PrintItemPanel::Command_printItem_save_Click()
         for (int i = 0; i < SettingsRow::MenuCount; ++i)
             items.menu[i] = boxValue(Check_Menu_set[i]);
 
-        const FileBackup jgf(ProgramFolder::file(StartupFiles::JgfFile));
-        const FileBackup font(ProgramFolder::file(StartupFiles::FhFontFile));
+        // The settings row and the two files, all or none: the files go in together, and back
+        // again when the row is not stored.
         DbTransaction transaction;
         SettingsRow::savePrintItems(items);
-        const bool filesWritten =
-            StartupFiles::writeJgf(Text_jgf[0]->text(), Text_jgf[1]->text(), Option_jgf[0]->isChecked(),
-                                   Option_jgf[1]->isChecked(), boxValue(Check_hb)) &&
-            StartupFiles::writeFhFont(fhFontStep(Combo_fh_font->currentText()), Text_print_height_bs->text());
-        if (!filesWritten) {
-            jgf.restore();
-            font.restore();
-            throw VbError::pathAccess(font.path);
-        }
+        FileSet files;
+        files.add(ProgramFolder::file(StartupFiles::JgfFile),
+                  TextFile::bytesOf(StartupFiles::jgfLine(Text_jgf[0]->text(), Text_jgf[1]->text(),
+                                                          Option_jgf[0]->isChecked(), Option_jgf[1]->isChecked(),
+                                                          boxValue(Check_hb)) +
+                                    QStringLiteral("\r\n")));
+        files.add(ProgramFolder::file(StartupFiles::FhFontFile),
+                  TextFile::bytesOf(StartupFiles::fhFontLine(fhFontStep(Combo_fh_font->currentText()),
+                                                             Text_print_height_bs->text()) +
+                                    QStringLiteral("\r\n")));
+        if (WriteFailure why; !files.write(&why))
+            throw why.error();
         try {
             transaction.commit();
         } catch (...) {
-            jgf.restore();
-            font.restore();
+            files.undo();
             throw;
         }
     });
     if (!saved) {
-        m_shell.msgBox(QStringLiteral("打印项目没有保存，请稍后再试！"), MsgBoxStyle::Critical, QStringLiteral("Velto打单"));
+        // A full disk is told as such; any other failure as the panel always told it.
+        if (diskFull.seen())
+            diskFull.tellNow();
+        else
+            m_shell.msgBox(QStringLiteral("打印项目没有保存，请稍后再试！"), MsgBoxStyle::Critical, QStringLiteral("Velto打单"));
         return false;
     }
     for (const auto &[box, button] : MenuButtons)

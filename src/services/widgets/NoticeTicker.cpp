@@ -6,6 +6,7 @@
 #include "common/TextFile.h"
 #include "common/VbError.h"
 #include "common/VbTimer.h"
+#include "common/WholeFile.h"
 #include "services/widgets/NoticeLine.h"
 #include "services/NoticeRules.h"
 #include "services/widgets/ServicePanes.h"
@@ -87,8 +88,8 @@ void NoticeTicker::WebBrowser_tongzhi_DocumentComplete(const QString &url, const
             return;
         const QString line = NoticeRules::cacheLine(htmlText, today());
         const QString cache = ProgramFolder::file(NoticeRules::CacheFile);
-        if (!TextFile::writeOneLine(cache, line))
-            throw VbError::pathAccess(cache);
+        if (WriteFailure why; !TextFile::writeOneLine(cache, line, &why))
+            throw why.error();
         Notice_Slots = NoticeRules::slotsOf(line);
         Notice_Index = 0;
         m_panes.Timer_tongzhi->setInterval(1000);

@@ -1,13 +1,14 @@
 #include "ui/widgets/Form_wait.h"
 
+#include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
+#include "common/WholeFile.h"
 #include "ui/widgets/TwipsGeometry.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMovie>
-#include <QSaveFile>
 
 Form_wait::Form_wait(QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -43,10 +44,10 @@ void Form_wait::ensureAnimation()
     QFile src(QStringLiteral(":/vqpo/ad/ss.gif"));
     if (!src.open(QIODevice::ReadOnly))
         return;
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(src.readAll());
-        out.commit();
+    // A picture that cannot be written whole (a full disk) is not there: the next start writes it.
+    if (WriteFailure why; !WholeFile::write(path, src.readAll(), &why)) {
+        const VbError e = why.error();
+        Err_Log(QStringLiteral("Form_wait"), e.number(), e.description());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/ErrLog.h"
 #include "common/Http.h"
 #include "common/VbError.h"
+#include "ui/DiskFull.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 #include "ui/widgets/WebView.h"
@@ -130,6 +131,8 @@ void TemplateDownload::download(const QList<TemplateListing> &ticked)
 {
     const ServicePanelParts www = m_host.servicePanel();
     QStringList stored, failed;
+    // A template the full disk kept out is told once, after the list of those not downloaded.
+    DiskFullNotice diskFull = diskFullNotice(m_shell);
     trap("137", [&] {
         Http http;
         for (const TemplateListing &t : ticked) {
@@ -162,10 +165,12 @@ void TemplateDownload::download(const QList<TemplateListing> &ticked)
         end();
         return;
     }
-    if (!failed.isEmpty())
+    if (!failed.isEmpty()) {
         m_shell.msgBox(QStringLiteral("下列快递单据模版没有下载成功：\r\n") + failed.join(QStringLiteral("\r\n")) +
                            QStringLiteral("\r\n请稍后再试！"),
                        MsgBoxStyle::Exclamation, Title);
+        diskFull.tellNow();
+    }
     if (stored.isEmpty()) {
         // Nothing arrived: the page stays, armed, for another try.
         for (QPushButton *b : www.scts) {

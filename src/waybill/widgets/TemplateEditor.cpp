@@ -3,6 +3,7 @@
 #include "common/ErrLog.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "ui/DiskFull.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 #include "ui/widgets/TwipsGeometry.h"
@@ -536,6 +537,7 @@ void TemplateEditor::rewrite(const QString &name, const QString &newRecord, cons
 
 void TemplateEditor::Command_edit_moban_save_Click()
 {
+    const DiskFullNotice diskFull = diskFullNotice(m_shell);
     // The rewrite logs its own failures; a missing file is answered by the re-fetch.
     quietTrap([&] {
         // Only a number goes into the size field: the box may still show its caption.
@@ -558,6 +560,7 @@ void TemplateEditor::Command_edit_moban_save_Click()
 
 void TemplateEditor::Moban_Save()
 {
+    const DiskFullNotice diskFull = diskFullNotice(m_shell);
     quietTrap([&] {
         Combo_Z_edit_hh_Click();
         SlotLabel &L = current();
@@ -725,6 +728,7 @@ void TemplateEditor::Check_autosize_Click()
 
 void TemplateEditor::Command_xgkjsx_Click()
 {
+    const DiskFullNotice diskFull = diskFullNotice(m_shell);
     QString tag = QStringLiteral("Command_xgkjsx_Click");
     trap(tag, [&] {
         const int index = Vb::CInt(m_zdy->property("Tag").toString());
@@ -767,6 +771,7 @@ void TemplateEditor::Label_zdy_MouseUp(int index)
         return;
     // A moved or resized item keeps its place, as a template item does: its record in the
     // template's custom-item file takes the new box, nothing else of the item.
+    const DiskFullNotice diskFull = diskFullNotice(m_shell);
     QString tag = QStringLiteral("Label_zdy_MouseUp");
     trap(tag, [&] {
         const SlotLabel &L = customLabel(index);

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "common/VbError.h"
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Why a file could not be written: a full disk (no room or no quota left) is told apart from
+// every other cause, because the user can mend it.
+struct WriteFailure
+{
+    enum class Cause { None, DiskFull, Other };
+    Cause cause = Cause::None;
+    QString path;        // the file that was not written
+    QString description; // the system's words for the cause
+
+    bool failed() const { return cause != Cause::None; }
+    bool diskFull() const { return cause == Cause::DiskFull; }
+
+    // The failure as the run time raises it: "Disk full" (61) or a path/file access error
+    // (75), naming the file.
+    VbError error() const;
+    // What the user is told about a file the full disk kept from being saved.
+    static QString diskFullMessage(const QString &path);
+};
+
+// Files of the program written whole or not at all. A file is written beside its target,
+// unbuffered (every write's failure is seen when it happens, not lost in a final flush) and
+// synced to the disk; only then does it replace the target in one step. Whatever fails, the
+// old file stays as it was, byte for byte, and a missing file stays missing.
+namespace WholeFile {
+
+bool write(const QString &path, const QByteArray &bytes, WriteFailure *why = nullptr,
+           QFileDevice::Permissions permissions = {});
+
+// Appends the bytes to the file (made when missing): all of them, or none (a line that does
+// not fit is taken back, so the file never ends in half a line).
+bool append(const QString &path, const QByteArray &bytes, WriteFailure *why = nullptr);
+
+} // namespace WholeFile
+
+// Files that belong together (a decoding file with its version, a template's item file and
+// picture, two settings files saved by one button): every one is written beside its target
+// first, and the set replaces the old files only when all of them were written; when putting
+// one in place fails, those already put in place go back. The old files are kept (as links)
+// while the set lives, so that a change that fails after the files (a database row) can put
+// them back with undo().
+class FileSet
+{
+public:
+    FileSet();
+    ~FileSet();
+    FileSet(const FileSet &) = delete;
+    FileSet &operator=(const FileSet &) = delete;
+
+    void add(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = {});
+    bool write(WriteFailure *why = nullptr);
+    // After a write: the files as they were before it (a file that was not there goes again).
+    void undo();
+
+private:
+    struct Entry;
+    std::vector<std::unique_ptr<Entry>> m_entries;
+};
+
+// Tells the user once that the disk is full. While one lives, every failed write of a
+// WholeFile writer on this thread for a full disk is noted in it; when it goes (or on tellNow),
+// the first of them is told through `tell`. Made where a save is the user's own action;
+// background saves make none and only log. A message of its own about the full disk (the
+// order store's) is marked with told(), so that the user hears it once.
+class DiskFullNotice
+{
+public:
+    using Tell = std::function<void(const QString &message)>;
+    explicit DiskFullNotice(Tell tell);
+    ~DiskFullNotice();
+    DiskFullNotice(const DiskFullNotice &) = delete;
+    DiskFullNotice &operator=(const DiskFullNotice &) = delete;
+
+    // Whether a write failed for a full disk while this notice lived.
+    bool seen() const { return m_first.failed(); }
+    const WriteFailure &first() const { return m_first; }
+    // Tells it now (once), when a write failed for a full disk and nothing told it yet.
+    void tellNow();
+
+    // Called by the writers: the failure goes to every notice of this thread.
+    static void report(const WriteFailure &failure);
+    // The user was told that the disk is full: the notices of this thread say no more.
+    static void told();
+
+private:
+    Tell m_tell;
+    WriteFailure m_first;
+    bool m_told = false;
+    DiskFullNotice *m_outer = nullptr;
+};

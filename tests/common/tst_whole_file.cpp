@@ -1,0 +1,224 @@
+// Files written whole or not at all, on a real full disk (a small file system the test mounts):
+// a replaced file, a set of files that belong together, an appended line, and the notice that
+// tells the user once.
+#include "common/ProgramFolder.h"
+#include "common/VbError.h"
+#include "common/WholeFile.h"
+#include "support/SmallDisk.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+}
+
+// The names in a folder (hidden ones too), without the filler.
+QStringList namesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    names.removeAll(QStringLiteral("filler"));
+    return names;
+}
+
+} // namespace
+
+class TstWholeFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void replaceOnAFullDisk_data();
+    void replaceOnAFullDisk();
+    void setWithRoomForOneFile();
+    void setUndo();
+    void appendWholeLinesOnly();
+    void noticeTellsOnce();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SmallDisk> m_disk;
+    QString m_folder;
+};
+
+void TstWholeFile::init()
+{
+    if (!ownMounts())
+        QSKIP(noOwnMounts());
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_folder = m_dir->path();
+    m_disk = std::make_unique<SmallDisk>();
+    QVERIFY(m_disk->mount(m_folder, 1));
+    ProgramFolder::setRoot(m_folder);
+}
+
+void TstWholeFile::cleanup()
+{
+    m_disk.reset();
+    m_dir.reset();
+}
+
+void TstWholeFile::replaceOnAFullDisk_data()
+{
+    QTest::addColumn<QByteArray>("old");   // "<missing>": no file before
+    QTest::addColumn<QByteArray>("bytes"); // what the save writes
+    QTest::newRow("longer") << QByteArray("old\r\n") << QByteArray(496, 'n');
+    QTest::newRow("shorter") << QByteArray(3000, 'o') << QByteArray("new\r\n");
+    QTest::newRow("larger than a block") << QByteArray("old\r\n") << QByteArray(9000, 'n');
+    QTest::newRow("no old file") << QByteArray("<missing>") << QByteArray("new\r\n");
+}
+
+// The old file stays byte for byte (a missing one stays missing), nothing is left beside it,
+// and the failure says the disk is full; with room again the same write goes through.
+void TstWholeFile::replaceOnAFullDisk()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, bytes);
+    const QString path = m_folder + QStringLiteral("/data.txt");
+    if (old != "<missing>")
+        put(path, old);
+    const QStringList names = namesIn(m_folder);
+    m_disk->fill();
+    WriteFailure why;
+    QVERIFY(!WholeFile::write(path, bytes, &why));
+    QCOMPARE(bytesOf(path), old);
+    QCOMPARE(namesIn(m_folder), names);
+    QVERIFY(why.diskFull());
+    QCOMPARE(why.path, path);
+    QCOMPARE(why.error().number(), 61);
+    QVERIFY(WriteFailure::diskFullMessage(path).contains(QStringLiteral("磁盘已满")));
+    QVERIFY(WriteFailure::diskFullMessage(path).contains(QStringLiteral("data.txt")));
+    m_disk->free();
+    QVERIFY(WholeFile::write(path, bytes, &why));
+    QCOMPARE(bytesOf(path), bytes);
+}
+
+// Two files that belong together, with room for the first only: neither is replaced.
+void TstWholeFile::setWithRoomForOneFile()
+{
+    const QString dat = m_folder + QStringLiteral("/key.dat");
+    const QString ver = m_folder + QStringLiteral("/key.ver");
+    put(dat, "old script\r\n");
+    put(ver, "1\r\n");
+    // One block of room, freed after the disk is full.
+    put(m_folder + QStringLiteral("/spare"), QByteArray(4096, 's'));
+    m_disk->fill();
+    QVERIFY(QFile::remove(m_folder + QStringLiteral("/spare")));
+    const QStringList names = namesIn(m_folder);
+    FileSet pair;
+    pair.add(ver, "2\r\n");
+    pair.add(dat, QByteArray(20000, 'n'));
+    WriteFailure why;
+    QVERIFY(!pair.write(&why));
+    QVERIFY(why.diskFull());
+    QCOMPARE(why.path, dat);
+    QCOMPARE(bytesOf(ver), QByteArray("1\r\n"));
+    QCOMPARE(bytesOf(dat), QByteArray("old script\r\n"));
+    QCOMPARE(namesIn(m_folder), names);
+}
+
+// A set written whole, then taken back (the change after it failed): the old files again, a
+// new one gone, and nothing left beside them once the set goes.
+void TstWholeFile::setUndo()
+{
+    const QString a = m_folder + QStringLiteral("/a.dat");
+    const QString b = m_folder + QStringLiteral("/b.dat");
+    put(a, "old a");
+    {
+        FileSet set;
+        set.add(a, "new a");
+        set.add(b, "new b");
+        QVERIFY(set.write());
+        QCOMPARE(bytesOf(a), QByteArray("new a"));
+        QCOMPARE(bytesOf(b), QByteArray("new b"));
+        set.undo();
+        QCOMPARE(bytesOf(a), QByteArray("old a"));
+        QVERIFY(!QFile::exists(b));
+    }
+    QCOMPARE(namesIn(m_folder), QStringList{QStringLiteral("a.dat")});
+    {
+        FileSet set;
+        set.add(a, "newer a");
+        QVERIFY(set.write());
+    }
+    QCOMPARE(bytesOf(a), QByteArray("newer a"));
+    QCOMPARE(namesIn(m_folder), QStringList{QStringLiteral("a.dat")});
+}
+
+// A line goes into a log whole or not at all: the room the file's last block has left takes a
+// short line, not a long one, and a file made for a line that did not fit goes again.
+void TstWholeFile::appendWholeLinesOnly()
+{
+    const QString log = m_folder + QStringLiteral("/ERR.TXT");
+    const QByteArray old = QByteArray(4000, 'x') + "\r\n";
+    put(log, old);
+    m_disk->fill();
+    WriteFailure why;
+    QVERIFY(!WholeFile::append(log, QByteArray(200, 'y') + "\r\n", &why));
+    QVERIFY(why.diskFull());
+    QCOMPARE(bytesOf(log), old);
+    QVERIFY(WholeFile::append(log, "short\r\n"));
+    QCOMPARE(bytesOf(log), old + "short\r\n");
+    const QString other = m_folder + QStringLiteral("/Debug.TXT");
+    QVERIFY(!WholeFile::append(other, "a line\r\n"));
+    QVERIFY(!QFile::exists(other));
+}
+
+// Failures for a full disk while notices live: told once, by the innermost notice that goes;
+// an outer notice says no more, nor after a message of its own (told()).
+void TstWholeFile::noticeTellsOnce()
+{
+    const QString path = m_folder + QStringLiteral("/x.txt");
+    QStringList told;
+    m_disk->fill();
+    {
+        DiskFullNotice outer([&](const QString &m) { told << QStringLiteral("outer: ") + m; });
+        {
+            DiskFullNotice inner([&](const QString &m) { told << QStringLiteral("inner: ") + m; });
+            QVERIFY(!WholeFile::write(path, "a"));
+            QVERIFY(!WholeFile::write(m_folder + QStringLiteral("/y.txt"), "b"));
+            QVERIFY(inner.seen());
+        }
+        QVERIFY(outer.seen());
+    }
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(QStringLiteral("inner: 磁盘已满")) && told.first().contains(QStringLiteral("x.txt")),
+             qPrintable(told.first()));
+    told.clear();
+    {
+        DiskFullNotice notice([&](const QString &m) { told << m; });
+        QVERIFY(!WholeFile::write(path, "a"));
+        DiskFullNotice::told();
+    }
+    QVERIFY(told.isEmpty());
+    // No notice: nothing is told, the failure is only returned.
+    WriteFailure why;
+    QVERIFY(!WholeFile::write(path, "a", &why));
+    QVERIFY(why.diskFull());
+    QVERIFY(told.isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    // Before any thread: a user namespace can only be entered by a process of one thread.
+    ownMounts();
+    QCoreApplication app(argc, argv);
+    TstWholeFile test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_whole_file.moc"
