@@ -4,8 +4,11 @@
 #include "app/MainMenu.h"
 #include "common/Vb.h"
 #include "delivery_note/widgets/DeliveryNotes.h"
+#include "orders/OrderTotals.h"
 #include "sellers/widgets/SellerSetup.h"
 #include "services/widgets/NewUserPanels.h"
+#include "services/widgets/NoticeLine.h"
+#include "services/widgets/ServicePanes.h"
 #include "services/widgets/Services.h"
 #include "ui/widgets/StripButton.h"
 #include "ui/widgets/TwipsGeometry.h"
@@ -19,6 +22,13 @@ void MainOrderListHost::setPrintMenuDisabledLook(bool disabled)
 void MainOrderListHost::KDFA_All()
 {
     m.sellers()->KDFA_All();
+}
+
+void MainOrderListHost::ordersDeleted()
+{
+    NoticeLine *line = m.services()->panes().Label_tongzhi;
+    if (OrderTotals::isLine(line->text()))
+        line->showNotice(OrderTotals::line());
 }
 
 void MainOrderListHost::showinfo_fh(int page)

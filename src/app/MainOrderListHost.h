@@ -28,6 +28,8 @@ public:
     // Fills the courier lists again first when a template download marked them (Kdgs_loaded).
     void openCourierPicker(int row, const QString &orderId, const QString &sellerKey, const QPoint &atTwips) override;
     int courierPickerRow() const override;
+    // The notice line's totals, when it shows them, count the table again.
+    void ordersDeleted() override;
 
 private:
     Form_Main &m;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -47,6 +48,7 @@ void AreaTable::Area_Load()
         m_sections.clear();
         m_provinces.clear();
         m_cache.clear();
+        m_heads.reset();
         const QString path = ProgramFolder::file(relativePath());
         QString text;
         if (QFileInfo::exists(path))
@@ -59,6 +61,7 @@ void AreaTable::loadText(const QString &text)
 {
     m_sections = Vb::Split(text, QStringLiteral("[S]"));
     m_cache.assign(m_sections.size(), std::nullopt);
+    m_heads.reset();
     m_provinces.clear();
     // An empty text has no section 0: the run time's subscript error.
     m_provinces = Vb::Split(at(m_sections, 0), Slash);
@@ -127,6 +130,9 @@ void AreaTable::walk(QString &address, QString &province, QString &city, QString
     endPlace.clear();
     address.remove(u' ');
     const Section *cities = nullptr;
+    bool provinceFound = false;
+    // The city or county the address begins with, when the walk takes it from there.
+    std::optional<Head> head;
     const qsizetype lastProvince = m_provinces.size() - 1;
     for (qsizetype k = 1; k <= lastProvince; k += 3) {
         const QString &p = m_provinces.at(k);
@@ -147,13 +153,37 @@ void AreaTable::walk(QString &address, QString &province, QString &city, QString
                 }
             }
         }
+        // So does a longer city or county name that begins with the province's ("河北区" of
+        // 天津, "香港岛"), when only one place bears it.
+        if (!keep) {
+            if (const std::optional<Head> h = headOf(address); h && h->length > p.size()) {
+                keep = true;
+                head = h;
+                if (at(m_provinces, h->province + 1) != at(m_provinces, k + 1)) {
+                    chosen = h->province;
+                    province = m_provinces.at(chosen);
+                }
+            }
+        }
         if (at(m_provinces, chosen + 2) == EndMarker)
             endPlace = province;
         if (at(m_provinces, chosen + 1) != Zero)
             cities = &section(m_provinces.at(chosen + 1));
         if (!keep)
             address = address.mid(p.size());
+        provinceFound = true;
         break;
+    }
+    // Without a province the address may begin with its city or county: the place that alone
+    // bears that name gives the province, and the walk goes on in that place's own city.
+    if (!provinceFound) {
+        head = headOf(address);
+        if (!head)
+            return;
+        province = m_provinces.at(head->province);
+        if (at(m_provinces, head->province + 2) == EndMarker)
+            endPlace = province;
+        cities = &section(m_provinces.at(head->province + 1));
     }
     if (!cities)
         return;
@@ -162,8 +192,11 @@ void AreaTable::walk(QString &address, QString &province, QString &city, QString
     const qsizetype lastCity = cityList.size() - 1;
     const QStringList *counties = nullptr;
     bool cityFound = false;
-    for (int pass = 1; pass <= 2 && !cityFound; ++pass) {
+    // An address that begins with a county has no city to find.
+    for (int pass = 1; pass <= 2 && !cityFound && !(head && head->county); ++pass) {
         for (qsizetype k = 1; k <= lastCity; k += 3) {
+            if (head && k != head->city)
+                continue;
             const QString &full = cityList.at(k);
             // The second pass tests each name without its last character; a name of two
             // characters (九龙, 离岛) would become one that matches almost any address.
@@ -186,7 +219,11 @@ void AreaTable::walk(QString &address, QString &province, QString &city, QString
 
     QString candidate;
     bool viaCandidate = false;
-    if (counties) {
+    if (head && head->county) {
+        countySearch(list(*cities, at(cityList, head->city + 1)), address, county, endPlace, true);
+        candidate = cityList.at(head->city);
+        viaCandidate = true;
+    } else if (counties) {
         countySearch(*counties, address, county, endPlace, true);
     } else {
         bool any = false;
@@ -236,6 +273,78 @@ qsizetype AreaTable::cityOwner(const QString &name, qsizetype matched) const
         if (k != matched && holds(k))
             return k;
     return -1;
+}
+
+void AreaTable::makeHeads() const
+{
+    QHash<QString, Head> heads;
+    qsizetype longest = 0;
+    auto add = [&](const QString &name, const Head &place) {
+        if (name.size() < 3 || genericZone(name))
+            return;
+        longest = std::max(longest, name.size());
+        auto it = heads.find(name);
+        if (it == heads.end()) {
+            heads.insert(name, place);
+        } else if (!it->samePlace(place)) {
+            it->shared = true;
+        } else if (!place.county) {
+            it->county = false; // a city that names a county of its own is the city
+        }
+    };
+    auto countyLevel = [](const QString &name) {
+        return name.endsWith(u'区') || name.endsWith(u'县') || name.endsWith(u'市') || name.endsWith(u'旗');
+    };
+    QSet<qsizetype> done;
+    for (qsizetype k = 1; k + 1 < m_provinces.size(); k += 3) {
+        try {
+            const QString &number = m_provinces.at(k + 1);
+            if (number == Zero)
+                continue;
+            // A section listed twice (a province by its full and its short name) belongs to the
+            // first, the full name.
+            const qsizetype n = index(number, m_sections.size());
+            if (done.contains(n))
+                continue;
+            done.insert(n);
+            const Section &s = section(number);
+            const QStringList &cityList = list(s, Zero);
+            for (qsizetype c = 1; c + 1 < cityList.size(); c += 3) {
+                const QString &part = cityList.at(c + 1);
+                add(cityList.at(c), Head{k, c, part, false, false, 0});
+                if (part == Zero)
+                    continue;
+                try {
+                    const QStringList &counties = list(s, part);
+                    for (qsizetype j = 1; j < counties.size(); j += 3) {
+                        if (countyLevel(counties.at(j)))
+                            add(counties.at(j), Head{k, c, part, true, false, 0});
+                    }
+                } catch (const VbError &) {
+                }
+            }
+        } catch (const VbError &) {
+        }
+    }
+    m_heads = std::move(heads);
+    m_longestHead = longest;
+}
+
+std::optional<AreaTable::Head> AreaTable::headOf(const QString &address) const
+{
+    if (!m_heads)
+        makeHeads();
+    for (qsizetype len = std::min(address.size(), m_longestHead); len >= 3; --len) {
+        const auto it = m_heads->constFind(address.left(len));
+        if (it == m_heads->cend())
+            continue;
+        if (it->shared)
+            return std::nullopt;
+        Head found = *it;
+        found.length = len;
+        return found;
+    }
+    return std::nullopt;
 }
 
 QString AreaTable::shippedText()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -28,8 +29,12 @@ public:
 
     // Splits an address ("12368"): removes its blanks, cuts the province off its front,
     // removes the matched city and county names wherever they occur, fills province, city
-    // and county with the names as they matched and sets the end place. A malformed table
-    // is logged and leaves what was set before.
+    // and county with the names as they matched and sets the end place. An address that
+    // names no province but begins with a city or county whose name only one place of the
+    // table bears takes that place's province (its full name), and then its city and county
+    // as when the province is written; so does an address whose first name is such a place
+    // whose name begins with a province's ("河北区" of 天津). A malformed table is logged
+    // and leaves what was set before.
     void Address_Split(QString &address, QString &province, QString &city, QString &county, QString &endPlace) const;
     // The same walk without the trap: a malformed table raises VbError, and the fields keep
     // what the walk had set before (the spreadsheet import's own split, which logs nothing).
@@ -42,6 +47,25 @@ public:
     static QString shippedText();
 
 private:
+    // A place an address may begin with when it names no province: a city, or a county with a
+    // county-level suffix, of at least three characters (shorter names and the towns some
+    // county lists hold are common words of streets).
+    struct Head
+    {
+        qsizetype province = -1; // index of the province's name in the province list
+        qsizetype city = -1;     // index of the city's name in its section's city list
+        QString part;            // the number of the city's county list, "0" for none
+        bool county = false;     // the name is a county of that city
+        bool shared = false;     // another place bears the name too: it tells nothing
+        qsizetype length = 0;    // the length of the name the address begins with (headOf)
+
+        // A city written two ways (a prefecture and its short name) shares its county list.
+        bool samePlace(const Head &o) const
+        {
+            return province == o.province && (part == QLatin1String("0") ? city == o.city : part == o.part);
+        }
+    };
+
     struct Section
     {
         QStringList parts;                                     // split at "[D]"
@@ -56,8 +80,16 @@ private:
     // The province (index of its name in the province list) whose cities include name exactly:
     // the matched one when it does, else the first listed; -1 when none.
     qsizetype cityOwner(const QString &name, qsizetype matched) const;
+    // The place whose name begins the address, the longest name first; none when no name does
+    // or the longest one is shared.
+    std::optional<Head> headOf(const QString &address) const;
+    // The names of every section reached from the province list, made on first use. Parts of
+    // the table that do not read are passed over (the walk reports them when it meets them).
+    void makeHeads() const;
 
     QStringList m_sections;
     QStringList m_provinces;
     mutable std::vector<std::optional<Section>> m_cache;
+    mutable std::optional<QHash<QString, Head>> m_heads;
+    mutable qsizetype m_longestHead = 0;
 };

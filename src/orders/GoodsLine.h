@@ -7,7 +7,9 @@
 // quantity, unit price, discount, a word no reader uses, freight. A line laid out that way with
 // a title of one word is read place by place (an empty word is an empty place); any other line
 // is read from its end, so that a title may hold blanks ("北欧风 棉麻收纳筐 大号 2 35"). A
-// line without numbers is a title of quantity 1. Readers that compute count a missing or
+// reading whose discount is more than the line's price (quantity x unit price) is not taken:
+// the title keeps its first number ("手机壳 iPhone 15 1 19.9" is one piece at 19.9). A line
+// without numbers is a title of quantity 1. Readers that compute count a missing or
 // non-numeric number as 0.
 class GoodsLine
 {

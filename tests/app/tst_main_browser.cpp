@@ -219,12 +219,14 @@ void TestMainBrowser::captureFromAFavourite()
     const QStringList stored = rows();
     QCOMPARE(stored.size(), 5);
     const QString seller = DemoFolder::SellerKey;
-    // Municipality, autonomous region, county-level city, no province.
+    // Municipality, autonomous region, county-level city, an address that begins with its city.
     QCOMPARE(stored.at(1), QStringLiteral("202603010002|%1|nanning_ahong|黄阿红|0771-5551234|530022|广西壮族自治区|南宁市|青秀区|"
                                           "民族大道88号东方大厦1703室|南宁市|竹编收纳篮/大号 1 65.00|||收纳篮|青禾快运|202603010002|0|")
                                 .arg(seller));
     QCOMPARE(stored.at(2).section(u'|', 6, 10), QStringLiteral("江苏省|苏州市|昆山市|前进中路100号|昆山市"));
-    QCOMPARE(stored.at(4).section(u'|', 9, 9), QStringLiteral("杭州市西湖区文三路90号东部软件园2号楼"));
+    // The city names its province, and the plan gives 浙江 its courier.
+    QCOMPARE(stored.at(4).section(u'|', 6, 10), QStringLiteral("浙江省|杭州市|西湖区|文三路90号东部软件园2号楼|杭州市"));
+    QCOMPARE(stored.at(4).section(u'|', 15, 15), QStringLiteral("青禾快运"));
     // One buyer's two orders became one parcel under the newer one.
     QCOMPARE(stored.at(3).section(u'|', 0, 0), QStringLiteral("202603010004"));
     QCOMPARE(stored.at(3).section(u'|', 6, 10), QStringLiteral("北京市|北京市|朝阳区|望京街道阜通东大街6号院3号楼1201|北京市"));

@@ -2,11 +2,16 @@
 // key holds a quote), printed and unprinted orders, one merged main order; the user works the
 // filter bar, the tick boxes, the menu, the marks and the seller popup.
 #include "app/Form_Main.h"
+#include "app/MainImportHost.h"
 #include "app/MainMenu.h"
 #include "common/Recordset.h"
 #include "orders/widgets/FilterBar.h"
 #include "orders/widgets/ListTools.h"
+#include "orders/OrderTotals.h"
 #include "orders/widgets/OrderList.h"
+#include "services/widgets/NoticeLine.h"
+#include "services/widgets/ServicePanes.h"
+#include "services/widgets/Services.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
@@ -89,6 +94,7 @@ private slots:
     void mergeAndSplitAcrossPages();
     void marksAndSellerLandInTheFile();
     void deleteAndPurge();
+    void deletingCountsTheTotalsAgain();
 
 private:
     QStringList shownIds() const;
@@ -313,6 +319,42 @@ void TestMainListTools::deleteAndPurge()
     QVERIFY(tools->Picture_delete->isVisible());
     TestUi::click(tools->Command_delete_ts[0]);
     QVERIFY(!tools->Picture_delete->isVisible());
+}
+
+// The red totals line an import leaves in the notice line counts the table again after each
+// deletion, clicked where the user clicks.
+void TestMainListTools::deletingCountsTheTotalsAgain()
+{
+    NoticeLine *line = m_f->services()->panes().Label_tongzhi;
+    MainImportHost(*m_f).setNoticeLine(OrderTotals::line());
+    QCOMPARE(line->text(), QStringLiteral("总计订单：30  已打印：7  未打印：23    "));
+
+    // Orders 22 (a main holding 23 and the printed 24) and 21 ticked, then 删除.
+    QCOMPARE(shownIds().mid(0, 2), (QStringList{QStringLiteral("22"), QStringLiteral("21")}));
+    TestUi::clickAtPlace(m_f->orders()->display().row(0)->Check_select);
+    TestUi::clickAtPlace(m_f->orders()->display().row(1)->Check_select);
+    QCOMPARE(m_f->orders()->state().Select_ids, QStringLiteral("|22|21"));
+    TestUi::clickAtPlace(m_f->mainMenu()->Picture_menu[5]);
+    QCOMPARE(count(), 26);
+    QCOMPARE(line->text(), QStringLiteral("总计订单：26  已打印：6  未打印：20    "));
+
+    // The old orders (28 to 30, printed) by the panel.
+    TestUi::clickAtPlace(m_f->mainMenu()->Picture_menu[5]);
+    ListTools *tools = m_f->orders()->tools();
+    QVERIFY(tools->Picture_delete->isVisible());
+    tools->Text_tq_time->setText(QStringLiteral("20"));
+    TestUi::clickAtPlace(tools->Command_delete_ts[1]);
+    QCOMPARE(count(), 23);
+    QCOMPARE(line->text(), QStringLiteral("总计订单：23  已打印：3  未打印：20    "));
+    TestUi::clickAtPlace(tools->Command_delete_ts[0]);
+    QVERIFY(!tools->Picture_delete->isVisible());
+
+    // A line that shows something else (a reseller's notice) is left as it is.
+    line->showNotice(QStringLiteral("欢迎使用"));
+    TestUi::clickAtPlace(m_f->orders()->display().row(0)->Check_select);
+    TestUi::clickAtPlace(m_f->mainMenu()->Picture_menu[5]);
+    QCOMPARE(count(), 22);
+    QCOMPARE(line->text(), QStringLiteral("欢迎使用"));
 }
 
 QTEST_MAIN(TestMainListTools)

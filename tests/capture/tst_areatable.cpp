@@ -12,6 +12,7 @@ private slots:
     void init();
     void installsShippedTableOnce();
     void everyShippedCountySplitsToItself();
+    void placesNamedFirstGiveTheirProvince();
     void realAddresses_data();
     void realAddresses();
     void rules_data();
@@ -75,6 +76,83 @@ void TstAreaTable::everyShippedCountySplitsToItself()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(u'\n')));
 }
 
+void TstAreaTable::placesNamedFirstGiveTheirProvince()
+{
+    // Every city, and every county of three characters or more with a county-level suffix,
+    // written first with no province: the one place that bears the name, or nothing when
+    // several do (a city written in full and short shares its counties: one place).
+    const QString text = AreaTable::shippedText().remove(u'\n');
+    const QStringList sections = text.split(QStringLiteral("[S]"));
+    const QStringList provinces = sections.at(0).split(u'/');
+    struct Place
+    {
+        QString province, city, county, key, section;
+    };
+    QMap<QString, QList<Place>> named;
+    QSet<QString> sectionsSeen;
+    for (qsizetype k = 1; k + 2 < provinces.size(); k += 3) {
+        if (provinces.at(k + 1) == u"0" || sectionsSeen.contains(provinces.at(k + 1)))
+            continue;
+        sectionsSeen.insert(provinces.at(k + 1));
+        const QStringList parts = sections.at(provinces.at(k + 1).toInt()).split(QStringLiteral("[D]"));
+        const QStringList cities = parts.at(0).split(u'/');
+        QMap<QString, QString> cityOfPart; // the first city listing a county part
+        for (qsizetype c = 1; c + 2 < cities.size(); c += 3) {
+            const QString part = cities.at(c + 1);
+            const QString key = provinces.at(k) + u'|' + (part == u"0" ? cities.at(c) : part);
+            named[cities.at(c)] << Place{provinces.at(k), cities.at(c), QString(), key, provinces.at(k + 1)};
+            if (part == u"0" || cityOfPart.contains(part))
+                continue;
+            cityOfPart.insert(part, cities.at(c));
+            const QStringList counties = parts.at(part.toInt()).split(u'/');
+            for (qsizetype n = 1; n < counties.size(); n += 3) {
+                const QString &name = counties.at(n);
+                if (name.size() >= 3 && QStringLiteral("区县市旗").contains(name.back()) &&
+                    !name.endsWith(QStringLiteral("开发区")) && name != QStringLiteral("高新区"))
+                    named[name] << Place{provinces.at(k), cities.at(c), name, key, provinces.at(k + 1)};
+            }
+        }
+    }
+    AreaTable table;
+    table.loadText(text);
+    QStringList wrong;
+    int unique = 0, shared = 0;
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        const QString &name = it.key();
+        // A municipality's own name is its province, cut off the front as any province.
+        if (name.size() < 3 || provinces.indexOf(name) > 0)
+            continue;
+        bool one = true;
+        for (const Place &p : it.value())
+            one = one && p.key == it.value().first().key;
+        // A city that names a county of its own is the city.
+        Place expected = it.value().first();
+        for (const Place &p : it.value())
+            if (p.county.isEmpty())
+                expected = p;
+        // A name that begins with its own province's ("吉林市", "香港岛") keeps that province as
+        // written.
+        for (qsizetype k = 1; k + 2 < provinces.size(); k += 3) {
+            if (name.startsWith(provinces.at(k)) && provinces.at(k + 1) == expected.section) {
+                expected.province = provinces.at(k);
+                break;
+            }
+        }
+        QString address = name + QStringLiteral(" 1号"), province, city, county, endPlace;
+        table.Address_Split(address, province, city, county, endPlace);
+        const QStringList got{province, city, county, address};
+        const QStringList want = one ? QStringList{expected.province, expected.city, expected.county, QStringLiteral("1号")}
+                                     : QStringList{QString(), QString(), QString(), name + QStringLiteral("1号")};
+        (one ? unique : shared)++;
+        if (got != want)
+            wrong << name + QStringLiteral(": ") + got.join(u'|') + QStringLiteral(" for ") + want.join(u'|');
+    }
+    QVERIFY(unique > 3000);
+    QVERIFY(shared > 20);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(u'\n')));
+    QVERIFY(errLog().isEmpty());
+}
+
 void TstAreaTable::realAddresses_data()
 {
     QTest::addColumn<QString>("address");
@@ -129,6 +207,33 @@ void TstAreaTable::realAddresses_data()
         {"青海省", "海南州", "共和县", "共和县", "恰卜恰镇"});
     row("the province itself", "海南省海口市美兰区海甸岛", {"海南省", "海口市", "美兰区", "海口市", "海甸岛"});
     row("short province before a city", "海南 三亚市 吉阳区 迎宾路", {"海南", "三亚市", "吉阳区", "三亚市", "迎宾路"});
+    // No province written: a city or county that only one place bears gives its province.
+    row("city first", "杭州市西湖区文三路90号东部软件园2号楼",
+        {"浙江省", "杭州市", "西湖区", "杭州市", "文三路90号东部软件园2号楼"});
+    row("city first, county found through the city", "苏州市昆山市前进中路100号",
+        {"江苏省", "苏州市", "昆山市", "昆山市", "前进中路100号"});
+    row("county first", "余杭区文一西路969号", {"浙江省", "杭州市", "余杭区", "杭州市", "文一西路969号"});
+    row("county-level city first", "昆山市 前进中路 100号", {"江苏省", "苏州市", "昆山市", "昆山市", "前进中路100号"});
+    row("autonomous county first", "九寨沟县漳扎镇", {"四川省", "阿坝藏族羌族自治州", "九寨沟县", "九寨沟县", "漳扎镇"});
+    row("municipality's county first", "浦东新区世纪大道100号", {"上海市", "上海市", "浦东新区", "上海市", "世纪大道100号"});
+    row("municipality's county, municipality written", "上海市浦东新区世纪大道100号",
+        {"上海市", "上海市", "浦东新区", "上海市", "世纪大道100号"});
+    row("municipality's own name as the city", "上海市上海市浦东新区世纪大道100号",
+        {"上海市", "上海市", "浦东新区", "上海市", "世纪大道100号"});
+    // A place whose name begins with a province's.
+    row("county named like another province", "河北区 金纬路 1号", {"天津市", "天津市", "河北区", "天津市", "金纬路1号"});
+    row("autonomous county named like another province", "河南蒙古族自治县优干宁镇",
+        {"青海省", "黄南藏族自治州", "河南蒙古族自治县", "河南蒙古族自治县", "优干宁镇"});
+    row("area named like its region", "香港岛铜锣湾", {"香港", "香港岛", "", "香港", "铜锣湾"});
+    // A name that several places bear tells nothing: the address stays whole.
+    row("county of two provinces", "西湖区文三路90号", {"", "", "", "", "西湖区文三路90号"});
+    row("county of four cities", "鼓楼区中山北路1号", {"", "", "", "", "鼓楼区中山北路1号"});
+    row("county of a municipality and a city", "朝阳区建国路88号", {"", "", "", "", "朝阳区建国路88号"});
+    // Streets and towns named like places, and names of two characters, are no places.
+    row("street named like a city", "中山路88号", {"", "", "", "", "中山路88号"});
+    row("town of a county list", "虎门镇连升路1号", {"", "", "", "", "虎门镇连升路1号"});
+    row("county of two characters", "雄县 雄州路 1号", {"", "", "", "", "雄县雄州路1号"});
+    row("city without its 市", "杭州西湖区文三路", {"", "", "", "", "杭州西湖区文三路"});
 }
 
 void TstAreaTable::realAddresses()

@@ -333,9 +333,16 @@ void TstNoteLayout::goodsWords_data()
     QTest::newRow("title alone: one piece") << "玩具收纳筐 x2"
                                             << "{LINE}1{ITEM}{ENTERLINE}玩具收纳筐 x2{ITEM}1{ITEM}0{ITEM}0{ITEM}0"
                                             << "数量：1  优惠：0元  总价：0元  运费：0元";
-    QTest::newRow("two blanks") << "杯子  2 10"
-                                << "{LINE}1{ITEM}{ENTERLINE}杯子{ITEM}0{ITEM}2{ITEM}10{ITEM}-10"
-                                << "数量：0  优惠：10元  总价：-10元  运费：0元";
+    QTest::newRow("two blanks") << "杯子 2 10  x 5"
+                                << "{LINE}1{ITEM}{ENTERLINE}杯子{ITEM}2{ITEM}10{ITEM}0{ITEM}20"
+                                << "数量：2  优惠：0元  总价：20元  运费：5元";
+    // A reading whose discount exceeds the line's price is not taken: the title keeps its number.
+    QTest::newRow("title ending in a number") << "手机壳 iPhone 15 1 19.9"
+                                              << "{LINE}1{ITEM}{ENTERLINE}手机壳 iPhone 15{ITEM}1{ITEM}19.9{ITEM}0{ITEM}19.9"
+                                              << "数量：1  优惠：0元  总价：19.9元  运费：0元";
+    QTest::newRow("two blanks before a discount above the price") << "杯子  2 10"
+                                << "{LINE}1{ITEM}{ENTERLINE}杯子{ITEM}2{ITEM}10{ITEM}0{ITEM}20"
+                                << "数量：2  优惠：0元  总价：20元  运费：0元";
     QTest::newRow("word 4 unread") << "毛巾 2 10 1 19"
                                    << "{LINE}1{ITEM}{ENTERLINE}毛巾{ITEM}2{ITEM}10{ITEM}1{ITEM}19"
                                    << "数量：2  优惠：1元  总价：19元  运费：0元";

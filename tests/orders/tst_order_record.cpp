@@ -137,8 +137,8 @@ void TstOrderRecord::goodsLine_data()
                                  << "连衣裙" << 2.0 << 128.5 << 0.9 << 10.0;
     QTest::newRow("the fifth word is not read") << "毛巾 2 10 1 19"
                                                 << "毛巾" << 2.0 << 10.0 << 1.0 << 0.0;
-    QTest::newRow("double blank: an empty place") << "袜子  3 1"
-                                                  << "袜子" << 0.0 << 3.0 << 1.0 << 0.0;
+    QTest::newRow("double blank: an empty place") << "袜子 3 5  x 2"
+                                                  << "袜子" << 3.0 << 5.0 << 0.0 << 2.0;
     QTest::newRow("title with blanks") << "北欧风 棉麻收纳筐 大号 2 35.00"
                                        << "北欧风 棉麻收纳筐 大号" << 2.0 << 35.0 << 0.0 << 0.0;
     QTest::newRow("title with blanks, every number") << "儿童 玩具 收纳筐 3 20 5 0 8"
@@ -153,6 +153,19 @@ void TstOrderRecord::goodsLine_data()
                                                            << "手机壳 适用 15 Pro" << 1.0 << 39.0 << 0.0 << 0.0;
     QTest::newRow("at most five numbers") << "编号 1 2 3 4 5 6"
                                           << "编号 1" << 2.0 << 3.0 << 4.0 << 6.0;
+    // A discount above the line's price means the title's own number was read as a quantity.
+    QTest::newRow("title ending in a number") << "手机壳 iPhone 15 1 19.9"
+                                              << "手机壳 iPhone 15" << 1.0 << 19.9 << 0.0 << 0.0;
+    QTest::newRow("title of one word ending in a number") << "手机壳 15 1 19.9"
+                                                          << "手机壳 15" << 1.0 << 19.9 << 0.0 << 0.0;
+    QTest::newRow("two numbers of the title") << "扩展坞 USB 3 0 1 59"
+                                              << "扩展坞 USB 3 0" << 1.0 << 59.0 << 0.0 << 0.0;
+    QTest::newRow("empty quantity with a discount") << "袜子  3 1"
+                                                    << "袜子" << 3.0 << 1.0 << 0.0 << 0.0;
+    QTest::newRow("discount above the unit price, within the line's") << "T恤 Blue 3 50 60"
+                                                                      << "T恤 Blue" << 3.0 << 50.0 << 60.0 << 0.0;
+    QTest::newRow("discount equal to the line's price") << "赠品 杯垫 3 19.9 59.7"
+                                                        << "赠品 杯垫" << 3.0 << 19.9 << 59.7 << 0.0;
 }
 
 void TstOrderRecord::goodsLine()

@@ -13,6 +13,7 @@
 #include "import/InputHold.h"
 #include "import/OrderImporter.h"
 #include "import/WorkbookLock.h"
+#include "orders/OrderTotals.h"
 #include "ui/DiskFull.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
@@ -441,13 +442,7 @@ void ExcelImport::Excel_Import()
         return;
     }
 
-    quietTrap([&] {
-        const qint64 all = Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toLongLong();
-        const qint64 printed =
-            Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign <> 0")).toLongLong();
-        m_host.setNoticeLine(
-            QStringLiteral("总计订单：%1  已打印：%2  未打印：%3    ").arg(all).arg(printed).arg(all - printed));
-    });
+    quietTrap([&] { m_host.setNoticeLine(OrderTotals::line()); });
     quietTrap([&] { m_host.listAllOrders(); });
     // Rows whose orders were stored before are counted apart, as a capture counts them.
     const QString repeats =

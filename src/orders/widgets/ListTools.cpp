@@ -428,6 +428,8 @@ void ListTools::Menu_delete()
         }
         dropFromChosen(deleted);
         showCurrentPage();
+        if (!deleted.isEmpty())
+            m_list.host().ordersDeleted();
     });
 }
 
@@ -452,6 +454,8 @@ void ListTools::Command_delete_ts_Click(int index)
         m_shell.msgBox(QStringLiteral("本次共删除订单%1条!").arg(deleted.size()), MsgBoxStyle::Information, ToolsTitle);
         m_list.reopenListQuery();
         showCurrentPage();
+        if (!deleted.isEmpty())
+            m_list.host().ordersDeleted();
     });
 }
 
