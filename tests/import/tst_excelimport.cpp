@@ -680,13 +680,14 @@ void TestExcelImport::mergeIntoTypedOrder()
     make(QStringLiteral("lin.xlsx"),
          {{QStringLiteral("订单"),
            {{QStringLiteral("收货人"), QStringLiteral("手机"), QStringLiteral("单号"), QStringLiteral("收货地址"),
-             QStringLiteral("商品")},
-            {QStringLiteral("林小雨"), 13700000000.0, QVariant(), QStringLiteral("浙江省杭州市西湖区文三路90号"),
-             QStringLiteral("北欧风棉麻靠垫 1")}}}});
+             QStringLiteral("商品"), QStringLiteral("省"), QStringLiteral("市"), QStringLiteral("区")},
+            {QStringLiteral("林小雨"), 13700000000.0, QVariant(), QStringLiteral("文三路90号"),
+             QStringLiteral("北欧风棉麻靠垫 1"), QStringLiteral("浙江省"), QStringLiteral("杭州市"),
+             QStringLiteral("西湖区")}}}});
     Form_Excel &w = open(QStringLiteral("lin.xlsx"));
     w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
-    const QList<QPair<int, QString>> map{
-        {1, "C-单号"}, {4, "A-收货人"}, {5, "B-手机"}, {8, "D-收货地址"}, {9, "E-商品"}};
+    const QList<QPair<int, QString>> map{{1, "C-单号"}, {4, "A-收货人"}, {5, "B-手机"}, {8, "D-收货地址"},
+                                         {9, "E-商品"}, {10, "F-省"},    {11, "G-市"},  {12, "H-区"}};
     for (const auto &[row, item] : map) {
         pick(w, row, item);
         w.Combo_Excel[row]->setEditText(item);
@@ -855,17 +856,21 @@ void TestExcelImport::lockOfAKilledOffice_data()
 void TestExcelImport::lockOfAKilledOffice()
 {
     QFETCH(bool, whileAsked);
-    const QString book = path(QStringLiteral("orders50.xlsx"));
-    make(QStringLiteral("orders50.xlsx"), fiftyRowsBook());
+    const QString name = whileAsked ? QStringLiteral("asked.xlsx") : QStringLiteral("before.xlsx");
+    const QString book = path(name);
+    make(name, fiftyRowsBook());
     QTemporaryDir profile;
     QVERIFY(profile.isValid());
     // Another office opens the workbook. A new profile makes it end once with 81 (start me
     // again), as its launcher knows.
     QProcess office;
     const QStringList arguments{
-        QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+        QStringLiteral("--headless"),
+        QStringLiteral("--norestore"),
+        QStringLiteral("--nologo"),
         QStringLiteral("--accept=pipe,name=vqpo_lock_%1;urp;").arg(QCoreApplication::applicationPid()),
-        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(), book};
+        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+        book};
     const QString lock = WorkbookLock::lockFile(book);
     int starts = 0;
     const bool locked = QTest::qWaitFor(
@@ -877,9 +882,9 @@ void TestExcelImport::lockOfAKilledOffice()
             return QFileInfo(lock).size() > 0;
         },
         TestWait::Ceiling);
-    QVERIFY2(locked, qPrintable(QStringLiteral("the office (%1 starts, exit %2) left no lock")
-                                    .arg(starts)
-                                    .arg(office.exitCode())));
+    QVERIFY2(
+        locked,
+        qPrintable(QStringLiteral("the office (%1 starts, exit %2) left no lock").arg(starts).arg(office.exitCode())));
     // While that office runs the workbook is held.
     QCOMPARE(WorkbookLock::state(book, CalcOffice::profileUrl()), WorkbookLock::State::Held);
     const auto end = [&] {
@@ -897,7 +902,7 @@ void TestExcelImport::lockOfAKilledOffice()
         end();
         return asked > 2 ? MsgBoxAnswer::Cancel : MsgBoxAnswer::OK;
     };
-    Form_Excel &w = open(QStringLiteral("orders50.xlsx"));
+    Form_Excel &w = open(name);
     QCOMPARE(asked, whileAsked ? 1 : 0);
     QVERIFY(w.isVisible());
     QCOMPARE(w.Label_excel_ts->text(), QStringLiteral("50"));

@@ -334,8 +334,8 @@ using Columns = QVariantMap;
 
 void TestOrderImporter::mergeOnlyAdds_data()
 {
-    // A stored order typed in by hand, then a sheet row of the same receiver with the address in
-    // one column: what the stored order holds afterwards.
+    // A stored order typed in by hand, then a sheet row of the same receiver: what the stored
+    // order holds afterwards.
     QTest::addColumn<Columns>("stored"); // changes to the stored order
     QTest::addColumn<Columns>("row");    // the row's fields by code
     QTest::addColumn<Outcome>("outcome");
@@ -394,7 +394,11 @@ void TestOrderImporter::mergeOnlyAdds()
     const qint64 id = lastId();
     const QStringList before = rowsUpTo(id);
 
-    Record f = rec({{3, QStringLiteral("林小雨")}, {11, QStringLiteral("浙江省杭州市西湖区文三路90号")}});
+    Record f = rec({{3, QStringLiteral("林小雨")},
+                    {8, QStringLiteral("浙江省")},
+                    {9, QStringLiteral("杭州市")},
+                    {10, QStringLiteral("西湖区")},
+                    {11, QStringLiteral("文三路90号")}});
     for (auto it = row.cbegin(); it != row.cend(); ++it)
         f[it.key().toInt()] = it.value().toString();
     OrderImporter im(options());
