@@ -4,6 +4,7 @@
 #include "app/ProgressLine.h"
 #include "orders/widgets/OrderList.h"
 #include "printing/widgets/PrintItemPanel.h"
+#include "sellers/widgets/SellerSetup.h"
 #include "services/widgets/ServicePanes.h"
 #include "services/widgets/Services.h"
 #include "ui/widgets/ClickLabel.h"
@@ -21,6 +22,16 @@ QStringList MainImportHost::courierTemplates()
 const AreaTable *MainImportHost::areaTable()
 {
     return &m.Area_table;
+}
+
+QString MainImportHost::KDFA(QString &message, const QString &address)
+{
+    return m.sellers()->KDFA(message, address);
+}
+
+bool MainImportHost::courierChoiceReady()
+{
+    return m.sellers()->courierChoiceReady();
 }
 
 ImportHost::JoinSettings MainImportHost::joinSettings()

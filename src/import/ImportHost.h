@@ -17,6 +17,12 @@ public:
     virtual QStringList courierTemplates() = 0;
     // The area table of the address split (loaded at start-up).
     virtual const AreaTable *areaTable() = 0;
+    // The courier of an order from the seller's courier plan (KDFA): message is the buyer's
+    // message (upper-cased in place), address the whole address. "" when none can be chosen;
+    // while couriers or the plan are missing it tells the user so (and opens what sets them up).
+    virtual QString KDFA(QString &message, const QString &address) = 0;
+    // Whether KDFA chooses without asking the user first (couriers and a plan are set up).
+    virtual bool courierChoiceReady() = 0;
 
     // The print-item settings the import run follows.
     struct JoinSettings

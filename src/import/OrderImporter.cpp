@@ -31,7 +31,34 @@ std::unique_ptr<QSqlQuery> prepared(const QString &sql)
     return q;
 }
 
-const QString Fields = QStringLiteral("id, order_sign, buy_id, buy_ly, buy_goods, hb_dj_id");
+const QString Fields = QStringLiteral("id, my_id, order_sign, buy_id, buy_phone1, buy_phone2, buy_zipcode, "
+                                      "wuliu_code, delivery, buy_end, buy_ly, buy_goods, hb_dj_id");
+
+bool blank(const QString &s)
+{
+    return Vb::Trim(s).isEmpty();
+}
+
+// A stored value stays; an empty one is filled.
+QString kept(const QString &stored, const QString &value)
+{
+    return blank(stored) ? value : stored;
+}
+
+// Order marks (and buyer fields) are joined with "/", each mark once.
+QString joinMark(const QString &stored, const QString &mark)
+{
+    if (mark.isEmpty() || stored.split(u'/').contains(mark))
+        return stored;
+    return stored.isEmpty() ? mark : stored + u'/' + mark;
+}
+
+QString joinMessage(const QString &stored, const QString &message)
+{
+    if (message.isEmpty() || stored.contains(message))
+        return stored;
+    return stored.isEmpty() ? message : stored + u' ' + message;
+}
 
 } // namespace
 
@@ -45,37 +72,72 @@ OrderImporter::~OrderImporter()
         rollback();
 }
 
+QString OrderImporter::sheetRef() const
+{
+    const qsizetype s = m_options.rowRefPrefix.lastIndexOf(QStringLiteral("|S|"));
+    return s < 0 ? m_options.rowRefPrefix : m_options.rowRefPrefix.left(s + 3);
+}
+
 void OrderImporter::begin()
 {
+    // Printed orders and orders a merge of the list absorbed take nothing more.
     m_find = prepared(QStringLiteral("SELECT %1 FROM order_data WHERE buy_name = ? AND buy_address_sheng = ? AND "
-                                     "buy_address_shi = ? AND buy_address_xian = ? AND buy_address = ? "
-                                     "ORDER BY id LIMIT 1")
+                                     "buy_address_shi = ? AND buy_address_xian = ? AND buy_address = ? AND "
+                                     "coalesce(kd_sign, 0) = 0 AND coalesce(fh_sign, 0) = 0 AND "
+                                     "coalesce(dj_type, 0) >= 0 ORDER BY id LIMIT 1")
                           .arg(Fields));
     m_byId = prepared(QStringLiteral("SELECT %1 FROM order_data WHERE id = ?").arg(Fields));
+    m_receiver = prepared(QStringLiteral("SELECT buy_name, buy_goods FROM order_data WHERE id = ?"));
     m_insert = prepared(QStringLiteral(
         "INSERT INTO order_data (my_id, order_sign, buy_id, buy_name, buy_phone1, buy_phone2, buy_zipcode, wuliu_code, "
         "buy_address_sheng, buy_address_shi, buy_address_xian, buy_address, delivery, buy_end, buy_goods, buy_njpm, "
         "buy_ly, hb_dj_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    // Name, address and contents name stay as stored: the name and address are the row's own.
     m_merge = prepared(QStringLiteral(
         "UPDATE order_data SET dj_type = coalesce(dj_type, 0) + 1, my_id = ?, order_sign = ?, buy_id = ?, "
-        "buy_name = ?, buy_phone1 = ?, buy_phone2 = ?, buy_zipcode = ?, wuliu_code = ?, buy_address_sheng = ?, "
-        "buy_address_shi = ?, buy_address_xian = ?, buy_address = ?, delivery = ?, buy_end = ?, buy_goods = ?, "
-        "buy_njpm = ?, buy_ly = ?, hb_dj_id = ? WHERE id = ?"));
-    m_continue = prepared(QStringLiteral("UPDATE order_data SET dj_type = coalesce(dj_type, 0) + 1, my_id = ?, "
-                                         "buy_goods = ?, buy_njpm = ?, buy_ly = ?, hb_dj_id = ? WHERE id = ?"));
+        "buy_phone1 = ?, buy_phone2 = ?, buy_zipcode = ?, wuliu_code = ?, delivery = ?, buy_end = ?, buy_goods = ?, "
+        "buy_ly = ?, hb_dj_id = ? WHERE id = ?"));
+    m_continue = prepared(QStringLiteral("UPDATE order_data SET dj_type = coalesce(dj_type, 0) + 1, "
+                                         "buy_goods = ?, buy_ly = ?, hb_dj_id = ? WHERE id = ?"));
     if (!Database::conn().transaction())
         throw VbError(-2147467259, Database::conn().lastError().text());
     m_open = true;
-    m_storedMarks.clear();
-    auto marks = prepared(QStringLiteral("SELECT order_sign FROM order_data WHERE my_id = ? AND order_sign <> ''"));
-    run(*marks, {m_options.sender});
-    while (marks->next()) {
-        const QString sign = marks->value(0).toString();
-        m_storedMarks.insert(sign);
-        // A merge of the import stores "old/new".
-        if (sign.contains(u'/')) {
-            for (const QString &part : sign.split(u'/', Qt::SkipEmptyParts))
-                m_storedMarks.insert(part);
+    loadStored();
+}
+
+void OrderImporter::loadStored()
+{
+    m_byNumber.clear();
+    m_bySheetRow.clear();
+    // The seller's order numbers: the marks and buyer fields, each part of one a merge joined.
+    auto numbers = prepared(QStringLiteral("SELECT id, order_sign, buy_id FROM order_data WHERE my_id = ?"));
+    run(*numbers, {m_options.sender});
+    while (numbers->next()) {
+        const qint64 id = numbers->value(0).toLongLong();
+        for (int c : {1, 2}) {
+            for (const QString &part : numbers->value(c).toString().split(u'/', Qt::SkipEmptyParts)) {
+                QVector<qint64> &ids = m_byNumber[part];
+                if (!ids.contains(id))
+                    ids << id;
+            }
+        }
+    }
+    // The rows of this sheet already stored: "path|F|sheet|S|letters/letters|L|/2/5...". The
+    // letters of the write-back columns may have changed since.
+    const QString ref = sheetRef();
+    auto rows = prepared(QStringLiteral("SELECT id, hb_dj_id FROM order_data WHERE instr(hb_dj_id, ?) = 1"));
+    run(*rows, {ref});
+    while (rows->next()) {
+        const qint64 id = rows->value(0).toLongLong();
+        const QString rest = rows->value(1).toString().mid(ref.size());
+        const qsizetype list = rest.indexOf(QStringLiteral("|L|"));
+        if (list < 0 || rest.left(list).contains(u'|'))
+            continue;
+        for (const QString &n : rest.mid(list + 3).split(u'/', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int row = n.toInt(&ok);
+            if (ok)
+                m_bySheetRow[row] << id;
         }
     }
 }
@@ -102,13 +164,33 @@ bool OrderImporter::readTarget(QSqlQuery &q, Target &t)
     if (!q.next())
         return false;
     t.id = q.value(0).toLongLong();
-    t.order_sign = q.value(1).toString();
-    t.buy_id = q.value(2).toString();
-    t.buy_ly = q.value(3).toString();
-    t.buy_goods = q.value(4).toString();
-    t.hb_dj_id = q.value(5).toString();
+    QString *fields[] = {&t.my_id,      &t.order_sign, &t.buy_id,  &t.buy_phone1, &t.buy_phone2, &t.buy_zipcode,
+                         &t.wuliu_code, &t.delivery,   &t.buy_end, &t.buy_ly,     &t.buy_goods,  &t.hb_dj_id};
+    for (int i = 0; i < 12; ++i)
+        *fields[i] = q.value(i + 1).toString();
     q.finish();
     return true;
+}
+
+bool OrderImporter::isRepeat(int rowNumber, const Record &f)
+{
+    QVector<qint64> candidates = m_bySheetRow.value(rowNumber);
+    for (int code : {1, 2}) {
+        const QString number = cut(f[code], 100);
+        if (!number.isEmpty())
+            candidates += m_byNumber.value(number);
+    }
+    for (qint64 id : std::as_const(candidates)) {
+        run(*m_receiver, {id});
+        if (!m_receiver->next())
+            continue;
+        const QString name = m_receiver->value(0).toString();
+        const QString goods = m_receiver->value(1).toString();
+        m_receiver->finish();
+        if (name.compare(f[3], Qt::CaseInsensitive) == 0 && goods.contains(f[12]))
+            return true;
+    }
+    return false;
 }
 
 OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
@@ -122,27 +204,31 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
     f[11] = cut(f[11], 255);
 
     const bool hasAddress = !(f[8] + f[9] + f[10] + f[11]).isEmpty();
-    const bool continuation = !hasAddress && !f[12].isEmpty();
-    const QString mark = cut(f[1], 100);
-    if ((hasAddress || continuation) &&
-        ((!mark.isEmpty() && m_storedMarks.contains(mark)) || (continuation && m_afterRepeat))) {
-        m_afterRepeat = true;
-        ++m_repeats;
-        return Outcome::Repeat;
-    }
-    if (hasAddress)
-        m_afterRepeat = false;
+    if (!hasAddress && f[12].isEmpty())
+        return Outcome::Skipped;
 
     Outcome kind = Outcome::New;
     Target t;
     try {
         if (hasAddress) {
+            // The address as it will be stored: rows match the stored orders only so.
+            if (f[8].isEmpty() && f[9].isEmpty() && f[10].isEmpty())
+                Address_Split_Excel(m_options.areas, f[11], f);
+            m_afterRepeat = isRepeat(rowNumber, f);
+            if (m_afterRepeat) {
+                ++m_repeats;
+                return Outcome::Repeat;
+            }
             if (m_options.mergeSameReceiver) {
                 run(*m_find, {f[3], f[8], f[9], f[10], f[11]});
                 if (readTarget(*m_find, t))
                     kind = Outcome::Merged;
             }
-        } else if (!f[12].isEmpty()) {
+        } else {
+            if (m_afterRepeat) {
+                ++m_repeats;
+                return Outcome::Repeat;
+            }
             // A continuation row belongs to the order this run stored last; without one it
             // would land in an order of another source.
             if (m_lastNew == 0) {
@@ -155,8 +241,6 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
                 return Outcome::Lost;
             }
             kind = Outcome::Continued;
-        } else {
-            return Outcome::Skipped;
         }
     } catch (const VbError &) {
         ++m_lost;
@@ -185,45 +269,54 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
 void OrderImporter::write(int rowNumber, Outcome kind, const Target &t, Record &f)
 {
     const QString &sender = m_options.sender;
-    if (kind == Outcome::Merged) {
-        f[1] = t.order_sign + u'/' + f[1];
-        f[2] = t.buy_id + u'/' + f[2];
-    }
+    const QString row = QString::number(rowNumber);
+    QString goods = f[12];
+    QString message = f[13];
     if (kind != Outcome::New) {
-        if (Vb::InStr(t.buy_ly, f[13]) > 0)
-            f[13] = t.buy_ly;
-        else
-            f[13] = t.buy_ly + u' ' + f[13];
+        message = joinMessage(t.buy_ly, f[13]);
         // Goods glued without a separator would read as one title.
         const QString join =
             m_options.goodsOnNewLine || m_options.goodsJoin.isEmpty() ? QStringLiteral("\r\n") : m_options.goodsJoin;
-        f[12] = t.buy_goods + join + f[12];
+        if (f[12].isEmpty())
+            goods = t.buy_goods;
+        else if (!t.buy_goods.isEmpty())
+            goods = t.buy_goods + join + f[12];
     }
-    const QString rowRef = m_options.rowRefPrefix + u'/' + QString::number(rowNumber);
     if (kind == Outcome::Continued) {
-        run(*m_continue, {sender, f[12], QString(), f[13], rowRef, t.id});
+        // The order of this run it continues lists the row with its own.
+        run(*m_continue, {goods, message, t.hb_dj_id + u'/' + row, t.id});
         return;
     }
 
     for (int i : {1, 2, 4, 5, 6})
         f[i] = cut(f[i], 100);
     f[7] = cut(f[7], 20);
-    if (f[8].isEmpty() && f[9].isEmpty() && f[10].isEmpty())
-        Address_Split_Excel(m_options.areas, f[11], f);
-    if (Vb::Trim(f[15]).isEmpty())
+    if (blank(f[15]))
         f[15] = f[8] + u' ' + f[9] + u' ' + f[10];
-    const QVariantList common{sender, f[1],  f[2],  f[3],  f[4],  f[5],  f[6],      f[7], f[8],
-                              f[9],   f[10], f[11], f[14], f[15], f[12], QString(), f[13]};
+    // Without a template of the map the courier plan chooses, as for a captured order.
+    const auto courier = [&] {
+        if (!f[14].isEmpty() || !m_options.courier)
+            return f[14];
+        return m_options.courier(f[13], f[8] + f[9] + f[10] + f[11]);
+    };
+    const QString rowRef = m_options.rowRefPrefix + u'/' + row;
     if (kind == Outcome::New) {
-        QVariantList values = common;
-        values << rowRef;
-        run(*m_insert, values);
+        run(*m_insert, {sender, f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], courier(), f[15],
+                        goods, QString(), message, rowRef});
         m_lastNew = m_insert->lastInsertId().toLongLong();
-    } else {
-        QVariantList values = common;
-        values << t.hb_dj_id + u'/' + QString::number(rowNumber) << t.id;
-        run(*m_merge, values);
+        return;
     }
+    // The stored order's reference lists the row when it is one of this sheet's; an order of
+    // another source or sheet keeps its own (a merge of the list keeps its ids there).
+    QString ref = t.hb_dj_id;
+    if (blank(ref))
+        ref = rowRef;
+    else if (ref.startsWith(sheetRef()))
+        ref += u'/' + row;
+    run(*m_merge,
+        {kept(t.my_id, sender), cut(joinMark(t.order_sign, f[1]), 100), cut(joinMark(t.buy_id, f[2]), 100),
+         kept(t.buy_phone1, f[4]), kept(t.buy_phone2, f[5]), kept(t.buy_zipcode, f[6]), kept(t.wuliu_code, f[7]),
+         blank(t.delivery) ? courier() : t.delivery, kept(t.buy_end, f[15]), goods, message, ref, t.id});
 }
 
 void OrderImporter::Address_Split_Excel(const AreaTable *areas, QString &address, Record &f)

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QSet>
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
+#include <QVector>
 #include <array>
+#include <functional>
 #include <memory>
 
 class AreaTable;
@@ -13,10 +15,20 @@ class AreaTable;
 // of order_data, or is merged into a stored order of the same receiver ("HEBING"), or, having
 // no address but goods, continues the order stored last by this run ("HEBING-T").
 //
-// A row whose order mark the seller's stored orders already hold (alone, or as one of the marks
-// a merge joined with "/") is a repeat: counted, and left alone with the continuation rows that
-// follow it, so that importing a sheet again changes nothing. Marks are those stored before the
-// run: rows of one sheet that share a mark still merge.
+// An address without province, city and county is split before anything else, so that a row
+// matches the orders as they are stored: rows of one receiver become one parcel. A merge only
+// adds: its goods and message are joined on, its order marks joined with "/" (two marks, neither
+// empty), and only fields the stored order has empty are filled; nothing stored is replaced or
+// cleared. An order whose waybill or delivery note is printed, or that a merge of the list has
+// absorbed, is never merged into: the row becomes an order of its own.
+//
+// A row is a repeat of an order stored before the run when that order came from the same row of
+// the same sheet (its reference in hb_dj_id), or is one of the seller's orders that holds the
+// row's order number (field 1 or 2) as its order mark or buyer field; and it names the row's
+// receiver and holds the row's goods, so that a reused file or a serial number column does not
+// make a new order a repeat. A repeat is counted and left alone with the continuation rows that
+// follow it, so that importing a sheet again changes nothing. Rows of one sheet that share a
+// mark still merge.
 //
 // A run is one transaction, each row inside a savepoint of its own: a row that fails leaves
 // nothing behind and counts as lost, and a run that is abandoned stores nothing. Values are
@@ -36,6 +48,9 @@ public:
         // The row reference of an order up to its row number: path "|F|" sheet "|S|" columns "|L|".
         QString rowRefPrefix;
         const AreaTable *areas = nullptr;
+        // The courier of an order the map gives no template, from its buyer message and its
+        // address after the split (the courier plan); none: no courier.
+        std::function<QString(const QString &message, const QString &address)> courier;
     };
 
     explicit OrderImporter(Options options);
@@ -62,17 +77,25 @@ private:
     struct Target
     {
         qint64 id = 0;
-        QString order_sign, buy_id, buy_ly, buy_goods, hb_dj_id;
+        QString my_id, order_sign, buy_id, buy_phone1, buy_phone2, buy_zipcode, wuliu_code, delivery, buy_end, buy_ly,
+            buy_goods, hb_dj_id;
     };
     bool readTarget(QSqlQuery &q, Target &t);
     void write(int rowNumber, Outcome kind, const Target &t, Record &f);
+    bool isRepeat(int rowNumber, const Record &f);
+    void loadStored();
+    // The row reference of this sheet up to its column letters: "path|F|sheet|S|".
+    QString sheetRef() const;
 
     Options m_options;
-    std::unique_ptr<QSqlQuery> m_find, m_byId, m_insert, m_merge, m_continue;
+    std::unique_ptr<QSqlQuery> m_find, m_byId, m_insert, m_merge, m_continue, m_receiver;
     bool m_open = false;
-    qint64 m_lastNew = 0;        // the order this run stored last
-    QSet<QString> m_storedMarks; // the seller's order marks stored before the run
-    bool m_afterRepeat = false;  // the last order row was a repeat: its continuation rows are too
+    qint64 m_lastNew = 0; // the order this run stored last
+    // Orders stored before the run: the seller's by their order numbers, and those of this
+    // sheet by its row numbers.
+    QHash<QString, QVector<qint64>> m_byNumber;
+    QHash<int, QVector<qint64>> m_bySheetRow;
+    bool m_afterRepeat = false; // the last order row was a repeat: its continuation rows are too
     int m_repeats = 0;
     int m_stored = 0;
     int m_merged = 0;

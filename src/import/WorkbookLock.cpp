@@ -3,9 +3,78 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <QSysInfo>
 #include <QUrl>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace WorkbookLock {
+
+namespace {
+
+QString localPath(const QString &url)
+{
+    const QString path = QUrl(url).toLocalFile();
+    return path.isEmpty() ? QString() : QDir::cleanPath(path);
+}
+
+bool sameProfile(const QString &a, const QString &b)
+{
+    const QString pa = localPath(a);
+    return !pa.isEmpty() && pa == localPath(b);
+}
+
+QString userName()
+{
+    const passwd *pw = getpwuid(geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+}
+
+// The office may write the machine's full name or its short one.
+bool thisMachine(const QString &host)
+{
+    const QString own = QSysInfo::machineHostName();
+    if (host.isEmpty() || own.isEmpty())
+        return false;
+    if (host.compare(own, Qt::CaseInsensitive) == 0)
+        return true;
+    return host.section(u'.', 0, 0).compare(own.section(u'.', 0, 0), Qt::CaseInsensitive) == 0;
+}
+
+QByteArray readProc(const QString &pid, const char *what)
+{
+    QFile f(QStringLiteral("/proc/%1/%2").arg(pid, QLatin1String(what)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The profile an office process runs on: the one its command line names, else the user's
+// default one (unknown when its environment cannot be read).
+QString processProfile(const QString &pid, const QList<QByteArray> &args)
+{
+    for (const QByteArray &a : args) {
+        for (const char *key : {"-env:UserInstallation=", "--env:UserInstallation="}) {
+            if (a.startsWith(key))
+                return QString::fromLocal8Bit(a.mid(qstrlen(key)));
+        }
+    }
+    QString home, config;
+    const QList<QByteArray> env = readProc(pid, "environ").split('\0');
+    for (const QByteArray &e : env) {
+        if (e.startsWith("HOME="))
+            home = QString::fromLocal8Bit(e.mid(5));
+        else if (e.startsWith("XDG_CONFIG_HOME="))
+            config = QString::fromLocal8Bit(e.mid(16));
+    }
+    if (config.isEmpty() && !home.isEmpty())
+        config = home + QStringLiteral("/.config");
+    if (config.isEmpty())
+        return {};
+    return QUrl::fromLocalFile(config + QStringLiteral("/libreoffice/4")).toString();
+}
+
+} // namespace
 
 QString lockFile(const QString &workbook)
 {
@@ -13,25 +82,79 @@ QString lockFile(const QString &workbook)
     return info.absoluteDir().filePath(QStringLiteral(".~lock.") + info.fileName() + u'#');
 }
 
-bool heldElsewhere(const QString &workbook, const QString &ownProfileUrl)
+Owner parse(const QString &text)
+{
+    QStringList fields{QString()};
+    const QString line = text.section(u'\n', 0, 0);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'\\' && i + 1 < line.size()) {
+            fields.last() += line[++i];
+        } else if (c == u',') {
+            fields << QString();
+        } else if (c == u';') {
+            break;
+        } else {
+            fields.last() += c;
+        }
+    }
+    Owner o;
+    o.name = fields.value(0);
+    o.user = fields.value(1);
+    o.host = fields.value(2);
+    o.time = fields.value(3);
+    o.profile = fields.value(4).trimmed();
+    return o;
+}
+
+bool officeRunning(const QString &profileUrl)
+{
+    const QDir proc(QStringLiteral("/proc"));
+    const uint me = geteuid();
+    for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        pid.toLongLong(&number);
+        if (!number || QFileInfo(proc.filePath(pid)).ownerId() != me)
+            continue;
+        const QList<QByteArray> args = readProc(pid, "cmdline").split('\0');
+        const QString program = QFileInfo(QString::fromLocal8Bit(args.value(0))).fileName();
+        if (!program.startsWith(QStringLiteral("soffice")) && program != u"oosplash")
+            continue;
+        const QString profile = processProfile(pid, args);
+        // An office whose profile cannot be told may be the one.
+        if (profile.isEmpty() || sameProfile(profile, profileUrl))
+            return true;
+    }
+    return false;
+}
+
+State state(const QString &workbook, const QString &ownProfileUrl)
 {
     QFile f(lockFile(workbook));
     if (!f.exists())
-        return false;
+        return State::None;
     QString text;
     if (f.open(QIODevice::ReadOnly))
         text = QString::fromUtf8(f.read(64 * 1024));
-    // "name,system user,host,time,profile URL;": the last field tells whose it is.
-    const QStringList fields = text.trimmed().split(u',');
-    QString profile = fields.value(fields.size() - 1);
-    if (profile.endsWith(u';'))
-        profile.chop(1);
-    const auto same = [](const QString &a, const QString &b) {
-        const QString pa = QUrl(a).toLocalFile();
-        const QString pb = QUrl(b).toLocalFile();
-        return !pa.isEmpty() && QDir::cleanPath(pa) == QDir::cleanPath(pb);
-    };
-    return !same(profile, ownProfileUrl);
+    const Owner o = parse(text.trimmed());
+    if (sameProfile(o.profile, ownProfileUrl))
+        return State::Own;
+    // Only a lock of this user on this machine can be told stale: its offices are all seen here.
+    if (!o.profile.isEmpty() && thisMachine(o.host) && o.user == userName() && !officeRunning(o.profile))
+        return State::Stale;
+    return State::Held;
+}
+
+bool heldElsewhere(const QString &workbook, const QString &ownProfileUrl)
+{
+    return state(workbook, ownProfileUrl) == State::Held;
+}
+
+bool removeStale(const QString &workbook, const QString &ownProfileUrl)
+{
+    if (state(workbook, ownProfileUrl) != State::Stale)
+        return true;
+    return QFile::remove(lockFile(workbook));
 }
 
 } // namespace WorkbookLock

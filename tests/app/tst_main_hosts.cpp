@@ -252,6 +252,11 @@ void TestMainHosts::importHost()
     QVERIFY(listed.contains(DemoFolder::northCourier()));
     QCOMPARE(h.courierTemplates(), listed);
     QCOMPARE(h.areaTable(), &f->Area_table);
+    // The seller's courier plan chooses.
+    QVERIFY(h.courierChoiceReady());
+    QString message;
+    QCOMPARE(h.KDFA(message, QStringLiteral("北京市朝阳区")), DemoFolder::northCourier());
+    QCOMPARE(h.KDFA(message, QStringLiteral("广西壮族自治区南宁市")), DemoFolder::southCourier());
 
     PrintItemPanel *p = f->printItems();
     p->Check_hb->setChecked(true);

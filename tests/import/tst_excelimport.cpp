@@ -9,10 +9,11 @@
 #include "import/CalcOffice.h"
 #include "import/CalcWorkbook.h"
 #include "import/ColumnMap.h"
+#include "import/WorkbookLock.h"
 #include "import/widgets/ExcelImport.h"
 #include "import/widgets/Form_Excel.h"
 #include "import/widgets/ImportProgress.h"
-#include "import/WorkbookLock.h"
+#include "support/Ceiling.h"
 #include "support/FakeShell.h"
 #include "support/TestFolder.h"
 
@@ -20,18 +21,25 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +115,39 @@ QVector<WorkbookMaker::Sheet> partsBook()
            QStringLiteral("广州市"), QStringLiteral("天河区"), QStringLiteral("体育西路1号"), QStringLiteral("书")}}}};
 }
 
+// Fifty rows of ten buyers, five rows each, with the address in one column as most exports
+// have it; the order numbers in column A.
+QVector<WorkbookMaker::Sheet> fiftyRowsBook()
+{
+    QVector<QVariantList> rows{{QStringLiteral("订单号"), QStringLiteral("收货人"), QStringLiteral("手机"),
+                                QStringLiteral("收货地址"), QStringLiteral("商品")}};
+    for (int r = 0; r < 50; ++r) {
+        const int buyer = r / 5;
+        const QString street = buyer % 2 ? QStringLiteral("广东省广州市天河区体育西路%1号")
+                                         : QStringLiteral("浙江省杭州市西湖区文三路%1号");
+        rows.append({QStringLiteral("SG202412140%1").arg(r, 2, 10, QLatin1Char('0')),
+                     QStringLiteral("买家%1").arg(buyer), 13900000000.0 + buyer, street.arg(buyer + 1),
+                     QStringLiteral("商品%1 1").arg(r)});
+    }
+    return {{QStringLiteral("订单"), rows}};
+}
+
+// The whole order table as SQL literals (a NULL, a text and a number told apart), a line per
+// order.
+QStringList tableDump()
+{
+    QStringList columns;
+    QSqlQuery info = Database::query(QStringLiteral("PRAGMA table_info(order_data)"));
+    while (info.next())
+        columns << QStringLiteral("quote(%1)").arg(info.value(1).toString());
+    QStringList out;
+    QSqlQuery q = Database::query(
+        QStringLiteral("SELECT %1 FROM order_data ORDER BY id").arg(columns.join(QStringLiteral(" || ',' || "))));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 // Every column of every stored order, one line per order.
 QStringList orderTable()
 {
@@ -174,7 +215,17 @@ private slots:
     void importsOrders_data();
     void importsOrders();
     void secondImportChangesNothing();
+    void fiftyRowsTwice_data();
+    void fiftyRowsTwice();
+    void mergeIntoTypedOrder_data();
+    void mergeIntoTypedOrder();
+    void courierPlanOnClick_data();
+    void courierPlanOnClick();
     void workbookOpenElsewhere();
+    void lockOwners_data();
+    void lockOwners();
+    void lockOfAKilledOffice_data();
+    void lockOfAKilledOffice();
     void ordersNotStoredLeaveTheWorkbookAsItWas();
     void unreadableWorkbooks_data();
     void unreadableWorkbooks();
@@ -302,7 +353,7 @@ void TestExcelImport::startChecks_data()
     QTest::newRow("no sender") << "" << 8 << true << "[发货人公司\\店名\\ID]不能空，如果选项中没有，请直接填写！";
     QTest::newRow("no address") << "店" << -1 << true << "地址不能空，请匹配！";
     QTest::newRow("no template at all") << "店" << 10 << false << "请选择快递单模版，如果没有，请先下载模版！";
-    QTest::newRow("province only, first template taken") << "店" << 10 << true << "";
+    QTest::newRow("province only, no template: the courier plan chooses") << "店" << 10 << true << "";
 }
 
 void TestExcelImport::startChecks()
@@ -333,13 +384,13 @@ void TestExcelImport::startChecks()
     }
     QVERIFY(m_shell->messages.isEmpty());
     QVERIFY(!w.isVisible());
-    QCOMPARE(w.Combo_Excel_label[13]->text(), QStringLiteral("圆通"));
-    QCOMPARE(w.Combo_Excel[13]->currentText(), QStringLiteral("圆通"));
+    QCOMPARE(w.Combo_Excel_label[13]->text(), QString());
+    QCOMPARE(w.Combo_Excel[13]->currentText(), QStringLiteral("请选择..."));
     QCOMPARE(m_import->state().Code_Key, key);
     QCOMPARE(m_import->state().Excel_Sheet_Name, QStringLiteral("Sheet1"));
     QCOMPARE(ColumnMap::load(key), w.Text_jg->text());
     QVERIFY(w.Text_jg->text().startsWith(QStringLiteral("店|||0 Notes:终到地 = ///15 = |||")));
-    QVERIFY(w.Text_jg->text().contains(QStringLiteral("|||13 Notes:快递模板 = 圆通///14 = 圆通|||")));
+    QVERIFY(w.Text_jg->text().contains(QStringLiteral("|||13 Notes:快递模板 = ///14 = |||")));
     QCOMPARE(m_import->Timer_excel_tq->Interval(), 10);
     m_import->Timer_excel_tq->setInterval(0);
 }
@@ -477,7 +528,7 @@ void TestExcelImport::importsOrders()
     QCOMPARE(column(zhang, "buy_ly"), QStringLiteral("加急 2024/1/5"));
     QCOMPARE(column(zhang, "delivery"), QStringLiteral("申通快递"));
     QCOMPARE(column(zhang, "dj_type"), QStringLiteral("1"));
-    QCOMPARE(column(zhang, "hb_dj_id"), ref + QStringLiteral("/3"));
+    QCOMPARE(column(zhang, "hb_dj_id"), ref + QStringLiteral("/2/3"));
 
     const qint64 li = idOf(QStringLiteral("李四"));
     QCOMPARE(column(li, "order_sign"), QStringLiteral("1003/1004"));
@@ -562,6 +613,159 @@ void TestExcelImport::secondImportChangesNothing()
     QCOMPARE(orderTable(), first);
 }
 
+void TestExcelImport::fiftyRowsTwice_data()
+{
+    QTest::addColumn<int>("numberRow"); // the mapping row the order numbers go to
+    QTest::newRow("order numbers as 序号") << 1;
+    QTest::newRow("order numbers as 买家公司或订单编号") << 3;
+}
+
+// Rows of one buyer become one parcel, and the same workbook imported again changes nothing.
+void TestExcelImport::fiftyRowsTwice()
+{
+    QFETCH(int, numberRow);
+    make(QStringLiteral("orders50.xlsx"), fiftyRowsBook());
+    Form_Excel &w = open(QStringLiteral("orders50.xlsx"));
+    w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
+    const QList<QPair<int, QString>> map{
+        {numberRow, "A-订单号"}, {4, "B-收货人"}, {5, "C-手机"}, {8, "D-收货地址"}, {9, "E-商品"}};
+    for (const auto &[row, item] : map) {
+        pick(w, row, item);
+        w.Combo_Excel[row]->setEditText(item);
+    }
+    pick(w, 13, QStringLiteral("圆通"));
+    w.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QVERIFY2(m_shell->messages.isEmpty(), qPrintable(m_shell->messages.join(u'\n')));
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单50个，实提订单10个，合并订单40个。  "));
+    QCOMPARE(orderCount(), 10);
+    const qint64 last = idOf(QStringLiteral("买家9"));
+    QCOMPARE(column(last, "buy_address_sheng"), QStringLiteral("广东省"));
+    QCOMPARE(column(last, "buy_address"), QStringLiteral("体育西路10号"));
+    QCOMPARE(column(last, "buy_goods"), QStringLiteral("商品45 1；商品46 1；商品47 1；商品48 1；商品49 1"));
+    QCOMPARE(column(last, numberRow == 1 ? "order_sign" : "buy_id"),
+             QStringLiteral("SG20241214045/SG20241214046/SG20241214047/SG20241214048/SG20241214049"));
+    const QStringList first = tableDump();
+
+    Form_Excel &again = open(QStringLiteral("orders50.xlsx"));
+    QCOMPARE(again.Combo_Excel_label[numberRow]->text(), QStringLiteral("A-订单号"));
+    again.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QVERIFY2(m_shell->messages.isEmpty(), qPrintable(m_shell->messages.join(u'\n')));
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单50个，实提订单0个，合并订单0个，重复订单50个。  "));
+    QCOMPARE(tableDump(), first);
+}
+
+void TestExcelImport::mergeIntoTypedOrder_data()
+{
+    QTest::addColumn<QString>("state"); // a print mark of the typed order, "" when none
+    QTest::newRow("not printed: merged") << "";
+    QTest::newRow("waybill printed: an order of its own") << "kd_sign";
+    QTest::newRow("delivery note printed: an order of its own") << "fh_sign";
+}
+
+// An order typed in by hand and a sheet row of the same receiver: the merge adds the row's goods
+// and replaces or clears nothing; a printed order is never merged into.
+void TestExcelImport::mergeIntoTypedOrder()
+{
+    QFETCH(QString, state);
+    QVariantMap typed{{"my_id", "淘宝:小店"},         {"order_sign", "SG20241214002"},   {"buy_name", "林小雨"},
+                      {"buy_phone1", "13912345678"},  {"buy_address_sheng", "浙江省"},   {"buy_address_shi", "杭州市"},
+                      {"buy_address_xian", "西湖区"}, {"buy_address", "文三路90号"},     {"buy_end", "杭州"},
+                      {"buy_goods", "玩具熊 1"},      {"wuliu_code", "YT1234567890123"}, {"delivery", "青禾快运"}};
+    if (!state.isEmpty())
+        typed.insert(state, 1);
+    TestFolder::insertRow(QStringLiteral("order_data"), typed);
+    const QStringList before = tableDump();
+    make(QStringLiteral("lin.xlsx"),
+         {{QStringLiteral("订单"),
+           {{QStringLiteral("收货人"), QStringLiteral("手机"), QStringLiteral("单号"), QStringLiteral("收货地址"),
+             QStringLiteral("商品"), QStringLiteral("省"), QStringLiteral("市"), QStringLiteral("区")},
+            {QStringLiteral("林小雨"), 13700000000.0, QVariant(), QStringLiteral("文三路90号"),
+             QStringLiteral("北欧风棉麻靠垫 1"), QStringLiteral("浙江省"), QStringLiteral("杭州市"),
+             QStringLiteral("西湖区")}}}});
+    Form_Excel &w = open(QStringLiteral("lin.xlsx"));
+    w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
+    const QList<QPair<int, QString>> map{{1, "C-单号"}, {4, "A-收货人"}, {5, "B-手机"}, {8, "D-收货地址"},
+                                         {9, "E-商品"}, {10, "F-省"},    {11, "G-市"},  {12, "H-区"}};
+    for (const auto &[row, item] : map) {
+        pick(w, row, item);
+        w.Combo_Excel[row]->setEditText(item);
+    }
+    pick(w, 13, QStringLiteral("圆通"));
+    w.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QVERIFY2(m_shell->messages.isEmpty(), qPrintable(m_shell->messages.join(u'\n')));
+    const qint64 lin = idOf(QStringLiteral("林小雨"));
+    if (!state.isEmpty()) {
+        QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单1个，实提订单1个，合并订单0个。  "));
+        QCOMPARE(orderCount(), 2);
+        QCOMPARE(tableDump().first(), before.first());
+        QCOMPARE(column(lin + 1, "buy_phone1"), QStringLiteral("13700000000"));
+        QCOMPARE(column(lin + 1, "buy_goods"), QStringLiteral("北欧风棉麻靠垫 1"));
+        return;
+    }
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单1个，实提订单0个，合并订单1个。  "));
+    QCOMPARE(orderCount(), 1);
+    QCOMPARE(column(lin, "buy_phone1"), QStringLiteral("13912345678"));
+    QCOMPARE(column(lin, "wuliu_code"), QStringLiteral("YT1234567890123"));
+    QCOMPARE(column(lin, "order_sign"), QStringLiteral("SG20241214002"));
+    QCOMPARE(column(lin, "delivery"), QStringLiteral("青禾快运"));
+    QCOMPARE(column(lin, "buy_end"), QStringLiteral("杭州"));
+    QCOMPARE(column(lin, "buy_goods"), QStringLiteral("玩具熊 1；北欧风棉麻靠垫 1"));
+}
+
+void TestExcelImport::courierPlanOnClick_data()
+{
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<QStringList>("couriers"); // of 张三 (广东), 李四 (浙江), 王五 (广东)
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("a plan: its courier by region") << QStringLiteral("EMS|F:北京:圆通:广东:申通快递")
+                                                   << QStringList{"申通快递", "圆通", "申通快递"} << QStringList{};
+    QTest::newRow("keywords of the message first") << QStringLiteral("圆通|T:北京:申通快递:广东:申通快递")
+                                                   << QStringList{"圆通", "申通快递", "申通快递"} << QStringList{};
+    QTest::newRow("no plan: told once, no courier")
+        << QString() << QStringList{"", "", ""} << QStringList{"您需要设置快递方案！"};
+}
+
+// The template left at 请选择: each order gets its courier from the courier plan.
+void TestExcelImport::courierPlanOnClick()
+{
+    QFETCH(QString, plan);
+    QFETCH(QStringList, couriers);
+    QFETCH(QStringList, told);
+    m_host->plan = plan;
+    make(QStringLiteral("plan.ods"),
+         {{QStringLiteral("订单"),
+           {{QStringLiteral("收货人"), QStringLiteral("地址"), QStringLiteral("商品"), QStringLiteral("留言")},
+            {QStringLiteral("张三"), QStringLiteral("广东省广州市天河区体育西路1号"), QStringLiteral("书"),
+             QStringLiteral("请发圆通")},
+            {QStringLiteral("李四"), QStringLiteral("浙江省杭州市西湖区文三路1号"), QStringLiteral("笔")},
+            {QStringLiteral("王五"), QStringLiteral("广东省深圳市南山区科技园1号"), QStringLiteral("帽子")}}}});
+    Form_Excel &w = open(QStringLiteral("plan.ods"));
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
+    const QList<QPair<int, QString>> map{{2, "D-留言"}, {4, "A-收货人"}, {8, "B-地址"}, {9, "C-商品"}};
+    for (const auto &[row, item] : map) {
+        pick(w, row, item);
+        w.Combo_Excel[row]->setEditText(item);
+    }
+    QCOMPARE(w.Combo_Excel[13]->currentText(), QStringLiteral("请选择..."));
+    QSignalSpy done(m_import.get(), &ExcelImport::importDone);
+    QTest::mouseClick(w.Command_tq_execl, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(done.wait(TestWait::Ceiling));
+    QVERIFY2(m_shell->messages.isEmpty(), qPrintable(m_shell->messages.join(u'\n')));
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单3个，实提订单3个，合并订单0个。  "));
+    QStringList got;
+    for (const char *name : {"张三", "李四", "王五"})
+        got << column(idOf(QString::fromUtf8(name)), "delivery");
+    QCOMPARE(got, couriers);
+    QCOMPARE(m_host->kdfaTold, told);
+    // The map keeps no template: the next import of the layout asks the plan again.
+    QVERIFY(ColumnMap::load(m_import->state().Code_Key).contains(QStringLiteral("|||13 Notes:快递模板 = ///14 = |||")));
+}
+
 void TestExcelImport::workbookOpenElsewhere()
 {
     make(QStringLiteral("locked.xlsx"), ordersBook());
@@ -602,6 +806,124 @@ void TestExcelImport::workbookOpenElsewhere()
     QCOMPARE(f.readAll(), before); // only read: the file is as it was
 }
 
+void TestExcelImport::lockOwners_data()
+{
+    // A lock file's line, with HOST, USER, GONE (a profile no office runs on) and OWN (the
+    // program's office) put in.
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("state");
+    const int held = int(WorkbookLock::State::Held);
+    const int stale = int(WorkbookLock::State::Stale);
+    QTest::newRow("this machine and user, its office gone") << "王五,USER,HOST,12.12.2024 10:00,GONE;" << stale;
+    QTest::newRow("the machine's short name") << ",USER,HOST.lan,12.12.2024 10:00,GONE;" << stale;
+    QTest::newRow("escaped separators in the name") << "王\\,五\\;,USER,HOST,12.12.2024 10:00,GONE;" << stale;
+    QTest::newRow("another machine") << ",USER,desk,12.12.2024 10:00,GONE;" << held;
+    QTest::newRow("another user") << ",USERx,HOST,12.12.2024 10:00,GONE;" << held;
+    QTest::newRow("no profile named") << ",USER,HOST,12.12.2024 10:00,;" << held;
+    QTest::newRow("not a lock line") << "garbage" << held;
+    QTest::newRow("the program's own office") << ",USER,HOST,12.12.2024 10:00,OWN;" << int(WorkbookLock::State::Own);
+}
+
+void TestExcelImport::lockOwners()
+{
+    QFETCH(QString, line);
+    QFETCH(int, state);
+    QTemporaryDir gone;
+    line.replace(QStringLiteral("HOST"), QSysInfo::machineHostName().section(u'.', 0, 0))
+        .replace(QStringLiteral("USER"), QString::fromLocal8Bit(getpwuid(geteuid())->pw_name))
+        .replace(QStringLiteral("GONE"), QUrl::fromLocalFile(gone.path()).toString())
+        .replace(QStringLiteral("OWN"), CalcOffice::profileUrl());
+    const QString book = path(QStringLiteral("owned.xlsx"));
+    QFile lock(WorkbookLock::lockFile(book));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(line.toUtf8());
+    lock.close();
+    QCOMPARE(int(WorkbookLock::state(book, CalcOffice::profileUrl())), state);
+    QVERIFY(WorkbookLock::removeStale(book, CalcOffice::profileUrl()));
+    QCOMPARE(lock.exists(), state != int(WorkbookLock::State::Stale));
+    lock.remove();
+}
+
+void TestExcelImport::lockOfAKilledOffice_data()
+{
+    QTest::addColumn<bool>("whileAsked"); // the office is ended while the user is asked
+    QTest::newRow("ended before the import") << false;
+    QTest::newRow("ended while the user is asked") << true;
+}
+
+// The lock file of an office that was killed is left beside the workbook: it holds nothing,
+// and the import goes on.
+void TestExcelImport::lockOfAKilledOffice()
+{
+    QFETCH(bool, whileAsked);
+    const QString name = whileAsked ? QStringLiteral("asked.xlsx") : QStringLiteral("before.xlsx");
+    const QString book = path(name);
+    make(name, fiftyRowsBook());
+    QTemporaryDir profile;
+    QVERIFY(profile.isValid());
+    // Another office opens the workbook. A new profile makes it end once with 81 (start me
+    // again), as its launcher knows.
+    QProcess office;
+    const QStringList arguments{
+        QStringLiteral("--headless"),
+        QStringLiteral("--norestore"),
+        QStringLiteral("--nologo"),
+        QStringLiteral("--accept=pipe,name=vqpo_lock_%1;urp;").arg(QCoreApplication::applicationPid()),
+        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+        book};
+    const QString lock = WorkbookLock::lockFile(book);
+    int starts = 0;
+    const bool locked = QTest::qWaitFor(
+        [&] {
+            if (office.state() == QProcess::NotRunning && (starts == 0 || office.exitCode() == 81) && starts < 3) {
+                office.start(CalcOffice::program(), arguments);
+                ++starts;
+            }
+            return QFileInfo(lock).size() > 0;
+        },
+        TestWait::Ceiling);
+    QVERIFY2(
+        locked,
+        qPrintable(QStringLiteral("the office (%1 starts, exit %2) left no lock").arg(starts).arg(office.exitCode())));
+    // While that office runs the workbook is held.
+    QCOMPARE(WorkbookLock::state(book, CalcOffice::profileUrl()), WorkbookLock::State::Held);
+    const auto end = [&] {
+        office.kill();
+        office.waitForFinished(TestWait::Ceiling);
+    };
+    if (!whileAsked) {
+        end();
+        QVERIFY(QFileInfo::exists(lock));
+        QCOMPARE(WorkbookLock::state(book, CalcOffice::profileUrl()), WorkbookLock::State::Stale);
+    }
+    int asked = 0;
+    m_shell->reply = [&](const QString &) {
+        ++asked;
+        end();
+        return asked > 2 ? MsgBoxAnswer::Cancel : MsgBoxAnswer::OK;
+    };
+    Form_Excel &w = open(name);
+    QCOMPARE(asked, whileAsked ? 1 : 0);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.Label_excel_ts->text(), QStringLiteral("50"));
+
+    // The run, too, reads and writes the workbook.
+    w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
+    pick(w, 4, QStringLiteral("B-收货人"));
+    pick(w, 8, QStringLiteral("D-收货地址"));
+    w.Combo_Excel[8]->setEditText(QStringLiteral("D-收货地址"));
+    w.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QCOMPARE(asked, whileAsked ? 1 : 0);
+    QCOMPARE(orderCount(), 10);
+    QVERIFY(!QFileInfo::exists(lock));
+    QString why;
+    auto opened = CalcWorkbook::open(book, nullptr, &why);
+    QVERIFY2(opened, qPrintable(why));
+    QCOMPARE(opened->cellText(QStringLiteral("订单"), 7, 1), QStringLiteral("快递单号"));
+    opened->close(false);
+}
+
 // The write-back columns are saved only with stored orders: an import whose orders did not
 // reach the database (its commit failed, as when the program is ended in the middle) leaves the
 // workbook as it was.
@@ -619,10 +941,12 @@ void TestExcelImport::ordersNotStoredLeaveTheWorkbookAsItWas()
     // The database turns the import's commit into a rollback.
     sqlite3 *db = *static_cast<sqlite3 *const *>(Database::conn().driver()->handle().constData());
     QVERIFY(db);
-    sqlite3_commit_hook(db, [](void *) { return 1; }, nullptr);
+    sqlite3_commit_hook(
+        db, [](void *) { return 1; }, nullptr);
     m_import->Timer_excel_tq_Timer();
     sqlite3_commit_hook(db, nullptr, nullptr);
-    QCOMPARE(m_shell->messages, QStringList{QStringLiteral("保存订单时出错，没有提取任何订单！|16|") + Form_Excel::title()});
+    QCOMPARE(m_shell->messages,
+             QStringList{QStringLiteral("保存订单时出错，没有提取任何订单！|16|") + Form_Excel::title()});
     QCOMPARE(orderCount(), 0);
     QVERIFY(!m_import->state().Excel_Opened);
     QVERIFY(bytes() == before);

@@ -84,6 +84,10 @@ private slots:
     void cutsAndQuotes();
     void repeats_data();
     void repeats();
+    void mergeOnlyAdds_data();
+    void mergeOnlyAdds();
+    void oneReceiverOneParcel();
+    void courierFromPlan();
     void messagesAndGoods_data();
     void messagesAndGoods();
     void noMergeWhenUnticked();
@@ -153,11 +157,11 @@ void TestOrderImporter::newMergedAndContinued()
     QCOMPARE(column(first, "kd_sign"), QStringLiteral("0"));
 
     QCOMPARE(column(second, "buy_goods"), QStringLiteral("帽子；袜子"));
-    QCOMPARE(column(second, "buy_ly"), QStringLiteral(" 快发"));
+    QCOMPARE(column(second, "buy_ly"), QStringLiteral("快发"));
     QCOMPARE(column(second, "dj_type"), QStringLiteral("1"));
     QCOMPARE(column(second, "order_sign"), QStringLiteral("A3"));
-    // A continuation row gives its order its own row reference.
-    QCOMPARE(column(second, "hb_dj_id"), Prefix + QStringLiteral("/5"));
+    // A continuation row is listed in its order's row reference.
+    QCOMPARE(column(second, "hb_dj_id"), Prefix + QStringLiteral("/3/5"));
 }
 
 void TestOrderImporter::continuationNeedsAnOrderOfThisRun()
@@ -190,8 +194,13 @@ void TestOrderImporter::splitWhenNoParts()
     QCOMPARE(column(id, "buy_address_xian"), QStringLiteral("西湖区"));
     QCOMPARE(column(id, "buy_address"), QStringLiteral("文三路100号"));
     QCOMPARE(column(id, "buy_end"), QStringLiteral("浙江省 杭州市 西湖区"));
-    // The same row again does not match: the stored address lost its split-off parts.
-    QCOMPARE(im.store(3, whole), Outcome::New);
+    // The same receiver again matches the order as stored, split.
+    Record again = whole;
+    again[12] = QStringLiteral("袜子");
+    QCOMPARE(im.store(3, again), Outcome::Merged);
+    QCOMPARE(lastId(), id);
+    QCOMPARE(column(id, "buy_goods"), QStringLiteral("袜子"));
+    QCOMPARE(column(id, "buy_address"), QStringLiteral("文三路100号"));
     // An address the table does not know keeps empty parts and loses its blanks.
     QCOMPARE(im.store(4, rec({{11, QStringLiteral("Some Street 5")}, {15, QStringLiteral("本地")}})), Outcome::New);
     QCOMPARE(column(lastId(), "buy_address"), QStringLiteral("SomeStreet5"));
@@ -236,27 +245,53 @@ void TestOrderImporter::cutsAndQuotes()
 
 void TestOrderImporter::repeats_data()
 {
-    // Stored before the run: "seller|mark". Rows: "mark|name|street|goods", a row without a
-    // street continues the order before it.
+    // Stored before the run: "seller|mark|buyer field|name|goods|row reference". Rows, from row 2:
+    // "mark|buyer field|name|street|goods"; a row without a street continues the order before it.
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QList<Outcome>>("outcomes");
+    const QString other = QStringLiteral("/data/订单.xlsx|F|Sheet2|S|Q/R|L|/2");
     QTest::newRow("mark stored for the seller")
-        << QStringList{"淘宝:小店|A1"} << QStringList{"A1|张三|文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
+        << QStringList{"淘宝:小店|A1||张三|T恤|"} << QStringList{"A1||张三|文三路1号|T恤"}
+        << QList<Outcome>{Outcome::Repeat};
+    QTest::newRow("number in the buyer field, stored there")
+        << QStringList{"淘宝:小店||20240001|张三|T恤|"} << QStringList{"|20240001|张三|文三路1号|T恤"}
+        << QList<Outcome>{Outcome::Repeat};
+    QTest::newRow("number in the buyer field, stored as the mark")
+        << QStringList{"淘宝:小店|20240001||张三|T恤|"} << QStringList{"|20240001|张三|文三路1号|T恤"}
+        << QList<Outcome>{Outcome::Repeat};
     QTest::newRow("mark stored for another seller")
-        << QStringList{"淘宝:别家|A1"} << QStringList{"A1|张三|文三路1号|T恤"} << QList<Outcome>{Outcome::New};
+        << QStringList{"淘宝:别家|A1||张三|T恤|"} << QStringList{"A1||张三|文三路1号|T恤"}
+        << QList<Outcome>{Outcome::New};
     QTest::newRow("one of the marks a merge joined")
-        << QStringList{"淘宝:小店|A1/A2"} << QStringList{"A2|张三|文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
+        << QStringList{"淘宝:小店|A1/A2||张三|T恤；袜子|"} << QStringList{"A2||张三|文三路1号|袜子"}
+        << QList<Outcome>{Outcome::Repeat};
     QTest::newRow("a mark that only holds a stored one")
-        << QStringList{"淘宝:小店|A12"} << QStringList{"A1|张三|文三路1号|T恤"} << QList<Outcome>{Outcome::New};
+        << QStringList{"淘宝:小店|A12||张三|T恤|"} << QStringList{"A1||张三|文三路1号|T恤"}
+        << QList<Outcome>{Outcome::New};
+    QTest::newRow("the number of another receiver (a serial number)")
+        << QStringList{"淘宝:小店|1||李四|帽子|"} << QStringList{"1||张三|文三路1号|T恤"}
+        << QList<Outcome>{Outcome::New};
+    QTest::newRow("the buyer's account again, other goods (a new order)")
+        << QStringList{"淘宝:小店||xiaoyu88|张三|T恤|"} << QStringList{"|xiaoyu88|张三|文三路1号|帽子"}
+        << QList<Outcome>{Outcome::New};
+    QTest::newRow("the same sheet row without a number, any seller and columns")
+        << QStringList{"淘宝:别家|||张三|T恤；袜子|/data/订单.xlsx|F|Sheet1|S|H/AC|L|/5/2"}
+        << QStringList{"||张三|文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
+    QTest::newRow("the same row of another sheet")
+        << QStringList{"淘宝:小店|||张三|T恤|" + other} << QStringList{"||张三|文三路1号|T恤"}
+        << QList<Outcome>{Outcome::New};
+    QTest::newRow("the same sheet row now another receiver (a file reused)")
+        << QStringList{"淘宝:小店|||李四|帽子|" + Prefix + "/2"} << QStringList{"||张三|文三路1号|T恤"}
+        << QList<Outcome>{Outcome::New};
     QTest::newRow("continuation rows go with their repeat")
-        << QStringList{"淘宝:小店|A1"}
-        << QStringList{"A1|张三|文三路1号|T恤", "|||袜子", "A9|||帽子", "A5|李四|文二路2号|书", "|||笔"}
+        << QStringList{"淘宝:小店|A1||张三|T恤|"}
+        << QStringList{"A1||张三|文三路1号|T恤", "||||袜子", "A9||||帽子", "A5||李四|文二路2号|书", "||||笔"}
         << QList<Outcome>{Outcome::Repeat, Outcome::Repeat, Outcome::Repeat, Outcome::New, Outcome::Continued};
-    QTest::newRow("a row without a mark is stored again")
-        << QStringList{"淘宝:小店|"} << QStringList{"|王五|文一路3号|书"} << QList<Outcome>{Outcome::New};
+    QTest::newRow("a row without a number or reference is stored again")
+        << QStringList{"淘宝:小店|||王五|书|"} << QStringList{"||王五|文一路3号|书"} << QList<Outcome>{Outcome::New};
     QTest::newRow("rows of one sheet sharing a mark still merge")
-        << QStringList{} << QStringList{"B1|张三|文三路1号|T恤", "B1|张三|文三路1号|袜子"}
+        << QStringList{} << QStringList{"B1||张三|文三路1号|T恤", "B1||张三|文三路1号|袜子"}
         << QList<Outcome>{Outcome::New, Outcome::Merged};
 }
 
@@ -265,12 +300,15 @@ void TestOrderImporter::repeats()
     QFETCH(QStringList, stored);
     QFETCH(QStringList, rows);
     QFETCH(QList<Outcome>, outcomes);
-    for (const QString &s : stored)
-        TestFolder::insertRow(QStringLiteral("order_data"),
-                              {{QStringLiteral("my_id"), s.section(u'|', 0, 0)},
-                               {QStringLiteral("order_sign"), s.section(u'|', 1)},
-                               {QStringLiteral("buy_name"), QStringLiteral("老买家")},
-                               {QStringLiteral("buy_goods"), QStringLiteral("原有商品")}});
+    for (const QString &s : stored) {
+        const QStringList v = s.split(u'|');
+        TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("my_id"), v[0]},
+                                                             {QStringLiteral("order_sign"), v[1]},
+                                                             {QStringLiteral("buy_id"), v[2]},
+                                                             {QStringLiteral("buy_name"), v[3]},
+                                                             {QStringLiteral("buy_goods"), v[4]},
+                                                             {QStringLiteral("hb_dj_id"), v.mid(5).join(u'|')}});
+    }
     const qint64 before = stored.isEmpty() ? 0 : lastId();
     const QStringList storedRows = rowsUpTo(before);
 
@@ -279,7 +317,10 @@ void TestOrderImporter::repeats()
     QList<Outcome> got;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QStringList r = rows[i].split(u'|');
-        got << im.store(int(i) + 2, r[2].isEmpty() ? rec({{1, r[0]}, {12, r[3]}}) : inParts(r[0], r[1], r[2], r[3]));
+        Record f = r[3].isEmpty() ? rec({{12, r[4]}}) : inParts(r[0], r[2], r[3], r[4]);
+        f[1] = r[0];
+        f[2] = r[1];
+        got << im.store(int(i) + 2, f);
     }
     im.commit();
     QCOMPARE(got, outcomes);
@@ -287,6 +328,157 @@ void TestOrderImporter::repeats()
     QCOMPARE(im.lost(), 0);
     // Orders stored before the run are as they were.
     QCOMPARE(rowsUpTo(before), storedRows);
+}
+
+using Columns = QVariantMap;
+
+void TestOrderImporter::mergeOnlyAdds_data()
+{
+    // A stored order typed in by hand, then a sheet row of the same receiver: what the stored
+    // order holds afterwards.
+    QTest::addColumn<Columns>("stored"); // changes to the stored order
+    QTest::addColumn<Columns>("row");    // the row's fields by code
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<Columns>("expected"); // the stored order afterwards (when merged)
+    const Columns noChange;
+    QTest::newRow("empty cells clear nothing, other values replace nothing")
+        << noChange << Columns{{"4", "13700000000"}, {"12", "靠垫"}} << Outcome::Merged
+        << Columns{{"buy_phone1", "13912345678"},
+                   {"wuliu_code", "YT1234567890123"},
+                   {"order_sign", "SG20241214002"},
+                   {"buy_id", "xiaoyu"},
+                   {"my_id", "淘宝:手工"},
+                   {"delivery", "青禾快运"},
+                   {"buy_end", "杭州"},
+                   {"buy_njpm", "玩具"},
+                   {"buy_goods", "玩具熊 1；靠垫"},
+                   {"buy_ly", "周末送"},
+                   {"dj_type", "1"}};
+    QTest::newRow("empty stored fields are filled, marks joined")
+        << Columns{{"buy_phone2", ""}, {"buy_zipcode", ""}, {"wuliu_code", ""}, {"buy_ly", ""}}
+        << Columns{{"1", "TB9"}, {"2", "lin"}, {"5", "0571-8888"}, {"6", "310000"}, {"7", "ZT99"}, {"13", "加急"}}
+        << Outcome::Merged
+        << Columns{{"buy_phone2", "0571-8888"},         {"buy_zipcode", "310000"},    {"wuliu_code", "ZT99"},
+                   {"order_sign", "SG20241214002/TB9"}, {"buy_id", "xiaoyu/lin"},     {"buy_ly", "加急"},
+                   {"buy_goods", "玩具熊 1"},           {"buy_phone1", "13912345678"}};
+    QTest::newRow("a stored message is not repeated")
+        << noChange << Columns{{"13", "周末送"}} << Outcome::Merged << Columns{{"buy_ly", "周末送"}};
+    QTest::newRow("waybill printed: an order of its own")
+        << Columns{{"kd_sign", 1}} << Columns{{"12", "靠垫"}} << Outcome::New << noChange;
+    QTest::newRow("shipped: an order of its own")
+        << Columns{{"kd_sign", 2}} << Columns{{"12", "靠垫"}} << Outcome::New << noChange;
+    QTest::newRow("delivery note printed: an order of its own")
+        << Columns{{"fh_sign", 1}} << Columns{{"12", "靠垫"}} << Outcome::New << noChange;
+    QTest::newRow("absorbed by a merge of the list: an order of its own")
+        << Columns{{"dj_type", -1}, {"hb_dj_id", "7"}} << Columns{{"12", "靠垫"}} << Outcome::New << noChange;
+}
+
+void TestOrderImporter::mergeOnlyAdds()
+{
+    QFETCH(Columns, stored);
+    QFETCH(Columns, row);
+    QFETCH(Outcome, outcome);
+    QFETCH(Columns, expected);
+    QVariantMap hand{{"my_id", "淘宝:手工"},        {"order_sign", "SG20241214002"},
+                     {"buy_id", "xiaoyu"},          {"buy_name", "林小雨"},
+                     {"buy_phone1", "13912345678"}, {"buy_phone2", "0571-1111"},
+                     {"buy_zipcode", "310012"},     {"buy_address_sheng", "浙江省"},
+                     {"buy_address_shi", "杭州市"}, {"buy_address_xian", "西湖区"},
+                     {"buy_address", "文三路90号"}, {"buy_end", "杭州"},
+                     {"buy_goods", "玩具熊 1"},     {"buy_njpm", "玩具"},
+                     {"buy_ly", "周末送"},          {"wuliu_code", "YT1234567890123"},
+                     {"delivery", "青禾快运"}};
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        hand.insert(it.key(), it.value());
+    TestFolder::insertRow(QStringLiteral("order_data"), hand);
+    const qint64 id = lastId();
+    const QStringList before = rowsUpTo(id);
+
+    Record f = rec({{3, QStringLiteral("林小雨")},
+                    {8, QStringLiteral("浙江省")},
+                    {9, QStringLiteral("杭州市")},
+                    {10, QStringLiteral("西湖区")},
+                    {11, QStringLiteral("文三路90号")}});
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        f[it.key().toInt()] = it.value().toString();
+    OrderImporter im(options());
+    im.begin();
+    QCOMPARE(im.store(2, f), outcome);
+    im.commit();
+    if (outcome == Outcome::New) {
+        QCOMPARE(rowsUpTo(id), before);
+        QCOMPARE(count(), 2);
+        QCOMPARE(column(lastId(), "buy_goods"), QStringLiteral("靠垫"));
+        return;
+    }
+    QCOMPARE(count(), 1);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(column(id, it.key()), it.value().toString());
+    // The address and name stay as stored; the row is listed in the reference the order lacked.
+    QCOMPARE(column(id, "buy_address"), QStringLiteral("文三路90号"));
+    QCOMPARE(column(id, "hb_dj_id"), Prefix + QStringLiteral("/2"));
+}
+
+void TestOrderImporter::oneReceiverOneParcel()
+{
+    // Ten buyers of five rows each, the address in one column as most exports have it.
+    OrderImporter im(options());
+    im.begin();
+    for (int r = 0; r < 50; ++r) {
+        const int buyer = r / 5;
+        const Record f = rec({{1, QStringLiteral("NO%1").arg(r)},
+                              {3, QStringLiteral("买家%1").arg(buyer)},
+                              {11, QStringLiteral("江苏省南京市玄武区北京东路%1号").arg(buyer)},
+                              {12, QStringLiteral("商品%1").arg(r)}});
+        QCOMPARE(im.store(r + 2, f), r % 5 == 0 ? Outcome::New : Outcome::Merged);
+    }
+    im.commit();
+    QCOMPARE(im.stored(), 10);
+    QCOMPARE(im.merged(), 40);
+    QCOMPARE(count(), 10);
+    const qint64 first = Database::scalar(QStringLiteral("SELECT min(id) FROM order_data")).toLongLong();
+    QCOMPARE(column(first, "order_sign"), QStringLiteral("NO0/NO1/NO2/NO3/NO4"));
+    QCOMPARE(column(first, "buy_goods"), QStringLiteral("商品0；商品1；商品2；商品3；商品4"));
+    QCOMPARE(column(first, "buy_address_xian"), QStringLiteral("玄武区"));
+    QCOMPARE(column(first, "hb_dj_id"), Prefix + QStringLiteral("/2/3/4/5/6"));
+}
+
+void TestOrderImporter::courierFromPlan()
+{
+    TestFolder::insertRow(QStringLiteral("order_data"),
+                          {{QStringLiteral("buy_name"), QStringLiteral("老客")},
+                           {QStringLiteral("buy_address_sheng"), QStringLiteral("广东省")},
+                           {QStringLiteral("buy_address_shi"), QStringLiteral("广州市")},
+                           {QStringLiteral("buy_address_xian"), QStringLiteral("天河区")},
+                           {QStringLiteral("buy_address"), QStringLiteral("体育西路1号")}});
+    const qint64 noCourier = lastId();
+    QStringList asked;
+    OrderImporter::Options o = options();
+    o.courier = [&](const QString &message, const QString &address) {
+        asked << message + u'@' + address;
+        return address.startsWith(QStringLiteral("广东")) ? QStringLiteral("青禾快运") : QStringLiteral("木棉速递");
+    };
+    OrderImporter im(o);
+    im.begin();
+    // No template: the plan chooses from the message and the address as split.
+    QCOMPARE(im.store(2, rec({{3, QStringLiteral("张三")},
+                              {11, QStringLiteral("广东省深圳市南山区科技园1号")},
+                              {13, QStringLiteral("发顺丰")}})),
+             Outcome::New);
+    QCOMPARE(column(lastId(), "delivery"), QStringLiteral("青禾快运"));
+    // A template of the map is every order's courier.
+    QCOMPARE(im.store(3, rec({{3, QStringLiteral("李四")}, {11, QStringLiteral("北京市东城区1号")}, {14, "圆通"}})),
+             Outcome::New);
+    QCOMPARE(column(lastId(), "delivery"), QStringLiteral("圆通"));
+    // A stored order without a courier gets one; one with a courier keeps it.
+    QCOMPARE(im.store(4, rec({{3, QStringLiteral("老客")}, {11, QStringLiteral("广东省广州市天河区体育西路1号")}})),
+             Outcome::Merged);
+    QCOMPARE(column(noCourier, "delivery"), QStringLiteral("青禾快运"));
+    QCOMPARE(im.store(5, rec({{3, QStringLiteral("张三")}, {11, QStringLiteral("广东省深圳市南山区科技园1号")}})),
+             Outcome::Merged);
+    im.commit();
+    QCOMPARE(asked, (QStringList{QStringLiteral("发顺丰@广东省深圳市南山区科技园1号"),
+                                 QStringLiteral("@广东省广州市天河区体育西路1号")}));
 }
 
 void TestOrderImporter::messagesAndGoods_data()
@@ -357,11 +549,12 @@ void TestOrderImporter::failingRowLeavesNothing()
 {
     OrderImporter im(options());
     im.begin();
-    QCOMPARE(im.store(2, inParts("1", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("a"))),
-             Outcome::New);
-    // A destination longer than its column fails its write: the merge target stays as it was.
+    Record first = inParts("1", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("a"));
+    first[14].clear();
+    QCOMPARE(im.store(2, first), Outcome::New);
+    // A courier longer than its column fails its write: the merge target stays as it was.
     Record tooLong = inParts("2", QStringLiteral("张三"), QStringLiteral("路"), QStringLiteral("b"));
-    tooLong[15] = QString(300, u'x');
+    tooLong[14] = QString(60, u'x');
     QCOMPARE(im.store(3, tooLong), Outcome::Lost);
     Record fresh = tooLong;
     fresh[3] = QStringLiteral("新人");

@@ -44,6 +44,17 @@ std::optional<int> rowNumber(const QString &text)
     return n;
 }
 
+// Whether the map text names a courier template for every order.
+bool templateChosen(const QString &mapText)
+{
+    for (const ColumnMap::Field &f : ColumnMap::readForRun(mapText).fields)
+        if (f.code == ColumnMap::TemplateCode)
+            for (const QString &item : f.items)
+                if (!Vb::Trim(item).isEmpty())
+                    return true;
+    return false;
+}
+
 // The order-row count of a sheet whose last row is `rows`: "0" when the title row is no number.
 QString orderRows(int rows, const QString &titleRow)
 {
@@ -141,7 +152,13 @@ void ExcelImport::reportOpenFailure(int result, const QString &reason)
 bool ExcelImport::Excel_Close_Running(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    while (WorkbookLock::heldElsewhere(path, CalcOffice::profileUrl())) {
+    const QString own = CalcOffice::profileUrl();
+    for (;;) {
+        // A lock left by an office that has ended holds nothing: it goes, as the user would
+        // delete it, also when that office ends while the user is asked.
+        WorkbookLock::removeStale(path, own);
+        if (!WorkbookLock::heldElsewhere(path, own))
+            return true;
         const int answer = m_shell.msgBox(QStringLiteral("注意：Excel文件打开时不能提取！\r\n"
                                                          "请先关闭 %1，再点击【确定】；点击【取消】不提取。")
                                               .arg(name),
@@ -149,7 +166,6 @@ bool ExcelImport::Excel_Close_Running(const QString &path)
         if (answer != MsgBoxAnswer::OK)
             return false;
     }
-    return true;
 }
 
 void ExcelImport::Excel_Open(Form_Excel &w)
@@ -312,6 +328,19 @@ void ExcelImport::Excel_Import()
     }
     closeBook();
 
+    // Without a template in the map each order's courier comes from the courier plan, as a
+    // captured order's does. When couriers or the plan are missing the user is told once,
+    // before the run holds the window, and the orders keep no courier (saving the plan gives
+    // them one).
+    bool planChooses = false;
+    if (!templateChosen(w->Text_jg->text())) {
+        planChooses = m_host.courierChoiceReady();
+        if (!planChooses) {
+            QString message;
+            m_host.KDFA(message, QString());
+        }
+    }
+
     if (!Excel_Close_Running(s.Excel_Path))
         return;
     std::optional<InputHold> hold(std::in_place);
@@ -388,6 +417,12 @@ void ExcelImport::Excel_Import()
     options.rowRefPrefix = s.Excel_Path + QStringLiteral("|F|") + s.Excel_Sheet_Name + QStringLiteral("|S|") +
                            back.first + u'/' + back.second + QStringLiteral("|L|");
     options.areas = m_host.areaTable();
+    if (planChooses) {
+        options.courier = [this](const QString &message, const QString &address) {
+            QString m = message;
+            return m_host.KDFA(m, address);
+        };
+    }
     OrderImporter importer(options);
     const int sheetRows = Vb::IsNumeric(titleRowText) ? static_cast<int>(rows - Vb::Val(titleRowText)) : 0;
     bool storedAll = false;

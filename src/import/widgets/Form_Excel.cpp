@@ -229,15 +229,13 @@ void Form_Excel::Command_tq_execl_Click()
         refuse(QStringLiteral("地址不能空，请匹配！"));
         return;
     }
-    QComboBox *templates = Combo_Excel[ColumnMap::TemplateRow];
     if (isUnset(ColumnMap::TemplateRow)) {
-        if (templates->count() == 0) {
+        if (Combo_Excel[ColumnMap::TemplateRow]->count() == 0) {
             refuse(QStringLiteral("请选择快递单模版，如果没有，请先下载模版！"));
             return;
         }
-        templates->setCurrentIndex(0);
-        templates->setEditText(templates->itemText(0));
-        Combo_Excel_label[ColumnMap::TemplateRow]->setText(templates->itemText(0));
+        // No template chosen: each order gets its courier from the courier plan in the run.
+        Combo_Excel_label[ColumnMap::TemplateRow]->clear();
     }
     hide();
     Text_jg->setText(ColumnMap::text(sender, mappings()));
