@@ -214,6 +214,21 @@ QString waitReason(const QueueRead &read)
     return parts.join(QStringLiteral("；"));
 }
 
+QString failureWords(const Cups::Job &job)
+{
+    QStringList reasons = shownReasons(job.printerReasons);
+    if (job.printerStateMessage.isEmpty() && reasons.isEmpty()) {
+        // The job's own reasons, without the one that only says its processing stopped.
+        for (const QString &r : shownReasons(job.reasons)) {
+            if (r != u"processing-to-stop-point")
+                reasons << r;
+        }
+    }
+    const QString message =
+        job.printerStateMessage.isEmpty() ? QString() : QStringLiteral("：") + job.printerStateMessage;
+    return message + inBrackets(reasons);
+}
+
 } // namespace PrinterStatus
 
 QString CheckPrinter(QString &printerName, QString &PrinterInfo, QString &JobInfo, QueueRead *read)

@@ -61,6 +61,11 @@ namespace PrinterStatus {
 // and state reasons, a printer reporting a problem, a held or stopped job or one carrying a
 // state message ("Filter failed"). "" when the queue reports nothing of the kind.
 QString waitReason(const QueueRead &read);
+// Why the queue ended a job without printing it, in its own words, to follow "打印失败": "：" and
+// the job's printer-state-message ("：paper jam"), then the queue's state reasons at the job's end
+// in brackets ("（media-jam-error）"), or the job's own state reasons when the queue gave neither;
+// "" when nothing is said.
+QString failureWords(const Cups::Job &job);
 } // namespace PrinterStatus
 
 // Reads the state and the active jobs of `printerName`'s queue (the current default destination

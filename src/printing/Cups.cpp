@@ -65,29 +65,156 @@ Cups::Job readJob(ipp_attribute_t *&attr, ipp_t *response)
             job.printerStateMessage = text(ippGetString(attr, 0, nullptr));
         else if (n == "job-state-reasons")
             job.reasons = strings(attr);
+        else if (n == "job-printer-state-reasons")
+            job.printerReasons = strings(attr);
         else if (n == "job-printer-uri")
             job.printer = QUrl::fromPercentEncoding(QByteArray(ippGetString(attr, 0, nullptr)).split('/').last());
     }
     return job;
 }
 
-// The error of the last failed call, kept here so that clean-up calls do not replace it.
-int s_error = 0;
-QString s_errorText;
+// The error of the last failed call of this thread, kept here so that clean-up calls do not
+// replace it.
+thread_local int s_error = 0;
+thread_local QString s_errorText;
+thread_local bool s_timedOut = false;
 
+void setError(int error, const QString &text, bool timedOut = false)
+{
+    s_error = error;
+    s_errorText = text;
+    s_timedOut = timedOut;
+}
+
+void setTimedOut()
+{
+    setError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, QStringLiteral("The print server did not answer in time."), true);
+}
+
+// The calling thread's connection to the scheduler: made at the first call, and again after a
+// call that left it broken or mid-request (a late answer must never be read as the answer to
+// the next request) or when the scheduler's address has changed. Every wait on it for the
+// scheduler ends after the thread's time-out: the time-out callback gives up at once.
+struct Connection
+{
+    http_t *http = nullptr;
+    QByteArray server;
+    int timeoutMs = Cups::DefaultTimeoutMs;
+
+    Connection() = default;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    ~Connection() { close(); }
+
+    void close()
+    {
+        if (http)
+            httpClose(http);
+        http = nullptr;
+    }
+};
+thread_local Connection t_connection;
+
+int giveUp(http_t *, void *)
+{
+    return 0;
+}
+
+// The connection, or null with the last error set when the scheduler cannot be reached.
+http_t *connection()
+{
+    Connection &c = t_connection;
+    const QByteArray server(cupsServer());
+    if (c.http && c.server != server)
+        c.close();
+    if (!c.http) {
+        c.server = server;
+        errno = 0;
+        c.http =
+            httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, c.timeoutMs, nullptr);
+        if (!c.http) {
+            if (errno == ETIMEDOUT)
+                setTimedOut();
+            else
+                setError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+                         QStringLiteral("Unable to connect to the print server: ") +
+                             QString::fromLocal8Bit(std::strerror(errno ? errno : ECONNREFUSED)));
+            return nullptr;
+        }
+        httpSetTimeout(c.http, c.timeoutMs / 1000.0, giveUp, nullptr);
+    }
+    return c.http;
+}
+
+// Notes the failure of the call just made on the connection; always false. A connection the
+// call left broken or mid-request is closed, and a scheduler that did not answer in time says
+// so.
 bool failed()
 {
-    s_error = static_cast<int>(cupsLastError());
-    s_errorText = text(cupsLastErrorString());
+    setError(static_cast<int>(cupsLastError()), text(cupsLastErrorString()));
+    Connection &c = t_connection;
+    if (c.http) {
+        const int error = httpError(c.http);
+        if (error != 0 || httpGetState(c.http) != HTTP_STATE_WAITING) {
+            if (error == ETIMEDOUT || error == EAGAIN || error == EWOULDBLOCK)
+                setTimedOut();
+            c.close();
+        }
+    }
     return false;
 }
 
-const char *const kJobAttributes[] = {"job-id",           "job-name",         "job-state", "job-printer-state-message",
-                                      "job-state-reasons", "job-printer-uri"};
+// A request's answer, or null (the last error set) when it failed or carries an error status.
+ipp_t *doRequest(ipp_t *request, const char *resource, int infile = -1)
+{
+    http_t *http = connection();
+    if (!http) {
+        ippDelete(request);
+        return nullptr;
+    }
+    ipp_t *response = cupsDoIORequest(http, request, resource, infile, -1);
+    if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        ippDelete(response);
+        failed();
+        return nullptr;
+    }
+    return response;
+}
+
+const char *const kJobAttributes[] = {"job-id",          "job-name",          "job-state",
+                                      "job-printer-state-message", "job-state-reasons",
+                                      "job-printer-state-reasons", "job-printer-uri"};
+
+// The printer-name a queue's scheduler gives for a name, or "" (the last error set) when it has
+// no such queue or cannot be asked.
+QString queueName(const QString &name)
+{
+    ipp_t *rq = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(rq, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
+    ippAddString(rq, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    Ipp response(doRequest(rq, "/"));
+    if (!response)
+        return {};
+    ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME);
+    const QString found = a ? text(ippGetString(a, 0, nullptr)) : QString();
+    if (found.isEmpty())
+        setError(IPP_STATUS_ERROR_NOT_FOUND, QStringLiteral("The printer or class does not exist."));
+    return found;
+}
 
 } // namespace
 
 namespace Cups {
+
+void setTimeout(int ms)
+{
+    Connection &c = t_connection;
+    if (c.timeoutMs == ms)
+        return;
+    c.timeoutMs = ms;
+    if (c.http)
+        httpSetTimeout(c.http, ms / 1000.0, giveUp, nullptr);
+}
 
 int lastError()
 {
@@ -99,10 +226,20 @@ QString lastErrorText()
     return s_errorText;
 }
 
+bool lastCallTimedOut()
+{
+    return s_timedOut;
+}
+
 QStringList printerNames()
 {
+    http_t *http = connection();
+    if (!http)
+        return {};
     cups_dest_t *dests = nullptr;
-    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int n = cupsGetDests2(http, &dests);
+    if (n == 0)
+        failed();
     QStringList names;
     for (int i = 0; i < n; ++i) {
         if (!dests[i].instance) {
@@ -119,32 +256,45 @@ bool hasPrinter(const QString &name)
 {
     if (name.isEmpty())
         return false;
-    // One destination asked for by name, not all of them listed; the name must match exactly.
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, utf8(name).constData(), nullptr);
-    const bool found = dest && !dest->instance && text(dest->name) == name;
-    if (dest)
-        cupsFreeDests(1, dest);
-    return found;
+    // One queue asked for by name, not all of them listed (nor looked for on the network, which
+    // libcups does through a connection of its own without a time-out); the name must match
+    // exactly.
+    return queueName(name) == name;
 }
 
 QString defaultPrinter()
 {
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-    const QString name = dest ? text(dest->name) : QString();
-    if (dest)
-        cupsFreeDests(1, dest);
+    http_t *http = connection();
+    if (!http)
+        return {};
+    // Without a name libcups asks only the user's settings and this connection's scheduler.
+    cups_dest_t *dest = cupsGetNamedDest(http, nullptr, nullptr);
+    if (!dest) {
+        failed();
+        return {};
+    }
+    const QString name = text(dest->name);
+    cupsFreeDests(1, dest);
     return name;
 }
 
 bool setDefaultPrinter(const QString &name, QString *error)
 {
+    http_t *http = connection();
+    if (!http) {
+        if (error)
+            *error = s_errorText;
+        return false;
+    }
     cups_dest_t *dests = nullptr;
-    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int n = cupsGetDests2(http, &dests);
     cups_dest_t *chosen = name.isEmpty() ? nullptr : cupsGetDest(utf8(name).constData(), nullptr, n, dests);
     if (!chosen) {
         cupsFreeDests(n, dests);
-        s_error = IPP_STATUS_ERROR_NOT_FOUND;
-        s_errorText = QStringLiteral("The printer name is invalid.");
+        if (n == 0)
+            failed();
+        if (n > 0 || !s_timedOut)
+            setError(IPP_STATUS_ERROR_NOT_FOUND, QStringLiteral("The printer name is invalid."));
         if (error)
             *error = s_errorText;
         return false;
@@ -152,7 +302,7 @@ bool setDefaultPrinter(const QString &name, QString *error)
     for (int i = 0; i < n; ++i)
         dests[i].is_default = 0;
     chosen->is_default = 1;
-    const bool ok = cupsSetDests2(CUPS_HTTP_DEFAULT, n, dests) == 0 || failed();
+    const bool ok = cupsSetDests2(http, n, dests) == 0 || failed();
     cupsFreeDests(n, dests);
     if (!ok && error)
         *error = s_errorText;
@@ -162,19 +312,10 @@ bool setDefaultPrinter(const QString &name, QString *error)
 bool openPrinter(const QString &name)
 {
     if (name.isEmpty()) {
-        s_error = IPP_STATUS_ERROR_NOT_FOUND;
-        s_errorText = QStringLiteral("The printer or class does not exist.");
+        setError(IPP_STATUS_ERROR_NOT_FOUND, QStringLiteral("The printer or class does not exist."));
         return false;
     }
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, utf8(name).constData(), nullptr);
-    if (!dest) {
-        failed();
-        if (s_error <= IPP_STATUS_OK_EVENTS_COMPLETE)
-            s_error = IPP_STATUS_ERROR_NOT_FOUND;
-        return false;
-    }
-    cupsFreeDests(1, dest);
-    return true;
+    return !queueName(name).isEmpty();
 }
 
 bool readPrinter(const QString &name, Printer *printer)
@@ -186,9 +327,9 @@ bool readPrinter(const QString &name, Printer *printer)
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(attrs)),
                   nullptr, attrs);
-    Ipp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-    if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return failed();
+    Ipp response(doRequest(request, "/"));
+    if (!response)
+        return false;
     Printer p;
     p.name = name;
     if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME))
@@ -217,9 +358,9 @@ bool activeJobs(const QString &name, QList<Job> *jobs)
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(std::size(kJobAttributes)), nullptr, kJobAttributes);
-    Ipp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-    if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return failed();
+    Ipp response(doRequest(request, "/"));
+    if (!response)
+        return false;
     QList<Job> out;
     for (ipp_attribute_t *attr = ippFirstAttribute(response.get()); attr; attr = ippNextAttribute(response.get())) {
         if (ippGetGroupTag(attr) != IPP_TAG_JOB)
@@ -244,14 +385,16 @@ bool jobById(int id, Job *job)
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(std::size(kJobAttributes)), nullptr, kJobAttributes);
-    Ipp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-    if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return failed();
+    Ipp response(doRequest(request, "/"));
+    if (!response)
+        return false;
     ipp_attribute_t *attr = ippFirstAttribute(response.get());
     while (attr && ippGetGroupTag(attr) != IPP_TAG_JOB)
         attr = ippNextAttribute(response.get());
-    if (!attr)
-        return failed();
+    if (!attr) {
+        setError(IPP_STATUS_ERROR_NOT_FOUND, QStringLiteral("The job does not exist."));
+        return false;
+    }
     Job j = readJob(attr, response.get());
     if (j.id == 0)
         j.id = id;
@@ -295,35 +438,33 @@ int sendPdf(const QString &printer, const QString &title, const QByteArray &pdf,
         at += written ? n : 0;
     }
     if (!written || ::lseek(fd, 0, SEEK_SET) != 0) {
+        const int error = errno;
         if (fd >= 0)
             ::close(fd);
         ippDelete(request);
-        s_error = IPP_STATUS_ERROR_INTERNAL;
-        s_errorText = QString::fromLocal8Bit(std::strerror(errno));
+        setError(IPP_STATUS_ERROR_INTERNAL, QString::fromLocal8Bit(std::strerror(error)));
         return 0;
     }
     const QByteArray resource = QByteArrayLiteral("/printers/") + QUrl::toPercentEncoding(printer);
-    Ipp response(cupsDoIORequest(CUPS_HTTP_DEFAULT, request, resource.constData(), fd, -1));
+    Ipp response(doRequest(request, resource.constData(), fd));
     ::close(fd);
+    if (!response)
+        return 0;
     int id = 0;
-    if (response && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) {
-        if (ipp_attribute_t *a = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER))
-            id = ippGetInteger(a, 0);
-    }
+    if (ipp_attribute_t *a = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER))
+        id = ippGetInteger(a, 0);
     if (id > 0)
         return id;
-    failed();
-    if (s_error <= IPP_STATUS_OK_EVENTS_COMPLETE) {
-        s_error = IPP_STATUS_ERROR_INTERNAL;
-        s_errorText = QStringLiteral("The scheduler gave no job id.");
-    }
+    setError(IPP_STATUS_ERROR_INTERNAL, QStringLiteral("The scheduler gave no job id."));
     return 0;
 }
 
 bool cancelJob(const QString &printer, int id)
 {
-    return cupsCancelJob2(CUPS_HTTP_DEFAULT, utf8(printer).constData(), id, 0) <= IPP_STATUS_OK_EVENTS_COMPLETE ||
-           failed();
+    http_t *http = connection();
+    if (!http)
+        return false;
+    return cupsCancelJob2(http, utf8(printer).constData(), id, 0) <= IPP_STATUS_OK_EVENTS_COMPLETE || failed();
 }
 
 } // namespace Cups

@@ -6,18 +6,29 @@
 #include <QStringList>
 
 // The print spooler: the CUPS scheduler named by the user's client settings (CUPS_SERVER when
-// set), reached through libcups on the calling thread. Every call blocks until the scheduler
-// answers. Failures carry CUPS's last error (an IPP status code) and its text.
+// set), reached through libcups on the calling thread. Each thread has a connection of its own,
+// and no call waits longer than that thread's time-out for the scheduler: a scheduler that
+// stops answering (hung, or stopped) fails the call instead of holding the thread. Failures
+// carry CUPS's last error (an IPP status code) and its text, per thread.
 namespace Cups {
+
+// How long a call of the calling thread waits at most for the scheduler to send or take data: a
+// request that gets no answer fails after about this long (plus up to a second that libcups
+// waits for the scheduler's go-ahead to send the request's body). Applies to the calls that
+// follow.
+constexpr int DefaultTimeoutMs = 3000;
+void setTimeout(int ms);
 
 // CUPS's last error after a failed call, as a number (an ipp_status_t value) and its text.
 int lastError();
 QString lastErrorText();
+// Whether the last failed call of this thread failed because the scheduler did not answer in
+// time (lastError() is then IPP_STATUS_ERROR_SERVICE_UNAVAILABLE).
+bool lastCallTimedOut();
 
 // The destinations the scheduler and the user's settings name, in their order (by name).
 QStringList printerNames();
-// Whether a destination of exactly this name exists (CUPS itself ignores case); asks for that
-// one destination only.
+// Whether the scheduler has a queue of exactly this name; asks for that one queue only.
 bool hasPrinter(const QString &name);
 // The user's default destination ("" when there is none).
 QString defaultPrinter();
@@ -44,6 +55,7 @@ struct Job
     JobState state = JobState::Unknown;
     QString printerStateMessage; // job-printer-state-message ("" when none)
     QStringList reasons;         // job-state-reasons
+    QStringList printerReasons;  // job-printer-state-reasons: the queue's reasons at the job's end
     QString printer;             // the queue it was sent to (from job-printer-uri)
 };
 
@@ -59,7 +71,8 @@ struct Printer
     QString info;
 };
 
-// Whether the destination exists (the spooler's "open"); false sets the last error.
+// Whether the scheduler has a queue of that name (CUPS itself ignores case); false sets the
+// last error.
 bool openPrinter(const QString &name);
 // The destination's state and description. False on failure (last error set).
 bool readPrinter(const QString &name, Printer *printer);
@@ -67,7 +80,7 @@ bool readPrinter(const QString &name, Printer *printer);
 // failure (last error set).
 bool activeJobs(const QString &name, QList<Job> *jobs);
 // One job by id, whatever its state, while the scheduler still keeps it. False when it is not
-// known (any more) or cannot be read.
+// known (any more: lastError() IPP_STATUS_ERROR_NOT_FOUND) or cannot be read.
 bool jobById(int id, Job *job);
 
 // Media and orientation of a document.

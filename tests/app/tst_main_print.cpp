@@ -82,6 +82,9 @@ private slots:
     void waitingSaysWhy_data();
     void waitingSaysWhy();
     void refusedDocumentStopsTheRun();
+    void failedJobSaysWhy_data();
+    void failedJobSaysWhy();
+    void hungServerLeavesTheWindowAnswering();
     void customTextsPrintWhereThePreviewDrawsThem();
 
 private:
@@ -536,6 +539,93 @@ void TestMainPrint::refusedDocumentStopsTheRun()
     QVERIFY(!f->printRun()->isRunning());
     QVERIFY(TestQueues::jobsSince(first).isEmpty());
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign <> 0")).toInt(), 0);
+}
+
+void TestMainPrint::failedJobSaysWhy_data()
+{
+    QTest::addColumn<QString>("reason");  // the state reason the printer reports
+    QTest::addColumn<QString>("message"); // and its words
+    QTest::addColumn<QString>("why");     // what the run's message then says
+
+    QTest::newRow("paper jam") << "media-jam-error" << "paper jam" << "打印失败：paper jam（media-jam-error）";
+    QTest::newRow("words only") << "" << "Unable to reach the printer" << "打印失败：Unable to reach the printer";
+    QTest::newRow("nothing said") << "" << "" << "打印失败";
+}
+
+void TestMainPrint::failedJobSaysWhy()
+{
+    QFETCH(QString, reason);
+    QFETCH(QString, message);
+    QFETCH(QString, why);
+    // A printer that fails every job, saying why.
+    const QString queue = QStringLiteral("VqpoFail-") + TestQueues::programTag();
+    QVERIFY(TestQueues::makeFailing(queue, reason, message));
+    struct Removal
+    {
+        QString queue;
+        ~Removal() { TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}); }
+    } removal{queue};
+    writeSetting(QStringLiteral("Print_kd_default.dat"), queue);
+    QVERIFY(OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0")));
+    auto f = showWindow(2);
+    QVERIFY(f);
+    QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    // The run stops at the first order with the queue's reason; nothing is marked printed.
+    QCOMPARE(m_case.fx->shown, QStringList{QStringLiteral("Velto打单|48|") +
+                                           PrintRun::jobFailedMessage(QStringLiteral("快递单-淘宝:2"),
+                                                                      QStringLiteral("淘宝:2"), why)});
+    QCOMPARE(f->printRun()->Print_pos, 1);
+    QVERIFY(!f->printRun()->isRunning());
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign <> 0")).toInt(), 0);
+}
+
+void TestMainPrint::hungServerLeavesTheWindowAnswering()
+{
+    // A scheduler of this test's own, which it stops while the run waits on it.
+    TestQueues::OwnScheduler own;
+    QVERIFY2(own.isUp(), "the test's own scheduler did not start");
+    const QString queue = TestQueues::OwnScheduler::Hold;
+    writeSetting(QStringLiteral("Print_kd_default.dat"), queue);
+    QVERIFY(OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0")));
+    auto f = showWindow(2);
+    QVERIFY(f);
+    // The first waybill waits in the stopped queue.
+    QVERIFY(TestQueues::stop(queue));
+    PrintRun *run = f->printRun();
+    QLabel *wait = f->printProgress()->Label_print_wait;
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_COMPARE_WITH_TIMEOUT(run->sentJobs().size(), 1, TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(wait->text().startsWith(QStringLiteral("等待中：")), TestWait::Ceiling);
+
+    // The window's pulse: a tick every 10 ms, counted while the scheduler answers nothing.
+    int ticks = 0;
+    QTimer pulse;
+    pulse.setTimerType(Qt::PreciseTimer);
+    connect(&pulse, &QTimer::timeout, [&] { ++ticks; });
+    QVERIFY(own.stop());
+    pulse.start(10);
+    // The window goes on answering and says that the queue cannot be read; the scheduler is still
+    // stopped then (it goes on by itself only after a minute).
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 300 && wait->text() == PrintRun::queueUnreadableText(PrintRun::noAnswerText()),
+                             TestWait::Ceiling);
+    QVERIFY2(own.isStopped(), "the window answered only once the scheduler went on");
+    QVERIFY(!wait->isHidden());
+    QVERIFY(PrintWindowCase::showsWhole(wait));
+    QCOMPARE(run->Print_pos, 1);
+    QVERIFY(run->isRunning());
+    pulse.stop();
+
+    // The scheduler goes on and the queue moves: the run goes on as ever.
+    QVERIFY(own.resume());
+    QVERIFY(TestQueues::start(queue));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt(), 2);
+    QVERIFY(wait->isHidden());
+    QCOMPARE(f->printProgress()->Label_print_state->text(), PrintRun::finishedText(2));
 }
 
 void TestMainPrint::customTextsPrintWhereThePreviewDrawsThem()

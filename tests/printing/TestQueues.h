@@ -15,10 +15,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <cups/cups.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace TestQueues {
@@ -159,6 +162,151 @@ inline QList<Cups::Job> jobsSince(int after)
     }
     return out;
 }
+
+// Makes a queue whose device fails every job, as a printer does that reports a jam: the backend
+// says `message` (the queue's printer-state-message; "" for none) and the state reason `reason`
+// ("" for none), then fails, and the scheduler aborts the job. Its backend `vqpofail` is added to
+// the scheduler's folder (test.sh's, or another's given as `cupsDir`).
+inline bool makeFailing(const QString &queue, const QString &reason, const QString &message,
+                        const QString &cupsDir = qEnvironmentVariable("VQPO_CUPS_DIR"))
+{
+    static const QByteArray backend = "#!/bin/sh\n"
+                                      "# vqpofail:/<reason>/<message, _ for a blank>, - for none: fails every job.\n"
+                                      "[ $# -eq 0 ] && exit 0\n"
+                                      "cat >/dev/null 2>&1 <\"${6:-/dev/null}\"\n"
+                                      "path=${DEVICE_URI#vqpofail:/}\n"
+                                      "reason=${path%%/*}\n"
+                                      "message=$(printf '%s' \"${path#*/}\" | tr _ ' ')\n"
+                                      "[ \"$reason\" = - ] || echo \"STATE: +$reason\" >&2\n"
+                                      "[ \"$message\" = - ] || echo \"ERROR: $message\" >&2\n"
+                                      "exit 1\n";
+    if (cupsDir.isEmpty())
+        return false;
+    // Written whole under its name (programs side by side write the same file), mode 0700: the
+    // scheduler runs it as itself.
+    const QString file = cupsDir + QStringLiteral("/bin/backend/vqpofail");
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(backend) != backend.size() ||
+        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) || !f.commit())
+        return false;
+    const QString uri = QStringLiteral("vqpofail:/%1/%2")
+                            .arg(reason.isEmpty() ? QStringLiteral("-") : reason,
+                                 message.isEmpty() ? QStringLiteral("-") : QString(message).replace(u' ', u'_'));
+    return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), uri,
+                                           QStringLiteral("-o"), QStringLiteral("printer-error-policy=abort-job")});
+}
+
+// A scheduler of its own, for a test that stops it (SIGSTOP) while the program waits on it: the
+// other test programs, which share test.sh's scheduler, never wait on it. It is started by
+// test.sh's own script in a shell that owns it: the shell stops it when asked, lets it go on when
+// asked or after a minute at most, and lets it go on and ends it when the test ends, even when
+// the test dies (the shell then reads the end of its input). While the object lives the calls of
+// this program go to it (CUPS_SERVER for the threads started from now on, and this thread's
+// server); its queues are VqpoPdf, VqpoPdf2 and VqpoHold, as on test.sh's scheduler.
+class OwnScheduler
+{
+public:
+    OwnScheduler()
+    {
+        static const char *const shell =
+            "BUILD_DIR=$1; . \"$2\" >&2\n"
+            "[ -n \"${VQPO_CUPSD_PID:-}\" ] && [ -n \"${CUPS_SERVER:-}\" ] || exit 1\n"
+            "printf '%s\\n%s\\n%s\\n' \"$VQPO_CUPSD_PID\" \"$CUPS_SERVER\" \"$VQPO_CUPS_DIR\"\n"
+            "while read -r line; do\n"
+            "  [ \"$line\" = stop ] || continue\n"
+            "  kill -STOP \"$VQPO_CUPSD_PID\"; echo stopped\n"
+            "  read -r -t 60 _\n"
+            "  kill -CONT \"$VQPO_CUPSD_PID\"; echo resumed\n"
+            "done\n"
+            "kill -CONT \"$VQPO_CUPSD_PID\"\n"
+            "vqpo_cups_stop\n";
+        if (!m_build.isValid())
+            return;
+        m_shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_shell.start(QStringLiteral("bash"),
+                      {QStringLiteral("-c"), QString::fromLatin1(shell), QStringLiteral("vqpo-own-cups"), m_build.path(),
+                       QStringLiteral(VQPO_SOURCE_DIR "/scripts/test.d/20-cups.sh")});
+        const QString pid = readLine();
+        m_server = readLine();
+        m_dir = readLine();
+        m_pid = pid.toInt();
+        if (m_pid <= 0 || m_server.isEmpty())
+            return;
+        m_oldServer = qgetenv("CUPS_SERVER");
+        m_hadServer = qEnvironmentVariableIsSet("CUPS_SERVER");
+        qputenv("CUPS_SERVER", QFile::encodeName(m_server));
+        cupsSetServer(QFile::encodeName(m_server).constData());
+    }
+
+    ~OwnScheduler()
+    {
+        if (m_pid > 0) {
+            if (m_hadServer)
+                qputenv("CUPS_SERVER", m_oldServer);
+            else
+                qunsetenv("CUPS_SERVER");
+            cupsSetServer(nullptr);
+        }
+        if (m_shell.state() != QProcess::NotRunning) {
+            m_shell.closeWriteChannel();
+            if (!m_shell.waitForFinished(TestWait::Ceiling))
+                qWarning("the shell of the test's own scheduler did not end");
+        }
+    }
+
+    OwnScheduler(const OwnScheduler &) = delete;
+    OwnScheduler &operator=(const OwnScheduler &) = delete;
+
+    bool isUp() const { return m_pid > 0 && !m_server.isEmpty(); }
+    QString outFolder() const { return m_dir + QStringLiteral("/out"); }
+    QString folder() const { return m_dir; }
+
+    // Stops the scheduler (it answers nothing until it goes on again); true once it is stopped.
+    bool stop()
+    {
+        m_shell.write("stop\n");
+        return readLine() == u"stopped" && QTest::qWaitFor([this] { return isStopped(); }, TestWait::Ceiling);
+    }
+    // Lets it go on.
+    bool resume()
+    {
+        m_shell.write("\n");
+        return readLine() == u"resumed";
+    }
+    // Whether the scheduler's process is stopped now.
+    bool isStopped() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        return close > 0 && line.mid(close + 2, 1) == "T";
+    }
+
+    inline static const QString Pdf = QStringLiteral("VqpoPdf");
+    inline static const QString Hold = QStringLiteral("VqpoHold");
+
+private:
+    QString readLine()
+    {
+        QDeadlineTimer deadline(TestWait::Ceiling);
+        while (!m_shell.canReadLine()) {
+            if (m_shell.state() == QProcess::NotRunning || deadline.hasExpired())
+                return {};
+            m_shell.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+        }
+        return QString::fromLocal8Bit(m_shell.readLine()).trimmed();
+    }
+
+    QTemporaryDir m_build;
+    QProcess m_shell;
+    int m_pid = 0;
+    QString m_server;
+    QString m_dir;
+    QByteArray m_oldServer;
+    bool m_hadServer = false;
+};
 
 // The output of a job of the PDF queue, and its title.
 inline QString pdfOf(int id)

@@ -8,6 +8,7 @@
 #include "waybill/Scrambler.h"
 
 #include <QtTest>
+#include <functional>
 
 using Cups::JobState;
 
@@ -22,6 +23,8 @@ private slots:
     void printerWords();
     void jobLine_data();
     void jobLine();
+    void failureWords_data();
+    void failureWords();
 
     void offsetsFileName();
     void offsetsParse_data();
@@ -32,6 +35,7 @@ private slots:
     void waitingAndHeldJobs();
     void sentJobCompletes();
     void defaultPrinter();
+    void callsEndWhileTheSchedulerIsStopped();
 };
 
 void TstCups::initTestCase()
@@ -96,6 +100,40 @@ void TstCups::jobLine()
     job.state = JobState(state);
     job.printerStateMessage = message;
     QCOMPARE(PrinterStatus::jobLine(job), line);
+}
+
+void TstCups::failureWords_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("printerReasons");
+    QTest::addColumn<QStringList>("jobReasons");
+    QTest::addColumn<QString>("words");
+    const QStringList stopPoint{QStringLiteral("processing-to-stop-point")};
+    QTest::newRow("message and reason") << "paper jam" << QStringList{QStringLiteral("media-jam-error")} << stopPoint
+                                        << "：paper jam（media-jam-error）";
+    QTest::newRow("message only") << "Unable to open device" << QStringList{QStringLiteral("none")} << stopPoint
+                                  << "：Unable to open device";
+    QTest::newRow("reasons only")
+        << "" << QStringList{QStringLiteral("media-empty-error"), QStringLiteral("cover-open-warning")} << stopPoint
+        << "（media-empty-error, cover-open-warning）";
+    QTest::newRow("the job's own reason") << "" << QStringList{QStringLiteral("none")}
+                                          << QStringList{QStringLiteral("aborted-by-system")} << "（aborted-by-system）";
+    QTest::newRow("nothing said") << "" << QStringList{QStringLiteral("none")} << stopPoint << "";
+}
+
+void TstCups::failureWords()
+{
+    QFETCH(QString, message);
+    QFETCH(QStringList, printerReasons);
+    QFETCH(QStringList, jobReasons);
+    QFETCH(QString, words);
+    Cups::Job job;
+    job.id = 1;
+    job.state = JobState::Aborted;
+    job.printerStateMessage = message;
+    job.printerReasons = printerReasons;
+    job.reasons = jobReasons;
+    QCOMPARE(PrinterStatus::failureWords(job), words);
 }
 
 void TstCups::offsetsFileName()
@@ -266,6 +304,59 @@ void TstCups::defaultPrinter()
     QString name, info, jobs;
     QCOMPARE(CheckPrinter(name, info, jobs), PrinterStatus::Retrieved);
     QCOMPARE(name, TestQueues::Pdf);
+}
+
+void TstCups::callsEndWhileTheSchedulerIsStopped()
+{
+    if (!TestQueues::available())
+        QSKIP("the private CUPS scheduler of test.sh is not running");
+    TestQueues::OwnScheduler own;
+    QVERIFY2(own.isUp(), "the test's own scheduler did not start");
+    // A short time-out keeps the test short; the default one ends the calls the same way.
+    Cups::setTimeout(500);
+    struct Restore
+    {
+        ~Restore() { Cups::setTimeout(Cups::DefaultTimeoutMs); }
+    } restore;
+    const QString queue = TestQueues::OwnScheduler::Hold;
+    QVERIFY(TestQueues::stop(queue));
+    const int job = Cups::sendPdf(queue, QStringLiteral("快递单-H1"), "%PDF-1.4\n", {});
+    QVERIFY2(job > 0, qPrintable(Cups::lastErrorText()));
+
+    QVERIFY(own.stop());
+    // Each call gives up while the scheduler is still stopped, and says that it got no answer.
+    const QList<std::pair<const char *, std::function<bool()>>> calls{
+        {"hasPrinter", [&] { return Cups::hasPrinter(queue); }},
+        {"openPrinter", [&] { return Cups::openPrinter(queue); }},
+        {"readPrinter", [&] { Cups::Printer p; return Cups::readPrinter(queue, &p); }},
+        {"activeJobs", [&] { QList<Cups::Job> jobs; return Cups::activeJobs(queue, &jobs); }},
+        {"jobById", [&] { Cups::Job j; return Cups::jobById(job, &j); }},
+        {"sendPdf", [&] { return Cups::sendPdf(queue, QStringLiteral("快递单-H2"), "%PDF-1.4\n", {}) > 0; }},
+        {"cancelJob", [&] { return Cups::cancelJob(queue, job); }},
+        {"defaultPrinter", [&] { return !Cups::defaultPrinter().isEmpty(); }},
+        {"printerNames", [&] { return !Cups::printerNames().isEmpty(); }},
+        {"setDefaultPrinter", [&] { return Cups::setDefaultPrinter(queue); }},
+        {"CheckPrinter", [&] {
+             QString name = queue, info, jobs;
+             return CheckPrinter(name, info, jobs) == PrinterStatus::Retrieved;
+         }},
+    };
+    for (const auto &[name, call] : calls) {
+        QVERIFY2(!call(), name);
+        QVERIFY2(own.isStopped(), qPrintable(QStringLiteral("%1 answered only once the scheduler went on").arg(QLatin1String(name))));
+        QVERIFY2(Cups::lastCallTimedOut(), name);
+        QCOMPARE(Cups::lastError(), int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
+    }
+
+    // Going on, the scheduler answers the next calls: nothing of a call given up is left over.
+    QVERIFY(own.resume());
+    Cups::Job j;
+    QVERIFY2(Cups::jobById(job, &j), qPrintable(Cups::lastErrorText()));
+    QCOMPARE(j.title, QStringLiteral("快递单-H1"));
+    QVERIFY(Cups::hasPrinter(queue));
+    // (The cancel given up above may have reached the scheduler once it went on.)
+    Cups::cancelJob(queue, job);
+    QCOMPARE(TestQueues::waitForEnd(job), JobState::Cancelled);
 }
 
 QTEST_GUILESS_MAIN(TstCups)

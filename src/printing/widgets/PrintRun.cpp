@@ -13,6 +13,7 @@
 #include "printing/CheckPrinter.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PrintOptions.h"
+#include "printing/QueueReader.h"
 #include "printing/widgets/PrintProgress.h"
 #include "printing/PrinterSettings.h"
 #include "printing/PrintingHost.h"
@@ -73,6 +74,8 @@ PrintRun::PrintRun(MainShell &shell, PrintingHost &host, PrintOptions &options, 
     m_watch = new QTimer(this);
     m_watch->setSingleShot(true);
     connect(m_watch, &QTimer::timeout, this, &PrintRun::watchTick);
+    m_reader = new QueueReader(this);
+    connect(m_reader, &QueueReader::answered, this, &PrintRun::queueAnswered);
     m_printer->setDocumentSink(
         [this](const QByteArray &pdf, const Cups::Paper &paper, QString *error) { return sendDocument(pdf, paper, error); });
 }
@@ -112,9 +115,19 @@ QString PrintRun::queueUnreadableText(const QString &status)
     return QStringLiteral("读不到打印机队列，等待中：") + status;
 }
 
+QString PrintRun::noAnswerText()
+{
+    return QStringLiteral("打印服务没有回应");
+}
+
 QString PrintRun::sendFailedText(const QString &reason)
 {
     return QStringLiteral("没有送进打印机队列：") + reason;
+}
+
+QString PrintRun::jobAbortedText(const Cups::Job &job)
+{
+    return QStringLiteral("打印失败") + PrinterStatus::failureWords(job);
 }
 
 QString PrintRun::finishedText(int total)
@@ -300,34 +313,34 @@ void PrintRun::Print_check(int kind)
         // Each kind to its own printer; a courier-file run, whose pseudo printer is no queue,
         // to the default printer.
         m_target = Print_printer.isEmpty() ? Cups::defaultPrinter() : Print_printer;
+        ++m_run;
         Timer_PrintStatus->setInterval(kPollMs);
         started = true;
     });
-    // The queue was just found empty: the first tick comes at once, before anything else runs.
-    if (started) {
-        m_watchClock.start();
-        watchTick();
-    }
+    // The queue was just found empty: the first document goes at once, before anything else runs.
+    if (started)
+        trap("168", [&] { queueEmptied(); });
 }
 
 // ---- the poll -----------------------------------------------------------------------------------
 
-PrintRun::JobsOutcome PrintRun::sentJobsOutcome(QString *why) const
+PrintRun::JobsOutcome PrintRun::sentJobsOutcome(const QueueAnswer &answer, QString *why)
 {
-    for (int id : m_sentJobs) {
-        Cups::Job job;
-        if (!Cups::jobById(id, &job)) {
+    for (const SentJob &sent : answer.jobs) {
+        if (sent.read == SentJob::Unanswered)
+            return JobsOutcome::Waiting;
+        if (sent.read == SentJob::Unknown) {
             *why = QStringLiteral("的结果读不到");
             return JobsOutcome::Failed;
         }
-        switch (job.state) {
+        switch (sent.job.state) {
         case Cups::JobState::Completed:
             break;
         case Cups::JobState::Cancelled:
             *why = QStringLiteral("已被取消");
             return JobsOutcome::Failed;
         case Cups::JobState::Aborted:
-            *why = QStringLiteral("打印失败");
+            *why = jobAbortedText(sent.job);
             return JobsOutcome::Failed;
         default:
             return JobsOutcome::Waiting;
@@ -342,67 +355,96 @@ void PrintRun::startWatch()
     m_watch->start(0);
 }
 
+bool PrintRun::askQueue(bool queue)
+{
+    QueueQuestion q;
+    q.run = m_run;
+    q.printer = Print_printer;
+    q.jobs = m_sentJobs;
+    q.queue = queue;
+    return m_reader->ask(q);
+}
+
 void PrintRun::watchTick()
 {
     if (!isRunning())
         return;
-    // Only the end of every job just sent lets the poll's work start early.
-    if (Print_file_line.isEmpty()) {
-        for (int id : std::as_const(m_sentJobs)) {
-            Cups::Job job;
-            if (Cups::jobById(id, &job) && job.state < Cups::JobState::Cancelled) {
-                if (m_watchClock.elapsed() < WatchMs)
-                    m_watch->start(WatchStepMs);
-                return;
-            }
-        }
+    if (!Print_file_line.isEmpty()) {
+        Timer_PrintStatus_Timer();
+        return;
     }
-    Timer_PrintStatus_Timer();
+    // Only the end of every job just sent lets the poll's work start early; the answer says.
+    if (!askQueue(false) && m_watchClock.elapsed() < WatchMs)
+        m_watch->start(WatchStepMs);
 }
 
 void PrintRun::Timer_PrintStatus_Timer()
 {
     trap("168", [&] {
-        QString jobs;
-        if (Print_file_line.isEmpty()) {
-            QString info;
-            QueueRead read;
-            const QString status = CheckPrinter(Print_printer, info, jobs, &read);
-            if (status != PrinterStatus::Retrieved) {
-                showWaitText(queueUnreadableText(status));
-                return;
-            }
-            const QString reason = jobs == PrinterStatus::NoJobs ? QString() : PrinterStatus::waitReason(read);
-            showWaitText(reason.isEmpty() ? QString() : QStringLiteral("等待中：") + reason);
-        } else {
-            jobs = PrinterStatus::NoJobs;
-        }
-        if (jobs != PrinterStatus::NoJobs)
-            return;
         // A courier-file run asks nothing of the spooler.
-        if (Print_file_line.isEmpty()) {
-            QString why;
-            switch (sentJobsOutcome(&why)) {
-            case JobsOutcome::Waiting:
-                return;
-            case JobsOutcome::Failed:
-                stopRun(jobFailedMessage(Print_job, m_printSign, why));
-                return;
-            case JobsOutcome::Completed:
-                break;
-            }
+        if (!Print_file_line.isEmpty()) {
+            queueEmptied();
+            return;
         }
-        Timer_PrintStatus->setInterval(0);
-        m_watch->stop();
-        if (m_host.orders().state().Open_mode.isEmpty() && !Print_job.isEmpty() && m_documentWhole) {
-            if (trap("169", [&] { Print_Sign_Tj(lastDocument()); })) {
-                updateProgressBar();
-                // The booked order's row shows its new mark.
-                quietTrap([&] { m_host.orders().refreshMarks((Print_pos - 1) % OrderListAccess::Rows); });
-            }
-        }
-        PrintDj();
+        // A question still unanswered: the window goes on, and says so once it has waited long.
+        if (!askQueue(true) && m_reader->busyFor() >= NoAnswerMs)
+            showWaitText(queueUnreadableText(noAnswerText()));
     });
+}
+
+void PrintRun::queueAnswered(const QueueAnswer &answer)
+{
+    // An answer for an earlier run or an earlier document is not used.
+    if (answer.question.run != m_run || answer.question.jobs != m_sentJobs || !isRunning())
+        return;
+    trap("168", [&] {
+        if (!answer.queueRead) {
+            // The jobs just sent are still going: watched a while longer.
+            if (answer.timedOut)
+                showWaitText(queueUnreadableText(noAnswerText()));
+            else if (m_watchClock.elapsed() < WatchMs)
+                m_watch->start(WatchStepMs);
+            return;
+        }
+        if (Print_printer.isEmpty())
+            Print_printer = answer.printer;
+        if (answer.status != PrinterStatus::Retrieved) {
+            showWaitText(queueUnreadableText(answer.timedOut ? noAnswerText() : answer.status));
+            return;
+        }
+        const bool empty = answer.jobText == PrinterStatus::NoJobs;
+        const QString reason = empty ? QString() : PrinterStatus::waitReason(answer.read);
+        showWaitText(reason.isEmpty() ? QString() : QStringLiteral("等待中：") + reason);
+        if (!empty)
+            return;
+        QString why;
+        switch (sentJobsOutcome(answer, &why)) {
+        case JobsOutcome::Waiting:
+            if (answer.timedOut)
+                showWaitText(queueUnreadableText(noAnswerText()));
+            return;
+        case JobsOutcome::Failed:
+            stopRun(jobFailedMessage(Print_job, m_printSign, why));
+            return;
+        case JobsOutcome::Completed:
+            break;
+        }
+        queueEmptied();
+    });
+}
+
+void PrintRun::queueEmptied()
+{
+    Timer_PrintStatus->setInterval(0);
+    m_watch->stop();
+    if (m_host.orders().state().Open_mode.isEmpty() && !Print_job.isEmpty() && m_documentWhole) {
+        if (trap("169", [&] { Print_Sign_Tj(lastDocument()); })) {
+            updateProgressBar();
+            // The booked order's row shows its new mark.
+            quietTrap([&] { m_host.orders().refreshMarks((Print_pos - 1) % OrderListAccess::Rows); });
+        }
+    }
+    PrintDj();
 }
 
 void PrintRun::stopRun(const QString &message)
@@ -421,11 +463,13 @@ bool PrintRun::sendDocument(const QByteArray &pdf, const Cups::Paper &paper, QSt
 {
     const int id = Cups::sendPdf(m_target, Print_job, pdf, paper);
     if (id <= 0) {
-        // The queue's own reason when it refuses jobs (cupsreject), else the scheduler's answer.
+        // The queue's own reason when it refuses jobs (cupsreject), else the scheduler's answer;
+        // a print server that did not answer is not asked again.
         const int number = Cups::lastError();
-        QString reason = Cups::lastErrorText();
+        const bool noAnswer = Cups::lastCallTimedOut();
+        QString reason = noAnswer ? noAnswerText() : Cups::lastErrorText();
         Cups::Printer printer;
-        if (Cups::readPrinter(m_target, &printer) && !printer.accepting && !printer.stateMessage.isEmpty())
+        if (!noAnswer && Cups::readPrinter(m_target, &printer) && !printer.accepting && !printer.stateMessage.isEmpty())
             reason = printer.stateMessage;
         if (reason.isEmpty())
             reason = QString::number(number);

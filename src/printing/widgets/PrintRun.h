@@ -15,6 +15,8 @@ struct NoteSlot;
 class PrintingHost;
 class PrintOptions;
 class QTimer;
+class QueueReader;
+struct QueueAnswer;
 class VbTimer;
 
 // A print run: the waybills or the delivery notes of the listed orders, one document after
@@ -31,9 +33,14 @@ class VbTimer;
 // short interval, so that the next document goes as soon as they have completed; the poll stays
 // as the fallback. A job that ends cancelled or aborted (or that the scheduler no longer knows),
 // and a document the queue does not take, stop the run with a message naming the order, which
-// stays unprinted. While a document waits the progress panel says, on a line of its own, what
-// the queue reports (a stopped printer, its state reasons, a held job's message, a queue that
-// cannot be read); the line goes when the queue moves again.
+// stays unprinted; a job that failed is named with the queue's reason. While a document waits
+// the progress panel says, on a line of its own, what the queue reports (a stopped printer, its
+// state reasons, a held job's message, a queue that cannot be read, a print server that does not
+// answer); the line goes when the queue moves again.
+//
+// The queue is read off the window's thread (QueueReader), so that a print server that stops
+// answering never holds the window; the readiness check and the sending of a document ask the
+// scheduler on the window's thread, each call bounded by the connection's time-out.
 class PrintRun : public QObject
 {
     Q_OBJECT
@@ -79,12 +86,18 @@ public:
     static QString jobFailedMessage(const QString &job, const QString &orderSign, const QString &why);
     static QString slotMismatchMessage(const QString &orderSign);
     static QString queueUnreadableText(const QString &status);
+    // Why the print server's queue cannot be read while it does not answer.
+    static QString noAnswerText();
     static QString sendFailedText(const QString &reason);
+    // A job the queue ended without printing it, with the queue's reason when it gives one.
+    static QString jobAbortedText(const Cups::Job &job);
     static QString finishedText(int total);
 
     // How long the jobs just sent are watched at a short interval before only the poll is left.
     static constexpr int WatchMs = 3000;
     static constexpr int WatchStepMs = 10;
+    // How long a read of the queue may go unanswered before the waiting line says so.
+    static constexpr int NoAnswerMs = 2000;
 
 signals:
     // A run ended (after its last document, a stop, or the first-waybill guide).
@@ -95,7 +108,14 @@ signals:
 private:
     // The outcome of the jobs of the document sent last.
     enum class JobsOutcome { Completed, Waiting, Failed };
-    JobsOutcome sentJobsOutcome(QString *why) const;
+    static JobsOutcome sentJobsOutcome(const QueueAnswer &answer, QString *why);
+    // Asks the reader about the queue (queue: read it even while the jobs just sent are going);
+    // false while an earlier question is not answered.
+    bool askQueue(bool queue);
+    void queueAnswered(const QueueAnswer &answer);
+    // The queue is empty and the document sent last has been printed: it is booked and the
+    // next one printed.
+    void queueEmptied();
     void stopRun(const QString &message);
     bool sendDocument(const QByteArray &pdf, const Cups::Paper &paper, QString *error);
     // Watching the jobs just sent; their end starts the poll's work at once.
@@ -133,4 +153,6 @@ private:
     bool m_pageOneDrawn = false; // the check's view switch has just drawn page 1 of the run's list
     QTimer *m_watch = nullptr;
     QElapsedTimer m_watchClock;
+    QueueReader *m_reader = nullptr;
+    int m_run = 0; // the run under way, counted: an answer for an earlier one is not used
 };
