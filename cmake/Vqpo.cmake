@@ -97,9 +97,12 @@ endfunction()
 # of the time then (there are a hundred of them). Line tables are kept, as everywhere.
 set(VQPO_TEST_OPTIONS -O0)
 
-# vqpo_test(<name> SOURCES ... LIBS ... [LABELS ...]): one Qt Test program, registered with CTest.
+# vqpo_test(<name> SOURCES ... LIBS ... [LABELS ...] [SCREENS ...] [WM openbox]): one Qt Test
+# program, registered with CTest. SCREENS: the test runs once per screen size given ("1280x1024"), each run named after its
+# size, under the window manager WM (openbox) when one is given: windows get the desktop's frames
+# and places as on a seller's screen.
 function(vqpo_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT;WM" "SOURCES;LIBS;LABELS;SCREENS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE vqpo_test_support ${A_LIBS})
   # The test headers compiled once for all tests of rules, once for all tests of windows
@@ -125,15 +128,29 @@ function(vqpo_test name)
   vqpo_empty_moc_without_pch(${name})
   target_compile_definitions(${name} PRIVATE VQPO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                                              VQPO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # Each program on an X display of its own: programs run side by side share no focus,
-  # pointer or clipboard.
-  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-display.sh $<TARGET_FILE:${name}>)
   # Ceilings, not budgets: a loaded machine may take several times as long as a quiet one. Qt
   # Test's own limit per test function follows the program's.
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 1200)
   endif()
   math(EXPR function_ms "${A_TIMEOUT} * 1000 * 3 / 4")
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${A_LABELS}"
-                                          ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${function_ms}")
+  set(environment "QTEST_FUNCTION_TIMEOUT=${function_ms}")
+  if(A_WM)
+    list(APPEND environment "VQPO_TEST_WM=${A_WM}")
+  endif()
+  if(NOT A_SCREENS)
+    set(A_SCREENS default)
+  endif()
+  foreach(screen IN LISTS A_SCREENS)
+    set(test ${name})
+    set(env ${environment})
+    if(NOT screen STREQUAL "default")
+      set(test ${name}_${screen})
+      list(APPEND env "VQPO_TEST_SCREEN=${screen}")
+    endif()
+    # Each program on an X display of its own: programs run side by side share no focus,
+    # pointer or clipboard.
+    add_test(NAME ${test} COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-display.sh $<TARGET_FILE:${name}>)
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${A_LABELS}" ENVIRONMENT "${env}")
+  endforeach()
 endfunction()

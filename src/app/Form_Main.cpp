@@ -85,6 +85,7 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     setWindowTitle(QStringLiteral("Velto打单"));
     setMouseTracking(true);
     setBack(this, ButtonArt::panelBack());
+    m_frame->drag = new WindowDrag(this);
 
     Timer_ys = new VbTimer(this);
     Timer_ys->setObjectName(QStringLiteral("Timer_ys"));
@@ -477,19 +478,20 @@ int Form_Main::currentView() const
 
 void Form_Main::mousePressEvent(QMouseEvent *e)
 {
-    trap("44", [&] { m_frame->drag.begin(this, e->globalPosition().toPoint()); });
+    // A drag starts from the window's own surface only: a press that a control under the pointer
+    // passed on to its parents (a label that acts on its release, a row) is no drag.
+    if (!childAt(e->position().toPoint()))
+        trap("44", [&] { m_frame->drag->press(e->globalPosition().toPoint(), e->button()); });
     e->accept();
 }
 
 void Form_Main::mouseReleaseEvent(QMouseEvent *e)
 {
-    m_frame->drag.end();
     e->accept();
 }
 
-void Form_Main::mouseMoveEvent(QMouseEvent *e)
+void Form_Main::mouseMoveEvent(QMouseEvent *)
 {
-    m_frame->drag.follow(this, e->globalPosition().toPoint(), e->buttons());
     trap("48", [&] { setInk(m_services->panes().Label_tongzhi, colorFromBgr(0xFF)); });
 }
 
@@ -734,7 +736,8 @@ bool Form_Main::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == Label_ver && event->type() == QEvent::MouseButtonPress) {
-        trap("74", [&] { m_frame->drag.begin(this, static_cast<QMouseEvent *>(event)->globalPosition().toPoint()); });
+        auto *e = static_cast<QMouseEvent *>(event);
+        trap("74", [&] { m_frame->drag->press(e->globalPosition().toPoint(), e->button()); });
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -64,7 +64,7 @@ struct Form_Main::Hosts
 struct Form_Main::FrameState
 {
     WheelRules::NotchAccumulator notches;
-    WindowDrag drag;
+    WindowDrag *drag = nullptr;
     QPointer<Form_wait> wait;
     // The wait window as the work asks for it, and the message boxes open now: a box is never
     // under the wait window, which stays on top of the program's windows.

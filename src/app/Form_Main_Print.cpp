@@ -8,9 +8,9 @@
 
 Form_PrintSet *Form_Main::printSet()
 {
-    // A top-level window of its own: it shows while the main window is hidden.
+    // A dialog of the main window: it shows while the main window is hidden.
     if (!m_printSet)
-        m_printSet = std::make_unique<Form_PrintSet>(*this, m_hosts->printing, *m_printOptions);
+        m_printSet = std::make_unique<Form_PrintSet>(*this, m_hosts->printing, *m_printOptions, this);
     m_printSet->ensureLoaded();
     return m_printSet.get();
 }

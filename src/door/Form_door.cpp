@@ -211,9 +211,8 @@ void Form_door::StartMain()
     const QString text = TxtDDE;
     // The socket carries a command of limited length: a longer one is refused whole, never cut.
     if (text.toUtf8().size() > CommandServer::MaxCommandBytes) {
-        MsgBox(this,
-               QStringLiteral("要交给主程序的内容超过%1字节，无法交给主程序！").arg(CommandServer::MaxCommandBytes),
-               MsgBoxStyle::OKOnly + MsgBoxStyle::Critical, Title);
+        message(QStringLiteral("要交给主程序的内容超过%1字节，无法交给主程序！").arg(CommandServer::MaxCommandBytes),
+                MsgBoxStyle::OKOnly + MsgBoxStyle::Critical, Title);
         return;
     }
     try {
@@ -223,7 +222,7 @@ void Form_door::StartMain()
         // A program that runs but refused the text or did not answer in time is busy: a second
         // main program must not start on its folder. The user is told; nothing was handed over.
         if (e.number() != NoProgram) {
-            MsgBox(this, MainLock::BusyText, MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation, MainLock::BusyTitle);
+            message(MainLock::BusyText, MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation, MainLock::BusyTitle);
             return;
         }
     }
@@ -237,7 +236,7 @@ void Form_door::StartMain()
             case MainLock::HandOver::Accepted:
                 return;
             case MainLock::HandOver::Busy:
-                MsgBox(this, MainLock::BusyText, MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation, MainLock::BusyTitle);
+                message(MainLock::BusyText, MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation, MainLock::BusyTitle);
                 return;
             case MainLock::HandOver::Taken:
                 break; // it ended meanwhile
@@ -277,8 +276,15 @@ void Form_door::Timer_ys_Timer()
 
 void Form_door::Timer_end_Timer()
 {
-    if (TxtDDE != u"FIRST")
-        endProgram();
+    if (TxtDDE == u"FIRST")
+        return;
+    if (m_messagesOpen > 0) {
+        // The seller has not read it yet: the run ends when it is closed.
+        Timer_end->setInterval(0);
+        m_endDue = true;
+        return;
+    }
+    endProgram();
 }
 
 void Form_door::makeDataFolders()
@@ -334,7 +340,16 @@ void Form_door::replaceUpdater()
 
 void Form_door::showMessage(const QString &text)
 {
-    MsgBox(this, text, MsgBoxStyle::OKOnly + MsgBoxStyle::Information, Title);
+    message(text, MsgBoxStyle::OKOnly + MsgBoxStyle::Information, Title);
+}
+
+void Form_door::message(const QString &text, int style, const QString &title)
+{
+    ++m_messagesOpen;
+    MsgBox(this, text, style, title);
+    --m_messagesOpen;
+    if (m_endDue && m_messagesOpen == 0)
+        endProgram();
 }
 
 void Form_door::wait(double seconds)

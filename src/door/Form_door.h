@@ -15,7 +15,9 @@ class VbTimer;
 // the main program: over the command socket when it runs, else by starting it with the text;
 // a running program that refuses the text or does not answer in time is busy, which the user
 // is told (a second main program never starts beside it).
-// Each run handles one command and ends 8 s after the window was made ("FIRST" ends itself).
+// Each run handles one command and ends 8 s after the window was made ("FIRST" ends itself), or
+// when the seller closes its message, should one still be open then: a refused hand-over is
+// read, never taken away by the clock.
 //
 // While it runs the launcher listens on a socket of its own (socketPath()) for the installer's
 // quit request.
@@ -77,10 +79,15 @@ private:
     void startHelp();
     void replaceUpdater();
     void showMessage(const QString &text);
+    // The launcher's message boxes; the run does not end while one is open.
+    void message(const QString &text, int style, const QString &title);
     void wait(double seconds);
     void endProgram();
 
     Options m_options;
     CommandServer *m_quitServer = nullptr;
     bool m_ended = false;
+    int m_messagesOpen = 0;
+    // The end timer fired while a message was open: the run ends when the last one is closed.
+    bool m_endDue = false;
 };

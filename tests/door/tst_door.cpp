@@ -19,6 +19,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMutex>
@@ -117,6 +120,7 @@ private slots:
     void busyMainIsToldNotStartedAgain();
     void oversizedTextIsRefused();
     void endTimerAndQuitRequest();
+    void busyNoteStaysUntilClosed();
 
 private:
     std::unique_ptr<Form_door> run(const QString &commandLine);
@@ -600,6 +604,50 @@ void TestDoor::endTimerAndQuitRequest()
     QCOMPARE(reply.get(), CommandClient::Result::Accepted);
     QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, TestWait::Ceiling);
     QVERIFY(other->hasEnded());
+}
+
+// The note that the main program is busy is read by the seller: the end of the run 8 s after its
+// start does not take it away; the run ends when the seller closes it.
+void TestDoor::busyNoteStaysUntilClosed()
+{
+    setMsgBoxHandler({}); // the real message box
+    m_desk->addProgram(QStringLiteral("vqpo"));
+    BusyMain main(true);
+    main.start();
+    Form_door::Options o;
+    o.arguments = {QStringLiteral("http://shop.example/order?id=1")};
+    Form_door door(o);
+    door.Form_Load();
+    door.show();
+    // Counted after the launcher's own handler of the same tick.
+    QSignalSpy ticks(door.Timer_end, &VbTimer::Timer);
+
+    // The note is modal: what the seller sees while it is open is looked at from its own loop.
+    QString note;
+    bool shownAfterTheEnd = false;
+    bool endedWhileShown = true;
+    QTimer look;
+    look.setInterval(20);
+    connect(&look, &QTimer::timeout, &door, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || ticks.isEmpty())
+            return;
+        look.stop();
+        note = box->text();
+        shownAfterTheEnd = box->isVisible();
+        endedWhileShown = door.hasEnded();
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    });
+    look.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!note.isEmpty(), TestWait::Ceiling);
+    QCOMPARE(note, MainLock::BusyText);
+    QVERIFY(shownAfterTheEnd);
+    QVERIFY(!endedWhileShown);
+    // Closed, the note takes the run with it.
+    QTRY_VERIFY_WITH_TIMEOUT(door.hasEnded(), TestWait::Ceiling);
+    QVERIFY(!door.isVisible());
+    QVERIFY(m_desk->started().isEmpty());
 }
 
 int main(int argc, char *argv[])

@@ -65,7 +65,7 @@ Favourites::~Favourites()
 Form_IE_Favorite *Favourites::editor()
 {
     if (!m_editor) {
-        m_editor = new Form_IE_Favorite();
+        m_editor = new Form_IE_Favorite(m_shell.mainWindow());
         connect(m_editor, &Form_IE_Favorite::saveRequested, this, &Favourites::Command_save_Click);
         connect(m_editor, &Form_IE_Favorite::closedByFrame, this, [this] { m_shell.showMainWindow(); });
     }

@@ -1,21 +1,22 @@
 #include "capture/widgets/Form_IE_Favorite.h"
 
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/DialogPlace.h"
 #include "ui/widgets/TwipsGeometry.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 Form_IE_Favorite::Form_IE_Favorite(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("Form_IE_Favorite"));
     setWindowTitle(QStringLiteral("Velto打单－收藏夹管理"));
     Twips::setGeometry(this, 0, 0, 8100, 1860);
     setFixedSize(size());
+    DialogPlace::attach(this);
 
     Twips::setGeometry(makeLabel(this, QStringLiteral("Label_title"), QStringLiteral("标题:")), 240, 300, 600, 300);
     Text_title = new QLineEdit(this);
@@ -39,19 +40,6 @@ QString Form_IE_Favorite::editedRow() const
 void Form_IE_Favorite::setEditedRow(const QString &row)
 {
     Text_title->setProperty("Tag", row);
-}
-
-void Form_IE_Favorite::showEvent(QShowEvent *e)
-{
-    // In the middle of the screen the first time it shows; afterwards where the user left it.
-    if (!m_placed) {
-        m_placed = true;
-        if (const QScreen *s = screen()) {
-            const QRect free = s->availableGeometry();
-            move(free.center() - rect().center());
-        }
-    }
-    QWidget::showEvent(e);
 }
 
 void Form_IE_Favorite::closeEvent(QCloseEvent *e)

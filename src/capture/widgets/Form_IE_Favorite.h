@@ -27,9 +27,5 @@ signals:
     void closedByFrame();
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-
-private:
-    bool m_placed = false;
 };

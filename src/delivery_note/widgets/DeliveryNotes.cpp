@@ -374,7 +374,7 @@ void DeliveryNotes::Picture_fahuo_MouseUp(int index, const QPoint &globalPos)
 Form_fh_set *DeliveryNotes::formatEditor()
 {
     if (!m_editor) {
-        m_editor = new Form_fh_set(*this, m_shell);
+        m_editor = new Form_fh_set(*this, m_shell, m_shell.mainWindow());
         m_editor->setAttribute(Qt::WA_DeleteOnClose);
     }
     return m_editor;

@@ -5,6 +5,7 @@
 #include "delivery_note/NoteMeasure.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/DialogPlace.h"
 #include "ui/FontResolver.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
@@ -76,7 +77,7 @@ const QStringList &itemListOrder()
 } // namespace
 
 Form_fh_set::Form_fh_set(DeliveryNotes &notes, MainShell &shell, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Dialog)
     , m_notes(notes)
     , m_shell(shell)
 {
@@ -86,6 +87,7 @@ Form_fh_set::Form_fh_set(DeliveryNotes &notes, MainShell &shell, QWidget *parent
     buildPanel();
     Twips::setGeometry(this, 0, 0, 12180, 7260);
     setFixedSize(size());
+    DialogPlace::attach(this);
 }
 
 Form_fh_set::~Form_fh_set() = default;

@@ -106,7 +106,7 @@ void ExcelImport::openWorkbook(const QString &path)
         return;
     m_form.reset();
     m_state.Excel_Path = QFileInfo(path).absoluteFilePath();
-    m_form = std::make_unique<Form_Excel>(*this, m_shell);
+    m_form = std::make_unique<Form_Excel>(*this, m_shell, m_shell.mainWindow());
     m_form->Form_Load();
 }
 

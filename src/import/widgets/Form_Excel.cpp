@@ -3,6 +3,8 @@
 #include "common/Vb.h"
 #include "import/widgets/ExcelImport.h"
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/DialogPlace.h"
+#include "ui/widgets/PopupCloser.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 #include "ui/widgets/TwipsGeometry.h"
@@ -42,7 +44,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 } // namespace
 
 Form_Excel::Form_Excel(ExcelImport &import, MainShell &shell, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Dialog)
     , m_import(import)
     , m_shell(shell)
 {
@@ -50,6 +52,9 @@ Form_Excel::Form_Excel(ExcelImport &import, MainShell &shell, QWidget *parent)
     setWindowTitle(QStringLiteral("Excel文件提取"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(Twips::toPx(Width), Twips::toPx(Height));
+    DialogPlace::attach(this);
+    // Esc closes it as its close box does: nothing is imported.
+    new PopupCloser(this, [this] { close(); }, PopupCloser::OnEscape);
     setBack(this, QColor(0xf4, 0xf7, 0xfb));
 
     Label_file = makeLabel(this, QStringLiteral("Label_file"), QString());

@@ -3,6 +3,7 @@
 #include "common/TextFile.h"
 #include "orders/PastedAddress.h"
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/DialogPlace.h"
 #include "ui/widgets/TwipsGeometry.h"
 
 #include <QClipboard>
@@ -44,7 +45,7 @@ int rowTop(int row)
 } // namespace
 
 Form_sglr::Form_sglr(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("Form_sglr"));
     setWindowTitle(QStringLiteral("Velto打单-手工录入单据"));
@@ -123,6 +124,7 @@ Form_sglr::Form_sglr(QWidget *parent)
 
     const QSize size = Twips::rectToPx(0, 0, RightLabel + 1560 + 3150 + 150, buttons + 405 + 300).size();
     setFixedSize(size);
+    DialogPlace::attach(this);
 }
 
 QString Form_sglr::goodsText() const

@@ -46,7 +46,7 @@ ManualEntry::~ManualEntry()
 Form_sglr *ManualEntry::form()
 {
     if (!m_form) {
-        m_form = new Form_sglr;
+        m_form = new Form_sglr(m_shell.mainWindow());
         connect(m_form, &Form_sglr::saveRequested, this, [this](bool close) {
             if (close) {
                 m_form->hide();

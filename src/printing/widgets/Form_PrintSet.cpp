@@ -15,6 +15,7 @@
 #include "printing/PrinterSetup.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/DialogPlace.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 #include "ui/widgets/TwipsGeometry.h"
@@ -80,7 +81,7 @@ bool fileLine(const QString &relative, QString *line)
 } // namespace
 
 Form_PrintSet::Form_PrintSet(MainShell &shell, PrintSetHost &host, PrintOptions &options, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Dialog)
     , m_shell(shell)
     , m_host(host)
     , m_options(options)
@@ -88,6 +89,7 @@ Form_PrintSet::Form_PrintSet(MainShell &shell, PrintSetHost &host, PrintOptions 
     setObjectName(QStringLiteral("Form_PrintSet"));
     setWindowTitle(QStringLiteral("Velto打单-打印机设置"));
     build();
+    DialogPlace::attach(this);
     connect(&m_options, &PrintOptions::waybillPrinterChanged, Print_kd_Default_Text, &QLabel::setText);
     connect(&m_options, &PrintOptions::offsetsChanged, this, &Form_PrintSet::showOffsets);
 }

@@ -6,10 +6,12 @@
 #include "ui/ButtonArt.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/DialogPlace.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 #include "ui/widgets/StripButton.h"
 #include "ui/widgets/TwipsGeometry.h"
+#include "ui/widgets/WindowDrag.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QWindow>
 
 namespace {
 
@@ -52,14 +53,16 @@ constexpr int kStripWidth = 750;
 } // namespace
 
 Form_Myinfo::Form_Myinfo(SellerSetup &setup, MainShell &shell, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    : QWidget(parent, Qt::Dialog)
     , m_setup(setup)
     , m_shell(shell)
+    , m_drag(new WindowDrag(this))
 {
     setObjectName(QStringLiteral("Form_Myinfo"));
     setWindowTitle(QStringLiteral("Velto打单-我的信息录入窗口"));
     resize(Twips::toPx(kWidth), Twips::toPx(kHeight));
     setBack(this, Qt::white);
+    DialogPlace::attach(this);
 
     auto *title = new QLabel(windowTitle(), this);
     QFont bold = title->font();
@@ -242,8 +245,9 @@ void Form_Myinfo::closeEvent(QCloseEvent *e)
 
 void Form_Myinfo::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
+    // Its own surface moves it too, not a press that a caption passed on.
+    if (e->button() == Qt::LeftButton && !childAt(e->position().toPoint()))
+        m_drag->press(e->globalPosition().toPoint(), e->button());
     e->accept();
 }
 

@@ -12,6 +12,7 @@ class MainShell;
 class QPlainTextEdit;
 class SellerSetup;
 class StripButton;
+class WindowDrag;
 
 // The sender editor: the seller ID and the sender's company, name, handler, phones, postal
 // code, address and place of dispatch. It holds no data of its own: its openers fill it, and
@@ -70,4 +71,5 @@ private:
     MainShell &m_shell;
     QWidget *m_savePicture = nullptr;
     QWidget *m_delPicture = nullptr;
+    WindowDrag *m_drag;
 };

@@ -5,6 +5,7 @@
 #include "ui/BgrColor.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/PopupCloser.h"
 #include "ui/widgets/TwipsGeometry.h"
 
 #include <QListWidget>
@@ -84,6 +85,9 @@ Picture_wlfa::Picture_wlfa(QWidget *parent)
     Twips::setGeometry(Combo_wl_kdgs, 510, 1200, ListWidth, 1560);
     Combo_wl_kdgs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Combo_wl_kdgs->hide();
+    // Esc closes the open list only, as a click on the pane does; the choices made so far stay.
+    // (The pane's own Esc, its "X", is asked after the list's while the list shows.)
+    new PopupCloser(Combo_wl_kdgs, [this] { Picture_wlfa_Click(); }, PopupCloser::OnEscape);
     // A list box reports a click only when its selection changes.
     connect(Combo_wl_kdgs, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_filling)

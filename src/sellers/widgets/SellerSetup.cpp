@@ -116,7 +116,7 @@ bool SellerSetup::Text_my_save(const QString &command, const QString &prefix, Se
 Form_Myinfo *SellerSetup::myinfo()
 {
     if (!m_myinfo)
-        m_myinfo = new Form_Myinfo(*this, m_shell);
+        m_myinfo = new Form_Myinfo(*this, m_shell, m_shell.mainWindow());
     return m_myinfo;
 }
 

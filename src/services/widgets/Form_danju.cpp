@@ -4,6 +4,7 @@
 #include "services/widgets/PicturePanel.h"
 #include "services/ServiceArt.h"
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/DialogPlace.h"
 #include "ui/MainShell.h"
 #include "ui/widgets/PopupCloser.h"
 #include "ui/widgets/TwipsGeometry.h"
@@ -31,7 +32,7 @@ QLabel *line(QWidget *parent, const char *name, const QString &text, int top, in
 } // namespace
 
 Form_danju::Form_danju(MainShell &shell, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Dialog)
     , m_shell(shell)
 {
     setObjectName(QStringLiteral("Form_danju"));
@@ -52,6 +53,7 @@ Form_danju::Form_danju(MainShell &shell, QWidget *parent)
     auto *picture = new PicturePanel(this, QStringLiteral("Image_danju"), QSize(8400, 4800), &ServiceArt::scannedForm);
     Twips::setGeometry(picture, 360, 3060, 8400, 4800);
     setFixedSize(Twips::toPx(9120), Twips::toPx(8220));
+    DialogPlace::attach(this);
     // A window to read only: Esc closes it as its close box does.
     new PopupCloser(this, [this] { close(); }, PopupCloser::OnEscape);
 }

@@ -69,7 +69,7 @@ bool Services::Server_Reply_Check(const QString &reply)
 Form_danju *Services::danju()
 {
     if (!m_danju)
-        m_danju = new Form_danju(m_shell);
+        m_danju = new Form_danju(m_shell, m_shell.mainWindow());
     return m_danju;
 }
 

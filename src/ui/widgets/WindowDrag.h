@@ -1,23 +1,42 @@
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 #include <Qt>
 
 class QWidget;
 
-// Moving a frameless window by a drag from one of its areas: the window system moves the
-// window where it can; otherwise the window follows the pointer until the button is released.
-class WindowDrag
+// Moving a window by a drag from one of its own areas, as by a title bar. A press arms the drag;
+// the window moves only once the pointer has moved with the pressed button held, so a click never
+// moves it. The drag ends at the next release of a button, wherever the release is delivered
+// (a control, another window of the program), and at a move without that button (a release the
+// program never saw).
+//
+// The window follows the pointer itself; only where a program cannot place its windows
+// (Wayland) is the move handed to the window system once the pointer moves.
+class WindowDrag : public QObject
 {
 public:
-    void begin(QWidget *window, const QPoint &pressGlobal);
-    // A pointer move: moves the window while a drag the window follows itself is on and the
-    // left button is held.
-    void follow(QWidget *window, const QPoint &global, Qt::MouseButtons buttons) const;
-    void end() { m_following = false; }
+    explicit WindowDrag(QWidget *window);
+
+    // A press of a mouse button on the window's own area, at this point of the screen. The
+    // caller decides what counts as that area: a press that a control passed on does not.
+    void press(const QPoint &global, Qt::MouseButton button);
+    // Between a press and the release that ends it.
+    bool isActive() const { return m_state != State::Idle; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool m_following = false;
+    enum class State { Idle, Armed, Moving };
+
+    void move(const QPoint &global);
+    void end();
+
+    QWidget *m_window;
+    State m_state = State::Idle;
+    Qt::MouseButton m_button = Qt::LeftButton;
     QPoint m_pressGlobal;
     QPoint m_startPos;
 };

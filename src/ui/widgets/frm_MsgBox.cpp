@@ -1,6 +1,7 @@
 #include "ui/widgets/frm_MsgBox.h"
 
 #include "ui/ButtonArt.h"
+#include "ui/widgets/DialogPlace.h"
 #include "ui/widgets/TwipsGeometry.h"
 
 #include <QCloseEvent>
@@ -11,11 +12,13 @@
 frm_MsgBox::frm_MsgBox(QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Dialog | Qt::WindowStaysOnTopHint)
     , m_main(mainWindow)
+    , m_drag(new WindowDrag(this))
 {
     setObjectName(QStringLiteral("frm_MsgBox"));
     setWindowTitle(QStringLiteral("Velto打单-提醒"));
     Twips::setGeometry(this, 0, 0, 5955, 2025);
     setFixedSize(size());
+    DialogPlace::attach(this);
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setPixmap(ButtonArt::noticePicture(devicePixelRatioF()));
@@ -43,19 +46,10 @@ void frm_MsgBox::closeEvent(QCloseEvent *e)
 
 bool frm_MsgBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Picture1) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            mousePressEvent(static_cast<QMouseEvent *>(event));
-            return true;
-        }
-        if (event->type() == QEvent::MouseMove) {
-            mouseMoveEvent(static_cast<QMouseEvent *>(event));
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease) {
-            mouseReleaseEvent(static_cast<QMouseEvent *>(event));
-            return true;
-        }
+    // The picture is part of the inner area.
+    if (watched == Picture1 && event->type() == QEvent::MouseButtonPress) {
+        mousePressEvent(static_cast<QMouseEvent *>(event));
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -64,18 +58,6 @@ void frm_MsgBox::mousePressEvent(QMouseEvent *e)
 {
     // The inner area acts as the title bar.
     if (e->button() == Qt::LeftButton)
-        m_drag.begin(this, e->globalPosition().toPoint());
-    e->accept();
-}
-
-void frm_MsgBox::mouseMoveEvent(QMouseEvent *e)
-{
-    m_drag.follow(this, e->globalPosition().toPoint(), e->buttons());
-    e->accept();
-}
-
-void frm_MsgBox::mouseReleaseEvent(QMouseEvent *e)
-{
-    m_drag.end();
+        m_drag->press(e->globalPosition().toPoint(), e->button());
     e->accept();
 }

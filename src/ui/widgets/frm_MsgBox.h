@@ -22,12 +22,10 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *m_main;
-    WindowDrag m_drag;
+    WindowDrag *m_drag;
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+class QScreen;
+class QWidget;
+
+// Where a window of the program opens: over its owner (the main window, its parent) and centred
+// on it, or centred on the screen while the owner is hidden, with its frame wholly inside the
+// screen's available area (the top-left corner first, where the frame is larger). Every opening
+// places it anew.
+//
+// The frame the desktop draws round a window is known only once the window is on the screen:
+// until then the last frame seen on any window stands for it, and the window is placed again,
+// once, when its own frame is known.
+class DialogPlace : public QObject
+{
+    Q_OBJECT
+public:
+    // Places `dialog`, a window of its own (a dialog of its parent), whenever it opens.
+    static void attach(QWidget *dialog);
+
+    // The top-left corner of a frame of this size centred on `centre` and kept inside `area`.
+    static QPoint frameTopLeft(const QSize &frame, const QPoint &centre, const QRect &area);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit DialogPlace(QWidget *dialog);
+
+    void place();
+    void placeFrame(const QMargins &frame);
+
+    QWidget *m_dialog;
+    // Chosen when the window opens: the owner may hide right after (the openers hide the main
+    // window once its dialog shows).
+    QPoint m_centre;
+    QPointer<QScreen> m_screen;
+    bool m_frameUnknown = false;
+};

@@ -1,0 +1,505 @@
+// The program's windows as a window manager frames and places them (openbox, on a screen of
+// 1280 x 1024 and one of 1920 x 1080), handled with the pointer and keys of the X server itself:
+// the main window moves only when its title band is dragged, every dialog opens wholly on the
+// screen over the main window with the desktop's title bar, and pop-ups give way to Esc and to a
+// click elsewhere without taking more with them. Pictures of the screen go to $VQPO_SHOT_DIR
+// when it is set, to look at.
+#include "app/Form_Main.h"
+#include "app/HelpMenu.h"
+#include "app/MainMenu.h"
+#include "app/SettingsMenu.h"
+#include "capture/widgets/BrowserPanes.h"
+#include "capture/widgets/Capture.h"
+#include "delivery_note/widgets/DeliveryNotes.h"
+#include "delivery_note/widgets/Form_fh_set.h"
+#include "import/widgets/ExcelImport.h"
+#include "import/widgets/Form_Excel.h"
+#include "import/widgets/Form_sglr.h"
+#include "import/widgets/ManualEntry.h"
+#include "orders/widgets/FilterBar.h"
+#include "orders/widgets/ListDisplay.h"
+#include "orders/widgets/OrderList.h"
+#include "orders/widgets/OrderRowPanel.h"
+#include "printing/widgets/Form_PrintSet.h"
+#include "sellers/widgets/Form_Myinfo.h"
+#include "sellers/widgets/Picture_wlfa.h"
+#include "sellers/widgets/SellerIdPopup.h"
+#include "sellers/widgets/SellerSetup.h"
+#include "services/widgets/Form_danju.h"
+#include "services/widgets/Services.h"
+#include "support/Ceiling.h"
+#include "support/MainWindowFixture.h"
+#include "support/OrderRows.h"
+#include "support/RealInput.h"
+#include "support/TestUi.h"
+#include "ui/Twips.h"
+#include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/DialogPlace.h"
+#include "ui/widgets/StripButton.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace TestUi;
+
+namespace {
+
+const QString Seller = QStringLiteral("淘宝:qingmu_demo");
+const QString Courier = QStringLiteral("圆通");
+
+void seedShop()
+{
+    MainWindowFixture::addSender(Seller);
+    MainWindowFixture::addCouriers({Courier, QStringLiteral("申通")});
+    for (int n = 1; n <= 3; ++n) {
+        OrderRows::insert({{QStringLiteral("my_id"), Seller},
+                           {QStringLiteral("order_sign"), QStringLiteral("淘宝:2026030100%1").arg(n)},
+                           {QStringLiteral("NumSign"), n},
+                           {QStringLiteral("buy_name"), QStringLiteral("欧阳青青%1").arg(n)},
+                           {QStringLiteral("buy_address_sheng"), QStringLiteral("北京")},
+                           {QStringLiteral("buy_address"), QStringLiteral("朝阳区望京街道%1号").arg(n)},
+                           {QStringLiteral("delivery"), Courier},
+                           {QStringLiteral("kd_sign"), 0},
+                           {QStringLiteral("fh_sign"), 0},
+                           {QStringLiteral("dj_type"), 0}});
+    }
+}
+
+QScreen *screen()
+{
+    return QGuiApplication::primaryScreen();
+}
+
+// The middle of a control on the screen.
+QPoint placeOf(QWidget *w, QPoint local = {})
+{
+    return w->mapToGlobal(local.isNull() ? w->rect().center() : local);
+}
+
+// A point of the title band where no control lies: the window's own surface.
+QPoint bandPoint(QWidget *window)
+{
+    for (int x = 16; x < window->width() / 2; x += 4) {
+        const QPoint at(x, 14);
+        if (!window->childAt(at))
+            return at;
+    }
+    return {};
+}
+
+// The frame the desktop draws round a top-level window, as the window manager tells it.
+QRect frameOf(const QWidget *w)
+{
+    return w->windowHandle() ? w->windowHandle()->frameGeometry() : QRect();
+}
+
+// The window is on the screen in a frame of the desktop, with a title bar above it.
+bool framed(const QWidget *w)
+{
+    return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() &&
+           w->windowHandle()->frameMargins().top() > 0;
+}
+
+// Counts the mouse releases a widget receives (wherever the press was).
+class Releases : public QObject
+{
+public:
+    explicit Releases(QWidget *w)
+        : m_w(w)
+    {
+        qApp->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == m_w && e->type() == QEvent::MouseButtonRelease)
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget *m_w;
+};
+
+} // namespace
+
+class TestMainFrames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void bandClickNeverMovesTheWindow_data();
+    void bandClickNeverMovesTheWindow();
+    void dragByTheBandEndsAtTheRelease();
+    void windowsOpenOnTheScreenWithAFrame_data();
+    void windowsOpenOnTheScreenWithAFrame();
+    void sellerPopUpClosesOnEscOrAClickElsewhere_data();
+    void sellerPopUpClosesOnEscOrAClickElsewhere();
+    void escClosesTheImportWindow();
+    void escOnThePlanPickerClosesThePickerOnly();
+
+private:
+    void start();
+    void clickAt(QWidget *w, QPoint local = {});
+    void clickBand();
+    void openImportWindow();
+    void shot(const QString &name);
+
+    std::unique_ptr<MainWindowFixture> m_fx;
+    std::unique_ptr<Form_Main> m_f;
+    QTemporaryDir m_files;
+};
+
+void TestMainFrames::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("VQPO_TEST_WM") || !RealInput::available())
+        QSKIP("needs a window manager and xdotool (run through CTest)");
+}
+
+void TestMainFrames::init()
+{
+    m_fx = std::make_unique<MainWindowFixture>();
+}
+
+void TestMainFrames::cleanup()
+{
+    m_f.reset();
+    m_fx.reset();
+}
+
+void TestMainFrames::start()
+{
+    m_fx->seed(seedShop);
+    MainWindowFixture::Start how;
+    how.screenW = screen()->geometry().width();
+    how.screenH = screen()->geometry().height();
+    m_f = m_fx->start(how);
+    QVERIFY(m_f);
+    QVERIFY(QTest::qWaitForWindowExposed(m_f.get(), TestWait::Ceiling));
+    QVERIFY(!bandPoint(m_f.get()).isNull());
+    // The pointer rests on the band: the window manager gives the window the keyboard with the
+    // first click.
+    QVERIFY(RealInput::moveTo(placeOf(m_f.get(), bandPoint(m_f.get()))));
+}
+
+void TestMainFrames::clickAt(QWidget *w, QPoint local)
+{
+    QVERIFY2(w->isVisible(), qPrintable(nameOf(w)));
+    QVERIFY(RealInput::click(placeOf(w, local)));
+}
+
+// A click on the band, once the window has it: the release reaches the window.
+void TestMainFrames::clickBand()
+{
+    Releases released(m_f.get());
+    QVERIFY(RealInput::click(placeOf(m_f.get(), bandPoint(m_f.get()))));
+    QTRY_VERIFY_WITH_TIMEOUT(released.count > 0, TestWait::Ceiling);
+}
+
+void TestMainFrames::shot(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VQPO_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    // Drawn now, whatever the load: the picture is taken from the screen.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            w->repaint();
+    }
+    const QSize size = screen()->geometry().size();
+    screen()->grabWindow(0).save(
+        QDir(dir).filePath(QStringLiteral("%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
+}
+
+// ---- the title band ----------------------------------------------------------------------------
+
+void TestMainFrames::bandClickNeverMovesTheWindow_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("the band alone") << QString();
+    QTest::newRow("after 【筛】") << QStringLiteral("filter");
+    QTest::newRow("after the seller pop-up and a click on the list") << QStringLiteral("seller");
+    QTest::newRow("after 关闭 in the service pane") << QStringLiteral("service");
+}
+
+// Controls that act on a release pass the press on to the window; the window moves only by a
+// drag from its own band, never by a click on it, whatever was clicked before.
+void TestMainFrames::bandClickNeverMovesTheWindow()
+{
+    QFETCH(QString, before);
+    start();
+    const QPoint placed = m_f->pos();
+    if (before == u"filter") {
+        FilterBar *bar = m_f->orders()->filterBar();
+        if (!reachable(bar->Label_shaixuan[0]))
+            clickAt(bar->Label_sosuo[0]); // the filter row
+        QTRY_VERIFY_WITH_TIMEOUT(reachable(bar->Label_shaixuan[0]), TestWait::Ceiling);
+        clickAt(bar->Label_shaixuan[0]);
+    } else if (before == u"seller") {
+        OrderRowPanel *row = m_f->orders()->display().row(2);
+        clickAt(row->cell("Text_Me_id"));
+        QWidget *popup = child(m_f.get(), QStringLiteral("Picture_www(23)"));
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), TestWait::Ceiling);
+        // On the list: the first row's own surface, right of its cells.
+        OrderRowPanel *first = m_f->orders()->display().row(0);
+        QPoint empty;
+        for (int x = first->width() - 8; x > first->width() / 2 && empty.isNull(); x -= 4)
+            if (first->childAt(x, first->height() / 2) == nullptr)
+                empty = QPoint(x, first->height() / 2);
+        QVERIFY(!empty.isNull());
+        clickAt(first, empty);
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), TestWait::Ceiling);
+    } else if (before == u"service") {
+        clickAt(m_f->mainMenu()->Picture_menu[7]);
+        QLabel *help = m_f->helpMenu()->Label_help_down[2];
+        QTRY_VERIFY_WITH_TIMEOUT(help->isVisible(), TestWait::Ceiling);
+        clickAt(help);
+        QWidget *pane = m_f->capture()->panes().Picture_www[0];
+        QTRY_VERIFY_WITH_TIMEOUT(pane->isVisible(), TestWait::Ceiling);
+        shot(QStringLiteral("service_pane"));
+        clickAt(child(m_f.get(), QStringLiteral("Label_www_close")));
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->isVisible(), TestWait::Ceiling);
+    }
+    clickBand();
+    QCOMPARE(m_f->pos(), placed);
+    QVERIFY(screen()->availableGeometry().contains(m_f->frameGeometry()));
+}
+
+// A drag from the band moves the window by the pointer's way and ends with the release; a later
+// click on the band moves nothing.
+void TestMainFrames::dragByTheBandEndsAtTheRelease()
+{
+    start();
+    const QPoint placed = m_f->pos();
+    const QPoint from = placeOf(m_f.get(), bandPoint(m_f.get()));
+    QVERIFY(RealInput::drag(from, from + QPoint(60, 40)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_f->pos(), placed + QPoint(60, 40), TestWait::Ceiling);
+    clickBand();
+    QCOMPARE(m_f->pos(), placed + QPoint(60, 40));
+    // A release on a control ends the drag as well.
+    const QPoint at = placeOf(m_f.get(), bandPoint(m_f.get()));
+    QVERIFY(RealInput::moveTo(at));
+    QVERIFY(RealInput::run({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    QWidget *label = m_f->orders()->display().frame().Lblinfo;
+    QVERIFY(RealInput::moveTo(placeOf(label)));
+    QVERIFY(RealInput::run({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_f->pos() != placed + QPoint(60, 40), TestWait::Ceiling);
+    const QPoint dropped = m_f->pos();
+    QVERIFY(RealInput::moveTo(at + QPoint(30, 30)));
+    clickBand();
+    QCOMPARE(m_f->pos(), dropped);
+}
+
+// ---- the dialogs ---------------------------------------------------------------------------------
+
+void TestMainFrames::windowsOpenOnTheScreenWithAFrame_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("mainHidden");
+    for (const char *w : {"format editor", "sender editor", "printer dialog", "manual entry", "import window",
+                          "information window"})
+        QTest::newRow(w) << QString::fromUtf8(w) << false;
+    QTest::newRow("sender editor, the main window hidden") << QStringLiteral("sender editor") << true;
+    QTest::newRow("printer dialog, the main window hidden") << QStringLiteral("printer dialog") << true;
+}
+
+// Each window opens over the main window, centred on it (on the screen while the main window is
+// hidden), wholly inside the screen's free area, with the title bar of the desktop by which it
+// is moved.
+void TestMainFrames::windowsOpenOnTheScreenWithAFrame()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, mainHidden);
+    start();
+    const QRect free = screen()->availableGeometry();
+    const QPoint centre = mainHidden ? free.center() : m_f->frameGeometry().center();
+    if (mainHidden)
+        m_f->hideMainWindow();
+
+    SettingsMenu *settings = m_f->settingsMenu();
+    const auto settingsItem = [&](int index) {
+        clickAt(m_f->mainMenu()->Picture_menu[6]);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->Label_set[index]->isVisible(), TestWait::Ceiling);
+    };
+    const auto popupLine = [&](int item, int line) {
+        settingsItem(item);
+        QVERIFY(RealInput::moveTo(placeOf(settings->Label_set[item])));
+        SellerIdPopup *popup = m_f->sellers()->userList();
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible() && popup->Label_set_user.size() > line, TestWait::Ceiling);
+        QLabel *l = popup->Label_set_user[line];
+        QVERIFY(RealInput::moveTo(placeOf(l, QPoint(30, l->height() / 2))));
+        clickAt(l, QPoint(30, l->height() / 2));
+    };
+
+    QWidget *dialog = nullptr;
+    if (window == u"format editor") {
+        popupLine(11, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog = m_f->findChild<Form_fh_set *>(), TestWait::Ceiling);
+    } else if (window == u"sender editor") {
+        if (mainHidden) {
+            m_f->sellers()->openSenderEditor(QString());
+        } else {
+            popupLine(1, 0);
+        }
+        dialog = m_f->sellers()->myinfo();
+    } else if (window == u"printer dialog") {
+        if (mainHidden) {
+            m_f->openPrinterSettings();
+        } else {
+            settingsItem(0);
+            clickAt(settings->Label_set[0]);
+        }
+        dialog = m_f->printSet();
+    } else if (window == u"manual entry") {
+        clickAt(m_f->mainMenu()->Picture_menu[0]);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog = m_f->manualEntry()->form(), TestWait::Ceiling);
+    } else if (window == u"import window") {
+        openImportWindow();
+        dialog = m_f->excelImport()->form();
+    } else if (window == u"information window") {
+        settingsItem(9);
+        clickAt(settings->Label_set[9]);
+        dialog = m_f->services()->danju();
+    }
+    QVERIFY(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(framed(dialog), TestWait::Ceiling);
+    QCOMPARE(dialog->parentWidget(), m_f.get());
+    QCOMPARE(dialog->windowType(), Qt::Dialog);
+    // Placed again once its frame is known: centred, and kept inside the free area.
+    const QPoint expected = DialogPlace::frameTopLeft(frameOf(dialog).size(), centre, free);
+    const auto where = [&] {
+        const QRect r = frameOf(dialog);
+        return QStringLiteral("%1: frame (%2, %3) %4 x %5, expected at (%6, %7) on a free area of %8 x %9")
+            .arg(nameOf(dialog))
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .arg(expected.x())
+            .arg(expected.y())
+            .arg(free.width())
+            .arg(free.height());
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(frameOf(dialog).topLeft() == expected, qPrintable(where()), TestWait::Ceiling);
+    QVERIFY2(free.contains(frameOf(dialog)), qPrintable(where()));
+    shot(QString(window).replace(u' ', u'_') + (mainHidden ? QStringLiteral("_main_hidden") : QString()));
+    // The title bar moves it, as the desktop moves any window.
+    const QRect frame = frameOf(dialog);
+    const QPoint title(frame.center().x(), frame.top() + dialog->windowHandle()->frameMargins().top() / 2);
+    QVERIFY(RealInput::drag(title, title + QPoint(-40, 30)));
+    QTRY_COMPARE_WITH_TIMEOUT(frameOf(dialog).topLeft(), frame.topLeft() + QPoint(-40, 30), TestWait::Ceiling);
+}
+
+// 导入Excel订单 from the chooser of the first menu place; the sibling product is declined and a
+// worksheet of two orders is chosen.
+void TestMainFrames::openImportWindow()
+{
+    const QString csv = m_files.filePath(QStringLiteral("orders.csv"));
+    {
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("收货人,地址,商品\n张三,北京市朝阳区望京街道1号,茶杯 1 10\n李四,上海市浦东新区世纪大道2号,茶壶 1 20\n");
+    }
+    m_fx->answer = MsgBoxAnswer::No;
+    m_f->excelImport()->chooseFile = [csv](QWidget *) { return csv; };
+    MainMenu *menu = m_f->mainMenu();
+    clickAt(menu->Picture_select_lr[0]);
+    StripButton *chooser = menu->Picture_select_lr[1];
+    QTRY_VERIFY_WITH_TIMEOUT(chooser->isVisible(), TestWait::Ceiling);
+    // The third row of the chooser: the spreadsheet.
+    const QPoint row3(Twips::toPx(1000), Twips::toPx(3 * 375 - 130));
+    QVERIFY(RealInput::moveTo(placeOf(chooser, row3)));
+    QTRY_COMPARE_WITH_TIMEOUT(chooser->tag(), QStringLiteral("3"), TestWait::Ceiling);
+    clickAt(chooser, row3);
+    QTRY_VERIFY_WITH_TIMEOUT(m_f->excelImport()->form() && m_f->excelImport()->form()->isVisible(),
+                             TestWait::Ceiling * 3);
+}
+
+// ---- pop-ups and Esc -----------------------------------------------------------------------------
+
+void TestMainFrames::sellerPopUpClosesOnEscOrAClickElsewhere_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Esc") << true;
+    QTest::newRow("a click elsewhere") << false;
+}
+
+// The sellers of a row's 我的ID close as a pop-up does, and the window stays where it was.
+void TestMainFrames::sellerPopUpClosesOnEscOrAClickElsewhere()
+{
+    QFETCH(bool, escape);
+    start();
+    const QPoint placed = m_f->pos();
+    clickAt(m_f->orders()->display().row(2)->cell("Text_Me_id"));
+    QWidget *popup = child(m_f.get(), QStringLiteral("Picture_www(23)"));
+    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), TestWait::Ceiling);
+    shot(QStringLiteral("seller_popup"));
+    if (escape)
+        QVERIFY(RealInput::key(QStringLiteral("Escape")));
+    else
+        clickAt(m_f->orders()->display().frame().Lblinfo);
+    QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), TestWait::Ceiling);
+    QVERIFY(m_fx->messages.isEmpty()); // closed, no seller chosen
+    clickBand();
+    QCOMPARE(m_f->pos(), placed);
+}
+
+void TestMainFrames::escClosesTheImportWindow()
+{
+    start();
+    openImportWindow();
+    Form_Excel *form = m_f->excelImport()->form();
+    QVERIFY(form);
+    QTRY_VERIFY_WITH_TIMEOUT(framed(form) && form->isActiveWindow(), TestWait::Ceiling);
+    QVERIFY(!m_f->isVisible());
+    QVERIFY(RealInput::key(QStringLiteral("Escape")));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), TestWait::Ceiling);
+    QVERIFY(m_f->isVisible());
+}
+
+// Esc on the courier list of the plan closes the list; the plan stays open with the couriers
+// chosen so far.
+void TestMainFrames::escOnThePlanPickerClosesThePickerOnly()
+{
+    start();
+    SettingsMenu *settings = m_f->settingsMenu();
+    clickAt(m_f->mainMenu()->Picture_menu[6]);
+    QTRY_VERIFY_WITH_TIMEOUT(settings->Label_set[6]->isVisible(), TestWait::Ceiling);
+    clickAt(settings->Label_set[6]);
+    Picture_wlfa *plan = m_f->sellers()->planPane();
+    QTRY_VERIFY_WITH_TIMEOUT(plan->isVisible(), TestWait::Ceiling);
+
+    clickAt(plan->Label_wl_sheng[0]);
+    QListWidget *list = plan->Combo_wl_kdgs;
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), TestWait::Ceiling);
+    const QList<QListWidgetItem *> found = list->findItems(Courier, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    clickAt(list->viewport(), list->visualItemRect(found.first()).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), TestWait::Ceiling);
+    QCOMPARE(plan->captions().at(0), QStringLiteral("北京:") + Courier);
+
+    clickAt(plan->Label_wl_sheng[1]);
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), TestWait::Ceiling);
+    shot(QStringLiteral("plan_picker"));
+    QVERIFY(RealInput::key(QStringLiteral("Escape")));
+    QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), TestWait::Ceiling);
+    QVERIFY(plan->isVisible());
+    QCOMPARE(plan->captions().at(0), QStringLiteral("北京:") + Courier);
+    // A second Esc closes the plan itself, as its X does.
+    QVERIFY(RealInput::key(QStringLiteral("Escape")));
+    QTRY_VERIFY_WITH_TIMEOUT(!plan->isVisible(), TestWait::Ceiling);
+}
+
+QTEST_MAIN(TestMainFrames)
+#include "tst_main_frames.moc"
