@@ -107,6 +107,9 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_offsetPanel = new OffsetPanel(*this, m_hosts->printing, *m_printOptions, list.frame().Picture_main);
     list.frame().VScroll->raise();
     m_services = std::make_unique<Services>(*this, m_hosts->services, this, m_options.browsers);
+    // The tip of an empty filtered list lies in the list area: over the empty list alone, under
+    // every pane and panel of the window.
+    m_services->panes().Picture_new_user[3]->setParent(list.frame().Picture_main);
     if (!m_options.fallbackAddress.isEmpty())
         m_services->adverts().fallbackAddress = m_options.fallbackAddress;
     if (m_options.services)
@@ -588,6 +591,7 @@ void Form_Main::Form_Resize()
     }
     if (m_notes && currentView() == 2)
         m_notes->placePages();
+    Twips::setGeometry(svc.Picture_new_user[3], r.emptyListTip);
     Twips::setLeft(m_offsetPanel, r.setPrintLeft);
     Set_print_Left = static_cast<qint16>(r.setPrintLeft);
     // An open adjustment stays beside its waybill.
