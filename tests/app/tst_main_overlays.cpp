@@ -193,8 +193,10 @@ private slots:
     void extractTakesItsClickAfterAFailedCapture();
     void sideTabsLeaveThePanesFree_data();
     void sideTabsLeaveThePanesFree();
-    void waybillViewKeepsItsBoxes_data();
-    void waybillViewKeepsItsBoxes();
+    void destinationInsideItsBox_data();
+    void destinationInsideItsBox();
+    void formBesideTheRowMarks_data();
+    void formBesideTheRowMarks();
     void customTextLeavesTheNextHintFree_data();
     void customTextLeavesTheNextHintFree();
     void hoverGoesWithThePointer_data();
@@ -203,6 +205,8 @@ private slots:
 private:
     std::unique_ptr<Form_Main> start(int screenW, int screenH, bool browsers = false);
     void shot(const QString &name);
+    // The waybill view of `orders` orders on the sample form with every kind of item.
+    void showWaybills(int screenW, int screenH, int orders);
     OrderRowPanel *row(int i) const { return m_f->orders()->display().row(i); }
 
     std::unique_ptr<MainWindowFixture> m_fx;
@@ -409,31 +413,32 @@ void TestMainOverlays::sideTabsLeaveThePanesFree()
 
 // ---- the waybill view ---------------------------------------------------------------------------
 
-void TestMainOverlays::waybillViewKeepsItsBoxes_data()
+void TestMainOverlays::showWaybills(int screenW, int screenH, int orders)
 {
-    addSizes();
-}
-
-// In the waybill view the destination "内蒙古自治区 呼和浩特市 新城区" (黑体 22 points in a box of
-// 6060 twips) is measured no wider than its box and lies inside it, on the screen as on the
-// slot; the form lies beside the row's tick box, 合并 mark and colour squares, which take their
-// clicks.
-void TestMainOverlays::waybillViewKeepsItsBoxes()
-{
-    QFETCH(int, screenW);
-    QFETCH(int, screenH);
-    m_fx->seed([] {
-        addOrders(3, 0);
+    m_fx->seed([orders] {
+        addOrders(orders, 0);
         installTemplate();
     });
     m_f = start(screenW, screenH);
     clickAtPlace(m_f->viewTabs()->Label_mode[1]);
-    QTRY_VERIFY_WITH_TIMEOUT(row(2)->Print_Picture->isVisible(), TestWait::Ceiling);
-    shot(QStringLiteral("waybill_view"));
+    QTRY_VERIFY_WITH_TIMEOUT(row(orders - 1)->Print_Picture->isVisible(), TestWait::Ceiling);
+}
 
+void TestMainOverlays::destinationInsideItsBox_data()
+{
+    addSizes();
+}
+
+// The destination "内蒙古自治区 呼和浩特市 新城区" (黑体 22 points in a box of 6060 twips) is
+// measured no wider than its box and lies inside it, on the slot as on the screen.
+void TestMainOverlays::destinationInsideItsBox()
+{
+    QFETCH(int, screenW);
+    QFETCH(int, screenH);
+    showWaybills(screenW, screenH, 3);
+    shot(QStringLiteral("waybill_view"));
     for (int i = 0; i < 3; ++i) {
-        OrderRowPanel *r = row(i);
-        SlotView *view = r->Print_Picture;
+        SlotView *view = row(i)->Print_Picture;
         const WaybillSlot &slot = view->slot();
         int k = -1;
         for (int j = 0; j < WaybillSlot::Labels && k < 0; ++j) {
@@ -454,28 +459,44 @@ void TestMainOverlays::waybillViewKeepsItsBoxes()
                                  .arg(l.FontSize);
         QVERIFY2(width <= *box.width, qPrintable(what));
         QVERIFY2(l.Left >= *box.left && l.Left + width <= *box.left + *box.width, qPrintable(what));
+        // Centred, as its anchor asks.
+        QVERIFY2(qAbs((l.Left - *box.left) - (*box.left + *box.width - l.Left - l.Width)) <= 1, qPrintable(what));
         // On the screen: the item's place lies inside the box's.
         const QRect boxOnScreen(view->mapTo(m_f.get(), QPoint(Twips::toPx(*box.left), Twips::toPx(*box.top))),
                                 QSize(Twips::toPx(*box.width), Twips::toPx(*box.height)));
         QWidget *item = element(m_f.get(), "Print_Label", i * WaybillSlot::Labels + k);
         QVERIFY2(boxOnScreen.adjusted(-1, -1, 1, 1).contains(placeInWindow(item)),
                  qPrintable(rectText(placeInWindow(item)) + QStringLiteral(" in ") + rectText(boxOnScreen)));
+    }
+}
 
-        // The form beside the marks.
+void TestMainOverlays::formBesideTheRowMarks_data()
+{
+    addSizes();
+}
+
+// Each row's form lies beside the row's tick box, 合并 mark and colour squares, which take their
+// clicks: the merge mark of row 0 splits its parcel.
+void TestMainOverlays::formBesideTheRowMarks()
+{
+    QFETCH(int, screenW);
+    QFETCH(int, screenH);
+    showWaybills(screenW, screenH, 3);
+    for (int i = 0; i < 3; ++i) {
+        OrderRowPanel *r = row(i);
         for (QWidget *mark : {static_cast<QWidget *>(r->Check_select), static_cast<QWidget *>(r->Picture_hb_pic),
                               static_cast<QWidget *>(r->Shape_kd), static_cast<QWidget *>(r->Shape_fh)}) {
             if (shownRect(mark).isEmpty())
                 continue; // scrolled out of the list
-            QVERIFY2(!shownRect(view).intersects(shownRect(mark)),
+            QVERIFY2(!shownRect(r->Print_Picture).intersects(shownRect(mark)),
                      qPrintable(QStringLiteral("row %1: the form at %2 over %3 at %4")
                                     .arg(i)
-                                    .arg(rectText(shownRect(view)), nameOf(mark), rectText(shownRect(mark)))));
+                                    .arg(rectText(shownRect(r->Print_Picture)), nameOf(mark), rectText(shownRect(mark)))));
             QVERIFY2(reachable(mark, mark->mapFrom(m_f.get(), shownRect(mark).center())), qPrintable(nameOf(mark)));
         }
     }
-    // Row 0 is a merge: its mark splits it at a click.
     QCOMPARE(row(0)->mergeMarkLeft(), -570);
-    clickAtPlace(row(0)->Picture_hb_pic);
+    clickWindowAt(m_f.get(), shownRect(row(0)->Picture_hb_pic).center());
     QTRY_COMPARE_WITH_TIMEOUT(Database::scalar(QStringLiteral("select count(*) from order_data where dj_type > 0")).toInt(), 0,
                               TestWait::Ceiling);
 }
@@ -492,14 +513,8 @@ void TestMainOverlays::customTextLeavesTheNextHintFree()
 {
     QFETCH(int, screenW);
     QFETCH(int, screenH);
-    m_fx->seed([] {
-        addOrders(1, 0);
-        installTemplate();
-    });
-    m_f = start(screenW, screenH);
-    clickAtPlace(m_f->viewTabs()->Label_mode[1]);
+    showWaybills(screenW, screenH, 1);
     SlotView *view = row(0)->Print_Picture;
-    QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), TestWait::Ceiling);
     Picture_zdy_menu *panel = m_f->waybills()->editor()->customPanel();
 
     // The hint on top at the form's corner: item 9 of slot 0.
