@@ -551,7 +551,6 @@ void Form_Main::Form_Resize()
         in.width = Twips::width(this);
         in.height = Twips::height(this);
     }
-    in.lblinfoLeft = Twips::left(list.Lblinfo);
     in.lblinfoWidth = Twips::width(list.Lblinfo);
     in.pageArrowsRight = pageArrowsRight();
     in.vscrollWidth = Twips::width(list.VScroll);
@@ -578,7 +577,7 @@ void Form_Main::Form_Resize()
     list.VScroll->setPageStep(std::max(1, r.vscrollBase));
     Twips::setGeometry(m_printProgress, r.printProgress.left, r.printProgress.top, r.printProgress.width,
                        Twips::height(m_printProgress));
-    Twips::setTop(list.Lblinfo, r.lblinfoTop);
+    Twips::setGeometry(list.Lblinfo, r.lblinfoLeft, r.lblinfoTop, Twips::width(list.Lblinfo), Twips::height(list.Lblinfo));
     Twips::setGeometry(list.Picture_turnpage, r.turnpageLeft, r.turnpageTop, Twips::width(list.Picture_turnpage),
                        Twips::height(list.Picture_turnpage));
     Twips::setTop(svc.Label_tongzhi, r.tongzhiTop);

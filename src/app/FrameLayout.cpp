@@ -58,7 +58,8 @@ Result layout(const Input &in)
     r.printProgress = {10980, 705, 3850, 0};
 
     r.lblinfoTop = r.adTop - 255;
-    r.turnpageLeft = in.lblinfoLeft + in.lblinfoWidth + 120;
+    r.lblinfoLeft = r.main.left;
+    r.turnpageLeft = r.lblinfoLeft + in.lblinfoWidth + 120;
     r.turnpageTop = r.lblinfoTop - 60;
     r.tongzhiTop = r.lblinfoTop;
     const Span notice = noticeLine(W, in.pageArrowsRight);

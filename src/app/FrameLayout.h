@@ -34,7 +34,6 @@ struct Input
 {
     int width = 0;  // W
     int height = 0; // H
-    int lblinfoLeft = 0;
     int lblinfoWidth = 0;
     // The right edge of the page arrows that show (the list's or the delivery notes'), 0 when
     // none shows: the notice line keeps to the right of them.
@@ -62,7 +61,9 @@ struct Result
     int selectBorderLeft = 0, selectBorderTop = 0;
     int vscrollBase = 0;     // VScroll base value, in tens of twips
     TwipsRect printProgress; // Left, Top, Width (height unchanged)
-    int lblinfoTop = 0;
+    // The status line starts where the list does, beside the side tabs' strip (which no pane
+    // covers).
+    int lblinfoLeft = 0, lblinfoTop = 0;
     int turnpageLeft = 0, turnpageTop = 0;
     int tongzhiLeft = 0, tongzhiTop = 0, tongzhiWidth = 0; // width 0: no room for it
     int vscrollLeft = 0, vscrollHeight = 0;

@@ -83,7 +83,6 @@ void TestAppRules::layoutAtTwoSizes()
     FrameLayout::Input in;
     in.width = W;
     in.height = H;
-    in.lblinfoLeft = 120;
     in.lblinfoWidth = 3000;
     in.pageArrowsRight = 3240 + 1620;
     in.vscrollWidth = 255;
@@ -109,7 +108,8 @@ void TestAppRules::layoutAtTwoSizes()
     QCOMPARE(r.shapeWidth, W - 15);
     QCOMPARE(r.vscrollBase, FrameLayout::roundHalfEven(r.main.height / 10.0));
     QCOMPARE(r.lblinfoTop, H - 1605);
-    QCOMPARE(r.turnpageLeft, 3240);
+    QCOMPARE(r.lblinfoLeft, 360);
+    QCOMPARE(r.turnpageLeft, 360 + 3000 + 120);
     QCOMPARE(r.turnpageTop, H - 1665);
     QCOMPARE(r.tongzhiLeft, W - 6120);
     QCOMPARE(r.tongzhiWidth, 6000);
