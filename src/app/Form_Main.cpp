@@ -108,6 +108,9 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_offsetPanel = new OffsetPanel(*this, m_hosts->printing, *m_printOptions, list.frame().Picture_main);
     list.frame().VScroll->raise();
     m_services = std::make_unique<Services>(*this, m_hosts->services, this, m_options.browsers);
+    // The tip of an empty filtered list lies in the list area: over the empty list alone, under
+    // every pane and panel of the window.
+    m_services->panes().Picture_new_user[3]->setParent(list.frame().Picture_main);
     if (!m_options.fallbackAddress.isEmpty())
         m_services->adverts().fallbackAddress = m_options.fallbackAddress;
     if (m_options.services)
@@ -550,7 +553,6 @@ void Form_Main::Form_Resize()
         in.width = Twips::width(this);
         in.height = Twips::height(this);
     }
-    in.lblinfoLeft = Twips::left(list.Lblinfo);
     in.lblinfoWidth = Twips::width(list.Lblinfo);
     in.pageArrowsRight = pageArrowsRight();
     in.vscrollWidth = Twips::width(list.VScroll);
@@ -577,7 +579,7 @@ void Form_Main::Form_Resize()
     list.VScroll->setPageStep(std::max(1, r.vscrollBase));
     Twips::setGeometry(m_printProgress, r.printProgress.left, r.printProgress.top, r.printProgress.width,
                        Twips::height(m_printProgress));
-    Twips::setTop(list.Lblinfo, r.lblinfoTop);
+    Twips::setGeometry(list.Lblinfo, r.lblinfoLeft, r.lblinfoTop, Twips::width(list.Lblinfo), Twips::height(list.Lblinfo));
     Twips::setGeometry(list.Picture_turnpage, r.turnpageLeft, r.turnpageTop, Twips::width(list.Picture_turnpage),
                        Twips::height(list.Picture_turnpage));
     Twips::setTop(svc.Label_tongzhi, r.tongzhiTop);
@@ -590,6 +592,7 @@ void Form_Main::Form_Resize()
     }
     if (m_notes && currentView() == 2)
         m_notes->placePages();
+    Twips::setGeometry(svc.Picture_new_user[3], r.emptyListTip);
     Twips::setLeft(m_offsetPanel, r.setPrintLeft);
     Set_print_Left = static_cast<qint16>(r.setPrintLeft);
     // An open adjustment stays beside its waybill.

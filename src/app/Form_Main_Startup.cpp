@@ -133,7 +133,7 @@ bool Form_Main::Form_Load()
 
     stage("layout");
     // 17. Browser tabs.
-    step([&] { browsers()->openUserTabs(Twips::width(this), Twips::height(this)); });
+    step([&] { browsers()->openUserTabs(); });
 
     // 18-21. Senders, couriers, print-state filter, first list.
     stage("browser tabs");

@@ -58,7 +58,8 @@ Result layout(const Input &in)
     r.printProgress = {10980, 705, 3850, 0};
 
     r.lblinfoTop = r.adTop - 255;
-    r.turnpageLeft = in.lblinfoLeft + in.lblinfoWidth + 120;
+    r.lblinfoLeft = r.main.left;
+    r.turnpageLeft = r.lblinfoLeft + in.lblinfoWidth + 120;
     r.turnpageTop = r.lblinfoTop - 60;
     r.tongzhiTop = r.lblinfoTop;
     const Span notice = noticeLine(W, in.pageArrowsRight);
@@ -78,11 +79,15 @@ Result layout(const Input &in)
         e.top = i == 0 ? in.editTop[0] : r.edit[i - 1].top + r.edit[i - 1].height + 150;
     }
     r.setPrintLeft = r.edit[0].left + r.edit[0].width - in.setPrintWidth;
+    // Below the filter bar as the window was designed (7680 twips from the window's left), but
+    // never over the scroll bar of a narrow list.
+    r.emptyListTip = {std::max(0, std::min(7680 - r.main.left, r.vscrollLeft - EmptyListTipWidth - 60)), 150,
+                      EmptyListTipWidth, EmptyListTipHeight};
 
-    r.www2 = {30, 480, W - 60, H - 1800};
+    r.www2 = {SideTabStrip + 30, 480, W - SideTabStrip - 60, H - 1800};
     r.www22Left = r.www2.width - 760;
     r.userBrowser = {30, 1170, r.www2.width - 105, r.www2.height - 1245};
-    r.www0 = {30, 1020, W - 60, H - 1800};
+    r.www0 = {SideTabStrip + 30, 1020, W - SideTabStrip - 60, H - 1800};
     r.wwwCloseHeight = 480;
     r.wwwCloseLeft = r.www0.width - in.wwwCloseWidth; // = scts(0).Width
     r.sctsWidth = r.www0.width - in.wwwCloseWidth;

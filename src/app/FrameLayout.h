@@ -12,9 +12,14 @@ namespace FrameLayout {
 constexpr int Rows = 10;
 constexpr int MinScreenWidth = 15360; // 1024 pixels at 15 twips a pixel
 constexpr int NoticeWidth = 6000;     // the notice line at its widest
-// The closed side tabs (新手入门, 改进建议) show this much at the window's left edge; the list
-// starts beside them, so that no tab lies over a row's tick box or marks.
+// The closed side tabs (新手入门, 改进建议) show this much at the window's left edge; the list,
+// the browser panel and the service panel start beside them, so that no tab lies over a row's
+// tick box or marks, a pane's heading or a page.
 constexpr int SideTabStrip = 300;
+// The tip of an empty filtered list ("订单到哪里去了？"), in the list area where the first row
+// would be: under the filter bar it speaks of, over nothing that takes a click.
+constexpr int EmptyListTipWidth = 5415;
+constexpr int EmptyListTipHeight = 1620;
 
 // A window narrower than the screen allows keeps its width; on a screen narrower than 15360
 // twips the window takes the screen width less 300.
@@ -29,7 +34,6 @@ struct Input
 {
     int width = 0;  // W
     int height = 0; // H
-    int lblinfoLeft = 0;
     int lblinfoWidth = 0;
     // The right edge of the page arrows that show (the list's or the delivery notes'), 0 when
     // none shows: the notice line keeps to the right of them.
@@ -57,12 +61,15 @@ struct Result
     int selectBorderLeft = 0, selectBorderTop = 0;
     int vscrollBase = 0;     // VScroll base value, in tens of twips
     TwipsRect printProgress; // Left, Top, Width (height unchanged)
-    int lblinfoTop = 0;
+    // The status line starts where the list does, beside the side tabs' strip (which no pane
+    // covers).
+    int lblinfoLeft = 0, lblinfoTop = 0;
     int turnpageLeft = 0, turnpageTop = 0;
     int tongzhiLeft = 0, tongzhiTop = 0, tongzhiWidth = 0; // width 0: no room for it
     int vscrollLeft = 0, vscrollHeight = 0;
     std::array<TwipsRect, Rows> edit{}; // Left, Top, Width (height unchanged)
     int setPrintLeft = 0;
+    TwipsRect emptyListTip; // in the list area
     TwipsRect www2; // user browser panel
     int www22Left = 0;
     TwipsRect userBrowser; // WebBrowser_www(1..9)

@@ -124,6 +124,12 @@ void HelpMenu::mouseMoveEvent(QMouseEvent *e)
     Picture_help_down_b_MouseMove();
 }
 
+void HelpMenu::leaveEvent(QEvent *e)
+{
+    QWidget::leaveEvent(e);
+    Picture_help_down_b_MouseMove();
+}
+
 void HelpMenu::Help_down_show()
 {
     trap("93", [&] {

@@ -37,6 +37,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    // The pointer gone from the drop-down (from an item or its edge) leaves no item lit.
+    void leaveEvent(QEvent *e) override;
 
 private:
     Form_Main &m;

@@ -61,6 +61,8 @@ MainMenu::MainMenu(Form_Main &main)
         Twips::setGeometry(b, it.left, 0, it.width, 480);
         connect(b, &StripButton::clicked, this, [this, i] { Picture_menu_Click(i); });
         connect(b, &StripButton::mouseMoved, this, [this, i](int, int) { Picture_menu_MouseMove(i); });
+        // The pointer gone from a button, the bar is at rest: no button lit, no tip.
+        connect(b, &StripButton::mouseLeft, this, &MainMenu::Picture_menu_bar_MouseMove);
         Picture_menu[i] = b;
     }
     // Only one of the three order-entry buttons shows at a time.
@@ -75,6 +77,7 @@ MainMenu::MainMenu(Form_Main &main)
     Twips::setGeometry(chooser, 1035, 0, 285, 480);
     connect(chooser, &StripButton::clicked, this, [this] { Picture_select_lr_Click(0); });
     connect(chooser, &StripButton::mouseMoved, this, [this](int x, int y) { Picture_select_lr_MouseMove(0, x, y); });
+    connect(chooser, &StripButton::mouseLeft, this, &MainMenu::Picture_menu_bar_MouseMove);
     Picture_select_lr[0] = chooser;
 
     auto *list = new StripButton(&m);
@@ -96,6 +99,9 @@ MainMenu::MainMenu(Form_Main &main)
     Shape_select_lr->hide();
 
     Pic_help = makePanel(&m, QStringLiteral("Pic_help"));
+    // A tip names what lies under the pointer: it takes no pointer itself, so that it never
+    // hides the control it names (its edge may touch it) nor takes a click meant for another.
+    Pic_help->setAttribute(Qt::WA_TransparentForMouseEvents);
     setBack(Pic_help, colorFromBgr(0xC0FFFF));
     Pic_help->setStyleSheet(QStringLiteral("QWidget#Pic_help { border: 1px solid #808080; }"));
     Label_help = makeLabel(Pic_help, QStringLiteral("Label_help"), QString());
@@ -190,6 +196,12 @@ void MainMenu::Picture_menu_bar_MouseMove()
 void MainMenu::mouseMoveEvent(QMouseEvent *e)
 {
     QWidget::mouseMoveEvent(e);
+    Picture_menu_bar_MouseMove();
+}
+
+void MainMenu::leaveEvent(QEvent *e)
+{
+    QWidget::leaveEvent(e);
     Picture_menu_bar_MouseMove();
 }
 

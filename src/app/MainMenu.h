@@ -50,6 +50,9 @@ signals:
 
 protected:
     void mouseMoveEvent(QMouseEvent *e) override;
+    // Leaving the bar (from a button or from the bar itself) puts it at rest, as a move over the
+    // bar does.
+    void leaveEvent(QEvent *e) override;
 
 private:
     // The tip bubble at a button's Left, with the button's Tag.

@@ -137,6 +137,12 @@ void SettingsMenu::mouseMoveEvent(QMouseEvent *e)
     Picture_set1_MouseMove();
 }
 
+void SettingsMenu::leaveEvent(QEvent *e)
+{
+    QWidget::leaveEvent(e);
+    Picture_set1_MouseMove();
+}
+
 void SettingsMenu::Set_menu_show()
 {
     trap("127", [&] {

@@ -11,9 +11,11 @@
 #include "waybill/WaybillSlot.h"
 
 #include <QDir>
+#include <QRectF>
 #include <QFileInfo>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace CustomItems {
 
@@ -49,11 +51,18 @@ std::optional<bool> truth(const QString &text)
     return std::nullopt;
 }
 
+// The beginning of every unused item's content.
+const QString HintText = QStringLiteral("鼠标双击编辑自定义打印内容");
+
 QString recordWithNumber(const QString &number)
 {
-    return QStringLiteral("ZDYDYX`鼠标双击编辑自定义打印内容,可自定义项10项，当前第%1项。`1`宋体`9`2`False`False`False`"
-                          "0`0`4965`180")
-        .arg(number);
+    return QStringLiteral("ZDYDYX`%1,可自定义项10项，当前第%2项。`1`宋体`9`2`False`False`False`0`0`4965`180")
+        .arg(HintText, number);
+}
+
+QRectF boxOf(const SlotLabel &l)
+{
+    return QRectF(l.Left, l.Top, l.Width, l.Height);
 }
 
 QString boolText(bool v)
@@ -255,6 +264,38 @@ void Zdy_Load(SlotLabel &label, const QString &templateName, int N)
     const int j = ((N % Count) + Count) % Count;
     const QStringList r = records(templateName);
     apply(label, j < r.size() ? r.at(j) : defaultRecord(j), j);
+}
+
+bool isHint(const SlotLabel &label)
+{
+    return label.BackStyle != 0 && label.Caption.startsWith(HintText);
+}
+
+void keepHintsClear(std::array<SlotLabel, Count> &items, float formHeight)
+{
+    std::vector<QRectF> used;
+    for (const SlotLabel &l : items) {
+        if (l.Visible && !isHint(l))
+            used.push_back(boxOf(l));
+    }
+    for (SlotLabel &hint : items) {
+        if (!hint.Visible || !isHint(hint))
+            continue;
+        QRectF box = boxOf(hint);
+        // Below each item it lies under, until it lies under none: each step goes down, so
+        // the items it passes are passed once.
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF &u : used) {
+                if (box.intersects(u)) {
+                    box.moveTop(u.bottom());
+                    moved = true;
+                }
+            }
+        }
+        if (box.top() != hint.Top && box.bottom() <= formHeight)
+            hint.Top = static_cast<float>(box.top());
+    }
 }
 
 } // namespace CustomItems

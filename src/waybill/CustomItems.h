@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 
 struct SlotLabel;
 
@@ -60,5 +61,16 @@ QString withPlace(const QString &record, int j, const SlotLabel &label);
 // Zdy_Load: record N mod 10 of the template's file into the label; a record the line lacks is
 // the default record.
 void Zdy_Load(SlotLabel &label, const QString &templateName, int N);
+
+// Whether the item still shows the hint of an unused item ("鼠标双击编辑自定义打印内容…") and
+// is not printed.
+bool isHint(const SlotLabel &label);
+
+// The hints of the unused items lie on one another at their place; a text the user placed there
+// (saved without moving it) would lie over the next hint and take its double-click. Every hint
+// that lies under another item moves down, left as it is, to the first place where it lies under
+// none and still on the form (`formHeight` twips high); a hint that finds no such place stays.
+// Only unprinted hints move: what prints keeps its place.
+void keepHintsClear(std::array<SlotLabel, Count> &items, float formHeight);
 
 } // namespace CustomItems

@@ -7,7 +7,9 @@
 #include "waybill/MobanItem.h"
 #include "waybill/WaybillSlot.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace ItemLayout {
 
@@ -157,7 +159,22 @@ QString wrapByCount(const QString &text, int n)
     return out;
 }
 
-void layout(SlotLabel &label, const MobanItem &item, const QString &userFont, const QString &sizeName)
+void fitToWidth(SlotLabel &label, int boxWidth)
+{
+    if (!label.AutoSize || boxWidth <= 0 || label.Width <= boxWidth || label.FontSize <= SmallestFitPoints)
+        return;
+    // The text's width follows its size closely: a first guess in half points, then down until
+    // the measured width fits.
+    const float guess = std::floor(label.FontSize * static_cast<float>(boxWidth) / label.Width * 2) / 2;
+    label.FontSize = std::clamp(guess, SmallestFitPoints, label.FontSize - 0.5f);
+    label.fit();
+    while (label.Width > boxWidth && label.FontSize - 0.5f >= SmallestFitPoints) {
+        label.FontSize -= 0.5f;
+        label.fit();
+    }
+}
+
+void layout(SlotLabel &label, const MobanItem &item, const QString &userFont, const QString &sizeName, FitToBox fit)
 {
     trimLineBreaks(label.Caption);
     label.FontBold = item.field(MobanItem::Bold) == u"Y";
@@ -198,6 +215,8 @@ void layout(SlotLabel &label, const MobanItem &item, const QString &userFont, co
     if (!item.hasBox())
         return;
     const MobanItem::ItemBox b = item.box();
+    if (fit == FitToBox::Yes && b.width)
+        fitToWidth(label, *b.width);
     const QString &anchor = b.anchor;
     if (anchor.isEmpty() || !MobanItem::anchors().contains(anchor))
         return;

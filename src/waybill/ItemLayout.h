@@ -34,7 +34,20 @@ QString wrapByWidth(const QString &text, const SlotLabel &label, int twips);
 // Wrap by count: lines of `count` characters.
 QString wrapByCount(const QString &text, int count);
 
+// The smallest size (points) a text is made to fit its box with.
+constexpr float SmallestFitPoints = 6;
+
+// A text wider than its item's box would print over the form's neighbouring boxes: its size
+// steps down by half points until its widest line is no wider than `boxWidth`, though not below
+// SmallestFitPoints. A label that does not size itself, or a box without width, is left alone.
+void fitToWidth(SlotLabel &label, int boxWidth);
+
+// Whether a text wider than its box is made smaller (a barcode's text is drawn by the barcode).
+enum class FitToBox { Yes, No };
+
 // The whole layout of a shown item: steps in order, each on the label as the previous left it.
-void layout(SlotLabel &label, const MobanItem &item, const QString &userFont, const QString &sizeName);
+// With FitToBox::Yes the text is fitted to its box's width (fitToWidth) before it is placed.
+void layout(SlotLabel &label, const MobanItem &item, const QString &userFont, const QString &sizeName,
+            FitToBox fit = FitToBox::Yes);
 
 } // namespace ItemLayout

@@ -150,7 +150,9 @@ Result WriteDj(WaybillSlot &slot, const QString &templateName, QString &senderKe
         slot.shapeTag = QString::number(counters.frame);
         slot.lineTag = QString::number(counters.line);
 
-        ItemLayout::layout(label, item, settings.userFont, settings.sizeStep);
+        const bool barcode = lastKind == ItemPart::Barcode || lastKind == ItemPart::BarcodeNoText;
+        ItemLayout::layout(label, item, settings.userFont, settings.sizeStep,
+                           barcode ? ItemLayout::FitToBox::No : ItemLayout::FitToBox::Yes);
         if (!item.hasBox())
             continue;
         finalPlacement(slot, label, lastKind, item.box(), counters);

@@ -12,6 +12,7 @@ private slots:
     void windowHeight_data();
     void windowHeight();
     void narrowScreenWidth();
+    void emptyListTipClearOfTheScrollBar();
     void layoutAtTwoSizes_data();
     void layoutAtTwoSizes();
     void rowsStackFromRowZero();
@@ -54,6 +55,19 @@ void TestAppRules::narrowScreenWidth()
     QCOMPARE(FrameLayout::windowWidth(28800, 20000), 20000);
 }
 
+// On a window narrower than the design (a screen 800 pixels wide) the tip keeps left of the
+// list's scroll bar.
+void TestAppRules::emptyListTipClearOfTheScrollBar()
+{
+    FrameLayout::Input in;
+    in.width = 11700;
+    in.height = 9915;
+    in.vscrollWidth = 255;
+    const FrameLayout::Result r = FrameLayout::layout(in);
+    QCOMPARE(r.emptyListTip, (TwipsRect{11700 - 420 - 255 - 30 - 5415 - 60, 150, 5415, 1620}));
+    QVERIFY(r.emptyListTip.left + r.emptyListTip.width < r.vscrollLeft);
+}
+
 void TestAppRules::layoutAtTwoSizes_data()
 {
     QTest::addColumn<int>("W");
@@ -69,7 +83,6 @@ void TestAppRules::layoutAtTwoSizes()
     FrameLayout::Input in;
     in.width = W;
     in.height = H;
-    in.lblinfoLeft = 120;
     in.lblinfoWidth = 3000;
     in.pageArrowsRight = 3240 + 1620;
     in.vscrollWidth = 255;
@@ -95,7 +108,8 @@ void TestAppRules::layoutAtTwoSizes()
     QCOMPARE(r.shapeWidth, W - 15);
     QCOMPARE(r.vscrollBase, FrameLayout::roundHalfEven(r.main.height / 10.0));
     QCOMPARE(r.lblinfoTop, H - 1605);
-    QCOMPARE(r.turnpageLeft, 3240);
+    QCOMPARE(r.lblinfoLeft, 360);
+    QCOMPARE(r.turnpageLeft, 360 + 3000 + 120);
     QCOMPARE(r.turnpageTop, H - 1665);
     QCOMPARE(r.tongzhiLeft, W - 6120);
     QCOMPARE(r.tongzhiWidth, 6000);
@@ -105,14 +119,16 @@ void TestAppRules::layoutAtTwoSizes()
     QCOMPARE(r.edit[0], (TwipsRect{Twips::PerPixel, 150, W - 1005 - 2 * Twips::PerPixel, 1350}));
     QCOMPARE(r.edit[9].top, 150 + 9 * 1500);
     QCOMPARE(r.setPrintLeft, W - 1005 - Twips::PerPixel - 4500);
-    QCOMPARE(r.www2, (TwipsRect{30, 480, W - 60, H - 1800}));
-    QCOMPARE(r.www22Left, W - 820);
-    QCOMPARE(r.userBrowser, (TwipsRect{30, 1170, W - 165, H - 3045}));
-    QCOMPARE(r.www0, (TwipsRect{30, 1020, W - 60, H - 1800}));
-    QCOMPARE(r.sctsWidth, W - 1260);
-    QCOMPARE(r.wwwCloseLeft, W - 1260);
-    QCOMPARE(r.serviceBrowser, (TwipsRect{30, 480, W - 105, H - 2235}));
-    QCOMPARE(r.www1Left, W - 60 - 1850);
+    // The panes start beside the side tabs' strip, as the list does.
+    QCOMPARE(r.emptyListTip, (TwipsRect{7320, 150, 5415, 1620}));
+    QCOMPARE(r.www2, (TwipsRect{330, 480, W - 360, H - 1800}));
+    QCOMPARE(r.www22Left, W - 1120);
+    QCOMPARE(r.userBrowser, (TwipsRect{30, 1170, W - 465, H - 3045}));
+    QCOMPARE(r.www0, (TwipsRect{330, 1020, W - 360, H - 1800}));
+    QCOMPARE(r.sctsWidth, W - 1560);
+    QCOMPARE(r.wwwCloseLeft, W - 1560);
+    QCOMPARE(r.serviceBrowser, (TwipsRect{30, 480, W - 405, H - 2235}));
+    QCOMPARE(r.www1Left, W - 360 - 1850);
     QCOMPARE(r.www1Top, H - 1800 - 750);
 }
 

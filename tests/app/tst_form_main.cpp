@@ -828,8 +828,10 @@ void TestFormMain::layoutAtTwoWindowSizes()
         QCOMPARE(Twips::left(row(*f, i)), Twips::PerPixel);
         QCOMPARE(Twips::top(row(*f, i)), 150 + 1500 * i);
     }
-    QCOMPARE(Twips::geometry(f->browsers()->Picture_www[0]), (TwipsRect{30, 1020, W - 60, H - 1800}));
-    QCOMPARE(Twips::geometry(f->browsers()->WebBrowser_www[3]), (TwipsRect{30, 1170, W - 165, H - 3045}));
+    const int S = FrameLayout::SideTabStrip;
+    QCOMPARE(Twips::geometry(f->browsers()->Picture_www[0]), (TwipsRect{S + 30, 1020, W - S - 60, H - 1800}));
+    QCOMPARE(Twips::geometry(f->browsers()->Picture_www[2]), (TwipsRect{S + 30, 480, W - S - 60, H - 1800}));
+    QCOMPARE(Twips::geometry(f->browsers()->WebBrowser_www[3]), (TwipsRect{30, 1170, W - S - 165, H - 3045}));
 
     // Nothing of the frame is clipped or overlaps: the bands stack from top to bottom inside
     // the window, and the title buttons clear the search bar.

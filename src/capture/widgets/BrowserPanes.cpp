@@ -266,9 +266,8 @@ void BrowserPanes::placeHeaderParts(int tab)
     Twips::setGeometry(Label_ie[tabTitleIndex(tab)], 90, 52, std::max(0, w - 450), 225);
 }
 
-void BrowserPanes::openUserTabs(int windowWidth, int windowHeight)
+void BrowserPanes::openUserTabs()
 {
-    Twips::setGeometry(Picture_www[2], 30, 480, windowWidth - 60, windowHeight - 1800);
     Picture_www[2]->setProperty("Tag", QStringLiteral("1"));
     for (int i = 1; i <= Tabs; ++i) {
         WebView::navigate(WebBrowser_www[i], QStringLiteral("about:blank"));

@@ -77,9 +77,9 @@ public:
     QComboBox *Combo_ie = nullptr;
     QCheckBox *Check_ie = nullptr;
 
-    // The user tabs as the start-up leaves them: the panel over the window's free area, every
-    // tab blank and placed, tab 1 and its header showing.
-    void openUserTabs(int windowWidth, int windowHeight);
+    // The user tabs as the start-up leaves them: every tab blank and sized to the panel (which
+    // the main window's layout places), tab 1 and its header showing.
+    void openUserTabs();
 
     // Places a tab header's close box and title for the header's width.
     void placeHeaderParts(int tab);

@@ -387,6 +387,9 @@ bool BrowserTabs::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     const int index = v.toInt();
     const bool label = index >= 100;
+    // The pointer gone from the panel: no toolbar button lies under it any more.
+    if (event->type() == QEvent::Leave && index == 2)
+        Picture_www_MouseMove(2, -1, -1);
     bool consumed = false;
     switch (m_clicks.feed(static_cast<QWidget *>(watched), event, index, &consumed)) {
     case ClickTracker::Event::Move: {

@@ -172,6 +172,13 @@ bool ListTools::eventFilter(QObject *watched, QEvent *event)
         else if (w == bar->Lab_sousuo)
             Lab_sousuo_MouseMove();
     }
+    // The pointer gone from a label of the bar, however it went (at once, onto a box of the bar,
+    // off the window), the labels take their colour back and the tip goes, as a move over the
+    // bar itself does.
+    if (event->type() == QEvent::Leave &&
+        (w == bar->Label_shaixuan[0] || w == bar->Label_shaixuan[1] || w == bar->Lab_sousuo ||
+         w == bar->Label_sosuo[0] || w == bar->Label_sosuo[1]))
+        Picture_select_MouseMove();
     if (event->type() == QEvent::FocusIn && (w == bar->Combo_type || w == bar->Combo_type->lineEdit()))
         fillSearchFields();
     // Typing in the courier box does nothing: its entries are the couriers installed.

@@ -787,6 +787,9 @@ void OrderList::placeRow(int i, int left, int top, int width)
     OrderRowPanel *row = m_display.row(i);
     Twips::setGeometry(row, left, top, width, row->heightTwips());
     Twips::setWidth(row->Print_Picture, width);
+    // A form shown keeps its place in the row as the row widens or narrows.
+    if (!row->Print_Picture->isHidden())
+        row->placeForm();
     Twips::setLeft(row->Picture_item_menu_p, width - Twips::width(row->Picture_item_menu_p));
 }
 

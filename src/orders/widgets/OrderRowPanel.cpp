@@ -8,9 +8,11 @@
 #include "ui/FontResolver.h"
 #include "ui/TextMeasurer.h"
 #include "ui/widgets/TwipsGeometry.h"
+#include "waybill/CustomItems.h"
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 const std::array<const char *, OrderRowValues::CellCount> OrderRowValues::cellNames = {
@@ -318,15 +320,35 @@ void OrderRowPanel::showAsWaybillRow()
 {
     m_dataBackground = false;
     Twips::setTop(Print_Picture, 0);
+    // The unused custom items' hints as loaded, clear of the texts placed over their place.
+    CustomItems::keepHintsClear(slot().Label_zdy, slot().Height);
     Print_Picture->refresh();
-    // The form keeps its own size; the row takes its height and centres it.
-    const int pictureWidth = Twips::width(Print_Picture);
+    // The form keeps its own size; the row takes its height.
     setHeightTwips(Twips::height(Print_Picture));
-    Twips::setLeft(Print_Picture, (widthTwips() - pictureWidth) / 2);
+    placeForm();
     slot().Visible = true;
     Print_Picture->show();
     hideCells();
     update();
+}
+
+int OrderRowPanel::marksRight() const
+{
+    // A data file's row shows no tick box and no marks.
+    if (Check_select->isHidden())
+        return 0;
+    int right = 0;
+    const std::array<const QWidget *, 4> marks{Check_select, Picture_hb_pic->parentWidget(), Shape_kd, Shape_fh};
+    for (const QWidget *mark : marks)
+        right = std::max(right, Twips::left(mark) + Twips::width(mark));
+    return right;
+}
+
+void OrderRowPanel::placeForm()
+{
+    constexpr int Gap = 60;
+    const int formWidth = static_cast<int>(std::lround(slot().Width));
+    Twips::setLeft(Print_Picture, std::max(marksRight() + Gap, (widthTwips() - formWidth) / 2));
 }
 
 void OrderRowPanel::showAsNoteRow(int heightTwips)

@@ -75,9 +75,12 @@ public:
     void clearOrder(); // a slot without an order: empty Tag, unticked, no waybill rendered for one
     // Data row: cells shown, form picture hidden, height from the goods cell.
     void showAsDataRow();
-    // Waybill row: the slot's form picture at its own size, centred, the row as high as it; the
-    // cells hidden.
+    // Waybill row: the slot's form picture at its own size, placed by placeForm, the row as high
+    // as it; the cells hidden.
     void showAsWaybillRow();
+    // The form picture centred in the row, but never over the tick box and the marks at the
+    // row's left (a form nearly as wide as the row starts right of them).
+    void placeForm();
     // Delivery-note row: the note's page takes the row (cells and form picture hidden).
     void showAsNoteRow(int heightTwips);
     void hideCells();
@@ -95,6 +98,7 @@ protected:
 
 private:
     void placeChildren();
+    int marksRight() const; // the right edge of the tick box, merge mark and colour squares
     int m_index;
     int m_shift = 0; // how far the rows below the message moved down (twips)
     int m_mergeLeft = 90;

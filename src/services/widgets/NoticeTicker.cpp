@@ -144,5 +144,9 @@ bool NoticeTicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_panes.Label_tongzhi && event->type() == QEvent::MouseMove)
         Label_tongzhi_MouseMove();
+    // Gone from the line, however the pointer went, the line is red again (as a move over the
+    // window makes it).
+    if (watched == m_panes.Label_tongzhi && event->type() == QEvent::Leave)
+        setInk(m_panes.Label_tongzhi, colorFromBgr(0xFF));
     return QObject::eventFilter(watched, event);
 }

@@ -13,8 +13,8 @@ class VbTimer;
 // The panes of the online services in the main window: the advert strip at the bottom (a drawn
 // banner until the advert page shows), the notice line with its hidden page and timer, the
 // first-use guide's panel and the offset-guide picture, the two slide-out panels at the left
-// edge with their links, and the empty-list tip. The main window places the strip and the
-// notice line (its layout); the rest place themselves.
+// edge with their links, and the empty-list tip. The main window places the strip, the notice
+// line and the tip (which it puts in the list area); the rest place themselves.
 class ServicePanes
 {
 public:

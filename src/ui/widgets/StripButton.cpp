@@ -56,3 +56,9 @@ void StripButton::mouseMoveEvent(QMouseEvent *e)
     emit mouseMoved(Twips::fromPx(p.x()), Twips::fromPx(p.y()));
     e->accept();
 }
+
+void StripButton::leaveEvent(QEvent *e)
+{
+    QWidget::leaveEvent(e);
+    emit mouseLeft();
+}

@@ -25,12 +25,16 @@ signals:
     void clicked();
     // The pointer's position inside the button, in twips.
     void mouseMoved(int xTwips, int yTwips);
+    // The pointer left the button, however it went: slowly or at once, onto another control,
+    // another window or off the window.
+    void mouseLeft();
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    void leaveEvent(QEvent *e) override;
 
 private:
     QPixmap m_strip;

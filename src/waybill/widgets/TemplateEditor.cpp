@@ -735,8 +735,14 @@ void TemplateEditor::Command_xgkjsx_Click()
         const SlotLabel &L = customLabel(index);
         const QString name = m_host.slot(index / WaybillSlot::CustomItems).Tag;
         // A file that cannot be read keeps the panel open: nothing was stored.
-        if (CustomItems::save(name, index % WaybillSlot::CustomItems, L, tag) == CustomItems::SaveResult::Saved)
+        if (CustomItems::save(name, index % WaybillSlot::CustomItems, L, tag) == CustomItems::SaveResult::Saved) {
             m_zdy->hide();
+            // A text saved where the unused items' hints lie does not cover the next one.
+            const int s = index / WaybillSlot::CustomItems;
+            WaybillSlot &slot = m_host.slot(s);
+            CustomItems::keepHintsClear(slot.Label_zdy, slot.Height);
+            refreshSlot(s);
+        }
     });
 }
 
