@@ -19,10 +19,10 @@ set(VQPO_PCH_WIDGETS ${VQPO_PCH_RULES}
   <QPlainTextEdit> <QPushButton> <QWidget>)
 
 # What makes a program load the widgets: a library of widgets, or Qt's widget modules.
-set(VQPO_WIDGET_LINKS "_widgets$|^vqpo_(app|door|automatic_update)$|^Qt6::(Widgets|WebEngine|PrintSupport|OpenGLWidgets)")
+set(VQPO_WIDGET_LINKS "_widgets$|^vqpo_(app|door|automatic_update)$|^Qt6::(Widgets|WebEngine|OpenGLWidgets)")
 
 # vqpo_library(<name> [WIDGETS] SOURCES ... LIBS ...): a static library of one src/ folder.
-# Includes name their library ("orders/OrderList.h"), so src/ is the one include folder.
+# Includes name their library ("orders/widgets/OrderList.h"), so src/ is the one include folder.
 # A subsystem's rules (src/<x>/, vqpo_<x>) need no window: Qt Core, Gui, Sql and Network, and the
 # real part they speak to. Its panels and windows (src/<x>/widgets/, vqpo_<x>_widgets) are
 # WIDGETS libraries on top of them; so are the hub and the two programs.

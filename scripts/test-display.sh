@@ -7,18 +7,44 @@
 #
 # A test that asks for them gets a screen of another size (VQPO_TEST_SCREEN, e.g. 1280x1024) and
 # a window manager that draws frames and places windows (VQPO_TEST_WM=openbox).
+# The program also gets a home (HOME and the XDG data, configuration and cache folders) and a
+# temporary folder (TMPDIR) of its own, all in one folder that goes when the program ends,
+# however it ends (a TERM or a time-out included): nothing a test makes stays on the machine,
+# nor does a test read or change the user's own files. And stand-ins of the desktop's programs
+# come first in PATH. A program that ended by itself fails when it
+#  - started a program of the desktop (xdg-open, a browser, gio, ...): each stand-in writes down
+#    how it was called, and the calls are named; no test hands anything to the user's desktop;
+#  - left something in its temporary folder, its runtime folder or its data or configuration
+#    folder, or left a program running: what it left is named (and the program ended). (What libraries keep in the cache folder or in the home
+#    itself, such as compiled shaders, goes with the folder unnamed.)
 set -u
-runtime=$(mktemp -d "${TMPDIR:-/tmp}/vqpo-run.XXXXXX") || exit 1
-chmod 700 "$runtime"
-export XDG_RUNTIME_DIR="$runtime"
+base=$(mktemp -d "${TMPDIR:-/tmp}/vqpo-run.XXXXXX") || exit 1
+chmod 700 "$base"
 xvfb=
 wm=
 child=
+# The processes the test program started, however far down and however detached: those with
+# the test's temporary folder in their environment (Xvfb is started before it is set).
+started() {
+  local environ vars var pid
+  for environ in /proc/[0-9]*/environ; do
+    mapfile -d "" vars 2>/dev/null <"$environ" || continue
+    for var in "${vars[@]}"; do
+      if [ "$var" = "TMPDIR=$base/tmp" ]; then
+        pid=${environ#/proc/}
+        echo "${pid%/environ}"
+        break
+      fi
+    done
+  done
+}
 stop() {
   [ -n "$child" ] && kill -KILL "$child" 2>/dev/null
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  local pid
+  for pid in $(started); do kill -KILL "$pid" 2>/dev/null; done
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$runtime"
+  rm -rf "$base"
 }
 trap stop EXIT
 # A test ended from outside (CTest's time-out, an interrupt) takes its program along.
@@ -43,21 +69,59 @@ if [ "${VQPO_TEST_WM:-}" = openbox ]; then
   fi
   # The packaged configuration, not a user's own; it tells once it manages the screen (a probe of
   # ours could be the display's last client and end it).
-  openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml --startup "touch $runtime/wm-ready" >/dev/null 2>&1 &
+  openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml --startup "touch $base/wm-ready" >/dev/null 2>&1 &
   wm=$!
   for _ in $(seq 1 1200); do
-    [ -e "$runtime/wm-ready" ] && break
+    [ -e "$base/wm-ready" ] && break
     kill -0 "$wm" 2>/dev/null || break
     sleep 0.1
   done
-  if [ ! -e "$runtime/wm-ready" ]; then
+  if [ ! -e "$base/wm-ready" ]; then
     echo "test-display: openbox did not start" >&2
     exit 1
   fi
 fi
+mkdir -m 700 "$base/run" "$base/tmp" "$base/home" "$base/desktop"
+mkdir -p "$base/home/.config" "$base/home/.local/share" "$base/home/.cache"
+export XDG_RUNTIME_DIR="$base/run" TMPDIR="$base/tmp" HOME="$base/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+# The programs that open an address or a file on a desktop: the ones Qt's desktop services and
+# xdg-open look for, and the usual browsers. VQPO_DESKTOP_STANDINS names their folder for a test
+# that means to run the real one on a desktop of its own (the launcher's registration).
+calls="$base/desktop-calls"
+for name in xdg-open gio gvfs-open kde-open kde-open5 kfmclient gnome-open exo-open \
+            x-www-browser www-browser sensible-browser firefox firefox-esr chromium google-chrome mozilla opera; do
+  printf '#!/bin/sh\nprintf "%%s\\n" "%s $*" >>"%s"\n' "$name" "$calls" >"$base/desktop/$name"
+done
+chmod 700 "$base"/desktop/*
+export PATH="$base/desktop:$PATH" VQPO_DESKTOP_STANDINS="$base/desktop"
+unset BROWSER DEFAULT_BROWSER
+
 "$@" &
 child=$!
 wait "$child"
 status=$?
 child=
+# What the program started ends with it or soon after; a stand-in started just before the
+# program ended (started detached, as desktop programs are) may not have written its call yet.
+for _ in $(seq 100); do [ -z "$(started)" ] && break; sleep 0.1; done
+if [ -s "$calls" ]; then
+  echo "test-display: the test started programs of the desktop (stand-ins took the calls):" >&2
+  sed 's/^/  /' "$calls" >&2
+  [ "$status" -eq 0 ] && status=1
+fi
+left=$(cd "$base" && find tmp run home/.local/share home/.config -mindepth 1 -maxdepth 1 | sort | head -n 20)
+if [ -n "$left" ]; then
+  echo "test-display: the test left these in its own folders:" >&2
+  printf '%s\n' "$left" | sed 's/^/  /' >&2
+  [ "$status" -eq 0 ] && status=1
+fi
+running=$(started)
+if [ -n "$running" ]; then
+  echo "test-display: the test left these programs running (ended now):" >&2
+  for pid in $running; do
+    printf '  %s: %s\n' "$pid" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" >&2
+  done
+  [ "$status" -eq 0 ] && status=1
+fi
 exit $status

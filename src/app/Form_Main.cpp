@@ -405,11 +405,6 @@ void Form_Main::IE_F_ZDY()
     m_capture->favourites().IE_F_ZDY();
 }
 
-void Form_Main::addinfo()
-{
-    m_manualEntry->addinfo();
-}
-
 bool Form_Main::FHPAPER(const QString &paper)
 {
     return m_notes->FHPAPER(paper);

@@ -158,21 +158,14 @@ public:
     // Rebuilds the browser's right-click menu files (settings item 3, the first-use guide's
     // step 1); no trap of its own: a failure goes to the caller as VbError.
     void IE_Menu_Create();
-    // Stores the order typed into the manual entry window.
-    void addinfo();
     // Fills the courier lists (the filter's Combo_kdgs and the courier picker) from
     // Delivery_list: at start-up without "未填"; after a template download (Kdgs_loaded "0")
     // with "未填" before the names, or the message that none is installed.
     void fillCourierLists(bool afterDownload);
     // The favourites of the built-in browser, loaded from data/code/IE.txt.
     void IE_F_ZDY();
-    // Seller setup: a sender from one text of ten blank-separated fields, and the next
-    // tracking number of a courier's pre-numbered forms (with its three helpers).
+    // Seller setup: a sender from one text of ten blank-separated fields.
     void Fjr_Add_Api(const QString &record);
-    QString Dh_Add(const QString &number, const QString &courier);
-    QString zhaijisong_calcutedanhao(const QString &number);
-    QString Shunfeng_calcutedanhao(QString &number);
-    QString Addstr(const QString &digits);
     // Openers of the windows and panels the settings drop-down reaches: the printer window
     // Form_PrintSet (hides the main window while it shows) and the print-item panel.
     void openPrinterSettings();

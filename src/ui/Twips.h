@@ -16,7 +16,7 @@ struct TwipsRect
 };
 
 // Positions and sizes are kept in twips as the system states them and converted here only:
-// 15 twips per device-independent pixel. A widget's geometry in twips: ui/TwipsGeometry.h.
+// 15 twips per device-independent pixel. A widget's geometry in twips: ui/widgets/TwipsGeometry.h.
 namespace Twips {
 
 constexpr int PerPixel = 15;

@@ -20,6 +20,7 @@
 #include "common/TextFile.h"
 #include "support/OrderRows.h"
 #include "ui/Twips.h"
+#include "VendorServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QUrl>
+#include <QUrlQuery>
 #include <algorithm>
 
 namespace {
@@ -146,15 +148,20 @@ int main(int argc, char *argv[])
         << QString::number(*std::max_element(store.begin(), store.end()), 'f', 1) << ")\n";
     out.flush();
 
-    // (2) a 1 MB page in the browser
+    // (2) a 1 MB page in the browser, served on 127.0.0.1 (the browser opens web addresses only)
     constexpr int PageOrders = 200;
-    const QString pagePath = home.filePath(QStringLiteral("big.html"));
-    {
-        QFile page(pagePath);
-        page.open(QIODevice::WriteOnly);
-        page.write(bigPage(PageOrders).toUtf8());
-    }
-    const QString url = QUrl::fromLocalFile(pagePath).toString(QUrl::FullyEncoded);
+    const QByteArray page = bigPage(PageOrders).toUtf8();
+    VendorServer server;
+    server.addHandler([&page](const QString &path, const QUrlQuery &, VendorServer::Answer *a) {
+        if (path != u"/shop/big.html")
+            return false;
+        a->body = page;
+        a->contentType = "text/html; charset=utf-8";
+        return true;
+    });
+    if (!server.listen())
+        qFatal("the page server cannot listen");
+    const QString url = server.baseUrl().toString() + QStringLiteral("/shop/big.html");
     const QString script =
         TextFile::readLines(QStringLiteral(VQPO_DEMO_CONTENT "/vqpo/code/down/vqpo)demo)shop)orders-html.txt"))
             .join(QString())

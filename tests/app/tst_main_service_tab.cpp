@@ -26,6 +26,7 @@
 #include "sellers/widgets/Picture_wlfa.h"
 #include "sellers/widgets/SellerSetup.h"
 #include "support/MainWindowFixture.h"
+#include "support/OpenedUrls.h"
 #include "support/TestUi.h"
 #include "support/TestFolder.h"
 #include "ui/MsgBoxStyle.h"
@@ -146,6 +147,7 @@ private:
 
     std::unique_ptr<MainWindowFixture> m_fx;
     std::unique_ptr<VendorServer> m_server;
+    std::unique_ptr<OpenedUrls> m_urls;
 };
 
 void TestServiceTab::init()
@@ -154,10 +156,12 @@ void TestServiceTab::init()
     m_server = std::make_unique<VendorServer>(content());
     QVERIFY(m_server->listen() != 0);
     QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("g_url.dat")), m_server->baseUrl().toString()));
+    m_urls = std::make_unique<OpenedUrls>();
 }
 
 void TestServiceTab::cleanup()
 {
+    m_urls.reset();
     m_server.reset();
     m_fx.reset();
 }
@@ -249,6 +253,8 @@ void TestServiceTab::versionGateRefuses()
     tick(*f, {QStringLiteral("101")});
     press(*f);
     QCOMPARE(m_fx->shown, QStringList{QStringLiteral("当前版本无法下载快递单模版！\r\n请下载最新版本！|48|提示")});
+    // The vendor's page (the server's address, kept for it at start-up) in the desktop's browser.
+    QCOMPARE(m_urls->urls, QStringList{m_server->baseUrl().toString()});
     QCOMPARE(requests(*m_server, QStringLiteral(".vqg.txt")), 0);
     QCOMPARE(requests(*m_server, QStringLiteral(".vqm.txt")), 0);
     QVERIFY(!TemplateFiles::hasItemFile(Mumian));

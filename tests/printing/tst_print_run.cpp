@@ -591,7 +591,8 @@ void TstPrintRun::deliveryNotePaperShiftTooLarge()
 // and waits.
 static int childRun()
 {
-    TestQueues::isolateUserSettings();
+    // The test's own user settings come with its environment: the child makes no folder of its
+    // own, which its kill would leave behind.
     ProgramFolder::setRoot(qEnvironmentVariable("VQPO_HOME"));
     if (!Database::open())
         return 2;

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The test runner's own checks: test-display-checks.sh <scripts/test-display.sh> <desktop_open>.
+# Under the runner a test program that hands an address to the desktop, or starts a browser
+# itself, fails and the call is named; so does one that leaves something in its own folders or
+# a program running (which is ended). A program's own failure stays its status, and a runner ended with TERM leaves neither
+# its folder nor its program behind.
+set -u
+runner=$1
+open=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/test-display-checks.XXXXXX") || exit 1
+bg=
+end() {
+  [ -n "$bg" ] && kill -KILL "$bg" 2>/dev/null
+  rm -rf "$work"
+}
+trap end EXIT
+trap 'exit 130' INT TERM
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# expect NAME STATUS TEXT -- COMMAND...: the runner's status and a text its messages hold.
+expect() {
+  local name=$1 want=$2 text=$3 status
+  shift 4
+  "$runner" "$@" >"$work/out" 2>&1
+  status=$?
+  if [ "$status" -ne "$want" ]; then
+    fail "$name: status $status, not $want"
+    sed 's/^/  /' "$work/out"
+  elif [ -n "$text" ] && ! grep -qF -- "$text" "$work/out"; then
+    fail "$name: no \"$text\" in"
+    sed 's/^/  /' "$work/out"
+  else
+    echo "PASS: $name"
+  fi
+}
+
+expect "the desktop's browser through Qt" 1 "xdg-open http://127.0.0.1:9/page?a=1" -- \
+  "$open" "http://127.0.0.1:9/page?a=1"
+# Started from a program that ends at once (a desktop program is started detached): the call
+# is still written down.
+expect "a browser started by name" 1 "sensible-browser http://127.0.0.1:9/" -- \
+  sh -c 'setsid sensible-browser http://127.0.0.1:9/ & exit 0'
+expect "gio" 1 "gio open /tmp/x.vqk" -- sh -c 'gio open /tmp/x.vqk'
+expect "a leftover in the temporary folder" 1 "tst_x-AbC123" -- \
+  sh -c 'mkdir "${TMPDIR:-/tmp}/tst_x-AbC123"'
+expect "a leftover in the data folder" 1 "home/.local/share/tst_x" -- \
+  sh -c 'mkdir -p "$XDG_DATA_HOME/tst_x/QtWebEngine"'
+# The test's home is not the user's; what libraries keep in it goes unnamed.
+expect "a home of its own" 0 "" -- \
+  sh -c '[ "$HOME" != "'"$HOME"'" ] && [ "${XDG_CACHE_HOME#"$HOME"}" != "$XDG_CACHE_HOME" ] && mkdir "$HOME/.pki" "$XDG_CACHE_HOME/mesa"'
+expect "a program left running" 1 "sleep 600" -- sh -c 'setsid sleep 600 & echo $! >"'"$work"'/left"'
+# A process that runs (an ended one waiting to be reaped counts as ended).
+runs() { [ -r "/proc/$1/stat" ] && [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" != Z ]; }
+left=$(cat "$work/left" 2>/dev/null)
+if [ -z "$left" ]; then
+  fail "a program left running: it did not start"
+elif runs "$left"; then
+  fail "the program left running still runs"
+  kill -KILL "$left"
+fi
+expect "a failing test keeps its status" 3 "" -- sh -c 'exit 3'
+expect "a clean test" 0 "" -- true
+
+# Ended with TERM (as by CTest's time-out): the program and what it made in its folders go.
+"$runner" sh -c 'mkdir "$TMPDIR/made"; echo "$TMPDIR $$" >"'"$work"'/started"; exec sleep 600' &
+bg=$!
+for _ in $(seq 600); do
+  if [ -s "$work/started" ] || ! kill -0 "$bg" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+tmp= pid=
+[ -s "$work/started" ] && read -r tmp pid <"$work/started"
+kill -TERM "$bg" 2>/dev/null
+wait "$bg"
+bg=
+if [ -z "$tmp" ]; then
+  fail "ended with TERM: the program did not start"
+elif [ -e "$tmp" ] || [ -e "$(dirname "$tmp")" ]; then
+  fail "ended with TERM: $(dirname "$tmp") is still there"
+elif runs "$pid"; then
+  fail "ended with TERM: the program $pid still runs"
+else
+  echo "PASS: ended with TERM"
+fi
+
+exit $((failures > 0))
