@@ -94,8 +94,10 @@ endfunction()
 
 # The test programs and their precompiled headers (tests/support) are compiled without optimising:
 # the code they test, in the libraries, is optimised, and a test's own code compiles in two thirds
-# of the time then (there are a hundred of them). Line tables are kept, as everywhere.
-set(VQPO_TEST_OPTIONS -O0)
+# of the time then (there are a hundred of them). Line tables are kept, as everywhere. They get the
+# warnings the program's sources get.
+set(VQPO_TEST_WARNINGS -Wall -Wextra)
+set(VQPO_TEST_OPTIONS -O0 ${VQPO_TEST_WARNINGS})
 
 # vqpo_test(<name> SOURCES ... LIBS ... [LABELS ...] [SCREENS ...] [WM openbox]): one Qt Test
 # program, registered with CTest. SCREENS: the test runs once per screen size given ("1280x1024"), each run named after its
@@ -121,6 +123,7 @@ function(vqpo_test name)
   # the build's optimising, and so cannot use the tests' precompiled headers.
   if("benchmark" IN_LIST A_LABELS)
     set_target_properties(${name} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    target_compile_options(${name} PRIVATE ${VQPO_TEST_WARNINGS})
   else()
     target_compile_options(${name} PRIVATE ${VQPO_TEST_OPTIONS})
     target_precompile_headers(${name} REUSE_FROM vqpo_test_pch_${kind})

@@ -648,7 +648,7 @@ void TestMainScreens::waitWindowNeverOverAMessage()
     QVERIFY(!wait->isVisible());
     int boxes = 0;
     bool waitOverTheBox = false;
-    m_fx->answerWith = [&](const ShownMessage &m) {
+    m_fx->answerWith = [&](const ShownMessage &) {
         ++boxes;
         waitOverTheBox = wait->isVisible();
         return int(MsgBoxAnswer::OK);
