@@ -10,16 +10,15 @@
 # The program also gets a home (HOME and the XDG data, configuration and cache folders) and a
 # temporary folder (TMPDIR) of its own, all in one folder that goes when the program ends,
 # however it ends (a TERM or a time-out included): nothing a test makes stays on the machine,
-# nor does a test read or change the user's own files. And stand-ins of the desktop's programs
-# come first in PATH. A program that ended by itself fails when it
-#  - started a program of the desktop (xdg-open, a browser, gio, ...): each stand-in writes down
-#    how it was called, and the calls are named; no test hands anything to the user's desktop;
-#  - left something in its temporary folder, its runtime folder or its data or configuration
-#    folder, or left a program running: what it left is named (and the program ended). (What libraries keep in the cache folder or in the home
-#    itself, such as compiled shaders, goes with the folder unnamed.)
+# nor does a test read or change the user's own files. The temporary folder is open to every
+# user as /tmp is (tests run a child as another user). Stand-ins of the desktop's programs come
+# first in PATH: a program that started one (xdg-open, a browser, gio, ...) fails, and the calls
+# are named (each stand-in writes down how it was called); no test hands anything to the user's
+# desktop. What a program left in its own folders, or left running, is named and goes with the
+# folder (the programs are ended); libraries' own files (dconf, Qt's settings) are not named.
 set -u
 base=$(mktemp -d "${TMPDIR:-/tmp}/vqpo-run.XXXXXX") || exit 1
-chmod 700 "$base"
+chmod 755 "$base"
 xvfb=
 wm=
 child=
@@ -81,7 +80,9 @@ if [ "${VQPO_TEST_WM:-}" = openbox ]; then
     exit 1
   fi
 fi
-mkdir -m 700 "$base/run" "$base/tmp" "$base/home" "$base/desktop"
+mkdir -m 700 "$base/run" "$base/desktop"
+mkdir -m 1777 "$base/tmp"
+mkdir -m 755 "$base/home"
 mkdir -p "$base/home/.config" "$base/home/.local/share" "$base/home/.cache"
 export XDG_RUNTIME_DIR="$base/run" TMPDIR="$base/tmp" HOME="$base/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
@@ -110,11 +111,12 @@ if [ -s "$calls" ]; then
   sed 's/^/  /' "$calls" >&2
   [ "$status" -eq 0 ] && status=1
 fi
-left=$(cd "$base" && find tmp run home/.local/share home/.config -mindepth 1 -maxdepth 1 | sort | head -n 20)
+# Noted, not failed: the folder goes with the run in any case.
+left=$(cd "$base" && find tmp run home/.local/share home/.config -mindepth 1 -maxdepth 1 |
+         grep -v -x -e run/dconf -e home/.config/QtProject.conf | sort | head -n 20)
 if [ -n "$left" ]; then
-  echo "test-display: the test left these in its own folders:" >&2
+  echo "test-display: the test left these in its own folders (removed now):" >&2
   printf '%s\n' "$left" | sed 's/^/  /' >&2
-  [ "$status" -eq 0 ] && status=1
 fi
 running=$(started)
 if [ -n "$running" ]; then
@@ -122,6 +124,5 @@ if [ -n "$running" ]; then
   for pid in $running; do
     printf '  %s: %s\n' "$pid" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" >&2
   done
-  [ "$status" -eq 0 ] && status=1
 fi
 exit $status

@@ -28,6 +28,7 @@
 #include "services/widgets/Services.h"
 #include "ui/widgets/ClickLabel.h"
 #include "support/MainWindowFixture.h"
+#include "support/OpenedUrls.h"
 #include "support/ProcessMemory.h"
 #include "support/TestFolder.h"
 #include "support/TestUi.h"
@@ -206,10 +207,14 @@ private:
     void wheel(Form_Main &f, QWidget *over, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
     std::unique_ptr<MainWindowFixture> m_fx;
+    // A page address handed over at start-up may open the capture's advice in the desktop's
+    // browser: it is caught here.
+    std::unique_ptr<OpenedUrls> m_urls;
 };
 
 void TestFormMain::init()
 {
+    m_urls = std::make_unique<OpenedUrls>();
     // No area table: its load has a test of its own.
     m_fx = std::make_unique<MainWindowFixture>(MainWindowFixture::Shown::PromptStyleTitle,
                                                MainWindowFixture::Areas::Missing);
@@ -218,6 +223,7 @@ void TestFormMain::init()
 void TestFormMain::cleanup()
 {
     m_fx.reset();
+    m_urls.reset();
 }
 
 std::unique_ptr<Form_Main> TestFormMain::start(const QStringList &args, int screenW, int screenH)

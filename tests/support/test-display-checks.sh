@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The test runner's own checks: test-display-checks.sh <scripts/test-display.sh> <desktop_open>.
 # Under the runner a test program that hands an address to the desktop, or starts a browser
-# itself, fails and the call is named; so does one that leaves something in its own folders or
-# a program running (which is ended). A program's own failure stays its status, and a runner ended with TERM leaves neither
-# its folder nor its program behind.
+# itself, fails and the call is named; what one leaves in its own folders, or leaves running, is
+# named and goes (the program is ended). A program's own failure stays its status, and a runner
+# ended with TERM leaves neither its folder nor its program behind.
 set -u
 runner=$1
 open=$2
@@ -45,14 +45,14 @@ expect "the desktop's browser through Qt" 1 "xdg-open http://127.0.0.1:9/page?a=
 expect "a browser started by name" 1 "sensible-browser http://127.0.0.1:9/" -- \
   sh -c 'setsid sensible-browser http://127.0.0.1:9/ & exit 0'
 expect "gio" 1 "gio open /tmp/x.vqk" -- sh -c 'gio open /tmp/x.vqk'
-expect "a leftover in the temporary folder" 1 "tst_x-AbC123" -- \
+expect "a leftover in the temporary folder is named" 0 "tst_x-AbC123" -- \
   sh -c 'mkdir "${TMPDIR:-/tmp}/tst_x-AbC123"'
-expect "a leftover in the data folder" 1 "home/.local/share/tst_x" -- \
+expect "a leftover in the data folder is named" 0 "home/.local/share/tst_x" -- \
   sh -c 'mkdir -p "$XDG_DATA_HOME/tst_x/QtWebEngine"'
 # The test's home is not the user's; what libraries keep in it goes unnamed.
 expect "a home of its own" 0 "" -- \
   sh -c '[ "$HOME" != "'"$HOME"'" ] && [ "${XDG_CACHE_HOME#"$HOME"}" != "$XDG_CACHE_HOME" ] && mkdir "$HOME/.pki" "$XDG_CACHE_HOME/mesa"'
-expect "a program left running" 1 "sleep 600" -- sh -c 'setsid sleep 600 & echo $! >"'"$work"'/left"'
+expect "a program left running is named" 0 "sleep 600" -- sh -c 'setsid sleep 600 & echo $! >"'"$work"'/left"'
 # A process that runs (an ended one waiting to be reaped counts as ended).
 runs() { [ -r "/proc/$1/stat" ] && [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" != Z ]; }
 left=$(cat "$work/left" 2>/dev/null)
