@@ -154,7 +154,16 @@ void TestDoorDesktop::dataFileReachesRunningMain()
         open.start(Bin + QStringLiteral("/Vqpo_do"), {file});
     }
     QVERIFY(open.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(f->orders()->state().Open_mode, QStringLiteral("KDFILE"), TestWait::Ceiling);
+    // Should the file not arrive, what the opener said tells why.
+    const bool arrived = QTest::qWaitFor([&] { return f->orders()->state().Open_mode == u"KDFILE"; }, TestWait::Ceiling);
+    if (!arrived) {
+        open.waitForFinished(1000);
+        QFAIL(qPrintable(QStringLiteral("the file did not reach the main window; %1 (exit %2) said: %3 %4")
+                             .arg(open.program())
+                             .arg(open.state() == QProcess::NotRunning ? QString::number(open.exitCode()) : QStringLiteral("running"))
+                             .arg(QString::fromLocal8Bit(open.readAllStandardOutput()),
+                                  QString::fromLocal8Bit(open.readAllStandardError()))));
+    }
     QCOMPARE(f->currentView(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(f->orders()->display().frame().Lblinfo->text(), file + QStringLiteral("  总计12条 共2页 第1页"), TestWait::Ceiling);
     QCOMPARE(f->orders()->display().printLabel(0)->Caption, QStringLiteral("收件人0"));
