@@ -106,6 +106,8 @@ set(VQPO_TEST_OPTIONS -O0 ${VQPO_TEST_WARNINGS})
 function(vqpo_test name)
   cmake_parse_arguments(A "" "TIMEOUT;WM" "SOURCES;LIBS;LABELS;SCREENS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  # CTest runs it (under one or more names): the default build makes it.
+  set_target_properties(${name} PROPERTIES VQPO_TEST_PROGRAM ON)
   target_link_libraries(${name} PRIVATE vqpo_test_support ${A_LIBS})
   # The test headers compiled once for all tests of rules, once for all tests of windows
   # (tests/support). A test of rules links rules libraries only, and no widgets: its programs

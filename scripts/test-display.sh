@@ -97,6 +97,8 @@ done
 chmod 700 "$base"/desktop/*
 export PATH="$base/desktop:$PATH" VQPO_DESKTOP_STANDINS="$base/desktop"
 unset BROWSER DEFAULT_BROWSER
+# The summary of test.sh is its own: what a test's own services say goes to the test's output.
+unset VQPO_PHASE_FILE
 
 "$@" &
 child=$!

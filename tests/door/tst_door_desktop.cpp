@@ -142,6 +142,10 @@ void TestDoorDesktop::dataFileReachesRunningMain()
     QVERIFY(TextFile::write(file, records.join(QStringLiteral("[P]\r\n"))));
 
     QProcess open;
+    // What the opener and the launcher it starts write goes to the test's own output, as a
+    // desktop's goes to its log: a pipe that closes when gio ends would end the launcher at its
+    // first message (SIGPIPE).
+    open.setProcessChannelMode(QProcess::ForwardedChannels);
     // The desktop's own gio, on the test's desktop: the test runner puts a stand-in that takes
     // and reports every call first in PATH.
     QStringList path = qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts);
@@ -158,11 +162,15 @@ void TestDoorDesktop::dataFileReachesRunningMain()
     const bool arrived = QTest::qWaitFor([&] { return f->orders()->state().Open_mode == u"KDFILE"; }, TestWait::Ceiling);
     if (!arrived) {
         open.waitForFinished(1000);
-        QFAIL(qPrintable(QStringLiteral("the file did not reach the main window; %1 (exit %2) said: %3 %4")
-                             .arg(open.program())
-                             .arg(open.state() == QProcess::NotRunning ? QString::number(open.exitCode()) : QStringLiteral("running"))
-                             .arg(QString::fromLocal8Bit(open.readAllStandardOutput()),
-                                  QString::fromLocal8Bit(open.readAllStandardError()))));
+        const QString why =
+            QStringLiteral("the file did not reach the main window; %1 (exit %2; its messages are above); its type: %3; "
+                           "that type's program: %4; the program folder's log: %5")
+                .arg(open.program(),
+                     open.state() == QProcess::NotRunning ? QString::number(open.exitCode()) : QStringLiteral("running"),
+                     gio.isEmpty() ? QString() : run(gio, {QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"), file}),
+                     gio.isEmpty() ? QString() : run(gio, {QStringLiteral("mime"), QStringLiteral("application/x-vqpo-kdd")}),
+                     TextFile::read(m_fx->path() + QStringLiteral("/ERR.TXT")));
+        QFAIL(qPrintable(why));
     }
     QCOMPARE(f->currentView(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(f->orders()->display().frame().Lblinfo->text(), file + QStringLiteral("  总计12条 共2页 第1页"), TestWait::Ceiling);

@@ -143,8 +143,12 @@ private:
     QString mainProgram() const { return Bin + QStringLiteral("/vqpo"); }
     QString launcher() const { return Bin + QStringLiteral("/Vqpo_do"); }
     QString database() const { return m_home->file(QStringLiteral("data/vqposj.db")); }
-    // Starts a launcher with a text; it ends by itself 8 s later.
+    // Starts a launcher with a text; it ends by itself 8 s later, or once its message is closed.
     QProcess *startLauncher(const QString &text);
+    // Ends the launchers still running 9 s after their start (`startedAt`, on the clock that
+    // reads `now`): what still runs then shows its note that the main program is busy.
+    static void closeNotesAfterTheirTime(const std::vector<QProcess *> &launchers, const std::vector<qint64> &startedAt,
+                                         qint64 now);
 
     std::unique_ptr<DoorDesktop> m_desk;
     std::unique_ptr<TestFolder> m_home;
@@ -195,6 +199,19 @@ QProcess *TestOneMain::startLauncher(const QString &text)
     return m_launchers.back().get();
 }
 
+void TestOneMain::closeNotesAfterTheirTime(const std::vector<QProcess *> &launchers, const std::vector<qint64> &startedAt,
+                                           qint64 now)
+{
+    for (std::size_t i = 0; i < launchers.size(); ++i) {
+        if (launchers[i]->state() != QProcess::NotRunning && now - startedAt[i] > 9000) {
+            // Every launcher that listens is asked; one still in its first 8 s ends early, which
+            // changes nothing here.
+            ProgramCloser::CloseWindowByCaption(QStringLiteral("Vqpo_door"), 2000);
+            return;
+        }
+    }
+}
+
 // Ten thousand data files handed over at once overflow the program's queue: the ones refused,
 // and launchers started in the middle of it, never start a second main program.
 void TestOneMain::burstOfHandOversStartsNoSecondMain()
@@ -212,6 +229,7 @@ void TestOneMain::burstOfHandOversStartsNoSecondMain()
         }));
     }
     std::vector<QProcess *> launchers;
+    std::vector<qint64> startedAt;
     std::size_t most = 0;
     Sightings mains;
     std::set<qint64> holders;
@@ -228,8 +246,13 @@ void TestOneMain::burstOfHandOversStartsNoSecondMain()
         return false;
     };
     while (busy() && clock.elapsed() < 240000) {
-        if (launchers.size() < 12 && clock.elapsed() > qint64(launchers.size()) * 300)
+        if (launchers.size() < 12 && clock.elapsed() > qint64(launchers.size()) * 300) {
             launchers.push_back(startLauncher(QStringLiteral("/tmp/不在/打开%1.vqk").arg(launchers.size())));
+            startedAt.push_back(clock.elapsed());
+        }
+        // A launcher whose hand-over was refused keeps its note until it is closed: once the
+        // burst is over and its 8 s have passed, it is asked to end (as an installer asks).
+        closeNotesAfterTheirTime(launchers, startedAt, clock.elapsed());
         most = std::max(most, mains.look(mainProgram(), m_home->path()).size());
         for (qint64 pid : holdersOf(database())) {
             // The main program's own helpers (the web engine's, between their fork and their
@@ -268,12 +291,14 @@ void TestOneMain::busyWindowStartsNoSecondMain()
     Sightings starts;
     QElapsedTimer clock;
     clock.start();
-    // The launcher ends 8 s after its start, after its message; the second start waits for an
-    // answer as long (5 s) and then shows its message until it is closed.
+    // The launcher shows its message until it is closed (here, 8 s after its start, by an
+    // ending as an installer asks for it); the second start waits for an answer as long (5 s) and
+    // then shows its message until it is closed.
     while (door->state() != QProcess::NotRunning && clock.elapsed() < 60000) {
         const std::set<qint64> now = holdersOf(database());
         holders.insert(now.begin(), now.end());
         starts.look(mainProgram(), m_home->path());
+        closeNotesAfterTheirTime({door}, {0}, clock.elapsed());
         QTest::qWait(50);
     }
     QCOMPARE(door->state(), QProcess::NotRunning);

@@ -18,6 +18,7 @@
 #include "support/TestFolder.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -853,6 +854,25 @@ void TestExcelImport::lockOfAKilledOffice_data()
 
 // The lock file of an office that was killed is left beside the workbook: it holds nothing,
 // and the import goes on.
+// A killed office leaves the pipes it made in /tmp behind: the one that keeps a second office
+// of its profile from starting (named after the profile's address: the hexadecimal digits of
+// the MD5 of its UTF-16 text, without leading zeros) and the one it accepted connections on.
+static void removeKilledOfficePipes(const QString &profile, const QString &accepted)
+{
+    const QString url = QUrl::fromLocalFile(profile).toString();
+    QByteArray text;
+    for (const QChar c : url) {
+        text.append(char(c.unicode() & 0xFF));
+        text.append(char(c.unicode() >> 8));
+    }
+    QString hash;
+    for (const char b : QCryptographicHash::hash(text, QCryptographicHash::Md5))
+        hash += QString::number(uchar(b), 16);
+    const QString prefix = QStringLiteral("/tmp/OSL_PIPE_%1_").arg(::getuid());
+    QFile::remove(prefix + QStringLiteral("SingleOfficeIPC_") + hash);
+    QFile::remove(prefix + accepted);
+}
+
 void TestExcelImport::lockOfAKilledOffice()
 {
     QFETCH(bool, whileAsked);
@@ -890,6 +910,7 @@ void TestExcelImport::lockOfAKilledOffice()
     const auto end = [&] {
         office.kill();
         office.waitForFinished(TestWait::Ceiling);
+        removeKilledOfficePipes(profile.path(), QStringLiteral("vqpo_lock_%1").arg(QCoreApplication::applicationPid()));
     };
     if (!whileAsked) {
         end();
