@@ -8,6 +8,7 @@
 // Each call returns once the X server has the events; what the program makes of them is waited
 // for by the caller. Points are on the screen (QWidget::mapToGlobal).
 
+#include <QCursor>
 #include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
@@ -34,9 +35,12 @@ inline bool run(const QStringList &arguments)
     return true;
 }
 
-// The pointer to a point of the screen (returns once it is there).
+// The pointer to a point of the screen (returns once it is there). xdotool's --sync waits for
+// the pointer to move: for a point where it already is, it would wait for its own time-out.
 inline bool moveTo(const QPoint &global)
 {
+    if (QCursor::pos() == global)
+        return true;
     return run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
                 QString::number(global.y())});
 }
