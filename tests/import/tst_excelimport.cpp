@@ -240,6 +240,8 @@ private:
     Form_Excel &open(const QString &name);
     void pick(Form_Excel &w, int row, const QString &item);
     void mapOrders(Form_Excel &w);
+    // The seller 淘宝:小店 and each (row, column) of `map`, picked and typed as a user does.
+    void mapColumns(Form_Excel &w, const QList<QPair<int, QString>> &map);
 
     QTemporaryDir m_dir;
     QTemporaryDir m_profile;
@@ -318,6 +320,15 @@ void TestExcelImport::mapOrders(Form_Excel &w)
     pick(w, 13, QStringLiteral("圆通"));
     pick(w, 13, QStringLiteral("申通快递"));
     w.Combo_Excel[13]->setEditText(QStringLiteral("申通快递"));
+}
+
+void TestExcelImport::mapColumns(Form_Excel &w, const QList<QPair<int, QString>> &map)
+{
+    w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
+    for (const auto &[row, item] : map) {
+        pick(w, row, item);
+        w.Combo_Excel[row]->setEditText(item);
+    }
 }
 
 void TestExcelImport::mappingWithoutWorkbook()
@@ -627,13 +638,7 @@ void TestExcelImport::fiftyRowsTwice()
     QFETCH(int, numberRow);
     make(QStringLiteral("orders50.xlsx"), fiftyRowsBook());
     Form_Excel &w = open(QStringLiteral("orders50.xlsx"));
-    w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
-    const QList<QPair<int, QString>> map{
-        {numberRow, "A-订单号"}, {4, "B-收货人"}, {5, "C-手机"}, {8, "D-收货地址"}, {9, "E-商品"}};
-    for (const auto &[row, item] : map) {
-        pick(w, row, item);
-        w.Combo_Excel[row]->setEditText(item);
-    }
+    mapColumns(w, {{numberRow, "A-订单号"}, {4, "B-收货人"}, {5, "C-手机"}, {8, "D-收货地址"}, {9, "E-商品"}});
     pick(w, 13, QStringLiteral("圆通"));
     w.Command_tq_execl_Click();
     m_import->Timer_excel_tq_Timer();
@@ -686,13 +691,8 @@ void TestExcelImport::mergeIntoTypedOrder()
              QStringLiteral("北欧风棉麻靠垫 1"), QStringLiteral("浙江省"), QStringLiteral("杭州市"),
              QStringLiteral("西湖区")}}}});
     Form_Excel &w = open(QStringLiteral("lin.xlsx"));
-    w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
-    const QList<QPair<int, QString>> map{{1, "C-单号"}, {4, "A-收货人"}, {5, "B-手机"}, {8, "D-收货地址"},
-                                         {9, "E-商品"}, {10, "F-省"},    {11, "G-市"},  {12, "H-区"}};
-    for (const auto &[row, item] : map) {
-        pick(w, row, item);
-        w.Combo_Excel[row]->setEditText(item);
-    }
+    mapColumns(w, {{1, "C-单号"}, {4, "A-收货人"}, {5, "B-手机"}, {8, "D-收货地址"},
+                   {9, "E-商品"}, {10, "F-省"}, {11, "G-市"}, {12, "H-区"}});
     pick(w, 13, QStringLiteral("圆通"));
     w.Command_tq_execl_Click();
     m_import->Timer_excel_tq_Timer();
@@ -745,12 +745,7 @@ void TestExcelImport::courierPlanOnClick()
             {QStringLiteral("王五"), QStringLiteral("广东省深圳市南山区科技园1号"), QStringLiteral("帽子")}}}});
     Form_Excel &w = open(QStringLiteral("plan.ods"));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
-    const QList<QPair<int, QString>> map{{2, "D-留言"}, {4, "A-收货人"}, {8, "B-地址"}, {9, "C-商品"}};
-    for (const auto &[row, item] : map) {
-        pick(w, row, item);
-        w.Combo_Excel[row]->setEditText(item);
-    }
+    mapColumns(w, {{2, "D-留言"}, {4, "A-收货人"}, {8, "B-地址"}, {9, "C-商品"}});
     QCOMPARE(w.Combo_Excel[13]->currentText(), QStringLiteral("请选择..."));
     QSignalSpy done(m_import.get(), &ExcelImport::importDone);
     QTest::mouseClick(w.Command_tq_execl, Qt::LeftButton);
