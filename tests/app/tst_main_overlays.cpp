@@ -91,18 +91,6 @@ void addOrders(int count, int printed)
     }
 }
 
-void installTemplate()
-{
-    QDir().mkpath(TemplateFiles::folderPath());
-    for (const char *ext : {".vqg", ".vqm"}) {
-        const QString e = QString::fromLatin1(ext);
-        QVERIFY(QFile::copy(QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/103") + e +
-                                QStringLiteral(".txt"),
-                            TemplateFiles::filePath(Courier, e)));
-    }
-    MainWindowFixture::addCouriers({Courier});
-    Database::execute(QStringLiteral("update order_data set delivery = ?"), {Courier});
-}
 
 void addSizes()
 {
@@ -417,7 +405,7 @@ void TestMainOverlays::showWaybills(int screenW, int screenH, int orders)
 {
     m_fx->seed([orders] {
         addOrders(orders, 0);
-        installTemplate();
+        MainWindowFixture::installSampleTemplate(Courier);
     });
     m_f = start(screenW, screenH);
     clickAtPlace(m_f->viewTabs()->Label_mode[1]);

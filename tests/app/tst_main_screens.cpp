@@ -104,18 +104,6 @@ void addOrders(int count, const QString &seller = Qingmu)
 // A courier whose template draws every kind of item (the stand-in server's sample 103).
 const QString Courier = QStringLiteral("山竹快递");
 
-void installTemplate()
-{
-    QDir().mkpath(TemplateFiles::folderPath());
-    for (const char *ext : {".vqg", ".vqm"}) {
-        const QString e = QString::fromLatin1(ext);
-        QVERIFY(QFile::copy(QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/103") + e +
-                                QStringLiteral(".txt"),
-                            TemplateFiles::filePath(Courier, e)));
-    }
-    MainWindowFixture::addCouriers({Courier});
-    Database::execute(QStringLiteral("update order_data set delivery = ?"), {Courier});
-}
 
 // A mouse move the preview menu takes as the pointer over an entry.
 void moveTo(QWidget *w, const QPoint &at)
@@ -528,7 +516,7 @@ void TestMainScreens::courierPickerInsideTheWindow()
     m_fx->seed([] {
         addSenders();
         addOrders(12);
-        installTemplate();
+        MainWindowFixture::installSampleTemplate(Courier);
     });
     m_f = start(screenW, screenH);
     QTest::mouseClick(m_f->viewTabs()->Label_mode[1], Qt::LeftButton);
@@ -589,7 +577,7 @@ void TestMainScreens::offsetPanelBesideItsWaybill()
     m_fx->seed([] {
         addSenders();
         addOrders(12);
-        installTemplate();
+        MainWindowFixture::installSampleTemplate(Courier);
     });
     m_f = start(screenW, screenH);
     QTest::mouseClick(m_f->viewTabs()->Label_mode[1], Qt::LeftButton);

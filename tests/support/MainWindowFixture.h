@@ -23,7 +23,9 @@
 #include "support/TestFolder.h"
 #include "ui/widgets/MsgBox.h"
 #include "ui/Twips.h"
+#include "waybill/TemplateFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -120,6 +122,20 @@ public:
     {
         for (const QString &name : names)
             Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"), {name});
+    }
+    // The stand-in server's sample template 103 (it draws every kind of item) installed as
+    // `courier`, which every stored order gets. VQPO_SOURCE_DIR is the test's.
+    static void installSampleTemplate(const QString &courier)
+    {
+        QDir().mkpath(TemplateFiles::folderPath());
+        for (const char *ext : {".vqg", ".vqm"}) {
+            const QString e = QString::fromLatin1(ext);
+            QVERIFY(QFile::copy(QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/103") + e +
+                                    QStringLiteral(".txt"),
+                                TemplateFiles::filePath(courier, e)));
+        }
+        addCouriers({courier});
+        Database::execute(QStringLiteral("update order_data set delivery = ?"), {courier});
     }
     // A sender row whose key and company are `key`.
     static void addSender(const QString &key)
