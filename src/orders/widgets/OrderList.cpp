@@ -330,6 +330,18 @@ void OrderList::refreshMarks(int row)
     }
 }
 
+void OrderList::showTicks()
+{
+    for (int i = 0; i < ListDisplay::Rows; ++i) {
+        OrderRowPanel *panel = m_display.row(i);
+        const QString id = panel->tag();
+        if (id.isEmpty())
+            continue;
+        const QSignalBlocker quiet(panel->Check_select);
+        panel->Check_select->setChecked(isChosen(m_state.Select_ids, id));
+    }
+}
+
 void OrderList::drawFilePage(int page)
 {
     m_display.clearPrintLabels();
