@@ -154,12 +154,17 @@ void tellDiskFull(const QString &lead)
         if (DiskFullNotice::taken(f))
             return;
     }
-    // A box that says it is showing (its own event loop runs on): the user hears it once.
+    // A box that says it is showing (its own event loop runs on): the user hears it once. What
+    // comes with words of its own (an order printed but not marked) is always told.
     static bool telling = false;
-    if (telling || !diskFullTeller())
+    if ((telling && lead.isEmpty()) || !diskFullTeller())
         return;
+    const bool outer = !telling;
     telling = true;
-    const auto done = qScopeGuard([] { telling = false; });
+    const auto done = qScopeGuard([outer] {
+        if (outer)
+            telling = false;
+    });
     const std::function<void(const QString &)> tell = diskFullTeller();
     DiskFullNotice::told();
     tell(lead + diskFullMessage());

@@ -53,7 +53,7 @@ void setDiskFullTeller(std::function<void(const QString &message)> tell);
 // not saved) goes before the words. Every trap calls this for such a failure, and so do those
 // that say more (the print run's booking). Without a lead, a DiskFullNotice living on this
 // thread takes it and tells it when it goes, with the files of the same save. Only the window's
-// thread tells, and a box already saying it is not stacked by another.
+// thread tells, and a box already saying it is not stacked by another without a lead.
 void tellDiskFull(const QString &lead = {});
 
 
