@@ -159,9 +159,8 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
 
     // A save into the database that the full disk stopped is told in the program's box,
     // wherever it was made (the traps only log, and the log cannot be written then either).
-    DbError::setDiskFullTeller([this](const QString &message) {
-        msgBox(message, MsgBoxStyle::Exclamation, QStringLiteral("Velto打单"));
-    });
+    DbError::setDiskFullTeller(
+        [this](const QString &message) { msgBox(message, MsgBoxStyle::Exclamation, QStringLiteral("Velto打单")); });
 }
 
 Form_Main::Form_Main()

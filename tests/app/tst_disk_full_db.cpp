@@ -98,8 +98,13 @@ const QVector<Save> &saves()
              e->Text_my_fjr->setText(QStringLiteral("张三"));
              e->Text_my_address->setPlainText(QStringLiteral("行政街78号"));
          },
-         [](Form_Main &f) { TestUi::click(f.sellers()->myinfo()->findChild<ClickLabel *>(QStringLiteral("Command_my_save_pre"))); },
-         [] { return textOf(QStringLiteral("select coalesce(my_fjr, '') || '|' || coalesce(my_address, '') from my_data")); },
+         [](Form_Main &f) {
+             TestUi::click(f.sellers()->myinfo()->findChild<ClickLabel *>(QStringLiteral("Command_my_save_pre")));
+         },
+         [] {
+             return textOf(
+                 QStringLiteral("select coalesce(my_fjr, '') || '|' || coalesce(my_address, '') from my_data"));
+         },
          [](Form_Main &f) {
              Form_Myinfo *e = f.sellers()->myinfo();
              return e->isVisible() && e->Text_my_fjr->text() == u"张三";
@@ -115,7 +120,9 @@ const QVector<Save> &saves()
              QTest::mouseClick(pane->Combo_wl_kdgs->viewport(), Qt::LeftButton, {},
                                pane->Combo_wl_kdgs->visualItemRect(found.first()).center());
          },
-         [](Form_Main &f) { TestUi::click(f.sellers()->planPane()->findChild<QPushButton *>(QStringLiteral("Command_wl_fa(0)"))); },
+         [](Form_Main &f) {
+             TestUi::click(f.sellers()->planPane()->findChild<QPushButton *>(QStringLiteral("Command_wl_fa(0)")));
+         },
          [] { return textOf(QStringLiteral("select coalesce(SelectKD, '') from PrintItem_data")); },
          [](Form_Main &f) {
              Picture_wlfa *pane = f.sellers()->planPane();
@@ -293,8 +300,10 @@ void TestDiskFullDb::printRunOnAFullDisk_data()
     QTest::addColumn<int>("menu"); // the main menu's item that starts the run
     QTest::addColumn<QString>("mark");
     QTest::addColumn<QString>("job"); // the job of order 12
-    QTest::newRow("waybills") << 2 << "kd_sign" << "快递单-淘宝:12";
-    QTest::newRow("delivery notes") << 8 << "fh_sign" << "发货单-12-淘宝:12";
+    QTest::newRow("waybills") << 2 << "kd_sign"
+                              << "快递单-淘宝:12";
+    QTest::newRow("delivery notes") << 8 << "fh_sign"
+                                    << "发货单-12-淘宝:12";
 }
 
 // Three ticked orders printed on a full disk: the first one prints, cannot be marked, and the
@@ -367,8 +376,9 @@ void TestDiskFullDb::printRunOnAFullDisk()
         if (r->tag().isEmpty() || r->Check_select->isHidden())
             continue;
         const bool chosen = list->state().Select_ids.split(u'|').contains(r->tag());
-        QVERIFY2(r->Check_select->isChecked() == chosen,
-                 qPrintable(QStringLiteral("row %1 (order %2) against %3").arg(i).arg(r->tag(), list->state().Select_ids)));
+        QVERIFY2(
+            r->Check_select->isChecked() == chosen,
+            qPrintable(QStringLiteral("row %1 (order %2) against %3").arg(i).arg(r->tag(), list->state().Select_ids)));
     }
 }
 

@@ -1,5 +1,5 @@
-#include "common/ErrLog.h"
 #include "common/DbError.h"
+#include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
@@ -141,14 +141,16 @@ void TstErrLog::fullDiskOfTheDatabaseIsTold()
     QVERIFY(Database::open(ProgramFolder::file(QStringLiteral("data/vqposj.db"))));
     QStringList atOnce, byNotice;
     DbError::setDiskFullTeller([&](const QString &m) { atOnce << m; });
-    const VbError raised =
-        failure == u"database" ? DbError::fromSql(QSqlError(QString(), QStringLiteral("database or disk is full"),
-                                                            QSqlError::StatementError, QStringLiteral("13")))
-        : failure == u"file"   ? WriteFailure{WriteFailure::Cause::DiskFull, ProgramFolder::file(QStringLiteral("a.dat")),
-                                            QString()}
-                                   .error()
-                               : DbError::fromSql(QSqlError(QString(), QStringLiteral("no such table: x"),
-                                                            QSqlError::StatementError, QStringLiteral("1")));
+    const VbError raised = [&]() -> VbError {
+        if (failure == u"database")
+            return DbError::fromSql(QSqlError(QString(), QStringLiteral("database or disk is full"),
+                                              QSqlError::StatementError, QStringLiteral("13")));
+        if (failure == u"file")
+            return WriteFailure{WriteFailure::Cause::DiskFull, ProgramFolder::file(QStringLiteral("a.dat")), QString()}
+                .error();
+        return DbError::fromSql(
+            QSqlError(QString(), QStringLiteral("no such table: x"), QSqlError::StatementError, QStringLiteral("1")));
+    }();
     {
         std::optional<DiskFullNotice> n;
         if (notice)

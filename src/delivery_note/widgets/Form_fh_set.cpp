@@ -1,9 +1,9 @@
 #include "delivery_note/widgets/Form_fh_set.h"
 
+#include "common/WholeFile.h"
 #include "delivery_note/widgets/DeliveryNotes.h"
 #include "delivery_note/FaHuoSet.h"
 #include "delivery_note/NoteMeasure.h"
-#include "common/WholeFile.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/DialogPlace.h"
