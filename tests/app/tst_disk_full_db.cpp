@@ -15,6 +15,7 @@
 #include "delivery_note/widgets/Form_fh_set.h"
 #include "import/widgets/Form_sglr.h"
 #include "import/widgets/ManualEntry.h"
+#include "orders/widgets/FilterBar.h"
 #include "orders/widgets/ListDisplay.h"
 #include "orders/widgets/ListTools.h"
 #include "orders/widgets/OrderEditor.h"
@@ -45,6 +46,7 @@
 namespace {
 
 const QString Sender = QStringLiteral("淘宝:旧店");
+const QString OtherSender = QStringLiteral("淘宝:新店");
 
 // The messages that say the disk is full; each must be the database's, in the writers' words.
 QStringList diskFullMessages(const MainWindowFixture &fx)
@@ -102,8 +104,8 @@ const QVector<Save> &saves()
              TestUi::click(f.sellers()->myinfo()->findChild<ClickLabel *>(QStringLiteral("Command_my_save_pre")));
          },
          [] {
-             return textOf(
-                 QStringLiteral("select coalesce(my_fjr, '') || '|' || coalesce(my_address, '') from my_data"));
+             return textOf(QStringLiteral("select coalesce(my_fjr, '') || '|' || coalesce(my_address, '') from my_data "
+                                          "where my_idh = '淘宝:旧店'"));
          },
          [](Form_Main &f) {
              Form_Myinfo *e = f.sellers()->myinfo();
@@ -173,6 +175,21 @@ const QVector<Save> &saves()
          [] { return textOf(QStringLiteral("select group_concat(id) from order_data")); },
          [](Form_Main &f) { return f.orders()->tools()->Picture_delete->isVisible(); },
          {}},
+        {"order's sender",
+         [](Form_Main &) {},
+         [](Form_Main &f) {
+             TestUi::click(row(f, 0)->cell("Text_Me_id"));
+             QListWidget *keys = f.orders()->filterBar()->List_my_id;
+             const auto found = keys->findItems(OtherSender, Qt::MatchExactly);
+             QVERIFY(!found.isEmpty());
+             keys->setCurrentItem(found.first());
+             const QPoint at = keys->visualItemRect(found.first()).center();
+             QTest::mouseClick(keys->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(keys->viewport(), Qt::LeftButton, {}, at);
+         },
+         [] { return textOf(QStringLiteral("select group_concat(my_id) from order_data")); },
+         [](Form_Main &f) { return row(f, 0)->cell("Text_Me_id")->text() == Sender; },
+         {}},
         {"note format",
          [](Form_Main &f) {
              f.notes()->openFormatEditor(Sender);
@@ -184,7 +201,7 @@ const QVector<Save> &saves()
              e->Text_Check_bottom_item[2]->setText(QStringLiteral("卖家联系电话:13800000000"));
          },
          [](Form_Main &f) { TestUi::click(f.notes()->formatEditor()->Command_save); },
-         [] { return textOf(QStringLiteral("select coalesce(FaHuoSet, '') from my_data")); },
+         [] { return textOf(QStringLiteral("select coalesce(FaHuoSet, '') from my_data where my_idh = '淘宝:旧店'")); },
          [](Form_Main &f) {
              Form_fh_set *e = f.notes()->formatEditor();
              return e->isVisible() && e->Text_Check_title_item->text() == u"新的标题";
@@ -258,6 +275,7 @@ void TestDiskFullDb::savesOnAFullDisk()
     MainWindowFixture &fx = *m_case.fx;
     fx.seed([] {
         MainWindowFixture::addSender(Sender);
+        MainWindowFixture::addSender(OtherSender);
         MainWindowFixture::addCouriers({QStringLiteral("圆通"), QStringLiteral("EMS")});
         for (int i = 1; i <= 3; ++i)
             Database::execute(QStringLiteral("insert into order_data (my_id, order_sign, NumSign, buy_name, "
