@@ -265,6 +265,13 @@ void AreaTable::walk(QString &address, QString &province, QString &city, QString
     }
 }
 
+QString AreaTable::endPlaceOf(const QString &city, const QString &county)
+{
+    if (county.isEmpty())
+        return {};
+    return county.contains(u'区') ? city : county;
+}
+
 qsizetype AreaTable::cityOwner(const QString &name, qsizetype matched) const
 {
     auto holds = [&](qsizetype k) {

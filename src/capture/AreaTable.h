@@ -40,6 +40,10 @@ public:
     // what the walk had set before (the spreadsheet import's own split, which logs nothing).
     void walk(QString &address, QString &province, QString &city, QString &county, QString &endPlace) const;
 
+    // The destination of an address whose city and county arrive apart (not split here): a
+    // county that is no 区 is itself the destination, else its city; none without a county.
+    static QString endPlaceOf(const QString &city, const QString &county);
+
     // Writes the table shipped with the program to data/code/Area.txt when the program
     // folder has none. False when it cannot be written.
     static bool installDefault();
