@@ -32,8 +32,9 @@ public:
     // and county with the names as they matched and sets the end place. An address that
     // names no province but begins with a city or county whose name only one place of the
     // table bears takes that place's province (its full name), and then its city and county
-    // as when the province is written (not when the name's 市 begins a market's 市场 or 市集); so does an address whose first name is such a place
-    // whose name begins with a province's ("河北区" of 天津). A malformed table is logged
+    // as when the province is written; so does an address whose first name is such a place
+    // whose name begins with a province's ("河北区" of 天津). A name whose 市 begins a word
+    // of the address (a market's 市场 or 市集) names no place. A malformed table is logged
     // and leaves what was set before.
     void Address_Split(QString &address, QString &province, QString &city, QString &county, QString &endPlace) const;
     // The same walk without the trap: a malformed table raises VbError, and the fields keep

@@ -328,7 +328,8 @@ void TestMainEdit::handEnteredOrdersFollowTheirAddress()
     m_fx->seed([] {
         MainWindowFixture::addCouriers({QStringLiteral("山竹快递")});
         SettingsRow::saveColumn(QStringLiteral("SelectKD"),
-                                CourierPlan::defaultList() + QStringLiteral("F:北京:青禾快运:浙江:木棉速递:广东:山竹快递"));
+                                CourierPlan::defaultList() +
+                                    QStringLiteral("F:北京:青禾快运:浙江:木棉速递:广东:山竹快递"));
     });
     auto f = m_fx->start();
     f->show();

@@ -238,7 +238,8 @@ void TstAreaTable::realAddresses_data()
     row("market named after a city", "中山市场东街1号", {"", "", "", "", "中山市场东街1号"});
     row("market named after a county-level city", "义乌市集贸路2号", {"", "", "", "", "义乌市集贸路2号"});
     row("city first, then its street", "中山市孙文中路1号", {"广东省", "中山市", "", "中山市", "孙文中路1号"});
-    row("county-level city first, then its street", "义乌市稠城街道", {"浙江省", "金华市", "义乌市", "义乌市", "稠城街道"});
+    row("county-level city first, then its street", "义乌市稠城街道",
+        {"浙江省", "金华市", "义乌市", "义乌市", "稠城街道"});
 }
 
 void TstAreaTable::realAddresses()

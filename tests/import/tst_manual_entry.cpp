@@ -306,26 +306,29 @@ void TstManualEntry::nextOrderTakesItsOwnRegions_data()
     QTest::addColumn<QStringList>("stored"); // province, city, county, address, destination
     const QStringList none{"", "", ""};
     QTest::newRow("a new address with its province")
-        << none << "广东省广州市天河区体育西路1号" << QStringList{"广东省", "广州市", "天河区", "体育西路1号", "广州市"};
+        << none << "广东省广州市天河区体育西路1号"
+        << QStringList{"广东省", "广州市", "天河区", "体育西路1号", "广州市"};
     QTest::newRow("a new address without its province")
         << none << "广州市天河区体育西路1号" << QStringList{"广东省", "广州市", "天河区", "体育西路1号", "广州市"};
     QTest::newRow("a new address naming a county-level city")
         << none << "江苏省苏州市昆山市前进中路100号"
         << QStringList{"江苏省", "苏州市", "昆山市", "前进中路100号", "昆山市"};
-    QTest::newRow("the street corrected") << none << "文三路91号"
-                                          << QStringList{"浙江省", "杭州市", "西湖区", "文三路91号", "杭州市"};
-    QTest::newRow("the same address again") << none << "文三路90号"
-                                            << QStringList{"浙江省", "杭州市", "西湖区", "文三路90号", "杭州市"};
+    QTest::newRow("the street corrected")
+        << none << "文三路91号" << QStringList{"浙江省", "杭州市", "西湖区", "文三路91号", "杭州市"};
+    QTest::newRow("the same address again")
+        << none << "文三路90号" << QStringList{"浙江省", "杭州市", "西湖区", "文三路90号", "杭州市"};
     QTest::newRow("a county typed, then a new address")
         << QStringList{"", "", "越秀区"} << "广东省广州市天河区体育西路1号"
         << QStringList{"广东省", "广州市", "越秀区", "广东省广州市天河区体育西路1号", "广州市"};
     QTest::newRow("a county typed for the same street")
-        << QStringList{"", "", "滨江区"} << "文三路90号" << QStringList{"浙江省", "杭州市", "滨江区", "文三路90号", "杭州市"};
+        << QStringList{"", "", "滨江区"} << "文三路90号"
+        << QStringList{"浙江省", "杭州市", "滨江区", "文三路90号", "杭州市"};
     QTest::newRow("every region typed, then a new address")
         << QStringList{"上海市", "上海市", "浦东新区"} << "广东省广州市天河区体育西路1号"
         << QStringList{"上海市", "上海市", "浦东新区", "广东省广州市天河区体育西路1号", "上海市"};
     QTest::newRow("a county that is its own destination typed")
-        << QStringList{"", "", "桐庐县"} << "文三路90号" << QStringList{"浙江省", "杭州市", "桐庐县", "文三路90号", "桐庐县"};
+        << QStringList{"", "", "桐庐县"} << "文三路90号"
+        << QStringList{"浙江省", "杭州市", "桐庐县", "文三路90号", "桐庐县"};
 }
 
 void TstManualEntry::nextOrderTakesItsOwnRegions()

@@ -3,9 +3,9 @@
 #include "common/ErrLog.h"
 #include "common/Recordset.h"
 #include "common/Vb.h"
-#include "import/widgets/Form_sglr.h"
 #include "import/EntryAddress.h"
 #include "import/ManualEntryHost.h"
+#include "import/widgets/Form_sglr.h"
 #include "orders/ContentsNames.h"
 #include "orders/OrderListAccess.h"
 #include "orders/OrderRecord.h"
@@ -127,10 +127,9 @@ void ManualEntry::addinfo()
         EntryAddress::Boxes boxes{f->Text_buy_address_sheng->text(), f->Text_buy_address_shi->text(),
                                   f->Text_buy_address_xian->text(), f->Text_buy_address_NEW->text()};
         const QString destination = m_address.settle(boxes, m_host.areaTable());
-        for (auto [box, text] : {std::pair{f->Text_buy_address_sheng, &boxes.province},
-                                 std::pair{f->Text_buy_address_shi, &boxes.city},
-                                 std::pair{f->Text_buy_address_xian, &boxes.county},
-                                 std::pair{f->Text_buy_address_NEW, &boxes.address}}) {
+        for (auto [box, text] :
+             {std::pair{f->Text_buy_address_sheng, &boxes.province}, std::pair{f->Text_buy_address_shi, &boxes.city},
+              std::pair{f->Text_buy_address_xian, &boxes.county}, std::pair{f->Text_buy_address_NEW, &boxes.address}}) {
             if (box->text() != *text)
                 box->setText(*text);
         }
@@ -143,8 +142,8 @@ void ManualEntry::addinfo()
         QString courier = Vb::Trim(f->Combo_kdgs->currentText());
         if (courier.isEmpty()) {
             QString message;
-            courier = m_host.KDFA(message, f->Text_end->text() + boxes.province + boxes.city + boxes.county +
-                                               boxes.address);
+            courier =
+                m_host.KDFA(message, f->Text_end->text() + boxes.province + boxes.city + boxes.county + boxes.address);
         }
 
         const std::array<Value, 16> values{{
