@@ -807,6 +807,15 @@ void TestExcelImport::workbookOpenElsewhere()
     QCOMPARE(f.readAll(), before); // only read: the file is as it was
 }
 
+// A lock is told stale only while no office of this user runs but the ones the program started.
+// Tests run side by side start such offices of their own (this test's stand-ins among them):
+// a check of a stale lock waits until none is left.
+static bool noOtherOfficeRuns()
+{
+    return QTest::qWaitFor([] { return !WorkbookLock::officeRunning(QStringLiteral("file:///nowhere")); },
+                           TestWait::Ceiling);
+}
+
 void TestExcelImport::lockOwners_data()
 {
     // A lock file's line, with HOST, USER, GONE (a profile no office runs on) and OWN (the
@@ -839,6 +848,7 @@ void TestExcelImport::lockOwners()
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write(line.toUtf8());
     lock.close();
+    QVERIFY(noOtherOfficeRuns());
     QCOMPARE(int(WorkbookLock::state(book, CalcOffice::profileUrl())), state);
     QVERIFY(WorkbookLock::removeStale(book, CalcOffice::profileUrl()));
     QCOMPARE(lock.exists(), state != int(WorkbookLock::State::Stale));
@@ -896,6 +906,7 @@ void TestExcelImport::lockWhileAnotherOfficeRuns()
     if (!environment.isEmpty())
         env.insert(QStringLiteral("UserInstallation"), placed(environment));
     standIn.setProcessEnvironment(env);
+    QVERIFY(noOtherOfficeRuns());
     standIn.start(office, standInArguments);
     QVERIFY(standIn.waitForStarted(TestWait::Ceiling));
     auto end = qScopeGuard([&] {
@@ -987,6 +998,7 @@ void TestExcelImport::lockOfAKilledOffice()
         office.kill();
         office.waitForFinished(TestWait::Ceiling);
         removeKilledOfficePipes(profile.path(), QStringLiteral("vqpo_lock_%1").arg(QCoreApplication::applicationPid()));
+        QVERIFY(noOtherOfficeRuns());
     };
     if (!whileAsked) {
         end();
