@@ -9,6 +9,7 @@
 #include "import/CalcOffice.h"
 #include "import/CalcWorkbook.h"
 #include "import/ColumnMap.h"
+#include "import/OfficeProfile.h"
 #include "import/WorkbookLock.h"
 #include "import/widgets/ExcelImport.h"
 #include "import/widgets/Form_Excel.h"
@@ -28,10 +29,12 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -225,6 +228,8 @@ private slots:
     void workbookOpenElsewhere();
     void lockOwners_data();
     void lockOwners();
+    void lockWhileAnotherOfficeRuns_data();
+    void lockWhileAnotherOfficeRuns();
     void lockOfAKilledOffice_data();
     void lockOfAKilledOffice();
     void ordersNotStoredLeaveTheWorkbookAsItWas();
@@ -802,6 +807,15 @@ void TestExcelImport::workbookOpenElsewhere()
     QCOMPARE(f.readAll(), before); // only read: the file is as it was
 }
 
+// A lock is told stale only while no office of this user runs but the ones the program started.
+// Tests run side by side start such offices of their own (this test's stand-ins among them):
+// a check of a stale lock waits until none is left.
+static bool noOtherOfficeRuns()
+{
+    return QTest::qWaitFor([] { return !WorkbookLock::officeRunning(QStringLiteral("file:///nowhere")); },
+                           TestWait::Ceiling);
+}
+
 void TestExcelImport::lockOwners_data()
 {
     // A lock file's line, with HOST, USER, GONE (a profile no office runs on) and OWN (the
@@ -834,9 +848,87 @@ void TestExcelImport::lockOwners()
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write(line.toUtf8());
     lock.close();
+    QVERIFY(noOtherOfficeRuns());
     QCOMPARE(int(WorkbookLock::state(book, CalcOffice::profileUrl())), state);
     QVERIFY(WorkbookLock::removeStale(book, CalcOffice::profileUrl()));
     QCOMPARE(lock.exists(), state != int(WorkbookLock::State::Stale));
+    lock.remove();
+}
+
+void TestExcelImport::lockWhileAnotherOfficeRuns_data()
+{
+    // A lock of this user on this machine names a profile (GONE) while an office of this user
+    // runs, started with `arguments` and `environment` (UserInstallation) as given; OTHER is
+    // another profile's URL, PIPE(x) the pipe the program's office takes for profile x.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("profile named by the environment") << QStringList{"--headless"} << "GONE" << true;
+    QTest::newRow("profile named through a bootstrap variable")
+        << QStringList{"--headless", "-env:UserInstallation=$SYSUSERCONFIG/vqpo-lock"} << "" << true;
+    QTest::newRow("the default profile") << QStringList{"--headless"} << "" << true;
+    QTest::newRow("another profile named") << QStringList{"-env:UserInstallation=OTHER"} << "" << true;
+    QTest::newRow("an office of the program on that profile")
+        << QStringList{"-env:UserInstallation=GONE", "--accept=pipe,name=PIPE(GONE);urp;StarOffice.ComponentContext"}
+        << "" << true;
+    QTest::newRow("an office of the program on another profile")
+        << QStringList{"-env:UserInstallation=OTHER", "--accept=pipe,name=PIPE(OTHER);urp;StarOffice.ComponentContext"}
+        << "" << false;
+    QTest::newRow("another office naming the program's pipe of another profile")
+        << QStringList{"-env:UserInstallation=OTHER", "--accept=pipe,name=PIPE(GONE);urp;"} << "" << true;
+}
+
+// Which office took a lock can be told only of an office the program started: while any other
+// office of this user runs the seller is asked, and the lock stays.
+void TestExcelImport::lockWhileAnotherOfficeRuns()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, environment);
+    QFETCH(bool, held);
+    QTemporaryDir gone, bin;
+    QVERIFY(gone.isValid() && bin.isValid());
+    const QString goneUrl = QUrl::fromLocalFile(gone.path()).toString();
+    const QString otherUrl = QUrl::fromLocalFile(bin.filePath(QStringLiteral("other"))).toString();
+    auto placed = [&](QString text) {
+        return text.replace(QStringLiteral("PIPE(GONE)"), OfficeProfile::pipeName(goneUrl))
+            .replace(QStringLiteral("PIPE(OTHER)"), OfficeProfile::pipeName(otherUrl))
+            .replace(QStringLiteral("GONE"), goneUrl)
+            .replace(QStringLiteral("OTHER"), otherUrl);
+    };
+    // A stand-in office: a shell under the office's program name, waiting on its input.
+    const QString office = bin.filePath(QStringLiteral("soffice.bin"));
+    QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("bash")), office));
+    QProcess standIn;
+    QStringList standInArguments{QStringLiteral("-c"), QStringLiteral("read -r line"), QStringLiteral("soffice.bin")};
+    for (const QString &a : arguments)
+        standInArguments << placed(a);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!environment.isEmpty())
+        env.insert(QStringLiteral("UserInstallation"), placed(environment));
+    standIn.setProcessEnvironment(env);
+    QVERIFY(noOtherOfficeRuns());
+    standIn.start(office, standInArguments);
+    QVERIFY(standIn.waitForStarted(TestWait::Ceiling));
+    auto end = qScopeGuard([&] {
+        standIn.kill();
+        standIn.waitForFinished(TestWait::Ceiling);
+    });
+
+    const QString name = QStringLiteral("running.xlsx");
+    QFile::remove(path(name));
+    QVERIFY(QFile::copy(path(QStringLiteral("orders.xlsx")), path(name)));
+    QFile lock(WorkbookLock::lockFile(path(name)));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QStringLiteral(",%1,%2,12.12.2024 10:00,%3;")
+                   .arg(QString::fromLocal8Bit(getpwuid(geteuid())->pw_name), QSysInfo::machineHostName(), goneUrl)
+                   .toUtf8());
+    lock.close();
+
+    m_shell->reply = [](const QString &) { return MsgBoxAnswer::Cancel; };
+    m_import->openWorkbook(path(name));
+    QCOMPARE(lock.exists(), held);
+    QCOMPARE(m_shell->messages.size(), held ? 1 : 0);
+    QCOMPARE(m_import->form()->isVisible(), !held);
     lock.remove();
 }
 
@@ -906,6 +998,7 @@ void TestExcelImport::lockOfAKilledOffice()
         office.kill();
         office.waitForFinished(TestWait::Ceiling);
         removeKilledOfficePipes(profile.path(), QStringLiteral("vqpo_lock_%1").arg(QCoreApplication::applicationPid()));
+        QVERIFY(noOtherOfficeRuns());
     };
     if (!whileAsked) {
         end();
