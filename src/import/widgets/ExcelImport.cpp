@@ -479,14 +479,18 @@ void ExcelImport::Excel_Import()
 
     quietTrap([&] { m_host.setNoticeLine(OrderTotals::line()); });
     quietTrap([&] { m_host.listAllOrders(); });
-    // Rows whose orders were stored before are counted apart, as a capture counts them.
-    const QString repeats =
-        importer.repeats() > 0 ? QStringLiteral("，重复订单%1个").arg(importer.repeats()) : QString();
+    // Rows whose orders were stored before are counted apart, as a capture counts them, and so
+    // are the rows that went into no order (goods without an order to go with).
+    QString apart;
+    if (importer.repeats() > 0)
+        apart += QStringLiteral("，重复订单%1个").arg(importer.repeats());
+    if (importer.lost() > 0)
+        apart += QStringLiteral("，丢失订单%1个").arg(importer.lost());
     m_host.showResult(QStringLiteral("提示:Excedl中共有订单%1个，实提订单%2个，合并订单%3个%4。  ")
                           .arg(orderCount)
                           .arg(importer.stored())
                           .arg(importer.merged())
-                          .arg(repeats),
+                          .arg(apart),
                       5000);
     emit importDone();
 }
