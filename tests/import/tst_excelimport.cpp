@@ -17,8 +17,11 @@
 #include "orders/OrderMerge.h"
 #include "support/Ceiling.h"
 #include "support/FakeShell.h"
+#include "support/RealInput.h"
 #include "support/TestFolder.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,6 +31,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -197,6 +201,24 @@ qint64 idOf(const QString &name)
     return Database::scalar(QStringLiteral("SELECT min(id) FROM order_data WHERE buy_name = ?"), {name}).toLongLong();
 }
 
+// Counts the key releases the program gets.
+class KeyCounter : public QObject
+{
+public:
+    explicit KeyCounter(int &released)
+        : m_released(released)
+    {}
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyRelease && watched->isWidgetType() && !static_cast<QKeyEvent *>(e)->isAutoRepeat())
+            ++m_released;
+        return false;
+    }
+
+private:
+    int &m_released;
+};
+
 // Counts the paint events of a widget.
 class PaintCounter : public QObject
 {
@@ -243,6 +265,7 @@ private slots:
     void secondImportIntoAnotherSellersOrder();
     void splitOfImportedOrders();
     void goodsOnlyRowsFollowTheRowAbove();
+    void enterInAMappingBox();
     void courierPlanOnClick_data();
     void courierPlanOnClick();
     void workbookOpenElsewhere();
@@ -888,6 +911,42 @@ void TestExcelImport::goodsOnlyRowsFollowTheRowAbove()
     QCOMPARE(column(zhang, "order_sign"), QStringLiteral("OD001/OD003/OD003b"));
     QCOMPARE(column(idOf(QStringLiteral("李四")), "buy_goods"), QStringLiteral("帽子 1 30"));
     QCOMPARE(orderCount(), 2);
+}
+
+// Enter in a mapping box whose map was restored, or leaving the box, maps its column once.
+void TestExcelImport::enterInAMappingBox()
+{
+    importShort(QStringLiteral("enter.xlsx"), {"A1|辛八|13900000001|浙江省杭州市西湖区文三路1号|杯子 1 15"});
+    Form_Excel &w = open(QStringLiteral("enter.xlsx"));
+    QComboBox *box = w.Combo_Excel[4];
+    QCOMPARE(w.Combo_Excel_label[4]->text(), QStringLiteral("B-收货人"));
+    QCOMPARE(box->currentText(), QStringLiteral("B-收货人"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), TestWait::Ceiling);
+    int released = 0;
+    KeyCounter counter(released);
+    qApp->installEventFilter(&counter);
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(RealInput::click(box->lineEdit()->mapToGlobal(box->lineEdit()->rect().center())));
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), TestWait::Ceiling);
+        // Each key is waited for until the window has had it.
+        for (const char *key : {"Return", "KP_Enter", "Tab"}) {
+            const int before = released;
+            QVERIFY(RealInput::key(QString::fromLatin1(key)));
+            QTRY_VERIFY_WITH_TIMEOUT(released > before, TestWait::Ceiling);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!box->hasFocus(), TestWait::Ceiling);
+    }
+    qApp->removeEventFilter(&counter);
+    QCOMPARE(w.Combo_Excel_label[4]->text(), QStringLiteral("B-收货人"));
+
+    // A column chosen from the list is joined on.
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), TestWait::Ceiling);
+    const QModelIndex phone = list->model()->index(box->findText(QStringLiteral("C-手机")), 0);
+    list->scrollTo(phone);
+    QVERIFY(RealInput::click(list->viewport()->mapToGlobal(list->visualRect(phone).center())));
+    QTRY_COMPARE_WITH_TIMEOUT(w.Combo_Excel_label[4]->text(), QStringLiteral("B-收货人 + C-手机"), TestWait::Ceiling);
 }
 
 void TestExcelImport::courierPlanOnClick_data()
