@@ -14,6 +14,7 @@
 #include "import/widgets/Form_Excel.h"
 #include "import/widgets/ImportProgress.h"
 #include "orders/ListCondition.h"
+#include "printing/PrintSignTj.h"
 #include "orders/OrderMerge.h"
 #include "support/Ceiling.h"
 #include "support/FakeShell.h"
@@ -266,6 +267,7 @@ private slots:
     void splitOfImportedOrders();
     void goodsOnlyRowsFollowTheRowAbove();
     void enterInAMappingBox();
+    void printBookingWaitsForTheRun();
     void courierPlanOnClick_data();
     void courierPlanOnClick();
     void workbookOpenElsewhere();
@@ -947,6 +949,38 @@ void TestExcelImport::enterInAMappingBox()
     list->scrollTo(phone);
     QVERIFY(RealInput::click(list->viewport()->mapToGlobal(list->visualRect(phone).center())));
     QTRY_COMPARE_WITH_TIMEOUT(w.Combo_Excel_label[4]->text(), QStringLiteral("B-收货人 + C-手机"), TestWait::Ceiling);
+}
+
+// A print run books its printed order from a timer or a signal: during an import that work
+// waits for the run's orders to be stored, and the booking lands.
+void TestExcelImport::printBookingWaitsForTheRun()
+{
+    TestFolder::insertRow(QStringLiteral("order_data"), {{"order_sign", "已打印"}, {"buy_name", "打印中"}});
+    const qint64 printed = Database::scalar(QStringLiteral("SELECT max(id) FROM order_data")).toLongLong();
+    QStringList rows;
+    for (int i = 0; i < 3000; ++i)
+        rows << QStringLiteral("N%1|买家%1|1390000%2|浙江省杭州市西湖区文三路%1号|杯子 1 15").arg(i).arg(i, 4, 10, QLatin1Char('0'));
+    sqlite3 *db = *static_cast<sqlite3 *const *>(Database::conn().driver()->handle().constData());
+    int insideRun = 0;
+    int failed = 0;
+    QTimer booking;
+    booking.setInterval(0);
+    connect(&booking, &QTimer::timeout, [&] {
+        if (!sqlite3_get_autocommit(db))
+            ++insideRun;
+        try {
+            Print_Sign_Tj({PrintKind::Waybill, QStringLiteral("快递单-已打印"), printed, QStringLiteral("圆通"), false});
+        } catch (const std::exception &) {
+            ++failed;
+        }
+    });
+    booking.start();
+    importShort(QStringLiteral("many.xlsx"), rows);
+    booking.stop();
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单3000个，实提订单3000个，合并订单0个。  "));
+    QCOMPARE(insideRun, 0);
+    QCOMPARE(failed, 0);
+    QCOMPARE(column(printed, "kd_sign"), QStringLiteral("1"));
 }
 
 void TestExcelImport::courierPlanOnClick_data()

@@ -19,6 +19,8 @@
 #include "ui/MsgBoxStyle.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -428,6 +430,11 @@ void ExcelImport::Excel_Import()
     bool storedAll = false;
     try {
         importer.begin();
+        // Inside the run's transaction the windows only paint: the work of a timer or a signal
+        // (a print run booking its printed order, say) waits until the orders are stored, as
+        // it would otherwise land in this transaction or fail to open its own.
+        QElapsedTimer sincePaint;
+        sincePaint.start();
         for (qsizetype i = 0; i < records.size(); ++i) {
             importer.store(std::max(firstRow, 1) + static_cast<int>(i), records[i]);
             if (panel && (i % 64 == 0 || i + 1 == records.size())) {
@@ -436,7 +443,10 @@ void ExcelImport::Excel_Import()
                 panel->Label_hb_zs->setText(QString::number(importer.merged()));
                 panel->Label_dd_zs->setText(QString::number(importer.lost()));
             }
-            hold->pump();
+            if (sincePaint.elapsed() >= 50) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+                sincePaint.restart();
+            }
         }
         importer.commit();
         storedAll = true;
