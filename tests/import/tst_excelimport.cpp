@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -42,9 +43,13 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
+#include <csignal>
+#include <thread>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -268,6 +273,7 @@ private slots:
     void goodsOnlyRowsFollowTheRowAbove();
     void enterInAMappingBox();
     void printBookingWaitsForTheRun();
+    void officeKilledDuringTheRun();
     void courierPlanOnClick_data();
     void courierPlanOnClick();
     void workbookOpenElsewhere();
@@ -981,6 +987,61 @@ void TestExcelImport::printBookingWaitsForTheRun()
     QCOMPARE(insideRun, 0);
     QCOMPARE(failed, 0);
     QCOMPARE(column(printed, "kd_sign"), QStringLiteral("1"));
+}
+
+// The processes of the import's own office (its profile on the command line).
+static QList<pid_t> ownOffices()
+{
+    QList<pid_t> pids;
+    const QByteArray profile = "-env:UserInstallation=" + CalcOffice::profileUrl().toUtf8();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (number && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(profile))
+            pids << pid;
+    }
+    return pids;
+}
+
+// The office killed while it opens the workbook for the run: the seller is told that it ended
+// and that nothing was stored, not that it could not be started.
+void TestExcelImport::officeKilledDuringTheRun()
+{
+    QVector<QVariantList> rows{{QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("商品")}};
+    for (int i = 1; i <= 20000; ++i)
+        rows.append({QStringLiteral("买家%1").arg(i), QStringLiteral("江苏省南京市玄武区北京东路%1号").arg(i),
+                     QStringLiteral("商品%1").arg(i % 50)});
+    make(QStringLiteral("killed.xlsx"), {{QStringLiteral("Sheet1"), rows}});
+    Form_Excel &w = open(QStringLiteral("killed.xlsx"));
+    w.Combo_shopName->setEditText(QStringLiteral("店"));
+    pick(w, 4, QStringLiteral("A-姓名"));
+    pick(w, 8, QStringLiteral("B-地址"));
+    w.Combo_Excel[8]->setEditText(QStringLiteral("B-地址"));
+    pick(w, 9, QStringLiteral("C-商品"));
+    w.Command_tq_execl_Click();
+    QVERIFY(!ownOffices().isEmpty());
+    // Once the office has the workbook open (its lock file is there) it is killed.
+    const QString lock = WorkbookLock::lockFile(path(QStringLiteral("killed.xlsx")));
+    QVERIFY(!QFileInfo::exists(lock));
+    std::atomic<int> killed{0};
+    std::thread killer([&] {
+        QDeadlineTimer ceiling(TestWait::Ceiling);
+        while (!ceiling.hasExpired() && !QFileInfo::exists(lock))
+            QThread::msleep(1);
+        for (pid_t pid : ownOffices())
+            killed += ::kill(pid, SIGKILL) == 0 ? 1 : 0;
+    });
+    m_import->Timer_excel_tq_Timer();
+    killer.join();
+    QVERIFY(killed > 0);
+    QCOMPARE(m_shell->messages.size(), 1);
+    QVERIFY2(m_shell->messages[0].startsWith(QStringLiteral("LibreOffice意外结束，没有提取任何订单：")),
+             qPrintable(m_shell->messages[0]));
+    QCOMPARE(orderCount(), 0);
+    // The next use starts the office again.
+    QString why;
+    QVERIFY2(CalcOffice::instance().ensureRunning(&why), qPrintable(why));
 }
 
 void TestExcelImport::courierPlanOnClick_data()

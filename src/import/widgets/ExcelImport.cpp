@@ -345,6 +345,14 @@ void ExcelImport::Excel_Import()
 
     if (!Excel_Close_Running(s.Excel_Path))
         return;
+    // An office that ends in the middle of the run (killed, crashed) is told as such: it had
+    // started, and the run stores nothing.
+    const bool officeWasUp = CalcOffice::instance().isConnected();
+    const auto officeEnded = [&](const QString &why) {
+        Err_Log(QStringLiteral("xls3"), CalcWorkbook::AutomationError, why);
+        m_shell.msgBox(QStringLiteral("LibreOffice意外结束，没有提取任何订单：\r\n") + s.Excel_Path,
+                       MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, Form_Excel::title());
+    };
     std::optional<InputHold> hold(std::in_place);
     CalcOffice::instance().setWaitHook([&] { hold->pump(); });
     CalcWorkbook::Opened result = CalcWorkbook::Opened::Failed;
@@ -353,13 +361,22 @@ void ExcelImport::Excel_Import()
     CalcOffice::instance().setWaitHook({});
     if (!s.Excel_Book) {
         hold.reset();
-        reportOpenFailure(static_cast<int>(result), reason);
+        if (result == CalcWorkbook::Opened::NoOffice && officeWasUp)
+            officeEnded(reason);
+        else
+            reportOpenFailure(static_cast<int>(result), reason);
         return;
     }
     s.Excel_Engine = QStringLiteral("LibreOffice");
     CalcWorkbook &book = *s.Excel_Book;
     bool sheetThere = false;
     quietTrap([&] { sheetThere = book.hasSheet(s.Excel_Sheet_Name); });
+    if (!sheetThere && !CalcOffice::instance().isConnected()) {
+        hold.reset();
+        closeBook(false);
+        officeEnded(QStringLiteral("office gone"));
+        return;
+    }
     if (!sheetThere) {
         hold.reset();
         closeBook();
@@ -405,6 +422,10 @@ void ExcelImport::Excel_Import()
             panel->hide();
         closeBook(false);
         hold.reset();
+        if (!CalcOffice::instance().isConnected()) {
+            officeEnded(failure);
+            return;
+        }
         Err_Log(QStringLiteral("xls3"), CalcWorkbook::AutomationError, failure);
         m_shell.msgBox(QStringLiteral("读取Excel文件时出错，没有提取任何订单：\r\n") + s.Excel_Path,
                        MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, Form_Excel::title());
