@@ -153,6 +153,8 @@ void OrderList::reopenListQuery()
     }
     rs.Open(m_state.List_where.listQuery(), m_state.List_where.values());
     rs.setPageSize(ListPage::PageSize);
+    // Orders stored by hand or by a capture are counted in the totals the notice line shows.
+    quietTrap([&] { m_host.orderCountChanged(); });
 }
 
 void OrderList::showinfo(int page)
