@@ -223,6 +223,7 @@ void TestMainPrintSet::damagedOffsetsLine()
     for (QLineEdit *e : {d->Print_DJx_Text, d->Print_BJx_Text, d->Print_DJ_Text, d->Print_BJ_Text})
         QCOMPARE(e->text(), QString());
     f->printRun()->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->printRun()->isChecking(), TestWait::Ceiling);
     QCOMPARE(m_case.fx->shown, QStringList{QStringLiteral("Velto打单|48|您还没进行快递单默认打印机的调整！\r\n请设置后再打单！")});
     QVERIFY(!f->printRun()->isRunning());
     // It opened on the waybill page for the user to set them.
@@ -543,9 +544,9 @@ void TestMainPrintSet::offsetAdjustment()
     f->show();
     f->SoftSet_flags[5] = QStringLiteral("1");
     PrintRun *run = f->printRun();
-    run->Print_check(2);
     QSignalSpy ended(run, &PrintRun::runEnded);
-    QVERIFY(ended.wait(60000));
+    run->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QCOMPARE(run->Adjust_scale, 1.0);
 
