@@ -11,10 +11,15 @@ bool SetDefaultPrinter(MainShell &shell, const QString &name)
     QString error;
     if (Cups::setDefaultPrinter(name, &error))
         return true;
+    showDefaultPrinterFailure(shell, Cups::lastError(), error);
+    return false;
+}
+
+void showDefaultPrinterFailure(MainShell &shell, int number, const QString &error)
+{
     const QString crLf = QStringLiteral("\r\n");
-    shell.msgBox(QStringLiteral("Error   No:   ") + QString::number(Cups::lastError()) + crLf + error + crLf +
+    shell.msgBox(QStringLiteral("Error   No:   ") + QString::number(number) + crLf + error + crLf +
                      QStringLiteral("Has   occured   in   modPrinters.SetDefaultPrinter") + crLf +
                      QStringLiteral("Please   contact   Technical   Support"),
                  MsgBoxStyle::Critical, QStringLiteral("Velto打单"));
-    return false;
 }

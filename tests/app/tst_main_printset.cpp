@@ -159,10 +159,12 @@ void TestMainPrintSet::waybillPrinterAndOffsets()
     QVERIFY(d->Picture_kd_set->isVisible());
     QVERIFY(!fileExists(QStringLiteral("Print_kd_default.dat")));
 
+    // The printers show once the print service has named them.
+    QTRY_VERIFY_WITH_TIMEOUT(d->printersRead(), TestWait::Ceiling);
     clickItem(d->List_print_kd, TestQueues::Pdf);
     QCOMPARE(firstLine(QStringLiteral("Print_kd_default.dat")), TestQueues::Pdf);
     QCOMPARE(d->Print_kd_Default_Text->text(), TestQueues::Pdf);
-    QCOMPARE(Cups::defaultPrinter(), TestQueues::Pdf);
+    QTRY_COMPARE_WITH_TIMEOUT(Cups::defaultPrinter(), TestQueues::Pdf, TestWait::Ceiling);
     QVERIFY(m_case.fx->shown.isEmpty());
 
     // The typed offsets open from their button; a text that is no number is refused.
@@ -268,6 +270,7 @@ void TestMainPrintSet::notePapers()
     QCOMPARE(d->Combo_fh_zzfx->currentText(), QStringLiteral("横向"));
     QCOMPARE(d->Text_fh_left->text(), QStringLiteral("0"));
 
+    QTRY_VERIFY_WITH_TIMEOUT(d->printersRead(), TestWait::Ceiling);
     d->List_print_fh->setCurrentText(TestQueues::Pdf);
     d->List_print_fh_Click();
     QCOMPARE(firstLine(QStringLiteral("Print_fh_default.dat")), TestQueues::Pdf);
@@ -358,6 +361,7 @@ void TestMainPrintSet::dialogMessages()
     } else {
         f->openPrinterSettings();
         Form_PrintSet *d = f->printSet();
+        QTRY_VERIFY_WITH_TIMEOUT(d->printersRead(), TestWait::Ceiling);
         if (action == u"pick Fax") {
             clickItem(d->List_print_kd, fax);
         } else if (action == u"pick VqpoPdf in the guide") {
@@ -368,7 +372,7 @@ void TestMainPrintSet::dialogMessages()
             QTest::mouseClick(d->Print_set_save_Command, Qt::LeftButton);
         }
     }
-    QCOMPARE(m_case.fx->shown, QStringList{message});
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown, QStringList{message}, TestWait::Ceiling);
     f->printSet()->close();
 }
 

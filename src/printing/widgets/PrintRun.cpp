@@ -87,6 +87,11 @@ PrintRun::PrintRun(MainShell &shell, PrintingHost &host, PrintOptions &options, 
 
 PrintRun::~PrintRun() = default;
 
+SpoolerThread &PrintRun::spooler()
+{
+    return m_reader->spooler();
+}
+
 bool PrintRun::isRunning() const
 {
     return Timer_PrintStatus->Interval() != 0 || m_sending;

@@ -16,6 +16,7 @@ class PrintingHost;
 class PrintOptions;
 class QTimer;
 class QueueReader;
+class SpoolerThread;
 struct QueueAnswer;
 class VbTimer;
 
@@ -83,6 +84,8 @@ public:
     // The document sent last, as its booking will see it.
     PrintedDocument lastDocument() const;
     bool isRunning() const;
+    // The thread of the run's spooler calls, for the window's other calls of the spooler.
+    SpoolerThread &spooler();
     // Whether a readiness check waits for the spooler's answer (a second one is not started).
     bool isChecking() const { return m_checking; }
 
