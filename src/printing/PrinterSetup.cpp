@@ -1,19 +1,7 @@
 #include "printing/PrinterSetup.h"
 
-#include "printing/Cups.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
-
-#include <QCoreApplication>
-
-bool SetDefaultPrinter(MainShell &shell, const QString &name)
-{
-    QString error;
-    if (Cups::setDefaultPrinter(name, &error))
-        return true;
-    showDefaultPrinterFailure(shell, Cups::lastError(), error);
-    return false;
-}
 
 void showDefaultPrinterFailure(MainShell &shell, int number, const QString &error)
 {

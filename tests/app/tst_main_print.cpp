@@ -3,6 +3,8 @@
 #include "app/MainMenu.h"
 #include "app/PrintWindow.h"
 #include "app/TitleButtons.h"
+#include "printing/widgets/Form_PrintSet.h"
+#include "ui/widgets/ClickLabel.h"
 #include "printing/PdfText.h"
 #include "printing/widgets/PrintItemPanel.h"
 #include "ui/widgets/StripButton.h"
@@ -90,6 +92,7 @@ private slots:
     void stoppedServerAtTheCheck();
     void stoppedServerDuringASendAndAClose();
     void endedServerIsNamedAsSuch();
+    void stoppedServerLeavesThePrinterDialogAnswering();
     void customTextsPrintWhereThePreviewDrawsThem();
 
 private:
@@ -788,6 +791,40 @@ void TestMainPrint::endedServerIsNamedAsSuch()
     run->Print_check(2);
     QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
     QCOMPARE(m_case.fx->shown.at(0), kTitle + QStringLiteral("|48|") + PrintRun::noServiceMessage());
+}
+
+void TestMainPrint::stoppedServerLeavesThePrinterDialogAnswering()
+{
+    // No waybill printer chosen: the dialog's save takes the default printer, which the print
+    // service is asked for.
+    TestQueues::OwnScheduler own;
+    QVERIFY2(own.isUp(), "the test's own scheduler did not start");
+    auto f = showWindow(1);
+    QVERIFY(f);
+    Pulse pulse;
+    QVERIFY(own.stop());
+    pulse.restart();
+    // Opened afresh: what it knew of the printers is read again.
+    f->printSet()->close();
+    f->openPrinterSettings();
+    Form_PrintSet *d = f->printSet();
+    QVERIFY(d->isVisible());
+    QTest::mouseClick(d->Print_set_save_Command, Qt::LeftButton);
+    // The window goes on, then says that the print service does not answer (not that no printer
+    // is installed).
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown.at(0), QStringLiteral("Velto打单|16|") + PrintRun::noServiceMessage());
+    QVERIFY2(own.isStopped(), "the dialog answered only once the scheduler went on");
+    QVERIFY2(pulse.longest() < Pulse::MarginMs, qPrintable(QString::number(pulse.longest())));
+    QVERIFY(d->isVisible());
+    QVERIFY(!d->printersRead());
+
+    // Going on, the print service names its printers at the next 【刷新】.
+    QVERIFY(own.resume());
+    QTest::mouseClick(d->Print_Sx[0], Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(d->printersRead(), TestWait::Ceiling);
+    QVERIFY(!d->List_print_kd->findItems(TestQueues::OwnScheduler::Pdf, Qt::MatchExactly).isEmpty());
+    d->close();
 }
 
 void TestMainPrint::customTextsPrintWhereThePreviewDrawsThem()
