@@ -813,7 +813,7 @@ void TestMainPrint::stoppedServerLeavesThePrinterDialogAnswering()
     // The window goes on, then says that the print service does not answer (not that no printer
     // is installed).
     QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
-    QCOMPARE(m_case.fx->shown.at(0), QStringLiteral("Velto打单|16|") + PrintRun::noServiceMessage());
+    QCOMPARE(m_case.fx->shown.at(0), QStringLiteral("Velto打单|16|打印服务没有回应！\r\n请检查打印服务后再来设置！"));
     QVERIFY2(own.isStopped(), "the dialog answered only once the scheduler went on");
     QVERIFY2(pulse.longest() < Pulse::MarginMs, qPrintable(QString::number(pulse.longest())));
     QVERIFY(d->isVisible());

@@ -362,7 +362,8 @@ void Form_PrintSet::printersAnswered(const QStringList &names, const QString &de
         if (answered)
             Print_set_save_Command_Click();
         else
-            refusal(PrintRun::noServiceMessage(), kTitle);
+            refusal(PrintRun::noAnswerText() + QStringLiteral("！") + kCrLf + QStringLiteral("请检查打印服务后再来设置！"),
+                    kTitle);
     }
 }
 
