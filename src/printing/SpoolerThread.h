@@ -23,8 +23,7 @@ public:
 
     // Runs work() on the thread, then done(result) on this object's thread while receiver lives.
     // Both are copied.
-    template <typename Work, typename Done>
-    void call(QObject *receiver, Work work, Done done)
+    template <typename Work, typename Done> void call(QObject *receiver, Work work, Done done)
     {
         const QPointer<QObject> to(receiver);
         QMetaObject::invokeMethod(

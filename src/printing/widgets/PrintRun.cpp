@@ -169,10 +169,10 @@ PrintRun::SpoolerReading PrintRun::readSpooler(const SpoolerQuestion &question)
     r.answered = SpoolerReading::Chosen;
     // The queue the check reads: the note printer, the chosen waybill printer when it is
     // installed, else the default.
-    r.queuePrinter = question.notes                              ? question.notePrinter
-                     : !question.chosenFile                      ? r.defaultPrinter
-                     : r.chosenInstalled                         ? question.chosen
-                                                                 : QString();
+    r.queuePrinter = question.notes         ? question.notePrinter
+                     : !question.chosenFile ? r.defaultPrinter
+                     : r.chosenInstalled    ? question.chosen
+                                            : QString();
     QString info;
     r.status = CheckPrinter(r.queuePrinter, info, r.jobs);
     if (r.status != PrinterStatus::Retrieved && Cups::lastCallUnanswered())
@@ -561,7 +561,7 @@ void PrintRun::stopRun(const QString &message)
 }
 
 PrintRun::SendResult PrintRun::sendDocuments(const QString &target, const QString &title,
-                                              const QList<DrawnDocument> &documents)
+                                             const QList<DrawnDocument> &documents)
 {
     SendResult r;
     for (const DrawnDocument &d : documents) {
