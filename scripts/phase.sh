@@ -157,3 +157,47 @@ vqpo_apt_progress() {
   exec 3>&-
   return 0
 }
+
+# vqpo_skipped CTEST_DIR: the test cases that skipped in the last CTest run of that build folder
+# (what Qt Test's "SKIP" lines say in the output CTest keeps of every test, passed ones included:
+# CTest counts a program that skipped cases as passed). One line: the count, then each reason
+# with its count and the programs that gave it; nothing when no case skipped.
+vqpo_skipped() {
+  local log=$1/Testing/Temporary/LastTest.log
+  [ -f "$log" ] || return 0
+  LC_ALL=C awk '
+    /^[0-9]+\/[0-9]+ Test: / { test = $3; next }
+    /^SKIP   : / {
+      reason = substr($0, 10)
+      # "Class::function(row) reason": the reason alone (a row name may hold brackets).
+      match(reason, /^[A-Za-z0-9_:]+/)
+      i = RLENGTH + 1
+      if (substr(reason, i, 1) == "(") {
+        for (depth = 0; i <= length(reason); i++) {
+          c = substr(reason, i, 1)
+          if (c == "(") depth++
+          else if (c == ")" && --depth == 0) break
+        }
+        i++
+      }
+      reason = substr(reason, i)
+      sub(/^ +/, "", reason)
+      if (reason == "") reason = "no reason given"
+      if (!(reason in count)) order[++reasons] = reason
+      count[reason]++
+      total++
+      if (index(" " programs[reason] " ", " " test " ") == 0)
+        programs[reason] = programs[reason] (programs[reason] == "" ? "" : " ") test
+    }
+    END {
+      if (total == 0) exit
+      line = total (total == 1 ? " case" : " cases") " skipped:"
+      for (i = 1; i <= reasons; i++) {
+        r = order[i]
+        p = programs[r]
+        gsub(/ /, ", ", p)
+        line = line (i > 1 ? ";" : "") " " count[r] " \"" r "\" (" p ")"
+      }
+      print line
+    }' "$log"
+}
