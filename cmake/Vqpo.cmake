@@ -139,7 +139,10 @@ function(vqpo_test name)
     set(A_TIMEOUT 1200)
   endif()
   math(EXPR function_ms "${A_TIMEOUT} * 1000 * 3 / 4")
-  set(environment "QTEST_FUNCTION_TIMEOUT=${function_ms}")
+  # The runner ends the program itself a little before CTest's time-out (which kills the runner
+  # with SIGKILL, leaving its folder and programs), and names the time-out.
+  math(EXPR runner_seconds "${A_TIMEOUT} * 19 / 20 - 15")
+  set(environment "QTEST_FUNCTION_TIMEOUT=${function_ms}" "VQPO_TEST_TIMEOUT=${runner_seconds}")
   if(A_WM)
     list(APPEND environment "VQPO_TEST_WM=${A_WM}")
   endif()
