@@ -106,8 +106,10 @@ set(VQPO_TEST_OPTIONS -O0 ${VQPO_TEST_WARNINGS})
 function(vqpo_test name)
   cmake_parse_arguments(A "" "TIMEOUT;WM" "SOURCES;LIBS;LABELS;SCREENS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  # CTest runs it (under one or more names): the default build makes it.
-  set_target_properties(${name} PROPERTIES VQPO_TEST_PROGRAM ON)
+  # CTest runs it (under one or more names): the default build makes it. A test program is one
+  # source file: compiled as itself, also where the libraries are compiled as one file
+  # (VQPO_SANITIZE), so that its test class may hold helpers of its anonymous namespace.
+  set_target_properties(${name} PROPERTIES VQPO_TEST_PROGRAM ON UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE vqpo_test_support ${A_LIBS})
   # The test headers compiled once for all tests of rules, once for all tests of windows
   # (tests/support). A test of rules links rules libraries only, and no widgets: its programs
