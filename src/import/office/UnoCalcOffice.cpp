@@ -14,7 +14,6 @@
 #include <rtl/bootstrap.hxx>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -68,14 +67,6 @@ void ignoreBrokenPipes()
     ::signal(SIGPIPE, SIG_IGN);
 }
 
-// The name of the pipe the office accepts connections on, one per profile: an office left
-// running on this profile is reached again.
-QString acceptPipeName(const QString &profileUrl)
-{
-    return QStringLiteral("vqpo-") +
-           QString::fromLatin1(QCryptographicHash::hash(profileUrl.toUtf8(), QCryptographicHash::Md5).toHex().left(16));
-}
-
 // The office's pipes of the profile, in /tmp: the one that keeps a second office of the profile
 // from starting (named after the profile's address: the hexadecimal digits of the MD5 of its
 // UTF-16 text, each byte without leading zero) and the one it accepts connections on. An office
@@ -91,7 +82,7 @@ void removeDeadPipes(const QString &profileUrl)
     for (const char b : QCryptographicHash::hash(text, QCryptographicHash::Md5))
         hash += QString::number(uchar(b), 16);
     const QString prefix = QStringLiteral("/tmp/OSL_PIPE_%1_").arg(::getuid());
-    for (const QString &name : {QStringLiteral("SingleOfficeIPC_") + hash, acceptPipeName(profileUrl)}) {
+    for (const QString &name : {QStringLiteral("SingleOfficeIPC_") + hash, OfficeProfile::pipeName(profileUrl)}) {
         const QByteArray path = QFile::encodeName(prefix + name);
         sockaddr_un address{};
         if (path.size() >= qsizetype(sizeof(address.sun_path)))
@@ -313,7 +304,7 @@ bool UnoCalcOffice::ensureRunning(QString *why)
     }
 
     // One pipe name per profile: an office left running on this profile is reached again.
-    const QString pipe = acceptPipeName(d.office.profileUrl);
+    const QString pipe = OfficeProfile::pipeName(d.office.profileUrl);
     const QString connect = QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe);
 
     uno::Reference<bridge::XUnoUrlResolver> resolver;

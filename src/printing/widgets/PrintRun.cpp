@@ -1,5 +1,6 @@
 #include "printing/widgets/PrintRun.h"
 
+#include "common/DbError.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
@@ -102,6 +103,12 @@ QString PrintRun::jobFailedMessage(const QString &job, const QString &orderSign,
 {
     return QStringLiteral("打印任务[") + job + QStringLiteral("]") + why + QStringLiteral("！") + kRunCrLf +
            QStringLiteral("订单[") + orderSign + QStringLiteral("]没有标记为已打印，打印已停止。");
+}
+
+QString PrintRun::notBookedMessage(const QString &job, const QString &orderSign)
+{
+    return QStringLiteral("打印任务[") + job + QStringLiteral("]已打印，但订单[") + orderSign +
+           QStringLiteral("]没能标记为已打印，打印已停止。");
 }
 
 QString PrintRun::slotMismatchMessage(const QString &orderSign)
@@ -438,16 +445,41 @@ void PrintRun::queueEmptied()
     Timer_PrintStatus->setInterval(0);
     m_watch->stop();
     if (m_host.orders().state().Open_mode.isEmpty() && !Print_job.isEmpty() && m_documentWhole) {
-        if (trap("169", [&] { Print_Sign_Tj(lastDocument()); })) {
-            updateProgressBar();
-            // The booked order's row shows its new mark.
-            quietTrap([&] { m_host.orders().refreshMarks((Print_pos - 1) % OrderListAccess::Rows); });
-        }
+        if (!bookLastDocument())
+            return;
+        updateProgressBar();
+        // The booked order's row shows its new mark.
+        quietTrap([&] { m_host.orders().refreshMarks((Print_pos - 1) % OrderListAccess::Rows); });
     }
     PrintDj();
 }
 
-void PrintRun::stopRun(const QString &message)
+bool PrintRun::bookLastDocument()
+{
+    // A document printed but not booked would be printed again by the next run: the run stops
+    // here and names the order, and never says it is done.
+    QString why;
+    bool diskFull = false;
+    try {
+        Print_Sign_Tj(lastDocument());
+        return true;
+    } catch (const VbError &e) {
+        Err_Log(QStringLiteral("169"), e.number(), e.description());
+        diskFull = DbError::isDiskFull(e);
+        why = e.description();
+    } catch (const std::exception &e) {
+        why = QString::fromLocal8Bit(e.what());
+        Err_Log(QStringLiteral("169"), -1, why);
+    }
+    const QString message = notBookedMessage(Print_job, m_printSign);
+    if (diskFull)
+        stopRun(message + kRunCrLf, StopTold::DiskFull);
+    else
+        stopRun(message + kRunCrLf + why);
+    return false;
+}
+
+void PrintRun::stopRun(const QString &message, StopTold told)
 {
     Timer_PrintStatus->setInterval(0);
     m_watch->stop();
@@ -455,7 +487,11 @@ void PrintRun::stopRun(const QString &message)
     Print_job.clear();
     m_sentJobs.clear();
     m_documentWhole = false;
-    m_shell.msgBox(message, MsgBoxStyle::Exclamation, kRunTitle);
+    // The full disk in the words every save that it stopped is told in.
+    if (told == StopTold::DiskFull)
+        DbError::tellDiskFull(message);
+    else
+        m_shell.msgBox(message, MsgBoxStyle::Exclamation, kRunTitle);
     emit runEnded();
 }
 
@@ -544,8 +580,10 @@ void PrintRun::printStep(bool resume)
 
     ++Print_pos;
     if (Print_pos > Print_total) {
-        if (waybill)
+        if (waybill) {
             list.state().Select_ids.clear();
+            quietTrap([&] { list.showTicks(); });
+        }
         finishRun();
         return;
     }

@@ -85,6 +85,8 @@ public:
     // Messages of the run that the system does not word itself.
     static QString jobFailedMessage(const QString &job, const QString &orderSign, const QString &why);
     static QString slotMismatchMessage(const QString &orderSign);
+    // An order whose document printed but whose mark could not be stored (the reason follows).
+    static QString notBookedMessage(const QString &job, const QString &orderSign);
     static QString queueUnreadableText(const QString &status);
     // Why the print server's queue cannot be read while it does not answer.
     static QString noAnswerText();
@@ -116,7 +118,11 @@ private:
     // The queue is empty and the document sent last has been printed: it is booked and the
     // next one printed.
     void queueEmptied();
-    void stopRun(const QString &message);
+    // Books the document sent last; false when it could not be booked, which stops the run.
+    bool bookLastDocument();
+    // Who tells the stop: the run's own box, or the database's full-disk notice after `message`.
+    enum class StopTold { Box, DiskFull };
+    void stopRun(const QString &message, StopTold told = StopTold::Box);
     bool sendDocument(const QByteArray &pdf, const Cups::Paper &paper, QString *error);
     // Watching the jobs just sent; their end starts the poll's work at once.
     void startWatch();
