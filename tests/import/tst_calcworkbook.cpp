@@ -4,6 +4,7 @@
 #include "WorkbookMaker.h"
 #include "import/CalcOffice.h"
 #include "import/CalcWorkbook.h"
+#include "import/OfficeProfile.h"
 #include "import/WorkbookLock.h"
 #include "support/Ceiling.h"
 #include "support/EndlessServer.h"
@@ -63,10 +64,8 @@ QStringList pipesOf(const QString &profileUrl)
     for (const char b : QCryptographicHash::hash(text, QCryptographicHash::Md5))
         hash += QString::number(uchar(b), 16);
     const QString prefix = QStringLiteral("/tmp/OSL_PIPE_%1_").arg(::getuid());
-    const QString accepted = QStringLiteral("vqpo-") +
-        QString::fromLatin1(QCryptographicHash::hash(profileUrl.toUtf8(), QCryptographicHash::Md5).toHex().left(16));
     QStringList out;
-    for (const QString &name : {QStringLiteral("SingleOfficeIPC_") + hash, accepted}) {
+    for (const QString &name : {QStringLiteral("SingleOfficeIPC_") + hash, OfficeProfile::pipeName(profileUrl)}) {
         if (QFile::exists(prefix + name))
             out << prefix + name;
     }
