@@ -203,7 +203,16 @@ void Form_door::IE_Menu_Create()
 
 void Form_door::file_gl()
 {
-    FileAssociations::file_gl(QDir(ProgramFolder::programs()).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    // The entry starts this launcher by its own name in the programs folder. A launcher that
+    // cannot read its own path (/proc/self/exe not resolving, as in a mount namespace of its own
+    // inside a chroot) writes no entry rather than one that starts the folder.
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (self.isEmpty()) {
+        Err_Log(QString::fromLatin1(LogTag), VbErr::FileNotFound,
+                QStringLiteral("The launcher's own path cannot be read: its file types are not associated"));
+        return;
+    }
+    FileAssociations::file_gl(QDir(ProgramFolder::programs()).filePath(self));
 }
 
 void Form_door::StartMain()

@@ -196,6 +196,14 @@ void TestMainFrames::start()
 void TestMainFrames::clickAt(QWidget *w, QPoint local)
 {
     QVERIFY2(w->isVisible(), qPrintable(nameOf(w)));
+    // The control is what lies at that point of the screen before the click: on a loaded machine
+    // a window of the program that shows for a moment (the wait animation over the list, a tip)
+    // may still cover it, or the window lay itself out again, and the click would miss.
+    const auto there = [&] {
+        QWidget *at = QApplication::widgetAt(placeOf(w, local));
+        return at && (at == w || w->isAncestorOf(at));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(there(), qPrintable(nameOf(w)), TestWait::Ceiling);
     QVERIFY(RealInput::click(placeOf(w, local)));
 }
 
