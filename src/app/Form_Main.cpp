@@ -507,14 +507,35 @@ void Form_Main::closeEvent(QCloseEvent *e)
 void Form_Main::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange)
-        Form_Resize();
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    // Back from maximised the window still has the screen's size until the window manager's
+    // answer comes, and the layout's size rules would make that size its own: it gets its
+    // normal size and place back first.
+    const Qt::WindowStates full = Qt::WindowMaximized | Qt::WindowFullScreen;
+    const Qt::WindowStates old = static_cast<QWindowStateChangeEvent *>(e)->oldState();
+    if ((old & full) && !(windowState() & (full | Qt::WindowMinimized)) && m_frame->normalPlace.isValid())
+        setGeometry(m_frame->normalPlace);
+    Form_Resize();
 }
 
 void Form_Main::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     Form_Resize();
+    noteNormalPlace();
+}
+
+void Form_Main::moveEvent(QMoveEvent *e)
+{
+    QWidget::moveEvent(e);
+    noteNormalPlace();
+}
+
+void Form_Main::noteNormalPlace()
+{
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        m_frame->normalPlace = geometry();
 }
 
 // ---- layout ------------------------------------------------------------------------------

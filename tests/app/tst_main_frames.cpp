@@ -8,6 +8,7 @@
 #include "app/HelpMenu.h"
 #include "app/MainMenu.h"
 #include "app/SettingsMenu.h"
+#include "app/TitleButtons.h"
 #include "capture/widgets/BrowserPanes.h"
 #include "capture/widgets/Capture.h"
 #include "delivery_note/widgets/DeliveryNotes.h"
@@ -142,6 +143,8 @@ private slots:
     void bandClickNeverMovesTheWindow_data();
     void bandClickNeverMovesTheWindow();
     void dragByTheBandEndsAtTheRelease();
+    void restoreReturnsTheWindowWhereItWas_data();
+    void restoreReturnsTheWindowWhereItWas();
     void windowsOpenOnTheScreenWithAFrame_data();
     void windowsOpenOnTheScreenWithAFrame();
     void sellerPopUpClosesOnEscOrAClickElsewhere_data();
@@ -299,6 +302,55 @@ void TestMainFrames::dragByTheBandEndsAtTheRelease()
     QVERIFY(RealInput::moveTo(at + QPoint(30, 30)));
     clickBand();
     QCOMPARE(m_f->pos(), dropped);
+}
+
+void TestMainFrames::restoreReturnsTheWindowWhereItWas_data()
+{
+    QTest::addColumn<QPoint>("moved");
+    QTest::newRow("where it opened") << QPoint();
+    QTest::newRow("after a drag by the band") << QPoint(-50, 30);
+}
+
+// □ fills the free area of the screen; □ again gives the window back its size and place, as
+// often as it is pressed.
+void TestMainFrames::restoreReturnsTheWindowWhereItWas()
+{
+    QFETCH(QPoint, moved);
+    start();
+    if (!moved.isNull()) {
+        const QPoint placed = m_f->pos();
+        const QPoint from = placeOf(m_f.get(), bandPoint(m_f.get()));
+        QVERIFY(RealInput::drag(from, from + moved));
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->pos(), placed + moved, TestWait::Ceiling);
+    }
+    const QRect normal = m_f->geometry();
+    const QRect free = screen()->availableGeometry();
+    const auto where = [&] {
+        const QRect g = m_f->geometry();
+        return QStringLiteral("%1 x %2 + %3 + %4, was %5 x %6 + %7 + %8")
+            .arg(g.width())
+            .arg(g.height())
+            .arg(g.x())
+            .arg(g.y())
+            .arg(normal.width())
+            .arg(normal.height())
+            .arg(normal.x())
+            .arg(normal.y());
+    };
+    StripButton *button = m_f->titleButtons()->Picture_close_min[0];
+    for (int round = 0; round < 2; ++round) {
+        clickAt(button);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_f->isMaximized() && m_f->frameGeometry() == free, qPrintable(where()),
+                                  TestWait::Ceiling);
+        shot(QStringLiteral("maximised"));
+        clickAt(button);
+        QTRY_VERIFY2_WITH_TIMEOUT(!m_f->isMaximized() && m_f->geometry() == normal, qPrintable(where()),
+                                  TestWait::Ceiling);
+    }
+    shot(QStringLiteral("restored"));
+    // The layout followed: the list fits the window again.
+    QWidget *list = m_f->orders()->display().frame().Picture_main;
+    QVERIFY(m_f->rect().contains(QRect(list->mapTo(m_f.get(), QPoint()), list->size())));
 }
 
 // ---- the dialogs ---------------------------------------------------------------------------------
