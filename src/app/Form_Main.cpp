@@ -380,7 +380,8 @@ void Form_Main::showPrintProgress(bool show, quint32 barColour)
 void Form_Main::refreshList()
 {
     m_orders->reopenListQuery();
-    showinfo(m_orders->state().Page_now);
+    // The rows come back in the view that is chosen.
+    m_orders->showPageInView(m_orders->state().Page_now);
 }
 
 // ---- operations ------------------------------------------------------------------------

@@ -11,7 +11,9 @@
 #include "app/TitleButtons.h"
 #include "capture/widgets/BrowserPanes.h"
 #include "capture/widgets/Capture.h"
+#include "app/ViewTabs.h"
 #include "delivery_note/widgets/DeliveryNotes.h"
+#include "delivery_note/widgets/NotePages.h"
 #include "delivery_note/widgets/Form_fh_set.h"
 #include "import/widgets/ExcelImport.h"
 #include "import/widgets/Form_Excel.h"
@@ -37,10 +39,14 @@
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/DialogPlace.h"
 #include "ui/widgets/StripButton.h"
+#include "waybill/Scrambler.h"
+#include "waybill/widgets/SlotView.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 #include <QTemporaryDir>
@@ -145,6 +151,10 @@ private slots:
     void dragByTheBandEndsAtTheRelease();
     void restoreReturnsTheWindowWhereItWas_data();
     void restoreReturnsTheWindowWhereItWas();
+    void rowsFollowTheViewWhenThePlanIsSaved_data();
+    void rowsFollowTheViewWhenThePlanIsSaved();
+    void refusedFileLeavesTheViewAndItsRows_data();
+    void refusedFileLeavesTheViewAndItsRows();
     void windowsOpenOnTheScreenWithAFrame_data();
     void windowsOpenOnTheScreenWithAFrame();
     void sellerPopUpClosesOnEscOrAClickElsewhere_data();
@@ -157,6 +167,11 @@ private:
     void clickAt(QWidget *w, QPoint local = {});
     void clickBand();
     void openImportWindow();
+    void chooseView(int view);
+    // What the list's rows show: "notes", "waybills", "data", or "none".
+    QString rowsShown() const;
+    // The launcher run on a command, as a desktop starts it.
+    void startLauncher(QProcess &launcher, const QString &command);
     void shot(const QString &name);
 
     std::unique_ptr<MainWindowFixture> m_fx;
@@ -208,6 +223,37 @@ void TestMainFrames::clickBand()
     Releases released(m_f.get());
     QVERIFY(RealInput::click(placeOf(m_f.get(), bandPoint(m_f.get()))));
     QTRY_VERIFY_WITH_TIMEOUT(released.count > 0, TestWait::Ceiling);
+}
+
+// The tab of a view, clicked, and the list drawn in it.
+void TestMainFrames::chooseView(int view)
+{
+    clickAt(m_f->viewTabs()->Label_mode[view]);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f->currentView(), view, TestWait::Ceiling);
+    static const char *kinds[] = {"data", "waybills", "notes"};
+    QTRY_COMPARE_WITH_TIMEOUT(rowsShown(), QString::fromLatin1(kinds[view]), TestWait::Ceiling);
+}
+
+QString TestMainFrames::rowsShown() const
+{
+    OrderRowPanel *row = m_f->orders()->display().row(0);
+    if (!row->isVisible())
+        return QStringLiteral("none");
+    if (m_f->notePages()->Picture_fahuo[0]->isVisible())
+        return QStringLiteral("notes");
+    if (row->Print_Picture->isVisible())
+        return QStringLiteral("waybills");
+    return QStringLiteral("data");
+}
+
+void TestMainFrames::startLauncher(QProcess &launcher, const QString &command)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VQPO_HOME"), m_fx->path());
+    launcher.setProcessEnvironment(env);
+    launcher.setProcessChannelMode(QProcess::ForwardedChannels);
+    launcher.start(QStringLiteral(VQPO_BIN_DIR "/Vqpo_do"), {command});
+    QVERIFY(launcher.waitForStarted(TestWait::Ceiling));
 }
 
 void TestMainFrames::shot(const QString &name)
@@ -351,6 +397,86 @@ void TestMainFrames::restoreReturnsTheWindowWhereItWas()
     // The layout followed: the list fits the window again.
     QWidget *list = m_f->orders()->display().frame().Picture_main;
     QVERIFY(m_f->rect().contains(QRect(list->mapTo(m_f.get(), QPoint()), list->size())));
+}
+
+// ---- the view and its rows ------------------------------------------------------------------
+
+void TestMainFrames::rowsFollowTheViewWhenThePlanIsSaved_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::newRow("发货视图") << 2;
+    QTest::newRow("数据视图") << 0;
+}
+
+// 设置 → 设置快递方案 → 保存 gives the orders their couriers and draws the list again, in the view
+// that is chosen.
+void TestMainFrames::rowsFollowTheViewWhenThePlanIsSaved()
+{
+    QFETCH(int, view);
+    start();
+    if (view != 0)
+        chooseView(view);
+    SettingsMenu *settings = m_f->settingsMenu();
+    clickAt(m_f->mainMenu()->Picture_menu[6]);
+    QTRY_VERIFY_WITH_TIMEOUT(settings->Label_set[6]->isVisible(), TestWait::Ceiling);
+    clickAt(settings->Label_set[6]);
+    Picture_wlfa *plan = m_f->sellers()->planPane();
+    QTRY_VERIFY_WITH_TIMEOUT(plan->isVisible(), TestWait::Ceiling);
+    // 设置所有省份为 one courier, then 保存.
+    clickAt(plan->Command_wl_fa[3]);
+    QListWidget *list = plan->Combo_wl_kdgs;
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), TestWait::Ceiling);
+    const QList<QListWidgetItem *> found = list->findItems(Courier, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    clickAt(list->viewport(), list->visualItemRect(found.first()).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), TestWait::Ceiling);
+    clickAt(plan->Command_wl_fa[0]);
+    // The save closes the pane and ends with the list drawn.
+    QTRY_VERIFY_WITH_TIMEOUT(!plan->isVisible(), TestWait::Ceiling);
+    QVERIFY2(m_fx->messages.isEmpty(), qPrintable(m_fx->shown.join(u'\n')));
+    shot(QStringLiteral("plan_saved_view%1").arg(view));
+    QCOMPARE(m_f->currentView(), view);
+    static const char *kinds[] = {"data", "waybills", "notes"};
+    QCOMPARE(rowsShown(), QString::fromLatin1(kinds[view]));
+}
+
+void TestMainFrames::refusedFileLeavesTheViewAndItsRows_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("view");
+    QTest::newRow("a waybill file, in 发货视图") << QStringLiteral("big.vqk") << 2;
+    QTest::newRow("a delivery-note file, in 数据视图") << QStringLiteral("big.vqf") << 0;
+}
+
+// A data file of 33 MB opened on the desktop reaches the main window through the launcher and is
+// refused: nothing was opened, so the view, its rows and the status line stay as they were.
+void TestMainFrames::refusedFileLeavesTheViewAndItsRows()
+{
+    QFETCH(QString, name);
+    QFETCH(int, view);
+    start();
+    if (view != 0)
+        chooseView(view);
+    const QString rows = rowsShown();
+    const QString status = m_f->orders()->display().frame().Lblinfo->text();
+    const QString path = m_files.filePath(name);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(33 * 1024 * 1024)); // sparse: no disk taken
+    }
+    QProcess launcher;
+    startLauncher(launcher, path);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fx->messages.isEmpty(), TestWait::Ceiling);
+    QVERIFY2(m_fx->messages.constFirst().prompt.contains(QStringLiteral("文件超过32MB")),
+             qPrintable(m_fx->shown.join(u'\n')));
+    shot(QStringLiteral("refused_") + name);
+    QCOMPARE(m_f->currentView(), view);
+    QCOMPARE(rowsShown(), rows);
+    QCOMPARE(m_f->orders()->state().Open_mode, QString());
+    QCOMPARE(m_f->orders()->display().frame().Lblinfo->text(), status);
+    launcher.terminate();
+    QVERIFY(launcher.waitForFinished(TestWait::Ceiling));
 }
 
 // ---- the dialogs ---------------------------------------------------------------------------------

@@ -217,10 +217,7 @@ void ListTools::shake(QWidget *w)
 void ListTools::showPage(int page)
 {
     m_list.state().Page_now = page;
-    if (m_shell.viewTop() == viewTop(ListView::DeliveryNote))
-        m_list.host().showinfo_fh(page);
-    else
-        m_list.showinfo(page);
+    m_list.showPageInView(page);
 }
 
 void ListTools::showPageOf(qint64 id)
