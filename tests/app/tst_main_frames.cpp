@@ -48,6 +48,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <QWindow>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -155,6 +156,8 @@ private slots:
     void rowsFollowTheViewWhenThePlanIsSaved();
     void refusedFileLeavesTheViewAndItsRows_data();
     void refusedFileLeavesTheViewAndItsRows();
+    void senderLinesShowTheirWholeText_data();
+    void senderLinesShowTheirWholeText();
     void windowsOpenOnTheScreenWithAFrame_data();
     void windowsOpenOnTheScreenWithAFrame();
     void sellerPopUpClosesOnEscOrAClickElsewhere_data();
@@ -477,6 +480,46 @@ void TestMainFrames::refusedFileLeavesTheViewAndItsRows()
     QCOMPARE(m_f->orders()->display().frame().Lblinfo->text(), status);
     launcher.terminate();
     QVERIFY(launcher.waitForFinished(TestWait::Ceiling));
+}
+
+// ---- texts ---------------------------------------------------------------------------------------
+
+void TestMainFrames::senderLinesShowTheirWholeText_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::newRow("发件人信息 >>") << 1;
+    QTest::newRow("清空重新提取限制 >>") << 10;
+    QTest::newRow("发货单格式设置 >>") << 11;
+}
+
+// The sellers listed beside 设置's items read whole: no line is lower than its text (descenders
+// and the underscore of "淘宝:qingmu_demo" included), and the list holds every line.
+void TestMainFrames::senderLinesShowTheirWholeText()
+{
+    QFETCH(int, item);
+    start();
+    SettingsMenu *settings = m_f->settingsMenu();
+    clickAt(m_f->mainMenu()->Picture_menu[6]);
+    QTRY_VERIFY_WITH_TIMEOUT(settings->Label_set[item]->isVisible(), TestWait::Ceiling);
+    QVERIFY(RealInput::moveTo(placeOf(settings->Label_set[item])));
+    SellerIdPopup *popup = m_f->sellers()->userList();
+    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible() && popup->Label_set_user.size() > 1, TestWait::Ceiling);
+    shot(QStringLiteral("sender_lines_%1").arg(item));
+    QCOMPARE(popup->Label_set_user[1]->text().trimmed(), Seller);
+    for (QLabel *line : std::as_const(popup->Label_set_user)) {
+        // The text as the label lays it out, with the fonts its characters fall back to.
+        QTextLayout layout(line->text(), line->font());
+        layout.beginLayout();
+        QTextLine text = layout.createLine();
+        layout.endLayout();
+        const QRect shown = QRect(line->mapTo(popup, QPoint()), line->size()) & popup->rect();
+        const QString what = QStringLiteral("%1 \"%2\": %3 px high on the list, its text %4 px")
+                                 .arg(nameOf(line), line->text())
+                                 .arg(shown.height())
+                                 .arg(text.height());
+        QVERIFY2(shown.height() >= std::ceil(text.height()), qPrintable(what));
+        QVERIFY2(line->contentsRect().height() >= std::ceil(text.height()), qPrintable(what));
+    }
 }
 
 // ---- the dialogs ---------------------------------------------------------------------------------
