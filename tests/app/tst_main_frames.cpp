@@ -19,7 +19,10 @@
 #include "import/widgets/Form_Excel.h"
 #include "import/widgets/Form_sglr.h"
 #include "import/widgets/ManualEntry.h"
+#include "common/Recordset.h"
+#include "orders/EditFields.h"
 #include "orders/widgets/FilterBar.h"
+#include "orders/widgets/OrderEditor.h"
 #include "orders/widgets/ListDisplay.h"
 #include "orders/widgets/OrderList.h"
 #include "orders/widgets/OrderRowPanel.h"
@@ -44,7 +47,10 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -156,6 +162,7 @@ private slots:
     void rowsFollowTheViewWhenThePlanIsSaved();
     void refusedFileLeavesTheViewAndItsRows_data();
     void refusedFileLeavesTheViewAndItsRows();
+    void editRowKeepsItsBoxesAndTabsThroughThem();
     void senderLinesShowTheirWholeText_data();
     void senderLinesShowTheirWholeText();
     void windowsOpenOnTheScreenWithAFrame_data();
@@ -166,7 +173,8 @@ private slots:
     void escOnThePlanPickerClosesThePickerOnly();
 
 private:
-    void start();
+    // The window on the seeded shop; `more` runs on the database after the seed.
+    void start(const std::function<void()> &more = {});
     void clickAt(QWidget *w, QPoint local = {});
     void clickBand();
     void openImportWindow();
@@ -199,9 +207,13 @@ void TestMainFrames::cleanup()
     m_fx.reset();
 }
 
-void TestMainFrames::start()
+void TestMainFrames::start(const std::function<void()> &more)
 {
-    m_fx->seed(seedShop);
+    m_fx->seed([&] {
+        seedShop();
+        if (more)
+            more();
+    });
     MainWindowFixture::Start how;
     how.screenW = screen()->geometry().width();
     how.screenH = screen()->geometry().height();
@@ -480,6 +492,80 @@ void TestMainFrames::refusedFileLeavesTheViewAndItsRows()
     QCOMPARE(m_f->orders()->display().frame().Lblinfo->text(), status);
     launcher.terminate();
     QVERIFY(launcher.waitForFinished(TestWait::Ceiling));
+}
+
+// 编辑 on a row of long values: every box lies inside the row and the list, and Tab goes from box
+// to box, each showing the cursor, round to the first.
+void TestMainFrames::editRowKeepsItsBoxesAndTabsThroughThem()
+{
+    start([] {
+        Database::execute(QStringLiteral("update order_data set seller_mem = ?, buy_ly = ?, buy_njpm = ?, buy_goods = ?"),
+                          {QStringLiteral("周末不送货，请工作日联系收件人后再派送，谢谢配合"),
+                           QStringLiteral("请用结实的纸箱包装，易碎物品多加泡沫"),
+                           QStringLiteral("青花瓷茶具套装（含茶壶一只茶杯六只）"),
+                           QStringLiteral("景德镇手绘青花瓷功夫茶具套装礼盒装 1 268.00 0 10\r\n"
+                                          "紫砂壶宜兴原矿朱泥西施壶手工制作 2 158.50 0 0")});
+    });
+    OrderEditor *editor = m_f->orders()->editor();
+    OrderRowPanel *row = m_f->orders()->display().row(0);
+    clickAt(editor->buttons(0).E);
+    QWidget *panel = m_f->orders()->display().editPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && editor->buttons(0).S->isVisible(), TestWait::Ceiling);
+    shot(QStringLiteral("edit_row"));
+
+    QWidget *list = m_f->orders()->display().frame().Picture_main;
+    const QRect rowOnList(row->mapTo(list, QPoint()), row->size());
+    const QRect seen = rowOnList & list->rect();
+    QList<QWidget *> boxes;
+    for (int k = 0; k < EditFields::Count; ++k) {
+        QWidget *box = editor->editor(k);
+        if (!box->isVisible())
+            continue;
+        boxes << box;
+        const QRect at(box->mapTo(list, QPoint()), box->size());
+        QVERIFY2(seen.contains(at), qPrintable(QStringLiteral("%1 at (%2, %3) %4 x %5, the row shows (%6, %7) %8 x %9")
+                                                   .arg(nameOf(box))
+                                                   .arg(at.x())
+                                                   .arg(at.y())
+                                                   .arg(at.width())
+                                                   .arg(at.height())
+                                                   .arg(seen.x())
+                                                   .arg(seen.y())
+                                                   .arg(seen.width())
+                                                   .arg(seen.height())));
+    }
+    QVERIFY(boxes.size() >= 10);
+
+    // Tab from the first box of the row: the boxes as the row is read (line by line, left to
+    // right), then what else takes Tab on the window, every stop showing where it is, and back.
+    std::sort(boxes.begin(), boxes.end(), [&](QWidget *a, QWidget *b) {
+        const QPoint pa = a->mapTo(list, QPoint()), pb = b->mapTo(list, QPoint());
+        return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+    });
+    const auto showsFocus = [](QWidget *w) {
+        return w && w->isVisible() && !w->visibleRegion().isEmpty() &&
+               (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                qobject_cast<QAbstractButton *>(w));
+    };
+    clickAt(boxes.first());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), boxes.first(), TestWait::Ceiling);
+    QWidget *was = boxes.first();
+    qsizetype next = 1;
+    for (int n = 1; n <= 60; ++n) {
+        QVERIFY(RealInput::key(QStringLiteral("Tab")));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() != was, TestWait::Ceiling);
+        was = QApplication::focusWidget();
+        QVERIFY2(showsFocus(was), qPrintable(QStringLiteral("Tab %1 went to %2, which shows no focus").arg(n).arg(nameOf(was))));
+        if (next < boxes.size()) {
+            QVERIFY2(was == boxes.at(next),
+                     qPrintable(QStringLiteral("Tab %1 went to %2, not to %3").arg(n).arg(nameOf(was), nameOf(boxes.at(next)))));
+            ++next;
+        }
+        if (was == boxes.first())
+            break;
+    }
+    QCOMPARE(next, boxes.size());
+    QCOMPARE(was, boxes.first());
 }
 
 // ---- texts ---------------------------------------------------------------------------------------
