@@ -20,6 +20,7 @@
 #include "import/widgets/Form_sglr.h"
 #include "import/widgets/ManualEntry.h"
 #include "common/Recordset.h"
+#include "common/TextFile.h"
 #include "orders/EditFields.h"
 #include "orders/widgets/FilterBar.h"
 #include "orders/widgets/OrderEditor.h"
@@ -142,6 +143,53 @@ private:
     QWidget *m_w;
 };
 
+// The output of a program, or "" when it did not run to its end.
+QString outputOf(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(TestWait::Ceiling) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The windows of the screen from the bottom to the top, as the window manager stacks them.
+QList<WId> stacking()
+{
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400007, 0x600003"
+    const QString line = outputOf(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QList<WId> ids;
+    const qsizetype hash = line.indexOf(u'#');
+    if (hash < 0)
+        return ids;
+    for (const QString &id : line.mid(hash + 1).split(u',', Qt::SkipEmptyParts))
+        ids << id.trimmed().toULong(nullptr, 16);
+    return ids;
+}
+
+// The frame round a window of another program, on the screen (the window manager's
+// _NET_FRAME_EXTENTS round the window's place); empty until the window is framed.
+QRect frameOnScreen(WId id)
+{
+    QMap<QString, int> g;
+    const QString info = outputOf(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
+    for (const QString &l : info.split(u'\n')) {
+        const qsizetype colon = l.indexOf(u':');
+        if (colon > 0)
+            g[l.left(colon).trimmed()] = l.mid(colon + 1).trimmed().toInt();
+    }
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 1": left, right, top, bottom
+    const QString extents = outputOf(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id),
+                                                                QStringLiteral("_NET_FRAME_EXTENTS")});
+    const qsizetype eq = extents.indexOf(u'=');
+    const QStringList m = eq < 0 ? QStringList() : extents.mid(eq + 1).split(u',');
+    if (m.size() != 4 || !g.contains(QStringLiteral("Width")))
+        return {};
+    const QRect inner(g.value(QStringLiteral("Absolute upper-left X")), g.value(QStringLiteral("Absolute upper-left Y")),
+                      g.value(QStringLiteral("Width")), g.value(QStringLiteral("Height")));
+    return inner.adjusted(-m[0].toInt(), -m[2].toInt(), m[1].toInt(), m[3].toInt());
+}
+
 } // namespace
 
 class TestMainFrames : public QObject
@@ -165,6 +213,7 @@ private slots:
     void editRowKeepsItsBoxesAndTabsThroughThem();
     void senderLinesShowTheirWholeText_data();
     void senderLinesShowTheirWholeText();
+    void launcherTipOpensCentredAboveTheMainWindow();
     void windowsOpenOnTheScreenWithAFrame_data();
     void windowsOpenOnTheScreenWithAFrame();
     void sellerPopUpClosesOnEscOrAClickElsewhere_data();
@@ -606,6 +655,59 @@ void TestMainFrames::senderLinesShowTheirWholeText()
         QVERIFY2(shown.height() >= std::ceil(text.height()), qPrintable(what));
         QVERIFY2(line->contentsRect().height() >= std::ceil(text.height()), qPrintable(what));
     }
+}
+
+// The launcher's tip (小贴士) while it hands a file to the running main window: centred on the
+// screen as the program's windows are placed, and over the main window, which comes to the front
+// for the file.
+void TestMainFrames::launcherTipOpensCentredAboveTheMainWindow()
+{
+    start();
+    const QString path = m_files.filePath(QStringLiteral("今天的单据.vqk"));
+    QVERIFY(TextFile::write(path, Str_Encode(QStringLiteral("圆通[Item]宋体{|}9{|}0{|}150{|}300{|}收件人"))));
+    QProcess launcher;
+    startLauncher(launcher, path);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f->orders()->state().Open_mode, QStringLiteral("KDFILE"), TestWait::Ceiling);
+    // Its one window, by the program's id.
+    WId tip = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((tip = outputOf(QStringLiteral("xdotool"),
+                                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                              QString::number(launcher.processId())})
+                                      .toULong()) != 0 ||
+                                 launcher.state() == QProcess::NotRunning,
+                             TestWait::Ceiling);
+    QVERIFY2(tip != 0, "the launcher ended before its window was seen");
+    const QRect free = screen()->availableGeometry();
+    // What was seen last while the tip was up (the launcher ends 8 s after it starts).
+    QRect frame;
+    bool placed = false;
+    bool above = false;
+    QString stack;
+    const auto look = [&] {
+        const QRect now = frameOnScreen(tip);
+        if (!now.isValid())
+            return false;
+        frame = now;
+        // Centred as the program's windows are, to the width of the frame's border (the window
+        // manager may keep the border outside the place asked for).
+        placed = (now.topLeft() - DialogPlace::frameTopLeft(now.size(), free.center(), free)).manhattanLength() <= 2;
+        const QList<WId> order = stacking();
+        above = order.contains(m_f->winId()) && order.indexOf(tip) > order.indexOf(m_f->winId());
+        stack = outputOf(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        return placed && above;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(look() || launcher.state() == QProcess::NotRunning, TestWait::Ceiling);
+    shot(QStringLiteral("launcher_tip"));
+    QVERIFY2(placed, qPrintable(QStringLiteral("the tip's frame was at (%1, %2) %3 x %4 on a free area of %5 x %6")
+                                    .arg(frame.x())
+                                    .arg(frame.y())
+                                    .arg(frame.width())
+                                    .arg(frame.height())
+                                    .arg(free.width())
+                                    .arg(free.height())));
+    QVERIFY2(above, qPrintable(QStringLiteral("the tip %1 was under the main window %2: %3").arg(tip).arg(m_f->winId()).arg(stack)));
+    launcher.terminate();
+    QVERIFY(launcher.waitForFinished(TestWait::Ceiling));
 }
 
 // ---- the dialogs ---------------------------------------------------------------------------------
