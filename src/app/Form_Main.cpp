@@ -149,6 +149,9 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_menu->Pic_help->raise();
     m_menu->Picture_select_lr[1]->raise();
     list.frame().Picture_main->installEventFilter(this);
+    // The window comes up with the keyboard on the list, as after a view switch (Tab passes the
+    // list by, so it would not get it by itself).
+    list.frame().Picture_main->setFocus();
     // The notice line keeps clear of the page arrows wherever they go.
     list.frame().Picture_turnpage->installEventFilter(this);
     list.frame().Picture_fh_turnpage->installEventFilter(this);

@@ -557,12 +557,14 @@ void TestMainFrames::editRowKeepsItsBoxesAndTabsThroughThem()
     });
     OrderEditor *editor = m_f->orders()->editor();
     OrderRowPanel *row = m_f->orders()->display().row(0);
+    QWidget *list = m_f->orders()->display().frame().Picture_main;
+    // The window came up with the keyboard on the list, though Tab passes the list by.
+    QCOMPARE(m_f->focusWidget(), list);
     clickAt(editor->buttons(0).E);
     QWidget *panel = m_f->orders()->display().editPanel();
     QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && editor->buttons(0).S->isVisible(), TestWait::Ceiling);
     shot(QStringLiteral("edit_row"));
 
-    QWidget *list = m_f->orders()->display().frame().Picture_main;
     const QRect rowOnList(row->mapTo(list, QPoint()), row->size());
     const QRect seen = rowOnList & list->rect();
     QList<QWidget *> boxes;
