@@ -13,6 +13,7 @@
 #include "door/FileAssociations.h"
 #include "door/MenuFiles.h"
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/DialogPlace.h"
 #include "ui/widgets/MsgBox.h"
 #include "ui/widgets/TwipsGeometry.h"
 
@@ -56,6 +57,10 @@ Form_door::Form_door(const Options &options, QWidget *parent)
     setObjectName(QStringLiteral("Form_door"));
     setWindowTitle(QStringLiteral("Velto打单-小贴士"));
     setFixedSize(Twips::toPx(7140), Twips::toPx(2265));
+    // Opens where the program's windows open, and stays in front of the main window, which
+    // comes to the front for what the launcher hands it.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    DialogPlace::attach(this);
     setBack(this, Qt::white);
 
     Label_ts = makeLabel(this, QStringLiteral("Label_ts"), QStringLiteral("《Velto打单》正在为您提取订单信息，请稍候 ..."));
