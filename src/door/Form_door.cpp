@@ -37,6 +37,7 @@ namespace {
 const QString Title = QStringLiteral("Velto打单-提醒");
 const QString MenuBuilt = MenuFiles::rebuiltMessage();
 const QString FilesAssociated = QStringLiteral("快递单文件、发货单文件关联成功！");
+const QString FilesNotAssociated = QStringLiteral("快递单文件、发货单文件未能关联：读不到本程序所在的位置！");
 // The program files beside the launcher.
 const QString MainProgram = QStringLiteral("vqpo");
 const QString HelpProgram = QStringLiteral("Vqpo_help");
@@ -154,10 +155,14 @@ void Form_door::Form_Load()
             showMessage(message);
     };
     const QString command = TxtDDE;
+    // The file types' message says what became of them: a launcher that could not name itself
+    // associated nothing.
+    bool associated = false;
+    auto associatedText = [&] { return associated ? FilesAssociated : FilesNotAssociated; };
     if (command == u"CSH") {
         step([&] { IE_Menu_Create(); });
-        step([&] { file_gl(); });
-        step([&] { written(MenuBuilt + QStringLiteral("\r\n") + FilesAssociated); });
+        step([&] { associated = file_gl(); });
+        step([&] { written(MenuBuilt + QStringLiteral("\r\n") + associatedText()); });
     } else if (command.isEmpty()) {
         step([&] { makeDataFolders(); });
         step([&] { IE_Menu_Create(); });
@@ -177,8 +182,8 @@ void Form_door::Form_Load()
     } else if (command == u"SETUP") {
         step([&] { startHelp(); });
     } else if (command == u"GL") {
-        step([&] { file_gl(); });
-        step([&] { written(FilesAssociated); });
+        step([&] { associated = file_gl(); });
+        step([&] { written(associatedText()); });
     } else if (command == u"YJ") {
         step([&] { IE_Menu_Create(); });
         step([&] { written(MenuBuilt); });
@@ -206,7 +211,7 @@ void Form_door::IE_Menu_Create()
     MenuFiles::import(system);
 }
 
-void Form_door::file_gl()
+bool Form_door::file_gl()
 {
     // The entry starts this launcher by its own name in the programs folder. A launcher that
     // cannot read its own path (/proc/self/exe not resolving, as in a mount namespace of its own
@@ -215,9 +220,10 @@ void Form_door::file_gl()
     if (self.isEmpty()) {
         Err_Log(QString::fromLatin1(LogTag), VbErr::FileNotFound,
                 QStringLiteral("The launcher's own path cannot be read: its file types are not associated"));
-        return;
+        return false;
     }
     FileAssociations::file_gl(QDir(ProgramFolder::programs()).filePath(self));
+    return true;
 }
 
 void Form_door::StartMain()

@@ -49,7 +49,8 @@ public:
 
     // The operations of the command words; they pass a failure on as VbError.
     void IE_Menu_Create();
-    void file_gl();
+    // False when nothing could be associated (the launcher's own path cannot be read).
+    bool file_gl();
     void StartMain();
     // One exchange with the running main program; throws when it did not take the text: error
     // 282 when no main program runs, 285 when it refused the text, 286 when it did not answer.

@@ -396,6 +396,10 @@ void TestDoor::launcherThatCannotReadItsPath()
         run(QStringLiteral("GL"));
         QVERIFY(!QFile::exists(m_desk->dataHome() + QStringLiteral("/applications/Vqpo_do.desktop")));
         QVERIFY(bytesOf(ProgramFolder::file(QStringLiteral("ERR.TXT"))).contains("own path cannot be read"));
+        // The seller reads that nothing was associated, never that it was.
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.first().contains(QStringLiteral("未能关联")), qPrintable(m_messages.first()));
+        QVERIFY(!m_messages.first().contains(QStringLiteral("关联成功")));
         return;
     }
     const QString copy = m_desk->path(QStringLiteral("copy/tst_door"));
