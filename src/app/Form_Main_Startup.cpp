@@ -16,6 +16,8 @@
 #include "common/RunMarker.h"
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
+#include "common/ProgramFolder.h"
+#include "common/WholeFile.h"
 #include "orders/widgets/OrderList.h"
 #include "printing/PrintOptions.h"
 #include "printing/widgets/PrintItemPanel.h"
@@ -67,6 +69,10 @@ bool Form_Main::Form_Load()
 
     // From here on a failing statement is skipped and the start-up goes on.
     auto step = [](auto &&body) { quietTrap(body); };
+
+    // What saves of a program that was killed at work left beside the files goes, before
+    // anything is read or written.
+    step([&] { removeSaveLeftovers(); });
 
     step([&] { Msg_title = QStringLiteral("Velto打单-提醒"); });
 
@@ -204,6 +210,14 @@ bool Form_Main::Form_Load()
     // first paint.
     step([&] { afterFirstPaint(); });
     return true;
+}
+
+void Form_Main::removeSaveLeftovers()
+{
+    QStringList folders{ProgramFolder::root()};
+    for (const QString &folder : ProgramFolder::folders() + QStringList{QStringLiteral("office/user")})
+        folders << ProgramFolder::file(folder);
+    WholeFile::removeLeftovers(folders);
 }
 
 void Form_Main::afterFirstPaint()
