@@ -15,7 +15,8 @@ const QStringList &networkSchemes();
 
 // Adds the settings to the profile's user settings file (user/registrymodifications.xcu of
 // the folder), creating it when missing; what is there already stays. The office reads them when
-// it starts. False, with the reason, when the file cannot be written.
-bool keepOffline(const QString &profileFolder, QString *why = nullptr);
+// it starts. False, with the reason, when the file cannot be written; `fullDisk` then names the
+// file when the disk had no room for it.
+bool keepOffline(const QString &profileFolder, QString *why = nullptr, QString *fullDisk = nullptr);
 
 } // namespace OfficeProfile
