@@ -482,7 +482,7 @@ private:
         }
         if (box->isVisible()) {
             unanswered << box->text();
-            box->done(QMessageBox::Ok);
+            box->hide(); // not closed, which a box that takes no input refuses too: hidden
         }
     }
 
@@ -678,7 +678,7 @@ void TestDiskFull::importOnAFullDiskTakesTheAnswers()
     BoxAnswerer answer{BoxAnswerer::How(how)};
     QTest::mouseClick(w->Command_tq_execl, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(import->Timer_excel_tq->Interval() == 0 && !import->isBusy(), TestWait::Ceiling);
-    QVERIFY2(answer.unanswered.isEmpty(), qPrintable(QStringLiteral("not answered: ") + answer.unanswered.join(u'\n')));
+    QVERIFY2(answer.unanswered.isEmpty(), qPrintable(QStringLiteral("not answered: ") + answer.unanswered.join(QStringLiteral(" / ")).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
     // The column map, kept before the run and in it.
     const QStringList full = answer.said.filter(QRegularExpression(QStringLiteral("^磁盘已满，文件无法保存：data/code/\\w+\\.ver")));
     QVERIFY2(full.size() == 2, qPrintable(answer.said.join(QStringLiteral(" / ")).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
