@@ -99,11 +99,16 @@ QString finalTarget(const QString &path)
 const QString StagedInfix = QStringLiteral(".vqpo-new-");
 const QString KeptInfix = QStringLiteral(".vqpo-old-");
 
-QString randomLetters(int count)
+// A name of its own beside `file`, with the infix: ".<name><infix>XXXXXX" (the name cut short
+// when the whole would be longer than a file name may be).
+QString besideName(const QFileInfo &file, const QString &infix)
 {
     static const char letters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    QString out;
-    for (int i = 0; i < count; ++i)
+    QString name = file.fileName();
+    while (!name.isEmpty() && QFile::encodeName(name).size() > 255 - 1 - infix.size() - 6)
+        name.chop(1);
+    QString out = file.absolutePath() + QStringLiteral("/.") + name + infix;
+    for (int i = 0; i < 6; ++i)
         out += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
     return out;
 }
@@ -131,11 +136,10 @@ public:
         if (existed && ::access(target.constData(), W_OK) != 0)
             return failWithErrno(why, m_path, errno);
         const QFileInfo info(m_target);
-        const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + StagedInfix;
         // Unreadable to others until it has the old file's mode.
         const mode_t mode = existed ? 0600 : 0666;
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_staged = stem + randomLetters(6);
+            m_staged = besideName(info, StagedInfix);
             m_fd = ::open(nativePath(m_staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (m_fd < 0 && errno != EEXIST)
                 break;
@@ -375,8 +379,7 @@ bool FileSet::write(WriteFailure *why)
             continue;
         const QFileInfo target(e->target);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name =
-                target.absolutePath() + QStringLiteral("/.") + target.fileName() + KeptInfix + randomLetters(6);
+            const QString name = besideName(target, KeptInfix);
             if (::link(nativePath(e->target).constData(), nativePath(name).constData()) == 0) {
                 e->kept = name;
                 e->keptFd = ::open(nativePath(name).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);

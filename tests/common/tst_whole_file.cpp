@@ -110,6 +110,7 @@ private slots:
     void leftoversOfKilledWritersGo();
     void savedFileIsSyncedWithItsFolder();
     void replacedFileKeepsOwnerAndMode();
+    void longestNamesAreWritten();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -378,6 +379,25 @@ void TstWholeFile::replacedFileKeepsOwnerAndMode()
     struct stat st = {};
     QCOMPARE(::stat(QFile::encodeName(fresh).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0600));
+}
+
+// A file whose name is as long as a name may be (a courier's template): written, replaced, and as
+// one of a set, with nothing left beside it.
+void TstWholeFile::longestNamesAreWritten()
+{
+    const QString name = QString(85, QChar(0x5feb)); // 255 bytes in UTF-8
+    QCOMPARE(QFile::encodeName(name).size(), 255);
+    const QString path = m_folder + u'/' + name;
+    QVERIFY(WholeFile::write(path, "first"));
+    QVERIFY(WholeFile::write(path, "second"));
+    {
+        FileSet set;
+        set.add(path, "third");
+        set.add(m_folder + QStringLiteral("/other.dat"), "other");
+        QVERIFY(set.write());
+    }
+    QCOMPARE(bytesOf(path), QByteArray("third"));
+    QCOMPARE(namesIn(m_folder), (QStringList{QStringLiteral("other.dat"), name}));
 }
 
 int main(int argc, char *argv[])
