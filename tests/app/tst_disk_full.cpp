@@ -516,6 +516,7 @@ private slots:
     void secondStartOnAFullFolderHandsOver();
     void importOnAFullDiskTakesTheAnswers_data();
     void importOnAFullDiskTakesTheAnswers();
+    void officeProfileOnAFullDisk_data();
     void officeProfileOnAFullDisk();
     void captureOnAFullDisk();
     void writersKeepTheOldFile_data();
@@ -685,10 +686,19 @@ void TestDiskFull::importOnAFullDiskTakesTheAnswers()
     QVERIFY(f->isVisible() && f->isEnabled());
 }
 
-// The office cannot keep its profile in the program folder on a full disk: the import says the
-// disk is full (not that the office cannot start), and leaves no empty profile folder.
+void TestDiskFull::officeProfileOnAFullDisk_data()
+{
+    QTest::addColumn<bool>("settingsKept"); // the profile holds the program's settings already
+    QTest::newRow("no profile yet") << false;
+    QTest::newRow("profile with the settings") << true;
+}
+
+// The office cannot write its profile in the program folder on a full disk (the program's
+// settings in it, or the office's own files): the import says the disk is full (not that the
+// office cannot start), and leaves no empty profile folder.
 void TestDiskFull::officeProfileOnAFullDisk()
 {
+    QFETCH(bool, settingsKept);
     const QString sheet = orderSheet(m_books);
     CalcOffice::instance().shutdown();
     CalcOffice::setProfileFolder(QString());
@@ -698,14 +708,22 @@ void TestDiskFull::officeProfileOnAFullDisk()
         ~Back() { CalcOffice::setProfileFolder(folder); }
     } back{m_office.path()};
     auto f = m_fx->start();
+    if (settingsKept)
+        QVERIFY(OfficeProfile::keepOffline(inFolder(QStringLiteral("office"))));
     m_disk->fill();
     f->excelImport()->openWorkbook(sheet);
     QCOMPARE(m_fx->messages.size(), 1);
     const QString told = m_fx->messages.first().prompt;
     QVERIFY2(told.startsWith(QStringLiteral("磁盘已满，文件无法保存：office")) && !told.contains(QStringLiteral("LibreOffice")),
              qPrintable(told));
-    QVERIFY(!QFileInfo::exists(inFolder(QStringLiteral("office"))));
+    QCOMPARE(QFileInfo::exists(inFolder(QStringLiteral("office"))), settingsKept);
     QVERIFY(!f->excelImport()->isBusy());
+    // With room again the office starts on the profile and the workbook opens.
+    m_disk->free();
+    f->excelImport()->openWorkbook(sheet);
+    QVERIFY2(f->excelImport()->form() && f->excelImport()->form()->isVisible(), qPrintable(m_fx->shown.join(u' ')));
+    f->excelImport()->form()->close();
+    CalcOffice::instance().shutdown();
 }
 
 // A capture whose orders cannot be written: the user is told the disk is full, and no order is
