@@ -67,5 +67,4 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QString m_error;
     int m_folder = -1; // the folder of the lock file, held
-
 };

@@ -218,7 +218,6 @@ private:
     int m_fd = -1;
 };
 
-
 } // namespace
 
 // ---- WholeFile ---------------------------------------------------------------------------------
@@ -277,9 +276,9 @@ QStringList removeLeftovers(const QStringList &folders)
 {
     // ".<name>.vqpo-new-XXXXXX", ".<name>.vqpo-old-XXXXXX", and the links of earlier versions,
     // ".<name>.old<5 to 7 digits of base 36>", beside <name>.
-    static const QRegularExpression ours(QStringLiteral("^\\..+(%1|%2)[0-9A-Za-z]{6}$")
-                                             .arg(QRegularExpression::escape(StagedInfix),
-                                                  QRegularExpression::escape(KeptInfix)));
+    static const QRegularExpression ours(
+        QStringLiteral("^\\..+(%1|%2)[0-9A-Za-z]{6}$")
+            .arg(QRegularExpression::escape(StagedInfix), QRegularExpression::escape(KeptInfix)));
     static const QRegularExpression earlier(QStringLiteral("^\\.(.+)\\.old[0-9a-z]{5,7}$"));
     QStringList removed;
     for (const QString &folder : folders) {

@@ -45,8 +45,8 @@
 #include "services/widgets/Services.h"
 #include "support/MainWindowFixture.h"
 #include "support/SmallDisk.h"
-#include "ui/widgets/MsgBox.h"
 #include "ui/widgets/Form_wait.h"
+#include "ui/widgets/MsgBox.h"
 #include "waybill/CustomItems.h"
 #include "waybill/Scrambler.h"
 #include "waybill/TemplateFiles.h"
@@ -497,7 +497,8 @@ QString orderSheet(const QTemporaryDir &folder)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return {};
-    f.write(QStringLiteral("订单号,收货人,电话,收货地址,商品\r\n1001,张三,13800000000,北京市朝阳区望京街道1号,T恤\r\n").toUtf8());
+    f.write(QStringLiteral("订单号,收货人,电话,收货地址,商品\r\n1001,张三,13800000000,北京市朝阳区望京街道1号,T恤\r\n")
+                .toUtf8());
     return path;
 }
 
@@ -671,7 +672,8 @@ void TestDiskFull::importOnAFullDiskTakesTheAnswers()
     Form_Excel *w = import->form();
     QVERIFY(w && w->isVisible());
     w->Combo_shopName->setEditText(Seller);
-    for (const auto &[row, item] : {std::pair{4, QStringLiteral("B-收货人")}, std::pair{8, QStringLiteral("D-收货地址")}}) {
+    for (const auto &[row, item] :
+         {std::pair{4, QStringLiteral("B-收货人")}, std::pair{8, QStringLiteral("D-收货地址")}}) {
         w->Combo_Excel_Click(row, item);
         w->Combo_Excel[row]->setEditText(item);
     }
@@ -679,10 +681,15 @@ void TestDiskFull::importOnAFullDiskTakesTheAnswers()
     BoxAnswerer answer{BoxAnswerer::How(how)};
     QTest::mouseClick(w->Command_tq_execl, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(import->Timer_excel_tq->Interval() == 0 && !import->isBusy(), TestWait::Ceiling);
-    QVERIFY2(answer.unanswered.isEmpty(), qPrintable(QStringLiteral("not answered: ") + answer.unanswered.join(QStringLiteral(" / ")).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+    QVERIFY2(
+        answer.unanswered.isEmpty(),
+        qPrintable(QStringLiteral("not answered: ") +
+                   answer.unanswered.join(QStringLiteral(" / ")).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
     // The column map, kept before the run and in it.
-    const QStringList full = answer.said.filter(QRegularExpression(QStringLiteral("^磁盘已满，文件无法保存：data/code/\\w+\\.ver")));
-    QVERIFY2(full.size() == 2, qPrintable(answer.said.join(QStringLiteral(" / ")).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+    const QStringList full =
+        answer.said.filter(QRegularExpression(QStringLiteral("^磁盘已满，文件无法保存：data/code/\\w+\\.ver")));
+    QVERIFY2(full.size() == 2,
+             qPrintable(answer.said.join(QStringLiteral(" / ")).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
     QVERIFY(f->isVisible() && f->isEnabled());
 }
 
@@ -714,7 +721,8 @@ void TestDiskFull::officeProfileOnAFullDisk()
     f->excelImport()->openWorkbook(sheet);
     QCOMPARE(m_fx->messages.size(), 1);
     const QString told = m_fx->messages.first().prompt;
-    QVERIFY2(told.startsWith(QStringLiteral("磁盘已满，文件无法保存：office")) && !told.contains(QStringLiteral("LibreOffice")),
+    QVERIFY2(told.startsWith(QStringLiteral("磁盘已满，文件无法保存：office")) &&
+                 !told.contains(QStringLiteral("LibreOffice")),
              qPrintable(told));
     QCOMPARE(QFileInfo::exists(inFolder(QStringLiteral("office"))), settingsKept);
     QVERIFY(!f->excelImport()->isBusy());

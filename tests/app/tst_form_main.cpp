@@ -776,9 +776,12 @@ void TestFormMain::killedProgramLeavesItsMarker()
 // next start removes them, and only them.
 void TestFormMain::startRemovesWhatKilledSavesLeft()
 {
-    const QStringList kept{QStringLiteral("data/code/IE.txt"), QStringLiteral("data/code/IE.txt.backup"),
-                           QStringLiteral("data/set/Jgf.dat"), QStringLiteral("data/set/.Jgf.dat.older"),
-                           QStringLiteral("data/set/Print_set_fh_font.dat"), QStringLiteral("data/set/.Gone.dat.old1k2j3h"),
+    const QStringList kept{QStringLiteral("data/code/IE.txt"),
+                           QStringLiteral("data/code/IE.txt.backup"),
+                           QStringLiteral("data/set/Jgf.dat"),
+                           QStringLiteral("data/set/.Jgf.dat.older"),
+                           QStringLiteral("data/set/Print_set_fh_font.dat"),
+                           QStringLiteral("data/set/.Gone.dat.old1k2j3h"),
                            QStringLiteral("data/.vqposj.db.vqpo-new-")};
     const QStringList left{QStringLiteral("data/code/.IE.txt.vqpo-new-WjINEH"),
                            QStringLiteral("data/set/.Jgf.dat.vqpo-old-Ab12Cd"),
