@@ -25,7 +25,7 @@ VQPO_ASAN_WINDOW_ALL="
   tst_main_favourites tst_main_hosts tst_main_road tst_main_printset tst_main_screens
   tst_cups tst_print_sign tst_print_surface tst_pdf_page tst_printer_settings tst_print_run
   tst_capture_logic tst_decoding_builder tst_web_language
-  tst_manual_entry tst_columnmap tst_orderimporter tst_excelimport tst_calcworkbook tst_office_module"
+  tst_manual_entry tst_columnmap tst_orderimporter tst_excelimport tst_import_window tst_calcworkbook tst_office_module"
 VQPO_ASAN_WINDOW_FEW="tst_form_main tst_print_run tst_main_capture tst_orderimporter tst_excelimport"
 if [ -z "${VQPO_ASAN_WINDOW_TESTS:-}" ]; then
   if [ "$(nproc)" -le 2 ]; then VQPO_ASAN_WINDOW_TESTS=$VQPO_ASAN_WINDOW_FEW; else VQPO_ASAN_WINDOW_TESTS=$VQPO_ASAN_WINDOW_ALL; fi

@@ -156,6 +156,11 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
 
     // The window's design size; the start-up and the layout take it from here.
     Twips::setGeometry(this, 0, 0, 15360, 11520);
+
+    // A save into the database that the full disk stopped is told in the program's box,
+    // wherever it was made (the traps only log, and the log cannot be written then either).
+    DbError::setDiskFullTeller(
+        [this](const QString &message) { msgBox(message, MsgBoxStyle::Exclamation, QStringLiteral("Velto打单")); });
 }
 
 Form_Main::Form_Main()
@@ -169,6 +174,7 @@ Form_Main::~Form_Main()
     // made after, the subsystems before the panels they made in the window, and the adapters
     // (Main*Host) after the panels that hold them.
     m_frame->built = false;
+    DbError::setDiskFullTeller({});
     if (m_start->runMarker) {
         DbError::setDamageHandler({});
         // The run ends cleanly: the next start needs no integrity check.

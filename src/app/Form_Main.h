@@ -261,7 +261,6 @@ private:
     void startEngine();
     // Runs the first step now and each further one in a later turn of the event loop.
     void runInTurns(QList<std::function<void()>> steps);
-    static QString defaultPrinterName();
 
     // The window's own state (Form_MainParts.h): the adapters the subsystems are given, the
     // frame's state while the program runs, and what the start-up keeps.

@@ -8,7 +8,6 @@
 #include "common/SettingsRow.h"
 #include "common/StartupFiles.h"
 #include "orders/widgets/OrderList.h"
-#include "printing/Cups.h"
 #include "printing/widgets/PrintItemPanel.h"
 #include "printing/PrintOptions.h"
 #include "sellers/widgets/SellerSetup.h"
@@ -18,11 +17,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-
-QString Form_Main::defaultPrinterName()
-{
-    return Cups::defaultPrinter();
-}
 
 // The six settings files are read together at the first step; each step takes its part.
 void Form_Main::readServerUrl()

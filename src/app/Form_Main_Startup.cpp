@@ -18,7 +18,10 @@
 #include "common/Vb.h"
 #include "common/WholeFile.h"
 #include "orders/widgets/OrderList.h"
+#include "printing/Cups.h"
 #include "printing/PrintOptions.h"
+#include "printing/SpoolerThread.h"
+#include "printing/widgets/PrintRun.h"
 #include "printing/widgets/PrintItemPanel.h"
 #include "services/widgets/PicturePanel.h"
 #include "services/widgets/ServicePanes.h"
@@ -157,10 +160,19 @@ bool Form_Main::Form_Load()
     // 22. Template-editor choices.
     step([&] { m_waybills->editor()->fillChoices(); });
 
-    // 23. The waybill printer, when none was chosen: the default printer.
+    // 23. The waybill printer, when none was chosen: the default printer, read off the window's
+    // thread (a print server that does not answer never holds the start); one chosen meanwhile
+    // stays.
     step([&] {
-        if (!m_start->files->kdDefaultExists)
-            m_printOptions->setWaybillPrinter(defaultPrinterName());
+        if (!m_start->files->kdDefaultExists) {
+            const QString before = m_printOptions->waybillPrinter();
+            m_printRun->spooler().call(
+                this, [] { return Cups::defaultPrinter(); },
+                [this, before](const QString &name) {
+                    if (m_printOptions->waybillPrinter() == before)
+                        m_printOptions->setWaybillPrinter(name);
+                });
+        }
     });
 
     // 24. Show the window.

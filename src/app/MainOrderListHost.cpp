@@ -24,7 +24,7 @@ void MainOrderListHost::KDFA_All()
     m.sellers()->KDFA_All();
 }
 
-void MainOrderListHost::ordersDeleted()
+void MainOrderListHost::orderCountChanged()
 {
     NoticeLine *line = m.services()->panes().Label_tongzhi;
     if (OrderTotals::isLine(line->text()))

@@ -29,7 +29,7 @@ public:
     void openCourierPicker(int row, const QString &orderId, const QString &sellerKey, const QPoint &atTwips) override;
     int courierPickerRow() const override;
     // The notice line's totals, when it shows them, count the table again.
-    void ordersDeleted() override;
+    void orderCountChanged() override;
 
 private:
     Form_Main &m;

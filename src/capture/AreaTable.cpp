@@ -32,6 +32,17 @@ bool genericZone(QStringView name)
     return name.endsWith(u"开发区") || name == u"高新区";
 }
 
+// Whether the last character of a place name that begins the address (its first `length`
+// characters) is rather the first of a word that goes on after it: a name ending in 市 followed
+// by 场 or 集 is a market named after the place (中山市场), as a street is (中山路).
+bool continuesPastName(const QString &address, qsizetype length)
+{
+    if (length < 1 || length >= address.size() || address.at(length - 1) != u'市')
+        return false;
+    const QChar next = address.at(length);
+    return next == u'场' || next == u'集';
+}
+
 qsizetype index(const QString &number, qsizetype count)
 {
     const qint32 n = Vb::CLng(number);
@@ -254,6 +265,13 @@ void AreaTable::walk(QString &address, QString &province, QString &city, QString
     }
 }
 
+QString AreaTable::endPlaceOf(const QString &city, const QString &county)
+{
+    if (county.isEmpty())
+        return {};
+    return county.contains(u'区') ? city : county;
+}
+
 qsizetype AreaTable::cityOwner(const QString &name, qsizetype matched) const
 {
     auto holds = [&](qsizetype k) {
@@ -339,6 +357,11 @@ std::optional<AreaTable::Head> AreaTable::headOf(const QString &address) const
         if (it == m_heads->cend())
             continue;
         if (it->shared)
+            return std::nullopt;
+        // The name must end where the address's word ends: in "中山市场东街" the 市 begins a
+        // market's name (中山 and 市场, as in 中山路), it is not the city's. Such a start names
+        // no place; the address stays whole.
+        if (continuesPastName(address, len))
             return std::nullopt;
         Head found = *it;
         found.length = len;

@@ -33,12 +33,17 @@ public:
     // names no province but begins with a city or county whose name only one place of the
     // table bears takes that place's province (its full name), and then its city and county
     // as when the province is written; so does an address whose first name is such a place
-    // whose name begins with a province's ("河北区" of 天津). A malformed table is logged
+    // whose name begins with a province's ("河北区" of 天津). A name whose 市 begins a word
+    // of the address (a market's 市场 or 市集) names no place. A malformed table is logged
     // and leaves what was set before.
     void Address_Split(QString &address, QString &province, QString &city, QString &county, QString &endPlace) const;
     // The same walk without the trap: a malformed table raises VbError, and the fields keep
     // what the walk had set before (the spreadsheet import's own split, which logs nothing).
     void walk(QString &address, QString &province, QString &city, QString &county, QString &endPlace) const;
+
+    // The destination of an address whose city and county arrive apart (not split here): a
+    // county that is no 区 is itself the destination, else its city; none without a county.
+    static QString endPlaceOf(const QString &city, const QString &county);
 
     // Writes the table shipped with the program to data/code/Area.txt when the program
     // folder has none. False when it cannot be written.

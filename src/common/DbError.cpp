@@ -1,7 +1,12 @@
 #include "common/DbError.h"
 
+#include "common/Recordset.h"
+#include "common/WholeFile.h"
+
 #include <QCoreApplication>
 #include <QMutex>
+#include <QScopeGuard>
+#include <QThread>
 
 namespace DbError {
 
@@ -66,7 +71,7 @@ VbError fromSql(const QSqlError &error)
     // commit comes without the engine's code, but with its words for it.
     if ((error.nativeErrorCode().toInt() & 0xff) == 13 ||
         error.databaseText().contains(QStringLiteral("database or disk is full")))
-        return {VbErr::DiskFull, QStringLiteral("Disk full: ") + text};
+        return VbError(VbErr::DiskFull, QStringLiteral("Disk full: ") + text).markFromDatabase();
     // The width of a text column is a CHECK (length(...) <= n) constraint.
     if (text.contains(QStringLiteral("CHECK constraint failed"), Qt::CaseInsensitive))
         return fieldTooSmall();
@@ -110,6 +115,59 @@ void noteEngineCode(int code)
         return;
     // Not from inside the failing operation: the check starts once that has unwound.
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(handler), Qt::QueuedConnection);
+}
+
+bool isDiskFull(const VbError &error)
+{
+    return error.fromDatabase() && error.number() == VbErr::DiskFull;
+}
+
+QString diskFullMessage()
+{
+    return WriteFailure::diskFullMessage(Database::conn().databaseName());
+}
+
+namespace {
+
+std::function<void(const QString &)> &diskFullTeller()
+{
+    static std::function<void(const QString &)> t;
+    return t;
+}
+
+} // namespace
+
+void setDiskFullTeller(std::function<void(const QString &message)> tell)
+{
+    diskFullTeller() = std::move(tell);
+}
+
+void tellDiskFull(const QString &lead)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    if (lead.isEmpty()) {
+        WriteFailure f;
+        f.cause = WriteFailure::Cause::DiskFull;
+        f.path = Database::conn().databaseName();
+        if (DiskFullNotice::taken(f))
+            return;
+    }
+    // A box that says it is showing (its own event loop runs on): the user hears it once. What
+    // comes with words of its own (an order printed but not marked) is always told.
+    static bool telling = false;
+    if ((telling && lead.isEmpty()) || !diskFullTeller())
+        return;
+    const bool outer = !telling;
+    telling = true;
+    const auto done = qScopeGuard([outer] {
+        if (outer)
+            telling = false;
+    });
+    const std::function<void(const QString &)> tell = diskFullTeller();
+    DiskFullNotice::told();
+    tell(lead + diskFullMessage());
 }
 
 } // namespace DbError

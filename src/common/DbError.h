@@ -42,5 +42,19 @@ void setDamageHandler(std::function<void()> handler);
 // Tells the handler when an engine result code (primary or extended) means damage.
 void noteEngineCode(int code);
 
+// A failure of the database because the disk (of the database file) has no room left.
+bool isDiskFull(const VbError &error);
+// What the user is told when the full disk kept the database from saving: the words of the
+// program's file writers, naming the database file.
+QString diskFullMessage();
+// Who tells the user (the program sets its message box; an empty function: only the log).
+void setDiskFullTeller(std::function<void(const QString &message)> tell);
+// Tells the user that the full disk kept the database from saving, once: `lead` (what was
+// not saved) goes before the words. Every trap calls this for such a failure, and so do those
+// that say more (the print run's booking). Without a lead, a DiskFullNotice living on this
+// thread takes it and tells it when it goes, with the files of the same save. Only the window's
+// thread tells, and a box already saying it is not stacked by another without a lead.
+void tellDiskFull(const QString &lead = {});
+
 
 } // namespace DbError

@@ -1,5 +1,6 @@
 #include "common/ErrLog.h"
 
+#include "common/DbError.h"
 #include "common/ProgramFolder.h"
 #include "common/WholeFile.h"
 
@@ -42,4 +43,10 @@ void Debug_End(const QString &tag)
 {
     appendLogLine(QStringLiteral("Debug.TXT"),
                   logTimeText(QDateTime::currentDateTime()) + u'|' + tag + QStringLiteral("|结束"));
+}
+
+void tellTrappedFailure(const VbError &error)
+{
+    if (DbError::isDiskFull(error))
+        DbError::tellDiskFull();
 }

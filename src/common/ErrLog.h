@@ -22,9 +22,14 @@ void Debug_End(const QString &tag);
 // printing run's over-margin notes).
 void appendLogLine(const QString &fileName, const QString &line);
 
+// What the user must hear of a failure that is otherwise only logged: that the full disk kept
+// the database from saving (DbError::tellDiskFull), as the log cannot be written then either.
+void tellTrappedFailure(const VbError &error);
+
 // The trap every procedure carries: runs the body; a failure is logged under the tag that
 // is current when it happens (the body may move the tag on to a later stage) and the
-// procedure is left. Returns false when the body failed.
+// procedure is left; a save into the database that the full disk stopped is told to the user.
+// Returns false when the body failed.
 template <typename Body>
 bool trap(QString &tag, Body &&body)
 {
@@ -33,6 +38,7 @@ bool trap(QString &tag, Body &&body)
         return true;
     } catch (const VbError &e) {
         Err_Log(tag, e.number(), e.description());
+        tellTrappedFailure(e);
     } catch (const std::exception &e) {
         Err_Log(tag, -1, QString::fromLocal8Bit(e.what()));
     }

@@ -14,6 +14,15 @@ public:
     const QString &description() const { return m_description; }
     const char *what() const noexcept override { return m_what.constData(); }
 
+    // Whether the database raised it (DbError::fromSql): the trap tells the user when the
+    // database could not save for a full disk, as no log line can reach him then.
+    bool fromDatabase() const { return m_fromDatabase; }
+    VbError &markFromDatabase()
+    {
+        m_fromDatabase = true;
+        return *this;
+    }
+
     // The run-time errors the kit raises, with the texts VB gives them.
     static VbError invalidCall();   // 5
     static VbError overflow();      // 6
@@ -27,6 +36,7 @@ private:
     int m_number;
     QString m_description;
     QByteArray m_what;
+    bool m_fromDatabase = false;
 };
 
 namespace VbErr {

@@ -470,6 +470,14 @@ void DiskFullNotice::report(const WriteFailure &failure)
     }
 }
 
+bool DiskFullNotice::taken(const WriteFailure &failure)
+{
+    if (!innermostNotice)
+        return false;
+    report(failure);
+    return true;
+}
+
 void DiskFullNotice::told()
 {
     for (DiskFullNotice *n = innermostNotice; n; n = n->m_outer)

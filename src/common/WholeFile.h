@@ -95,6 +95,9 @@ public:
 
     // Called by the writers: the failure goes to every notice of this thread.
     static void report(const WriteFailure &failure);
+    // Same, for a failure that is told at once where no notice takes it (the database's): true
+    // when a notice of this thread lives, which tells it (or has told the full disk already).
+    static bool taken(const WriteFailure &failure);
     // The user was told that the disk is full: the notices of this thread say no more.
     static void told();
 

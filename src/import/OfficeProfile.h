@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCryptographicHash>
 #include <QString>
 #include <QStringList>
 
@@ -18,5 +19,14 @@ const QStringList &networkSchemes();
 // it starts. False, with the reason, when the file cannot be written; `fullDisk` then names the
 // file when the disk had no room for it.
 bool keepOffline(const QString &profileFolder, QString *why = nullptr, QString *fullDisk = nullptr);
+
+// The name of the pipe the program's office accepts connections on: one per profile (its URL),
+// so that an office left running on a profile is reached again. An office the program started
+// is known by it among the user's offices.
+inline QString pipeName(const QString &profileUrl)
+{
+    const QByteArray digest = QCryptographicHash::hash(profileUrl.toUtf8(), QCryptographicHash::Md5).toHex().left(16);
+    return QStringLiteral("vqpo-") + QString::fromLatin1(digest);
+}
 
 } // namespace OfficeProfile

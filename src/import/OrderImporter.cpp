@@ -6,6 +6,7 @@
 #include "common/Recordset.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "orders/IdList.h"
 
 #include <QSqlError>
 
@@ -32,7 +33,9 @@ std::unique_ptr<QSqlQuery> prepared(const QString &sql)
 }
 
 const QString Fields = QStringLiteral("id, my_id, order_sign, buy_id, buy_phone1, buy_phone2, buy_zipcode, "
-                                      "wuliu_code, delivery, buy_end, buy_ly, buy_goods, hb_dj_id");
+                                      "wuliu_code, delivery, buy_end, buy_ly, buy_goods, hb_dj_id, dj_type");
+
+const QString CrLf = QStringLiteral("\r\n");
 
 bool blank(const QString &s)
 {
@@ -58,6 +61,22 @@ QString joinMessage(const QString &stored, const QString &message)
     if (message.isEmpty() || stored.contains(message))
         return stored;
     return stored.isEmpty() ? message : stored + u' ' + message;
+}
+
+// Whether `goods` stands in `stored` whole: from a line start or a join to a line end or a join.
+bool holdsWhole(const QString &stored, const QString &goods, const QString &join)
+{
+    const auto endsWithBreak = [&](QStringView head) {
+        return head.isEmpty() || head.endsWith(CrLf) || (!join.isEmpty() && head.endsWith(join));
+    };
+    const auto startsWithBreak = [&](QStringView tail) {
+        return tail.isEmpty() || tail.startsWith(CrLf) || (!join.isEmpty() && tail.startsWith(join));
+    };
+    for (qsizetype at = stored.indexOf(goods); at >= 0; at = stored.indexOf(goods, at + 1)) {
+        if (endsWithBreak(QStringView(stored).left(at)) && startsWithBreak(QStringView(stored).mid(at + goods.size())))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -87,18 +106,20 @@ void OrderImporter::begin()
                                      "coalesce(dj_type, 0) >= 0 ORDER BY id LIMIT 1")
                           .arg(Fields));
     m_byId = prepared(QStringLiteral("SELECT %1 FROM order_data WHERE id = ?").arg(Fields));
-    m_receiver = prepared(QStringLiteral("SELECT buy_name, buy_goods FROM order_data WHERE id = ?"));
+    m_receiver = prepared(QStringLiteral("SELECT buy_name, buy_phone1, buy_phone2, buy_address_sheng, buy_address_shi, "
+                                         "buy_address_xian, buy_address, buy_goods, order_sign, buy_id, dj_type "
+                                         "FROM order_data WHERE id = ?"));
     m_insert = prepared(QStringLiteral(
         "INSERT INTO order_data (my_id, order_sign, buy_id, buy_name, buy_phone1, buy_phone2, buy_zipcode, wuliu_code, "
         "buy_address_sheng, buy_address_shi, buy_address_xian, buy_address, delivery, buy_end, buy_goods, buy_njpm, "
         "buy_ly, hb_dj_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     // Name, address and contents name stay as stored: the name and address are the row's own.
     m_merge = prepared(QStringLiteral(
-        "UPDATE order_data SET dj_type = coalesce(dj_type, 0) + 1, my_id = ?, order_sign = ?, buy_id = ?, "
+        "UPDATE order_data SET dj_type = coalesce(dj_type, 0) + ?, my_id = ?, order_sign = ?, buy_id = ?, "
         "buy_phone1 = ?, buy_phone2 = ?, buy_zipcode = ?, wuliu_code = ?, delivery = ?, buy_end = ?, buy_goods = ?, "
         "buy_ly = ?, hb_dj_id = ? WHERE id = ?"));
-    m_continue = prepared(QStringLiteral("UPDATE order_data SET dj_type = coalesce(dj_type, 0) + 1, "
-                                         "buy_goods = ?, buy_ly = ?, hb_dj_id = ? WHERE id = ?"));
+    m_continue = prepared(QStringLiteral("UPDATE order_data SET dj_type = coalesce(dj_type, 0) + ?, order_sign = ?, "
+                                         "buy_id = ?, buy_goods = ?, buy_ly = ?, hb_dj_id = ? WHERE id = ?"));
     if (!Database::conn().transaction())
         throw VbError(-2147467259, Database::conn().lastError().text());
     m_open = true;
@@ -109,9 +130,10 @@ void OrderImporter::loadStored()
 {
     m_byNumber.clear();
     m_bySheetRow.clear();
-    // The seller's order numbers: the marks and buyer fields, each part of one a merge joined.
-    auto numbers = prepared(QStringLiteral("SELECT id, order_sign, buy_id FROM order_data WHERE my_id = ?"));
-    run(*numbers, {m_options.sender});
+    // The order numbers of every order, whoever's (a merge goes into any seller's order): the
+    // marks and buyer fields, each part of one a merge joined.
+    auto numbers = prepared(QStringLiteral("SELECT id, order_sign, buy_id FROM order_data"));
+    run(*numbers, {});
     while (numbers->next()) {
         const qint64 id = numbers->value(0).toLongLong();
         for (int c : {1, 2}) {
@@ -168,6 +190,7 @@ bool OrderImporter::readTarget(QSqlQuery &q, Target &t)
                          &t.wuliu_code, &t.delivery,   &t.buy_end, &t.buy_ly,     &t.buy_goods,  &t.hb_dj_id};
     for (int i = 0; i < 12; ++i)
         *fields[i] = q.value(i + 1).toString();
+    t.djType = q.value(13).toInt();
     q.finish();
     return true;
 }
@@ -176,21 +199,39 @@ bool OrderImporter::isRepeat(int rowNumber, const Record &f)
 {
     QVector<qint64> candidates = m_bySheetRow.value(rowNumber);
     for (int code : {1, 2}) {
-        const QString number = cut(f[code], 100);
-        if (!number.isEmpty())
-            candidates += m_byNumber.value(number);
+        if (!f[code].isEmpty())
+            candidates += m_byNumber.value(f[code]);
     }
+    const QString join = goodsJoin();
     for (qint64 id : std::as_const(candidates)) {
         run(*m_receiver, {id});
         if (!m_receiver->next())
             continue;
-        const QString name = m_receiver->value(0).toString();
-        const QString goods = m_receiver->value(1).toString();
+        QStringList stored;
+        for (int c = 0; c < 11; ++c)
+            stored << m_receiver->value(c).toString();
         m_receiver->finish();
-        if (name.compare(f[3], Qt::CaseInsensitive) == 0 && goods.contains(f[12]))
+        // The row comes back unchanged: each cell it has is as stored. An order several rows
+        // went into keeps the phones it had; its marks and goods hold each row's whole.
+        const bool gathered = stored[10].toInt() > 0;
+        const QStringList marks = stored[8].split(u'/') + stored[9].split(u'/');
+        const auto same = [&](int code, int column) { return f[code].isEmpty() || f[code] == stored[column]; };
+        const auto phone = [&](int code, int column) {
+            return same(code, column) || (gathered && !stored[column].isEmpty());
+        };
+        if (stored[0].compare(f[3], Qt::CaseInsensitive) == 0 && phone(4, 1) && phone(5, 2) &&
+            f[8] == stored[3] && f[9] == stored[4] && f[10] == stored[5] && f[11] == stored[6] &&
+            (f[12].isEmpty() || holdsWhole(stored[7], f[12], join)) && (f[1].isEmpty() || marks.contains(f[1])) &&
+            (f[2].isEmpty() || marks.contains(f[2])))
             return true;
     }
     return false;
+}
+
+QString OrderImporter::goodsJoin() const
+{
+    // Goods glued without a separator would read as one title.
+    return m_options.goodsOnNewLine || m_options.goodsJoin.isEmpty() ? CrLf : m_options.goodsJoin;
 }
 
 OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
@@ -199,8 +240,9 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
         v = Vb::Trim(v);
     for (int i : {3, 8, 9, 10, 11})
         f[i].replace(u'\'', u'‘');
-    for (int i : {3, 8, 9, 10})
+    for (int i : {1, 2, 3, 4, 5, 6, 8, 9, 10})
         f[i] = cut(f[i], 100);
+    f[7] = cut(f[7], 20);
     f[11] = cut(f[11], 255);
 
     const bool hasAddress = !(f[8] + f[9] + f[10] + f[11]).isEmpty();
@@ -216,6 +258,7 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
                 Address_Split_Excel(m_options.areas, f[11], f);
             m_afterRepeat = isRepeat(rowNumber, f);
             if (m_afterRepeat) {
+                m_lastTarget = 0;
                 ++m_repeats;
                 return Outcome::Repeat;
             }
@@ -229,13 +272,13 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
                 ++m_repeats;
                 return Outcome::Repeat;
             }
-            // A continuation row belongs to the order this run stored last; without one it
-            // would land in an order of another source.
-            if (m_lastNew == 0) {
+            // A continuation row belongs to the order the row above it went to, new or merged;
+            // without one it would land in an order of another source.
+            if (m_lastTarget == 0) {
                 ++m_lost;
                 return Outcome::Lost;
             }
-            run(*m_byId, {m_lastNew});
+            run(*m_byId, {m_lastTarget});
             if (!readTarget(*m_byId, t)) {
                 ++m_lost;
                 return Outcome::Lost;
@@ -243,6 +286,8 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
             kind = Outcome::Continued;
         }
     } catch (const VbError &) {
+        if (hasAddress)
+            m_lastTarget = 0; // its continuation rows are lost with it
         ++m_lost;
         return Outcome::Lost;
     }
@@ -256,6 +301,8 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
             Database::execute(QStringLiteral("ROLLBACK TO import_row"));
             Database::execute(QStringLiteral("RELEASE import_row"));
         });
+        if (hasAddress)
+            m_lastTarget = 0;
         ++m_lost;
         return Outcome::Lost;
     }
@@ -263,6 +310,8 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
         ++m_stored;
     else
         ++m_merged;
+    if (kind != Outcome::Continued)
+        m_lastTarget = kind == Outcome::New ? m_insertedId : t.id;
     return kind;
 }
 
@@ -274,23 +323,30 @@ void OrderImporter::write(int rowNumber, Outcome kind, const Target &t, Record &
     QString message = f[13];
     if (kind != Outcome::New) {
         message = joinMessage(t.buy_ly, f[13]);
-        // Goods glued without a separator would read as one title.
-        const QString join =
-            m_options.goodsOnNewLine || m_options.goodsJoin.isEmpty() ? QStringLiteral("\r\n") : m_options.goodsJoin;
+        const QString join = goodsJoin();
         if (f[12].isEmpty())
             goods = t.buy_goods;
         else if (!t.buy_goods.isEmpty())
             goods = t.buy_goods + join + f[12];
     }
+    // The stored order's reference lists the row when it is one of this sheet's; an order of
+    // another source or sheet keeps its own (a merge of the list keeps its ids there).
+    const QString rowRef = m_options.rowRefPrefix + u'/' + row;
+    QString ref = t.hb_dj_id;
+    if (blank(ref))
+        ref = rowRef;
+    else if (ref.startsWith(sheetRef()))
+        ref += u'/' + row;
+    // dj_type counts the rows merged in; a main of a merge of the list keeps the count of its
+    // own goods lines, which its split keeps.
+    const int raise = t.djType > 0 && !IdList::linked(t.hb_dj_id).isEmpty() ? 0 : 1;
     if (kind == Outcome::Continued) {
-        // The order of this run it continues lists the row with its own.
-        run(*m_continue, {goods, message, t.hb_dj_id + u'/' + row, t.id});
+        // A continuation row's own order number (a cell below merged cells) joins the marks.
+        run(*m_continue, {raise, cut(joinMark(t.order_sign, f[1]), 100), cut(joinMark(t.buy_id, f[2]), 100), goods,
+                          message, ref, t.id});
         return;
     }
 
-    for (int i : {1, 2, 4, 5, 6})
-        f[i] = cut(f[i], 100);
-    f[7] = cut(f[7], 20);
     if (blank(f[15]))
         f[15] = f[8] + u' ' + f[9] + u' ' + f[10];
     // Without a template of the map the courier plan chooses, as for a captured order.
@@ -299,22 +355,14 @@ void OrderImporter::write(int rowNumber, Outcome kind, const Target &t, Record &
             return f[14];
         return m_options.courier(f[13], f[8] + f[9] + f[10] + f[11]);
     };
-    const QString rowRef = m_options.rowRefPrefix + u'/' + row;
     if (kind == Outcome::New) {
         run(*m_insert, {sender, f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], courier(), f[15],
                         goods, QString(), message, rowRef});
-        m_lastNew = m_insert->lastInsertId().toLongLong();
+        m_insertedId = m_insert->lastInsertId().toLongLong();
         return;
     }
-    // The stored order's reference lists the row when it is one of this sheet's; an order of
-    // another source or sheet keeps its own (a merge of the list keeps its ids there).
-    QString ref = t.hb_dj_id;
-    if (blank(ref))
-        ref = rowRef;
-    else if (ref.startsWith(sheetRef()))
-        ref += u'/' + row;
     run(*m_merge,
-        {kept(t.my_id, sender), cut(joinMark(t.order_sign, f[1]), 100), cut(joinMark(t.buy_id, f[2]), 100),
+        {raise, kept(t.my_id, sender), cut(joinMark(t.order_sign, f[1]), 100), cut(joinMark(t.buy_id, f[2]), 100),
          kept(t.buy_phone1, f[4]), kept(t.buy_phone2, f[5]), kept(t.buy_zipcode, f[6]), kept(t.wuliu_code, f[7]),
          blank(t.delivery) ? courier() : t.delivery, kept(t.buy_end, f[15]), goods, message, ref, t.id});
 }

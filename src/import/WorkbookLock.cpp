@@ -1,5 +1,7 @@
 #include "import/WorkbookLock.h"
 
+#include "import/OfficeProfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,29 +51,26 @@ QByteArray readProc(const QString &pid, const char *what)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The profile an office process runs on: the one its command line names, else the user's
-// default one (unknown when its environment cannot be read).
-QString processProfile(const QString &pid, const QList<QByteArray> &args)
+// The profile of an office the program started (its own, or another program folder's): it
+// names the profile's URL and accepts connections on the pipe named after it. Empty for any
+// other office, whose profile the program cannot tell for certain (an environment variable, a
+// bootstrap variable in the argument, the office's own settings may name it).
+QString programOfficeProfile(const QList<QByteArray> &args)
 {
+    const QByteArray key("-env:UserInstallation=");
+    QString profile;
     for (const QByteArray &a : args) {
-        for (const char *key : {"-env:UserInstallation=", "--env:UserInstallation="}) {
-            if (a.startsWith(key))
-                return QString::fromLocal8Bit(a.mid(qstrlen(key)));
-        }
+        if (a.startsWith(key))
+            profile = QString::fromLocal8Bit(a.mid(key.size()));
     }
-    QString home, config;
-    const QList<QByteArray> env = readProc(pid, "environ").split('\0');
-    for (const QByteArray &e : env) {
-        if (e.startsWith("HOME="))
-            home = QString::fromLocal8Bit(e.mid(5));
-        else if (e.startsWith("XDG_CONFIG_HOME="))
-            config = QString::fromLocal8Bit(e.mid(16));
-    }
-    if (config.isEmpty() && !home.isEmpty())
-        config = home + QStringLiteral("/.config");
-    if (config.isEmpty())
+    if (profile.isEmpty())
         return {};
-    return QUrl::fromLocalFile(config + QStringLiteral("/libreoffice/4")).toString();
+    const QByteArray accept = "--accept=pipe,name=" + OfficeProfile::pipeName(profile).toLatin1() + ';';
+    for (const QByteArray &a : args) {
+        if (a.startsWith(accept))
+            return profile;
+    }
+    return {};
 }
 
 } // namespace
@@ -120,8 +119,8 @@ bool officeRunning(const QString &profileUrl)
         const QString program = QFileInfo(QString::fromLocal8Bit(args.value(0))).fileName();
         if (!program.startsWith(QStringLiteral("soffice")) && program != u"oosplash")
             continue;
-        const QString profile = processProfile(pid, args);
-        // An office whose profile cannot be told may be the one.
+        // Any other office may be the one: its profile cannot be told for certain.
+        const QString profile = programOfficeProfile(args);
         if (profile.isEmpty() || sameProfile(profile, profileUrl))
             return true;
     }

@@ -6,8 +6,9 @@
 // ".~lock.<name>#" beside it, one line "name,system user,host,time,profile URL;" (a "," or ";"
 // inside a field is preceded by "\"). The program's own office (a lock left by it) does not
 // count, nor does a lock whose office has ended: it names this machine and this user, and no
-// office of this user runs on the profile it names (an office killed, or a machine that went
-// down, leaves its lock behind).
+// office of this user that could have taken it runs (an office killed, or a machine that went
+// down, leaves its lock behind). An office the program started is known by its profile; any
+// other office of this user keeps every such lock held.
 namespace WorkbookLock {
 
 struct Owner
@@ -22,8 +23,9 @@ struct Owner
 QString lockFile(const QString &workbook);
 // The fields of a lock file's text.
 Owner parse(const QString &text);
-// Whether an office of this user runs on this machine on the profile of that URL (its
-// processes are looked for in /proc).
+// Whether an office of this user runs on this machine that may be the one on the profile of
+// that URL: any office but those the program started on other profiles (its processes are
+// looked for in /proc).
 bool officeRunning(const QString &profileUrl);
 
 enum class State {

@@ -45,3 +45,10 @@ QList<qint64> IdList::ids(const QString &list)
     }
     return out;
 }
+
+QList<qint64> IdList::linked(const QString &hbDjId)
+{
+    if (hbDjId.contains(QStringLiteral("|F|")))
+        return {};
+    return ids(hbDjId);
+}

@@ -15,4 +15,8 @@ public:
     static QString remove(const QString &list, qint64 id);
     // The ids in list order; entries that are not whole numbers are skipped.
     static QList<qint64> ids(const QString &list);
+    // The orders a main order's hb_dj_id folds in. An imported order keeps its sheet row
+    // reference there ("path|F|sheet|S|...") and folds in none, though a part of it (a sheet
+    // named 2) reads as a number.
+    static QList<qint64> linked(const QString &hbDjId);
 };

@@ -30,7 +30,7 @@ QList<qint64> OrderDeletion::deleteChosen(Recordset &list, const QList<qint64> &
         list.Delete();
         deleted << id;
         // The orders merged into a main go with it; hidden, they could never be reached again.
-        if (IdList::ids(links).isEmpty())
+        if (IdList::linked(links).isEmpty())
             continue;
         const ListCondition merged = ListCondition::chosenOrders(links);
         const QString from = QStringLiteral(" from order_data where dj_type = -1") + merged.sql();

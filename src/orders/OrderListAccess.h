@@ -52,6 +52,9 @@ public:
     virtual void showRowButtons() = 0;
     // The print marks of a row on view (every row for -1), read again from the database.
     virtual void refreshMarks(int row = -1) = 0;
+    // The tick boxes of the rows on view show the chosen orders (`Select_ids`) again, after the
+    // caller changed them: the ticks shown are the ticks a run uses.
+    virtual void showTicks() = 0;
     // Scrolls the rows up a step at a time until row `row` ends inside the list area.
     virtual void keepRowInView(int row) = 0;
     // The rows back at the top of the list area, the scroll step at 0 (a page turn).

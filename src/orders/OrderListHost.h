@@ -61,7 +61,7 @@ public:
     // The row whose courier picker is showing, -1 when the picker is hidden.
     virtual int courierPickerRow() const { return -1; }
 
-    // Orders left the table: what counts them outside the list (the notice line's totals)
-    // counts again.
-    virtual void ordersDeleted() {}
+    // Orders came into the table or left it: what counts them outside the list (the notice
+    // line's totals) counts again.
+    virtual void orderCountChanged() {}
 };

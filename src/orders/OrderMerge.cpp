@@ -17,6 +17,12 @@ struct Row
     QString goods; // Null reads as ""
     QString links; // hb_dj_id
     QString buyId;
+    // The orders this one folds in (a main of a merge of the list).
+    QList<qint64> folded() const { return IdList::linked(links); }
+    // A main of a merge of the list: its goods begin with its own djType lines, the rest are
+    // its folded orders'. An order that the import merged rows into (dj_type raised, its row
+    // reference in hb_dj_id) holds only goods of its own.
+    bool isListMain() const { return djType > 0 && !folded().isEmpty(); }
 };
 
 // The rows are found by id; "not indexed" keeps the engine from walking a list index instead
@@ -42,7 +48,7 @@ void mergeRows(const Row &main, const QVector<Row> &absorbed, const QList<qint64
     QString carried;
     for (const Row &r : absorbed) {
         collected += CrLf + r.goods;
-        if (r.djType > 0) {
+        if (r.isListMain()) {
             // A main absorbed in turn keeps its own goods; its orders join the new main's list.
             carried += r.links;
             Database::execute(QStringLiteral("update order_data set buy_goods = ?, hb_dj_id = ?, dj_type = -1 "
@@ -65,7 +71,7 @@ void mergeRows(const Row &main, const QVector<Row> &absorbed, const QList<qint64
     }
     links += carried;
     int djType = main.djType;
-    if (djType < 1)
+    if (!main.isListMain())
         djType = int(OrderMerge::goodsLines(main.goods).size());
     else
         links += main.links; // new ids first
@@ -143,16 +149,34 @@ OrderMerge::Result OrderMerge::split(qint64 mainId)
     if (mains.isEmpty())
         return result;
     const Row &main = mains.first();
+    // An order the import merged rows into folds in no order: it keeps all its goods and its
+    // sheet row reference, so that a later import of the sheet knows its rows.
+    if (!main.isListMain()) {
+        Database::execute(QStringLiteral("update order_data set dj_type = 0, cf_sign = 1 where id = ?"), {main.id});
+        transaction.commit();
+        result.done = true;
+        return result;
+    }
+    const ListCondition listed = ListCondition::chosenOrders(main.links);
+    const QVector<Row> restored =
+        rowsOf(RowColumns + QStringLiteral("dj_type = -1") + listed.sql() + QStringLiteral(" order by NumSign desc"),
+               listed.values());
+    // The main keeps its own lines, and every line after them that no restored order holds
+    // (goods an import merged in later, say): each goods line ends in exactly one order.
+    const QStringList lines = goodsLines(main.goods);
+    const qsizetype own = std::min<qsizetype>(main.djType, lines.size());
+    QStringList rest = lines.mid(own);
+    for (const Row &r : restored) {
+        result.orders << r.id;
+        for (const QString &line : goodsLines(r.goods)) {
+            const qsizetype at = rest.indexOf(line);
+            if (at >= 0)
+                rest.removeAt(at);
+        }
+    }
     Database::execute(QStringLiteral("update order_data set buy_goods = ?, hb_dj_id = '', dj_type = 0, cf_sign = 1 "
                                      "where id = ?"),
-                      {firstLines(main.goods, main.djType), main.id});
-    const ListCondition listed = ListCondition::chosenOrders(main.links);
-    QSqlQuery q = Database::query(QStringLiteral("select id from order_data where dj_type = -1") + listed.sql() +
-                                      QStringLiteral(" order by NumSign desc"),
-                                  listed.values());
-    while (q.next())
-        result.orders << q.value(0).toLongLong();
-    q.finish();
+                      {(lines.mid(0, own) + rest).join(CrLf), main.id});
     Database::execute(
         QStringLiteral("update order_data set dj_type = 0, cf_sign = 1, hb_dj_id = '' where dj_type = -1") +
             listed.sql(),

@@ -13,7 +13,8 @@
 // A merge lives in four columns: dj_type (-1 absorbed, 0 plain, n > 0 a main order whose
 // buy_goods begins with its own n goods lines), hb_dj_id (on an absorbed order the id of its
 // main; on a main the id list "|15|9" of every order folded into it), cf_sign (1 once the order
-// took part in a split) and buy_goods.
+// took part in a split) and buy_goods. An order the import merged sheet rows into has dj_type
+// raised and its sheet row reference in hb_dj_id: it folds in no order, all its goods are its own.
 class OrderMerge
 {
 public:
@@ -31,9 +32,11 @@ public:
     // changes.
     static Result merge(qint64 mainId, const QList<qint64> &absorbIds, const ListCondition &where);
 
-    // Splits main order `mainId` (dj_type > 0): it keeps its own goods lines, and every order of
-    // its id list that is still absorbed becomes a plain order again, wherever it stands in the
-    // table; all of them get cf_sign 1. A plain or absorbed order is not split.
+    // Splits main order `mainId` (dj_type > 0): it keeps its own goods lines and those no
+    // restored order holds, and every order of its id list that is still absorbed becomes a
+    // plain order again, wherever it stands in the table; all of them get cf_sign 1. An order
+    // the import merged rows into folds in no order and keeps all its goods. A plain or
+    // absorbed order is not split.
     static Result split(qint64 mainId);
 
     // The capture's automatic merge: among the orders not absorbed, not printed (kd_sign 0) and

@@ -231,6 +231,11 @@ bool lastCallTimedOut()
     return s_timedOut;
 }
 
+bool lastCallUnanswered()
+{
+    return s_timedOut || s_error == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+}
+
 QStringList printerNames()
 {
     http_t *http = connection();

@@ -25,6 +25,9 @@ QString lastErrorText();
 // Whether the last failed call of this thread failed because the scheduler did not answer in
 // time (lastError() is then IPP_STATUS_ERROR_SERVICE_UNAVAILABLE).
 bool lastCallTimedOut();
+// Whether the last failed call of this thread got no answer at all: the scheduler did not answer
+// in time, or could not be reached (it is not running).
+bool lastCallUnanswered();
 
 // The destinations the scheduler and the user's settings name, in their order (by name).
 QStringList printerNames();

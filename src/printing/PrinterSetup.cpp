@@ -1,20 +1,13 @@
 #include "printing/PrinterSetup.h"
 
-#include "printing/Cups.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 
-#include <QCoreApplication>
-
-bool SetDefaultPrinter(MainShell &shell, const QString &name)
+void showDefaultPrinterFailure(MainShell &shell, int number, const QString &error)
 {
-    QString error;
-    if (Cups::setDefaultPrinter(name, &error))
-        return true;
     const QString crLf = QStringLiteral("\r\n");
-    shell.msgBox(QStringLiteral("Error   No:   ") + QString::number(Cups::lastError()) + crLf + error + crLf +
+    shell.msgBox(QStringLiteral("Error   No:   ") + QString::number(number) + crLf + error + crLf +
                      QStringLiteral("Has   occured   in   modPrinters.SetDefaultPrinter") + crLf +
                      QStringLiteral("Please   contact   Technical   Support"),
                  MsgBoxStyle::Critical, QStringLiteral("Velto打单"));
-    return false;
 }

@@ -4,6 +4,7 @@
 
 class MainShell;
 
-// Makes a printer the user's default printer, as "lpoptions -d" does (`SetDefaultPrinter`).
-// A failure shows the stop message that names the error and returns false; the default stays.
-bool SetDefaultPrinter(MainShell &shell, const QString &name);
+// The stop message of a failed `SetDefaultPrinter` (making a printer the user's default printer,
+// as "lpoptions -d" does, which the printer dialog does off the window's thread): the error's
+// number and text. The default stays as it was.
+void showDefaultPrinterFailure(MainShell &shell, int number, const QString &error);

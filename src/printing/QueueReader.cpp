@@ -1,28 +1,16 @@
 #include "printing/QueueReader.h"
 
-#include <QMetaObject>
-#include <QThread>
+#include "printing/SpoolerThread.h"
+
 #include <cups/ipp.h>
 
 QueueReader::QueueReader(QObject *parent)
     : QObject(parent)
+    , m_spooler(new SpoolerThread(TimeoutMs, this))
 {
-    m_thread = new QThread(this);
-    m_thread->setObjectName(QStringLiteral("QueueReader"));
-    m_worker = new QObject;
-    m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    // Every call of the reader's thread waits a short time at most.
-    QMetaObject::invokeMethod(
-        m_worker, [] { Cups::setTimeout(TimeoutMs); }, Qt::QueuedConnection);
-    m_thread->start();
 }
 
-QueueReader::~QueueReader()
-{
-    m_thread->quit();
-    m_thread->wait();
-}
+QueueReader::~QueueReader() = default;
 
 qint64 QueueReader::busyFor() const
 {
@@ -35,20 +23,12 @@ bool QueueReader::ask(const QueueQuestion &question)
         return false;
     m_busy = true;
     m_asked.start();
-    QMetaObject::invokeMethod(
-        m_worker,
-        [this, question] {
-            const QueueAnswer answer = read(question);
-            // Back on the asker's thread; dropped when the reader is gone by then.
-            QMetaObject::invokeMethod(
-                this,
-                [this, answer] {
-                    m_busy = false;
-                    emit answered(answer);
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    m_spooler->call(
+        this, [question] { return read(question); },
+        [this](const QueueAnswer &answer) {
+            m_busy = false;
+            emit answered(answer);
+        });
     return true;
 }
 
@@ -64,11 +44,9 @@ void readJobs(QueueAnswer &a)
             s.read = SentJob::Known;
         } else {
             // No answer at all (time-out, connection lost) is not an answer that the job is gone.
-            const int error = Cups::lastError();
-            const bool answered = !Cups::lastCallTimedOut() && error != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE &&
-                                  error != IPP_STATUS_ERROR_INTERNAL;
+            const bool answered = !Cups::lastCallUnanswered() && Cups::lastError() != IPP_STATUS_ERROR_INTERNAL;
             s.read = answered ? SentJob::Unknown : SentJob::Unanswered;
-            a.timedOut = a.timedOut || Cups::lastCallTimedOut();
+            a.timedOut = a.timedOut || Cups::lastCallUnanswered();
         }
         if (s.read == SentJob::Unanswered || (s.read == SentJob::Known && s.job.state < Cups::JobState::Cancelled))
             a.jobsGoing = true;
@@ -95,7 +73,7 @@ QueueAnswer QueueReader::read(const QueueQuestion &question)
     a.status = CheckPrinter(a.printer, info, a.jobText, &a.read);
     a.queueRead = true;
     if (a.status != PrinterStatus::Retrieved) {
-        a.timedOut = Cups::lastCallTimedOut();
+        a.timedOut = Cups::lastCallUnanswered();
         return a;
     }
     // The jobs matter only once the queue is empty.

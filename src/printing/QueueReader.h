@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-class QThread;
+class SpoolerThread;
 
 // What the print run asks of the queue while it waits: the jobs it sent last and, unless those
 // are still going, the printer's queue (CheckPrinter).
@@ -39,12 +39,13 @@ struct QueueAnswer
     QString status;         // CheckPrinter's result
     QString jobText;        // CheckPrinter's job text
     QueueRead read;
-    bool timedOut = false; // the scheduler did not answer in time
+    bool timedOut = false; // the scheduler did not answer (in time, or at all: it is not running)
 };
 
 // Reads the queue off the window's thread: the scheduler may stop answering (hung, stopped), and
 // the window must go on answering the user meanwhile. One question at a time; the answer comes
-// back as answered() on the asker's thread.
+// back as answered() on the asker's thread. Its spooler thread takes the asker's other CUPS
+// calls too, in the order they were handed over.
 class QueueReader : public QObject
 {
     Q_OBJECT
@@ -61,6 +62,7 @@ public:
     bool busy() const { return m_busy; }
     // Milliseconds since the question under way was asked (0 when none is).
     qint64 busyFor() const;
+    SpoolerThread &spooler() { return *m_spooler; }
 
     // The answer to a question, read on the calling thread (what the reader's thread does).
     static QueueAnswer read(const QueueQuestion &question);
@@ -69,8 +71,7 @@ signals:
     void answered(const QueueAnswer &answer);
 
 private:
-    QThread *m_thread = nullptr;
-    QObject *m_worker = nullptr;
+    SpoolerThread *m_spooler = nullptr;
     bool m_busy = false;
     QElapsedTimer m_asked;
 };

@@ -4,7 +4,9 @@
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
 #include "capture/AreaTable.h"
+#include "common/CourierPlan.h"
 #include "common/Recordset.h"
+#include "common/SettingsRow.h"
 #include "import/widgets/Form_sglr.h"
 #include "import/widgets/ManualEntry.h"
 #include "orders/widgets/FilterBar.h"
@@ -63,6 +65,7 @@ private slots:
     void courierPickerAfterPageTurn();
     void courierListsRefilled();
     void manualEntryFromTheMenu();
+    void handEnteredOrdersFollowTheirAddress();
 
 private:
     std::unique_ptr<MainWindowFixture> m_fx;
@@ -316,6 +319,43 @@ void TestMainEdit::manualEntryFromTheMenu()
     for (int i = 0; i < 10; ++i)
         listed = listed || f->orders()->display().row(i)->cell("Text_buy_name")->text() == u"新买家";
     QVERIFY(listed);
+}
+
+// Two orders typed one after the other, with no courier or destination chosen, under a courier
+// plan that sends 浙江 and 广东 each its own way and everything else the way of 北京.
+void TestMainEdit::handEnteredOrdersFollowTheirAddress()
+{
+    m_fx->seed([] {
+        MainWindowFixture::addCouriers({QStringLiteral("山竹快递")});
+        SettingsRow::saveColumn(QStringLiteral("SelectKD"),
+                                CourierPlan::defaultList() +
+                                    QStringLiteral("F:北京:青禾快运:浙江:木棉速递:广东:山竹快递"));
+    });
+    auto f = m_fx->start();
+    f->show();
+    f->mainMenu()->Picture_menu_Click(0);
+    Form_sglr *form = f->manualEntry()->form();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->Combo_kdgs->currentText(), QString());
+    auto stored = [](const QString &name) {
+        return Database::scalar(QStringLiteral("SELECT buy_address_sheng || '|' || buy_address_shi || '|' || "
+                                               "buy_address_xian || '|' || buy_address || '|' || buy_end || '|' || "
+                                               "delivery FROM order_data WHERE buy_name = ?"),
+                                {name})
+            .toString();
+    };
+    form->Text_buy_name_NEW->setText(QStringLiteral("钱一"));
+    form->Text_buy_address_NEW->setText(QStringLiteral("杭州市西湖区文三路90号"));
+    TestUi::click(form->Command_save_cont);
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("增加成功!|48|提示"));
+    QCOMPARE(stored(QStringLiteral("钱一")), QStringLiteral("浙江省|杭州市|西湖区|文三路90号|杭州市|木棉速递"));
+
+    // The next buyer's address replaces the split the window still shows.
+    form->Text_buy_name_NEW->setText(QStringLiteral("孙二"));
+    form->Text_buy_address_NEW->setText(QStringLiteral("广东省广州市天河区体育西路1号"));
+    TestUi::click(form->Command_save_close);
+    QCOMPARE(m_fx->shown.last(), QStringLiteral("增加成功!|48|提示"));
+    QCOMPARE(stored(QStringLiteral("孙二")), QStringLiteral("广东省|广州市|天河区|体育西路1号|广州市|山竹快递"));
 }
 
 QTEST_MAIN(TestMainEdit)

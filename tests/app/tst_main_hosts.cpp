@@ -411,7 +411,7 @@ void TestMainHosts::previewMenuHost()
     f->printOptions().setWaybillPrinter(QStringLiteral("VqpoPdf"));
     m_fx->shown.clear();
     h.printWaybills();
-    QVERIFY(!m_fx->shown.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fx->shown.isEmpty(), TestWait::Ceiling);
     QVERIFY2(m_fx->shown.first().startsWith(QStringLiteral("您还没进行快递单默认打印机的调整！")),
              qPrintable(m_fx->shown.join(u'/')));
 

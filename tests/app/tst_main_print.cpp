@@ -2,6 +2,9 @@
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
 #include "app/PrintWindow.h"
+#include "app/TitleButtons.h"
+#include "printing/widgets/Form_PrintSet.h"
+#include "ui/widgets/ClickLabel.h"
 #include "printing/PdfText.h"
 #include "printing/widgets/PrintItemPanel.h"
 #include "ui/widgets/StripButton.h"
@@ -28,6 +31,7 @@
 #include "waybill/WaybillSlot.h"
 #include "support/Ceiling.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -85,12 +89,18 @@ private slots:
     void failedJobSaysWhy_data();
     void failedJobSaysWhy();
     void hungServerLeavesTheWindowAnswering();
+    void stoppedServerAtTheCheck();
+    void stoppedServerDuringASendAndAClose();
+    void endedServerIsNamedAsSuch();
+    void stoppedServerLeavesThePrinterDialogAnswering();
     void customTextsPrintWhereThePreviewDrawsThem();
 
 private:
     std::unique_ptr<Form_Main> start(int orders);
     // The main window shown at 1280 x 1024, ready for clicks.
     std::unique_ptr<Form_Main> showWindow(int orders);
+    // The window with two orders of two couriers, whose waybills go to `queue`.
+    std::unique_ptr<Form_Main> twoCouriersOn(const QString &queue);
 
     PrintWindowCase m_case;
 };
@@ -194,6 +204,7 @@ void TestMainPrint::refusals()
     if (!scale.isEmpty())
         f->printItems()->Text_print_height_bs->setText(scale);
     f->printRun()->Print_check(kind);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->printRun()->isChecking(), TestWait::Ceiling);
     QCOMPARE(m_case.fx->shown, QStringList{message});
     QVERIFY(!f->printRun()->isRunning());
     QCOMPARE(f->currentView(), kind == 2 ? 1 : 2);
@@ -211,6 +222,7 @@ void TestMainPrint::jobsAlreadyQueued()
     QVERIFY(OffsetsFile::write(TestQueues::Hold, QStringLiteral("0"), QStringLiteral("0")));
     auto f = start(3);
     f->printRun()->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->printRun()->isChecking(), TestWait::Ceiling);
     QCOMPARE(m_case.fx->shown,
              QStringList{QStringLiteral("Velto打单|48|打印机中有未完成的打印任务：\r\n\r\n任务:其他程序的文档  待打印!  \r\n\r\n"
                                         "请您先将上述任务完成！")});
@@ -246,10 +258,11 @@ void TestMainPrint::deliveryNotesOnTheWindow()
     QVERIFY(Cups::setDefaultPrinter(TestQueues::Pdf));
     auto f = start(3);
     const int first = TestQueues::lastJobId();
-    f->printRun()->Print_check(8);
-    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
-    QVERIFY(f->printRun()->isRunning());
     QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
+    f->printRun()->Print_check(8);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->printRun()->isChecking(), TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    QVERIFY(f->printRun()->isRunning() || !ended.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 30000);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QStringList titles;
@@ -277,9 +290,10 @@ void TestMainPrint::waybillsOnTheWindow()
     f->SoftSet_flags[5] = QStringLiteral("1");
     f->printItems()->Text_print_height_bs->setText(QStringLiteral("1.02"));
     const int first = TestQueues::lastJobId();
-    f->printRun()->Print_check(2);
-    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
+    f->printRun()->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->printRun()->isChecking(), TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 120000);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QCOMPARE(f->orders()->state().Page_now, 3);
@@ -609,11 +623,13 @@ void TestMainPrint::hungServerLeavesTheWindowAnswering()
     pulse.start(10);
     // The window goes on answering and says that the queue cannot be read; the scheduler is still
     // stopped then (it goes on by itself only after a minute).
-    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 300 && wait->text() == PrintRun::queueUnreadableText(PrintRun::noAnswerText()),
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 300 && wait->text() == PrintRun::noAnswerWaitText(),
                              TestWait::Ceiling);
     QVERIFY2(own.isStopped(), "the window answered only once the scheduler went on");
     QVERIFY(!wait->isHidden());
     QVERIFY(PrintWindowCase::showsWhole(wait));
+    // On one line of the panel, not wrapped.
+    QVERIFY2(wait->fontMetrics().horizontalAdvance(wait->text()) <= wait->width(), qPrintable(wait->text()));
     QCOMPARE(run->Print_pos, 1);
     QVERIFY(run->isRunning());
     pulse.stop();
@@ -626,6 +642,189 @@ void TestMainPrint::hungServerLeavesTheWindowAnswering()
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt(), 2);
     QVERIFY(wait->isHidden());
     QCOMPARE(f->printProgress()->Label_print_state->text(), PrintRun::finishedText(2));
+}
+
+namespace {
+
+// The window's pulse: a timer of 10 ms and the longest gap between its ticks since the last
+// restart. A window held by a call of the print spooler shows a gap of seconds (the call's
+// time-out); the margin leaves room for a loaded machine's drawing of a page of waybills.
+class Pulse
+{
+public:
+    static constexpr qint64 MarginMs = 1500;
+
+    Pulse()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_since.restart());
+            ++ticks;
+        });
+        restart();
+        m_timer.start(10);
+    }
+    void restart()
+    {
+        m_since.start();
+        m_longest = 0;
+        ticks = 0;
+    }
+    // The longest gap so far, the one under way included.
+    qint64 longest() const { return std::max(m_longest, m_since.elapsed()); }
+
+    int ticks = 0;
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Form_Main> TestMainPrint::twoCouriersOn(const QString &queue)
+{
+    writeSetting(QStringLiteral("Print_kd_default.dat"), queue);
+    if (!OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0")))
+        return nullptr;
+    // Order 1 of 木棉速递 and order 2, printed first, of 青禾快运: the change of courier asks for
+    // the other forms before order 1 is drawn and sent.
+    PrintWindowCase::addOrders(1);
+    PrintWindowCase::installSample(QStringLiteral("102"), QStringLiteral("青禾快运"));
+    if (!Database::open())
+        return nullptr;
+    Database::execute(QStringLiteral("insert into order_data (my_id, order_sign, NumSign, buy_name, delivery) "
+                                     "values ('淘宝:小店', '淘宝:2', 2, '买家2', '青禾快运')"));
+    Database::close();
+    auto f = m_case.fx->start();
+    f->SoftSet_flags[5] = QStringLiteral("1");
+    f->activateWindow();
+    if (!QTest::qWaitForWindowExposed(f.get()))
+        return nullptr;
+    return f;
+}
+
+void TestMainPrint::stoppedServerAtTheCheck()
+{
+    // A scheduler of this test's own, stopped before the run is asked for.
+    TestQueues::OwnScheduler own;
+    QVERIFY2(own.isUp(), "the test's own scheduler did not start");
+    auto f = twoCouriersOn(TestQueues::OwnScheduler::Pdf);
+    QVERIFY(f);
+    Pulse pulse;
+    QVERIFY(own.stop());
+    pulse.restart();
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    // The window goes on, then says that the print service does not answer.
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown.at(0), kTitle + QStringLiteral("|48|") + PrintRun::noServiceMessage());
+    QVERIFY2(own.isStopped(), "the check answered only once the scheduler went on");
+    QVERIFY2(pulse.longest() < Pulse::MarginMs, qPrintable(QString::number(pulse.longest())));
+    QVERIFY(!f->printRun()->isRunning());
+}
+
+void TestMainPrint::stoppedServerDuringASendAndAClose()
+{
+    // A scheduler of this test's own, stopped while the second waybill is drawn and sent.
+    TestQueues::OwnScheduler own;
+    QVERIFY2(own.isUp(), "the test's own scheduler did not start");
+    auto f = twoCouriersOn(TestQueues::OwnScheduler::Pdf);
+    QVERIFY(f);
+    PrintRun *run = f->printRun();
+    QSignalSpy sent(run, &PrintRun::documentSent);
+    Pulse pulse;
+    bool stopped = false;
+    m_case.fx->answerWith = [&](const ShownMessage &m) {
+        if (m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成"))) {
+            stopped = own.stop();
+            pulse.restart();
+        }
+        return int(MsgBoxAnswer::OK);
+    };
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY2_WITH_TIMEOUT(stopped, qPrintable(m_case.fx->shown.join(u'\n')), TestWait::Ceiling);
+    QCOMPARE(sent.size(), 1);
+    // The window goes on while the send waits on the stopped scheduler.
+    QTRY_VERIFY_WITH_TIMEOUT(pulse.ticks >= 50, TestWait::Ceiling);
+    QVERIFY(run->isRunning());
+    QCOMPARE(run->Print_pos, 2);
+    QVERIFY(run->sentJobs().isEmpty());
+
+    // A click on the close button closes the window at once.
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->titleButtons()->Picture_close_min[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), TestWait::Ceiling);
+    QVERIFY2(own.isStopped(), "the window closed only once the scheduler went on");
+    QVERIFY2(pulse.longest() < Pulse::MarginMs, qPrintable(QString::number(pulse.longest())));
+    QCOMPARE(sent.size(), 1);
+    // The program ends; only the order whose job completed is booked.
+    f.reset();
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT group_concat(id) FROM order_data WHERE kd_sign = 1")).toString(),
+             QStringLiteral("2"));
+}
+
+void TestMainPrint::endedServerIsNamedAsSuch()
+{
+    // The first waybill waits in a stopped queue of the test's own scheduler, which then dies.
+    TestQueues::OwnScheduler own;
+    QVERIFY2(own.isUp(), "the test's own scheduler did not start");
+    const QString queue = TestQueues::OwnScheduler::Hold;
+    writeSetting(QStringLiteral("Print_kd_default.dat"), queue);
+    QVERIFY(OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0")));
+    auto f = showWindow(2);
+    QVERIFY(f);
+    QVERIFY(TestQueues::stop(queue));
+    PrintRun *run = f->printRun();
+    QLabel *wait = f->printProgress()->Label_print_wait;
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(wait->text().startsWith(QStringLiteral("等待中：")), TestWait::Ceiling);
+    QVERIFY(own.end());
+    // The seller reads that the print service does not answer, in the panel's one line.
+    QTRY_COMPARE_WITH_TIMEOUT(wait->text(), PrintRun::noAnswerWaitText(), TestWait::Ceiling);
+    QVERIFY(wait->fontMetrics().horizontalAdvance(wait->text()) <= wait->width());
+    QVERIFY(run->isRunning());
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt(), 0);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+
+    // A new run says the same instead of blaming the printer.
+    m_case.fx->shown.clear();
+    run->Print_check(2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown.at(0), kTitle + QStringLiteral("|48|") + PrintRun::noServiceMessage());
+}
+
+void TestMainPrint::stoppedServerLeavesThePrinterDialogAnswering()
+{
+    // No waybill printer chosen: the dialog's save takes the default printer, which the print
+    // service is asked for.
+    TestQueues::OwnScheduler own;
+    QVERIFY2(own.isUp(), "the test's own scheduler did not start");
+    auto f = showWindow(1);
+    QVERIFY(f);
+    Pulse pulse;
+    QVERIFY(own.stop());
+    pulse.restart();
+    // Opened afresh: what it knew of the printers is read again.
+    f->printSet()->close();
+    f->openPrinterSettings();
+    Form_PrintSet *d = f->printSet();
+    QVERIFY(d->isVisible());
+    QTest::mouseClick(d->Print_set_save_Command, Qt::LeftButton);
+    // The window goes on, then says that the print service does not answer (not that no printer
+    // is installed).
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown.at(0), QStringLiteral("Velto打单|16|打印服务没有回应！\r\n请检查打印服务后再来设置！"));
+    QVERIFY2(own.isStopped(), "the dialog answered only once the scheduler went on");
+    QVERIFY2(pulse.longest() < Pulse::MarginMs, qPrintable(QString::number(pulse.longest())));
+    QVERIFY(d->isVisible());
+    QVERIFY(!d->printersRead());
+
+    // Going on, the print service names its printers at the next 【刷新】.
+    QVERIFY(own.resume());
+    QTest::mouseClick(d->Print_Sx[0], Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(d->printersRead(), TestWait::Ceiling);
+    QVERIFY(!d->List_print_kd->findItems(TestQueues::OwnScheduler::Pdf, Qt::MatchExactly).isEmpty());
+    d->close();
 }
 
 void TestMainPrint::customTextsPrintWhereThePreviewDrawsThem()

@@ -159,10 +159,12 @@ void TestMainPrintSet::waybillPrinterAndOffsets()
     QVERIFY(d->Picture_kd_set->isVisible());
     QVERIFY(!fileExists(QStringLiteral("Print_kd_default.dat")));
 
+    // The printers show once the print service has named them.
+    QTRY_VERIFY_WITH_TIMEOUT(d->printersRead(), TestWait::Ceiling);
     clickItem(d->List_print_kd, TestQueues::Pdf);
     QCOMPARE(firstLine(QStringLiteral("Print_kd_default.dat")), TestQueues::Pdf);
     QCOMPARE(d->Print_kd_Default_Text->text(), TestQueues::Pdf);
-    QCOMPARE(Cups::defaultPrinter(), TestQueues::Pdf);
+    QTRY_COMPARE_WITH_TIMEOUT(Cups::defaultPrinter(), TestQueues::Pdf, TestWait::Ceiling);
     QVERIFY(m_case.fx->shown.isEmpty());
 
     // The typed offsets open from their button; a text that is no number is refused.
@@ -223,6 +225,7 @@ void TestMainPrintSet::damagedOffsetsLine()
     for (QLineEdit *e : {d->Print_DJx_Text, d->Print_BJx_Text, d->Print_DJ_Text, d->Print_BJ_Text})
         QCOMPARE(e->text(), QString());
     f->printRun()->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->printRun()->isChecking(), TestWait::Ceiling);
     QCOMPARE(m_case.fx->shown, QStringList{QStringLiteral("Velto打单|48|您还没进行快递单默认打印机的调整！\r\n请设置后再打单！")});
     QVERIFY(!f->printRun()->isRunning());
     // It opened on the waybill page for the user to set them.
@@ -267,6 +270,7 @@ void TestMainPrintSet::notePapers()
     QCOMPARE(d->Combo_fh_zzfx->currentText(), QStringLiteral("横向"));
     QCOMPARE(d->Text_fh_left->text(), QStringLiteral("0"));
 
+    QTRY_VERIFY_WITH_TIMEOUT(d->printersRead(), TestWait::Ceiling);
     d->List_print_fh->setCurrentText(TestQueues::Pdf);
     d->List_print_fh_Click();
     QCOMPARE(firstLine(QStringLiteral("Print_fh_default.dat")), TestQueues::Pdf);
@@ -357,6 +361,7 @@ void TestMainPrintSet::dialogMessages()
     } else {
         f->openPrinterSettings();
         Form_PrintSet *d = f->printSet();
+        QTRY_VERIFY_WITH_TIMEOUT(d->printersRead(), TestWait::Ceiling);
         if (action == u"pick Fax") {
             clickItem(d->List_print_kd, fax);
         } else if (action == u"pick VqpoPdf in the guide") {
@@ -367,7 +372,7 @@ void TestMainPrintSet::dialogMessages()
             QTest::mouseClick(d->Print_set_save_Command, Qt::LeftButton);
         }
     }
-    QCOMPARE(m_case.fx->shown, QStringList{message});
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown, QStringList{message}, TestWait::Ceiling);
     f->printSet()->close();
 }
 
@@ -543,9 +548,9 @@ void TestMainPrintSet::offsetAdjustment()
     f->show();
     f->SoftSet_flags[5] = QStringLiteral("1");
     PrintRun *run = f->printRun();
-    run->Print_check(2);
     QSignalSpy ended(run, &PrintRun::runEnded);
-    QVERIFY(ended.wait(60000));
+    run->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QCOMPARE(run->Adjust_scale, 1.0);
 

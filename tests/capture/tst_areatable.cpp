@@ -234,6 +234,12 @@ void TstAreaTable::realAddresses_data()
     row("town of a county list", "虎门镇连升路1号", {"", "", "", "", "虎门镇连升路1号"});
     row("county of two characters", "雄县 雄州路 1号", {"", "", "", "", "雄县雄州路1号"});
     row("city without its 市", "杭州西湖区文三路", {"", "", "", "", "杭州西湖区文三路"});
+    // A name ends where the address's word ends: 市场 and 市集 are markets named after a place.
+    row("market named after a city", "中山市场东街1号", {"", "", "", "", "中山市场东街1号"});
+    row("market named after a county-level city", "义乌市集贸路2号", {"", "", "", "", "义乌市集贸路2号"});
+    row("city first, then its street", "中山市孙文中路1号", {"广东省", "中山市", "", "中山市", "孙文中路1号"});
+    row("county-level city first, then its street", "义乌市稠城街道",
+        {"浙江省", "金华市", "义乌市", "义乌市", "稠城街道"});
 }
 
 void TstAreaTable::realAddresses()
@@ -284,6 +290,9 @@ void TstAreaTable::rules_data()
     row("city found, county not", "乙省乙一市某路", {"乙省", "乙一市", "", "乙一市", "某路"});
     row("province without cities", "丁省某路", {"丁省", "", "", "", "某路"});
     row("city removed twice", "甲省甲一市东区甲一市路", {"甲省", "甲一市", "东区", "甲一市", "路"});
+    row("city first", "甲一市东区路", {"甲省", "甲一市", "东区", "甲一市", "路"});
+    row("city first, its 市 the start of 市场", "甲一市场路", {"", "", "", "", "甲一市场路"});
+    row("city first, its 市 the start of 市集", "甲四市集路", {"", "", "", "", "甲四市集路"});
 }
 
 void TstAreaTable::rules()

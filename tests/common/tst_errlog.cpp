@@ -1,9 +1,13 @@
+#include "common/DbError.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
+#include "common/Recordset.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
+#include "common/WholeFile.h"
 
 #include <QtTest>
+#include <optional>
 
 class TstErrLog : public QObject
 {
@@ -16,6 +20,8 @@ private slots:
     void innerFailureOuterCarriesOn();
     void traceWriters();
     void unwritableLogIsIgnored();
+    void fullDiskOfTheDatabaseIsTold_data();
+    void fullDiskOfTheDatabaseIsTold();
 
 private:
     QStringList lines(const QString &file = QStringLiteral("ERR.TXT"))
@@ -107,6 +113,56 @@ void TstErrLog::unwritableLogIsIgnored()
     // ERR.TXT is a folder: the write fails and nothing else happens.
     QDir(m_dir->path()).mkdir(QStringLiteral("ERR.TXT"));
     QVERIFY(!trap("9", [] { throw VbError(1, QStringLiteral("x")); }));
+}
+
+void TstErrLog::fullDiskOfTheDatabaseIsTold_data()
+{
+    QTest::addColumn<QString>("failure"); // what the trapped body raises
+    QTest::addColumn<bool>("notice");     // a save of the user's own holds a notice of the full disk
+    QTest::addColumn<int>("toldAtOnce");  // messages of the program's teller
+    QTest::addColumn<int>("toldByNotice");
+
+    QTest::newRow("database full") << "database" << false << 1 << 0;
+    QTest::newRow("database full, in a save with a notice") << "database" << true << 0 << 1;
+    // A file writer's full disk is told by the notice of a save of the user's own, and only
+    // logged in the background.
+    QTest::newRow("file full") << "file" << false << 0 << 0;
+    QTest::newRow("other database failure") << "other" << false << 0 << 0;
+}
+
+// A failure trapped where only the log would have it: the database's full disk reaches the
+// user, in the words of the file writers naming the database file, once.
+void TstErrLog::fullDiskOfTheDatabaseIsTold()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, notice);
+    QFETCH(int, toldAtOnce);
+    QFETCH(int, toldByNotice);
+    QVERIFY(Database::open(ProgramFolder::file(QStringLiteral("data/vqposj.db"))));
+    QStringList atOnce, byNotice;
+    DbError::setDiskFullTeller([&](const QString &m) { atOnce << m; });
+    const VbError raised = [&]() -> VbError {
+        if (failure == u"database")
+            return DbError::fromSql(QSqlError(QString(), QStringLiteral("database or disk is full"),
+                                              QSqlError::StatementError, QStringLiteral("13")));
+        if (failure == u"file")
+            return WriteFailure{WriteFailure::Cause::DiskFull, ProgramFolder::file(QStringLiteral("a.dat")), QString()}
+                .error();
+        return DbError::fromSql(
+            QSqlError(QString(), QStringLiteral("no such table: x"), QSqlError::StatementError, QStringLiteral("1")));
+    }();
+    {
+        std::optional<DiskFullNotice> n;
+        if (notice)
+            n.emplace([&](const QString &m) { byNotice << m; });
+        QVERIFY(!trap("9", [&] { throw raised; }));
+    }
+    DbError::setDiskFullTeller({});
+    Database::close();
+    QCOMPARE(atOnce.size(), toldAtOnce);
+    QCOMPARE(byNotice.size(), toldByNotice);
+    for (const QString &m : atOnce + byNotice)
+        QCOMPARE(m, WriteFailure::diskFullMessage(ProgramFolder::file(QStringLiteral("data/vqposj.db"))));
 }
 
 QTEST_GUILESS_MAIN(TstErrLog)

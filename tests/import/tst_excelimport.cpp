@@ -9,35 +9,50 @@
 #include "import/CalcOffice.h"
 #include "import/CalcWorkbook.h"
 #include "import/ColumnMap.h"
+#include "import/OfficeProfile.h"
 #include "import/WorkbookLock.h"
 #include "import/widgets/ExcelImport.h"
 #include "import/widgets/Form_Excel.h"
 #include "import/widgets/ImportProgress.h"
+#include "orders/ListCondition.h"
+#include "printing/PrintSignTj.h"
+#include "orders/OrderMerge.h"
 #include "support/Ceiling.h"
 #include "support/FakeShell.h"
+#include "support/RealInput.h"
 #include "support/TestFolder.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
+#include <csignal>
+#include <thread>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -133,6 +148,22 @@ QVector<WorkbookMaker::Sheet> fiftyRowsBook()
     return {{QStringLiteral("订单"), rows}};
 }
 
+// A sheet of the columns 订单号, 收货人, 手机, 收货地址 and 商品, a row per "number|name|phone|
+// address|goods" (the phone a number, as a sheet holds it).
+QVector<WorkbookMaker::Sheet> shortBook(const QStringList &orders)
+{
+    QVector<QVariantList> rows{{QStringLiteral("订单号"), QStringLiteral("收货人"), QStringLiteral("手机"),
+                                QStringLiteral("收货地址"), QStringLiteral("商品")}};
+    for (const QString &o : orders) {
+        const QStringList v = o.split(u'|');
+        QVariantList row;
+        for (int c = 0; c < 5; ++c)
+            row << (v[c].isEmpty() ? QVariant() : c == 2 ? QVariant(v[c].toDouble()) : QVariant(v[c]));
+        rows << row;
+    }
+    return {{QStringLiteral("订单"), rows}};
+}
+
 // The whole order table as SQL literals (a NULL, a text and a number told apart), a line per
 // order.
 QStringList tableDump()
@@ -179,6 +210,24 @@ qint64 idOf(const QString &name)
     return Database::scalar(QStringLiteral("SELECT min(id) FROM order_data WHERE buy_name = ?"), {name}).toLongLong();
 }
 
+// Counts the key releases the program gets.
+class KeyCounter : public QObject
+{
+public:
+    explicit KeyCounter(int &released)
+        : m_released(released)
+    {}
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyRelease && watched->isWidgetType() && !static_cast<QKeyEvent *>(e)->isAutoRepeat())
+            ++m_released;
+        return false;
+    }
+
+private:
+    int &m_released;
+};
+
 // Counts the paint events of a widget.
 class PaintCounter : public QObject
 {
@@ -220,11 +269,21 @@ private slots:
     void fiftyRowsTwice();
     void mergeIntoTypedOrder_data();
     void mergeIntoTypedOrder();
+    void repeatCases_data();
+    void repeatCases();
+    void secondImportIntoAnotherSellersOrder();
+    void splitOfImportedOrders();
+    void goodsOnlyRowsFollowTheRowAbove();
+    void enterInAMappingBox();
+    void printBookingWaitsForTheRun();
+    void officeKilledDuringTheRun();
     void courierPlanOnClick_data();
     void courierPlanOnClick();
     void workbookOpenElsewhere();
     void lockOwners_data();
     void lockOwners();
+    void lockWhileAnotherOfficeRuns_data();
+    void lockWhileAnotherOfficeRuns();
     void lockOfAKilledOffice_data();
     void lockOfAKilledOffice();
     void ordersNotStoredLeaveTheWorkbookAsItWas();
@@ -242,6 +301,10 @@ private:
     void mapOrders(Form_Excel &w);
     // The seller 淘宝:小店 and each (row, column) of `map`, picked and typed as a user does.
     void mapColumns(Form_Excel &w, const QList<QPair<int, QString>> &map);
+    // Makes a short sheet (shortBook) and imports it, its order numbers mapped to `numberRow`
+    // and its orders under `sender`.
+    void importShort(const QString &name, const QStringList &orders, int numberRow = 1,
+                     const QString &sender = QStringLiteral("淘宝:小店"));
 
     QTemporaryDir m_dir;
     QTemporaryDir m_profile;
@@ -329,6 +392,23 @@ void TestExcelImport::mapColumns(Form_Excel &w, const QList<QPair<int, QString>>
         pick(w, row, item);
         w.Combo_Excel[row]->setEditText(item);
     }
+}
+
+void TestExcelImport::importShort(const QString &name, const QStringList &orders, int numberRow,
+                                  const QString &sender)
+{
+    make(name, shortBook(orders));
+    Form_Excel &w = open(name);
+    // A sheet of these titles imported before finds its map again.
+    if (w.Combo_Excel_label[4]->text().isEmpty()) {
+        mapColumns(w, {{numberRow, "A-订单号"}, {4, "B-收货人"}, {5, "C-手机"}, {8, "D-收货地址"}, {9, "E-商品"}});
+        w.Combo_shopName->setEditText(sender);
+        pick(w, 13, QStringLiteral("圆通"));
+    }
+    QCOMPARE(w.Combo_Excel_label[numberRow]->text(), QStringLiteral("A-订单号"));
+    w.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QVERIFY2(m_shell->messages.isEmpty(), qPrintable(m_shell->messages.join(u'\n')));
 }
 
 void TestExcelImport::mappingWithoutWorkbook()
@@ -716,6 +796,259 @@ void TestExcelImport::mergeIntoTypedOrder()
     QCOMPARE(column(lin, "buy_goods"), QStringLiteral("玩具熊 1；北欧风棉麻靠垫 1"));
 }
 
+void TestExcelImport::repeatCases_data()
+{
+    // Stored first from base.xlsx: 李四 (number 华丰公司, a buyer's company) and 张三 (SG2). Then
+    // day2.xlsx, its numbers mapped to the same row: what it stores.
+    QTest::addColumn<int>("numberRow"); // 1: 序号, 3: 买家公司或订单编号
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("counts"); // of the result line
+    QTest::addColumn<bool>("unchanged"); // the order table as it was
+    const QStringList base{"华丰公司|李四|13900000002|广东省广州市天河区体育西路1号|托盘 1 35",
+                           "SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|耳机 1 99"};
+    for (int numberRow : {1, 3}) {
+        const QByteArray field = numberRow == 1 ? "序号" : "买家公司或订单编号";
+        QTest::addRow("the same sheet under another name, %s", field.data())
+            << numberRow << base << "共有订单2个，实提订单0个，合并订单0个，重复订单2个" << true;
+        QTest::addRow("the same company and goods to another address, %s", field.data())
+            << numberRow << QStringList{"华丰公司|李四|13900000002|广东省广州市天河区体育西路9号|托盘 1 35"}
+            << "共有订单1个，实提订单1个，合并订单0个" << false;
+    }
+    QTest::newRow("goods a part of a stored order's goods")
+        << 1 << QStringList{"SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|耳机"}
+        << "共有订单1个，实提订单0个，合并订单1个" << false;
+    QTest::newRow("a row without goods, its other cells as stored")
+        << 1 << QStringList{"SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|"}
+        << "共有订单1个，实提订单0个，合并订单0个，重复订单1个" << true;
+    QTest::newRow("a row without goods, another phone")
+        << 1 << QStringList{"SG2|张三|13900000009|浙江省杭州市西湖区文三路1号|"} << "共有订单1个，实提订单0个，合并订单1个"
+        << false;
+}
+
+// A row is a repeat only when it comes back unchanged, under any file name.
+void TestExcelImport::repeatCases()
+{
+    QFETCH(int, numberRow);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, counts);
+    QFETCH(bool, unchanged);
+    importShort(QStringLiteral("base.xlsx"),
+                {"华丰公司|李四|13900000002|广东省广州市天河区体育西路1号|托盘 1 35",
+                 "SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|耳机 1 99"},
+                numberRow);
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单2个，实提订单2个，合并订单0个。  "));
+    const QStringList first = tableDump();
+    importShort(QStringLiteral("day2.xlsx"), rows, numberRow);
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中") + counts + QStringLiteral("。  "));
+    QCOMPARE(tableDump() == first, unchanged);
+    // Nothing stored before lost a goods line.
+    QVERIFY(column(idOf(QStringLiteral("张三")), "buy_goods").startsWith(QStringLiteral("耳机 1 99")));
+}
+
+// A row merged into an order another seller typed in by hand, imported again from a copy of
+// the sheet: a repeat, the goods not doubled.
+void TestExcelImport::secondImportIntoAnotherSellersOrder()
+{
+    TestFolder::insertRow(QStringLiteral("order_data"),
+                          {{"my_id", "淘宝:hand_shop"},      {"buy_name", "陈大海"},         {"buy_phone1", "13700000000"},
+                           {"buy_address_sheng", "浙江省"},  {"buy_address_shi", "杭州市"}, {"buy_address_xian", "西湖区"},
+                           {"buy_address", "文三路90号"},    {"buy_goods", "充电器 1 29"}});
+    const QStringList rows{"OD001|王小二|13900000001|广东省广州市天河区体育西路1号|杯子 1 15",
+                           "OD002|陈大海|13900000002|浙江省杭州市西湖区文三路90号|耳机 1 99"};
+    importShort(QStringLiteral("mixed.xlsx"), rows, 1, QStringLiteral("淘宝:demo_shop"));
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单2个，实提订单1个，合并订单1个。  "));
+    const qint64 chen = idOf(QStringLiteral("陈大海"));
+    QCOMPARE(column(chen, "buy_goods"), QStringLiteral("充电器 1 29；耳机 1 99"));
+    QCOMPARE(column(chen, "my_id"), QStringLiteral("淘宝:hand_shop"));
+    const QStringList first = tableDump();
+
+    QVERIFY(QFile::copy(path(QStringLiteral("mixed.xlsx")), path(QStringLiteral("mixed_day2.xlsx"))));
+    Form_Excel &w = open(QStringLiteral("mixed_day2.xlsx"));
+    QCOMPARE(w.Combo_Excel_label[1]->text(), QStringLiteral("A-订单号"));
+    w.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QVERIFY2(m_shell->messages.isEmpty(), qPrintable(m_shell->messages.join(u'\n')));
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单2个，实提订单0个，合并订单0个，重复订单2个。  "));
+    QCOMPARE(column(chen, "buy_goods"), QStringLiteral("充电器 1 29；耳机 1 99"));
+    QCOMPARE(tableDump(), first);
+}
+
+// A split of an order the import merged rows into, or of a merge of the list that took such an
+// order in, leaves every goods line in exactly one order.
+void TestExcelImport::splitOfImportedOrders()
+{
+    m_host->join.goodsJoin.clear(); // merged goods on lines of their own
+    importShort(QStringLiteral("three.xlsx"), {"A1|张三|13900000001|浙江省杭州市西湖区文三路1号|杯子 1 15",
+                                               "A2|张三|13900000001|浙江省杭州市西湖区文三路1号|碗 2 20",
+                                               "A3|张三|13900000001|浙江省杭州市西湖区文三路1号|托盘 1 35",
+                                               "B1|李四|13900000002|广东省广州市天河区体育西路1号|茶壶 1 80"});
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单4个，实提订单2个，合并订单2个。  "));
+    const qint64 zhang = idOf(QStringLiteral("张三"));
+    const qint64 li = idOf(QStringLiteral("李四"));
+    const QString zhangGoods = QStringLiteral("杯子 1 15\r\n碗 2 20\r\n托盘 1 35");
+    QCOMPARE(column(zhang, "buy_goods"), zhangGoods);
+    QCOMPARE(column(zhang, "dj_type"), QStringLiteral("2")); // the merge mark shows
+    const QString ref = column(zhang, "hb_dj_id");
+
+    QVERIFY(OrderMerge::split(zhang).done);
+    QCOMPARE(column(zhang, "buy_goods"), zhangGoods);
+    QCOMPARE(column(zhang, "dj_type"), QStringLiteral("0"));
+    QCOMPARE(column(zhang, "hb_dj_id"), ref); // the sheet's rows still known as stored
+
+    // 张三's order merged into 李四's by the list, then split: each order gets its own back.
+    QCOMPARE(Database::execute(QStringLiteral("UPDATE order_data SET dj_type = 2 WHERE id = ?"), {zhang}), 1);
+    QVERIFY(OrderMerge::merge(li, {zhang}, ListCondition()).done);
+    QCOMPARE(column(li, "buy_goods"), QStringLiteral("茶壶 1 80\r\n") + zhangGoods);
+    QCOMPARE(column(zhang, "buy_goods"), zhangGoods);
+    QCOMPARE(column(li, "hb_dj_id"), QStringLiteral("|%1").arg(zhang));
+    QVERIFY(OrderMerge::split(li).done);
+    QCOMPARE(column(li, "buy_goods"), QStringLiteral("茶壶 1 80"));
+    QCOMPARE(column(zhang, "buy_goods"), zhangGoods);
+    QCOMPARE(column(zhang, "dj_type"), QStringLiteral("0"));
+}
+
+// Rows 张三, 李四, 张三 again, then a row of goods and its own order number only (cells below
+// merged cells): the goods go with the row above, into 张三's parcel. A goods-only row with no
+// order above it is counted as lost.
+void TestExcelImport::goodsOnlyRowsFollowTheRowAbove()
+{
+    importShort(QStringLiteral("below.xlsx"), {"OD000||||手机壳 1 9",
+                                               "OD001|张三|13900000001|浙江省杭州市西湖区文三路1号|T恤 1 50",
+                                               "OD002|李四|13900000002|广东省广州市天河区体育西路1号|帽子 1 30",
+                                               "OD003|张三|13900000001|浙江省杭州市西湖区文三路1号|裤子 1 80",
+                                               "OD003b||||袜子 3 15"});
+    QCOMPARE(m_host->result,
+             QStringLiteral("提示:Excedl中共有订单5个，实提订单2个，合并订单2个，丢失订单1个。  "));
+    const qint64 zhang = idOf(QStringLiteral("张三"));
+    QCOMPARE(column(zhang, "buy_goods"), QStringLiteral("T恤 1 50；裤子 1 80；袜子 3 15"));
+    QCOMPARE(column(zhang, "order_sign"), QStringLiteral("OD001/OD003/OD003b"));
+    QCOMPARE(column(idOf(QStringLiteral("李四")), "buy_goods"), QStringLiteral("帽子 1 30"));
+    QCOMPARE(orderCount(), 2);
+}
+
+// Enter in a mapping box whose map was restored, or leaving the box, maps its column once.
+void TestExcelImport::enterInAMappingBox()
+{
+    importShort(QStringLiteral("enter.xlsx"), {"A1|辛八|13900000001|浙江省杭州市西湖区文三路1号|杯子 1 15"});
+    Form_Excel &w = open(QStringLiteral("enter.xlsx"));
+    QComboBox *box = w.Combo_Excel[4];
+    QCOMPARE(w.Combo_Excel_label[4]->text(), QStringLiteral("B-收货人"));
+    QCOMPARE(box->currentText(), QStringLiteral("B-收货人"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), TestWait::Ceiling);
+    int released = 0;
+    KeyCounter counter(released);
+    qApp->installEventFilter(&counter);
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(RealInput::click(box->lineEdit()->mapToGlobal(box->lineEdit()->rect().center())));
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), TestWait::Ceiling);
+        // Each key is waited for until the window has had it.
+        for (const char *key : {"Return", "KP_Enter", "Tab"}) {
+            const int before = released;
+            QVERIFY(RealInput::key(QString::fromLatin1(key)));
+            QTRY_VERIFY_WITH_TIMEOUT(released > before, TestWait::Ceiling);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!box->hasFocus(), TestWait::Ceiling);
+    }
+    qApp->removeEventFilter(&counter);
+    QCOMPARE(w.Combo_Excel_label[4]->text(), QStringLiteral("B-收货人"));
+
+    // A column chosen from the list is joined on.
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), TestWait::Ceiling);
+    const QModelIndex phone = list->model()->index(box->findText(QStringLiteral("C-手机")), 0);
+    list->scrollTo(phone);
+    QVERIFY(RealInput::click(list->viewport()->mapToGlobal(list->visualRect(phone).center())));
+    QTRY_COMPARE_WITH_TIMEOUT(w.Combo_Excel_label[4]->text(), QStringLiteral("B-收货人 + C-手机"), TestWait::Ceiling);
+}
+
+// A print run books its printed order from a timer or a signal: during an import that work
+// waits for the run's orders to be stored, and the booking lands.
+void TestExcelImport::printBookingWaitsForTheRun()
+{
+    TestFolder::insertRow(QStringLiteral("order_data"), {{"order_sign", "已打印"}, {"buy_name", "打印中"}});
+    const qint64 printed = Database::scalar(QStringLiteral("SELECT max(id) FROM order_data")).toLongLong();
+    QStringList rows;
+    for (int i = 0; i < 3000; ++i)
+        rows << QStringLiteral("N%1|买家%1|1390000%2|浙江省杭州市西湖区文三路%1号|杯子 1 15").arg(i).arg(i, 4, 10, QLatin1Char('0'));
+    sqlite3 *db = *static_cast<sqlite3 *const *>(Database::conn().driver()->handle().constData());
+    int insideRun = 0;
+    int failed = 0;
+    QTimer booking;
+    booking.setInterval(0);
+    connect(&booking, &QTimer::timeout, [&] {
+        if (!sqlite3_get_autocommit(db))
+            ++insideRun;
+        try {
+            Print_Sign_Tj({PrintKind::Waybill, QStringLiteral("快递单-已打印"), printed, QStringLiteral("圆通"), false});
+        } catch (const std::exception &) {
+            ++failed;
+        }
+    });
+    booking.start();
+    importShort(QStringLiteral("many.xlsx"), rows);
+    booking.stop();
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单3000个，实提订单3000个，合并订单0个。  "));
+    QCOMPARE(insideRun, 0);
+    QCOMPARE(failed, 0);
+    QCOMPARE(column(printed, "kd_sign"), QStringLiteral("1"));
+}
+
+// The processes of the import's own office (its profile on the command line).
+static QList<pid_t> ownOffices()
+{
+    QList<pid_t> pids;
+    const QByteArray profile = "-env:UserInstallation=" + CalcOffice::profileUrl().toUtf8();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (number && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(profile))
+            pids << pid;
+    }
+    return pids;
+}
+
+// The office killed while it opens the workbook for the run: the seller is told that it ended
+// and that nothing was stored, not that it could not be started.
+void TestExcelImport::officeKilledDuringTheRun()
+{
+    QVector<QVariantList> rows{{QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("商品")}};
+    for (int i = 1; i <= 20000; ++i)
+        rows.append({QStringLiteral("买家%1").arg(i), QStringLiteral("江苏省南京市玄武区北京东路%1号").arg(i),
+                     QStringLiteral("商品%1").arg(i % 50)});
+    make(QStringLiteral("killed.xlsx"), {{QStringLiteral("Sheet1"), rows}});
+    Form_Excel &w = open(QStringLiteral("killed.xlsx"));
+    w.Combo_shopName->setEditText(QStringLiteral("店"));
+    pick(w, 4, QStringLiteral("A-姓名"));
+    pick(w, 8, QStringLiteral("B-地址"));
+    w.Combo_Excel[8]->setEditText(QStringLiteral("B-地址"));
+    pick(w, 9, QStringLiteral("C-商品"));
+    w.Command_tq_execl_Click();
+    QVERIFY(!ownOffices().isEmpty());
+    // Once the office has the workbook open (its lock file is there) it is killed.
+    const QString lock = WorkbookLock::lockFile(path(QStringLiteral("killed.xlsx")));
+    QVERIFY(!QFileInfo::exists(lock));
+    std::atomic<int> killed{0};
+    std::thread killer([&] {
+        QDeadlineTimer ceiling(TestWait::Ceiling);
+        while (!ceiling.hasExpired() && !QFileInfo::exists(lock))
+            QThread::msleep(1);
+        for (pid_t pid : ownOffices())
+            killed += ::kill(pid, SIGKILL) == 0 ? 1 : 0;
+    });
+    m_import->Timer_excel_tq_Timer();
+    killer.join();
+    QVERIFY(killed > 0);
+    QCOMPARE(m_shell->messages.size(), 1);
+    QVERIFY2(m_shell->messages[0].startsWith(QStringLiteral("LibreOffice意外结束，没有提取任何订单：")),
+             qPrintable(m_shell->messages[0]));
+    QCOMPARE(orderCount(), 0);
+    // The next use starts the office again.
+    QString why;
+    QVERIFY2(CalcOffice::instance().ensureRunning(&why), qPrintable(why));
+}
+
 void TestExcelImport::courierPlanOnClick_data()
 {
     QTest::addColumn<QString>("plan");
@@ -802,6 +1135,15 @@ void TestExcelImport::workbookOpenElsewhere()
     QCOMPARE(f.readAll(), before); // only read: the file is as it was
 }
 
+// A lock is told stale only while no office of this user runs but the ones the program started.
+// Tests run side by side start such offices of their own (this test's stand-ins among them):
+// a check of a stale lock waits until none is left.
+static bool noOtherOfficeRuns()
+{
+    return QTest::qWaitFor([] { return !WorkbookLock::officeRunning(QStringLiteral("file:///nowhere")); },
+                           TestWait::Ceiling);
+}
+
 void TestExcelImport::lockOwners_data()
 {
     // A lock file's line, with HOST, USER, GONE (a profile no office runs on) and OWN (the
@@ -834,9 +1176,87 @@ void TestExcelImport::lockOwners()
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write(line.toUtf8());
     lock.close();
+    QVERIFY(noOtherOfficeRuns());
     QCOMPARE(int(WorkbookLock::state(book, CalcOffice::profileUrl())), state);
     QVERIFY(WorkbookLock::removeStale(book, CalcOffice::profileUrl()));
     QCOMPARE(lock.exists(), state != int(WorkbookLock::State::Stale));
+    lock.remove();
+}
+
+void TestExcelImport::lockWhileAnotherOfficeRuns_data()
+{
+    // A lock of this user on this machine names a profile (GONE) while an office of this user
+    // runs, started with `arguments` and `environment` (UserInstallation) as given; OTHER is
+    // another profile's URL, PIPE(x) the pipe the program's office takes for profile x.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("profile named by the environment") << QStringList{"--headless"} << "GONE" << true;
+    QTest::newRow("profile named through a bootstrap variable")
+        << QStringList{"--headless", "-env:UserInstallation=$SYSUSERCONFIG/vqpo-lock"} << "" << true;
+    QTest::newRow("the default profile") << QStringList{"--headless"} << "" << true;
+    QTest::newRow("another profile named") << QStringList{"-env:UserInstallation=OTHER"} << "" << true;
+    QTest::newRow("an office of the program on that profile")
+        << QStringList{"-env:UserInstallation=GONE", "--accept=pipe,name=PIPE(GONE);urp;StarOffice.ComponentContext"}
+        << "" << true;
+    QTest::newRow("an office of the program on another profile")
+        << QStringList{"-env:UserInstallation=OTHER", "--accept=pipe,name=PIPE(OTHER);urp;StarOffice.ComponentContext"}
+        << "" << false;
+    QTest::newRow("another office naming the program's pipe of another profile")
+        << QStringList{"-env:UserInstallation=OTHER", "--accept=pipe,name=PIPE(GONE);urp;"} << "" << true;
+}
+
+// Which office took a lock can be told only of an office the program started: while any other
+// office of this user runs the seller is asked, and the lock stays.
+void TestExcelImport::lockWhileAnotherOfficeRuns()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, environment);
+    QFETCH(bool, held);
+    QTemporaryDir gone, bin;
+    QVERIFY(gone.isValid() && bin.isValid());
+    const QString goneUrl = QUrl::fromLocalFile(gone.path()).toString();
+    const QString otherUrl = QUrl::fromLocalFile(bin.filePath(QStringLiteral("other"))).toString();
+    auto placed = [&](QString text) {
+        return text.replace(QStringLiteral("PIPE(GONE)"), OfficeProfile::pipeName(goneUrl))
+            .replace(QStringLiteral("PIPE(OTHER)"), OfficeProfile::pipeName(otherUrl))
+            .replace(QStringLiteral("GONE"), goneUrl)
+            .replace(QStringLiteral("OTHER"), otherUrl);
+    };
+    // A stand-in office: a shell under the office's program name, waiting on its input.
+    const QString office = bin.filePath(QStringLiteral("soffice.bin"));
+    QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("bash")), office));
+    QProcess standIn;
+    QStringList standInArguments{QStringLiteral("-c"), QStringLiteral("read -r line"), QStringLiteral("soffice.bin")};
+    for (const QString &a : arguments)
+        standInArguments << placed(a);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!environment.isEmpty())
+        env.insert(QStringLiteral("UserInstallation"), placed(environment));
+    standIn.setProcessEnvironment(env);
+    QVERIFY(noOtherOfficeRuns());
+    standIn.start(office, standInArguments);
+    QVERIFY(standIn.waitForStarted(TestWait::Ceiling));
+    auto end = qScopeGuard([&] {
+        standIn.kill();
+        standIn.waitForFinished(TestWait::Ceiling);
+    });
+
+    const QString name = QStringLiteral("running.xlsx");
+    QFile::remove(path(name));
+    QVERIFY(QFile::copy(path(QStringLiteral("orders.xlsx")), path(name)));
+    QFile lock(WorkbookLock::lockFile(path(name)));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QStringLiteral(",%1,%2,12.12.2024 10:00,%3;")
+                   .arg(QString::fromLocal8Bit(getpwuid(geteuid())->pw_name), QSysInfo::machineHostName(), goneUrl)
+                   .toUtf8());
+    lock.close();
+
+    m_shell->reply = [](const QString &) { return MsgBoxAnswer::Cancel; };
+    m_import->openWorkbook(path(name));
+    QCOMPARE(lock.exists(), held);
+    QCOMPARE(m_shell->messages.size(), held ? 1 : 0);
+    QCOMPARE(m_import->form()->isVisible(), !held);
     lock.remove();
 }
 
@@ -906,6 +1326,7 @@ void TestExcelImport::lockOfAKilledOffice()
         office.kill();
         office.waitForFinished(TestWait::Ceiling);
         removeKilledOfficePipes(profile.path(), QStringLiteral("vqpo_lock_%1").arg(QCoreApplication::applicationPid()));
+        QVERIFY(noOtherOfficeRuns());
     };
     if (!whileAsked) {
         end();

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,6 +74,8 @@ private slots:
     void overLongValue_data();
     void overLongValue();
     void typedRegionsAreKept();
+    void nextOrderTakesItsOwnRegions_data();
+    void nextOrderTakesItsOwnRegions();
     void noCourierChosen();
     void sellerFilterDropped();
     void searchCleared();
@@ -181,7 +184,8 @@ void TstManualEntry::saveAndCloseStoresTheOrder()
     QCOMPARE(last(QStringLiteral("buy_address")), QStringLiteral("文三路100号"));
     QCOMPARE(last(QStringLiteral("buy_end")), QStringLiteral("杭州"));
     QCOMPARE(last(QStringLiteral("delivery")), QStringLiteral("青禾快运"));
-    QCOMPARE(m_host->kdfaAddresses, QStringList{QStringLiteral("杭州浙江省 杭州市 西湖区 文三路 100号")});
+    // The courier plan reads the address as split.
+    QCOMPARE(m_host->kdfaAddresses, QStringList{QStringLiteral("杭州浙江省杭州市西湖区文三路100号")});
     QCOMPARE(last(QStringLiteral("buy_njpm")), QStringLiteral("毛衣"));
     QCOMPARE(last(QStringLiteral("wuliu_code")), QStringLiteral("SF123"));
     QCOMPARE(last(QStringLiteral("kd_sign")), QStringLiteral("0"));
@@ -290,6 +294,92 @@ void TstManualEntry::typedRegionsAreKept()
     QCOMPARE(last(QStringLiteral("buy_address_sheng")), QString());
     QCOMPARE(last(QStringLiteral("buy_address_shi")), QStringLiteral(" 杭州 "));
     QCOMPARE(last(QStringLiteral("buy_address")), QStringLiteral("浙江省 杭州市 西湖区 文三路 100号"));
+}
+
+void TstManualEntry::nextOrderTakesItsOwnRegions_data()
+{
+    // After an order to 杭州市西湖区文三路90号 (split by the save, no destination typed) the
+    // seller types into the province, city and county boxes what `typed` holds ("" leaves a box
+    // as the save left it) and the next address.
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("stored"); // province, city, county, address, destination
+    const QStringList none{"", "", ""};
+    QTest::newRow("a new address with its province")
+        << none << "广东省广州市天河区体育西路1号"
+        << QStringList{"广东省", "广州市", "天河区", "体育西路1号", "广州市"};
+    QTest::newRow("a new address without its province")
+        << none << "广州市天河区体育西路1号" << QStringList{"广东省", "广州市", "天河区", "体育西路1号", "广州市"};
+    QTest::newRow("a new address naming a county-level city")
+        << none << "江苏省苏州市昆山市前进中路100号"
+        << QStringList{"江苏省", "苏州市", "昆山市", "前进中路100号", "昆山市"};
+    QTest::newRow("the street corrected")
+        << none << "文三路91号" << QStringList{"浙江省", "杭州市", "西湖区", "文三路91号", "杭州市"};
+    QTest::newRow("the same address again")
+        << none << "文三路90号" << QStringList{"浙江省", "杭州市", "西湖区", "文三路90号", "杭州市"};
+    QTest::newRow("a county typed, then a new address")
+        << QStringList{"", "", "越秀区"} << "广东省广州市天河区体育西路1号"
+        << QStringList{"广东省", "广州市", "越秀区", "广东省广州市天河区体育西路1号", "广州市"};
+    QTest::newRow("a county typed for the same street")
+        << QStringList{"", "", "滨江区"} << "文三路90号"
+        << QStringList{"浙江省", "杭州市", "滨江区", "文三路90号", "杭州市"};
+    QTest::newRow("every region typed, then a new address")
+        << QStringList{"上海市", "上海市", "浦东新区"} << "广东省广州市天河区体育西路1号"
+        << QStringList{"上海市", "上海市", "浦东新区", "广东省广州市天河区体育西路1号", "上海市"};
+    QTest::newRow("a county that is its own destination typed")
+        << QStringList{"", "", "桐庐县"} << "文三路90号"
+        << QStringList{"浙江省", "杭州市", "桐庐县", "文三路90号", "桐庐县"};
+}
+
+void TstManualEntry::nextOrderTakesItsOwnRegions()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, address);
+    QFETCH(QStringList, stored);
+    // What the box held is selected and deleted; key events carry Latin text only, other text
+    // is typed as input-method text.
+    auto type = [](QLineEdit *box, const QString &text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClicks(box, QString(c));
+            } else {
+                QInputMethodEvent e;
+                e.setCommitString(QString(c));
+                QCoreApplication::sendEvent(box, &e);
+            }
+        }
+        QCOMPARE(box->text(), text);
+    };
+    Form_sglr *f = openForm();
+    type(f->Text_buy_address_NEW, QStringLiteral("杭州市西湖区文三路90号"));
+    TestUi::click(f->Command_save_cont);
+    QCOMPARE(last(QStringLiteral("buy_address_sheng")), QStringLiteral("浙江省"));
+    QCOMPARE(last(QStringLiteral("buy_end")), QStringLiteral("杭州市"));
+    QCOMPARE(m_host->kdfaAddresses.value(0), QStringLiteral("浙江省杭州市西湖区文三路90号"));
+
+    type(f->Text_buy_name_NEW, QStringLiteral("赵六"));
+    const std::array<QLineEdit *, 3> regions{f->Text_buy_address_sheng, f->Text_buy_address_shi,
+                                             f->Text_buy_address_xian};
+    for (size_t i = 0; i < regions.size(); ++i) {
+        if (!typed.at(int(i)).isEmpty())
+            type(regions[i], typed.at(int(i)));
+    }
+    type(f->Text_buy_address_NEW, address);
+    TestUi::click(f->Command_save_cont);
+    QCOMPARE(orders(), 2);
+    QCOMPARE(last(QStringLiteral("buy_name")), QStringLiteral("赵六"));
+    QStringList got;
+    for (const char *c : {"buy_address_sheng", "buy_address_shi", "buy_address_xian", "buy_address", "buy_end"})
+        got << last(QString::fromLatin1(c));
+    QCOMPARE(got, stored);
+    // The window shows what was stored; the plan was asked with it.
+    QCOMPARE((QStringList{f->Text_buy_address_sheng->text(), f->Text_buy_address_shi->text(),
+                          f->Text_buy_address_xian->text(), f->Text_buy_address_NEW->text(), f->Text_end->text()}),
+             stored.mid(0, 4) << QString());
+    QCOMPARE(m_host->kdfaAddresses.value(1), stored.mid(0, 4).join(QString()));
 }
 
 void TstManualEntry::noCourierChosen()

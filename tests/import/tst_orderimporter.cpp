@@ -135,8 +135,10 @@ void TestOrderImporter::newMergedAndContinued()
     // Same receiver as row 2: merged into that order.
     QCOMPARE(im.store(4, inParts("A4", QStringLiteral("张三"), QStringLiteral("文三路1号"), QStringLiteral("裤子"))),
              Outcome::Merged);
-    // No address but goods: continues the order stored last (row 3's), not row 4's target.
-    QCOMPARE(im.store(5, rec({{12, QStringLiteral("袜子")}, {13, QStringLiteral("快发")}})), Outcome::Continued);
+    // No address but goods (and an order number of its own, below merged cells): continues the
+    // order the row above went to (row 4's target), not the order stored last.
+    QCOMPARE(im.store(5, rec({{1, QStringLiteral("A4b")}, {12, QStringLiteral("袜子")}, {13, QStringLiteral("快发")}})),
+             Outcome::Continued);
     // Nothing of an address or goods: skipped, not counted.
     QCOMPARE(im.store(6, rec({{3, QStringLiteral("王五")}})), Outcome::Skipped);
     im.commit();
@@ -145,23 +147,24 @@ void TestOrderImporter::newMergedAndContinued()
     QCOMPARE(im.lost(), 0);
     QCOMPARE(count(), 2);
 
-    QCOMPARE(column(first, "order_sign"), QStringLiteral("A2/A4"));
+    QCOMPARE(column(first, "order_sign"), QStringLiteral("A2/A4/A4b"));
     QCOMPARE(column(first, "buy_id"), QStringLiteral("买家A2/买家A4"));
-    QCOMPARE(column(first, "buy_goods"), QStringLiteral("T恤；裤子"));
-    QCOMPARE(column(first, "dj_type"), QStringLiteral("1"));
-    QCOMPARE(column(first, "hb_dj_id"), Prefix + QStringLiteral("/2/4"));
+    QCOMPARE(column(first, "buy_goods"), QStringLiteral("T恤；裤子；袜子"));
+    QCOMPARE(column(first, "buy_ly"), QStringLiteral("快发"));
+    QCOMPARE(column(first, "dj_type"), QStringLiteral("2"));
+    // A continuation row is listed in its order's row reference.
+    QCOMPARE(column(first, "hb_dj_id"), Prefix + QStringLiteral("/2/4/5"));
     QCOMPARE(column(first, "my_id"), QStringLiteral("淘宝:小店"));
     QCOMPARE(column(first, "delivery"), QStringLiteral("圆通"));
     QCOMPARE(column(first, "buy_end"), QStringLiteral("浙江省 杭州市 西湖区"));
     QCOMPARE(column(first, "buy_njpm"), QString());
     QCOMPARE(column(first, "kd_sign"), QStringLiteral("0"));
 
-    QCOMPARE(column(second, "buy_goods"), QStringLiteral("帽子；袜子"));
-    QCOMPARE(column(second, "buy_ly"), QStringLiteral("快发"));
-    QCOMPARE(column(second, "dj_type"), QStringLiteral("1"));
+    QCOMPARE(column(second, "buy_goods"), QStringLiteral("帽子"));
+    QCOMPARE(column(second, "buy_ly"), QString());
+    QCOMPARE(column(second, "dj_type"), QStringLiteral("0"));
     QCOMPARE(column(second, "order_sign"), QStringLiteral("A3"));
-    // A continuation row is listed in its order's row reference.
-    QCOMPARE(column(second, "hb_dj_id"), Prefix + QStringLiteral("/3/5"));
+    QCOMPARE(column(second, "hb_dj_id"), Prefix + QStringLiteral("/3"));
 }
 
 void TestOrderImporter::continuationNeedsAnOrderOfThisRun()
@@ -245,53 +248,80 @@ void TestOrderImporter::cutsAndQuotes()
 
 void TestOrderImporter::repeats_data()
 {
-    // Stored before the run: "seller|mark|buyer field|name|goods|row reference". Rows, from row 2:
-    // "mark|buyer field|name|street|goods"; a row without a street continues the order before it.
+    // Stored before the run, each in 浙江省 杭州市 西湖区: "seller|mark|buyer field|name|phone|street|
+    // goods|dj_type|row reference". Rows, from row 2, in the same region: "mark|buyer field|name|
+    // phone|street|goods"; a row without a street continues the order before it. A row that is no
+    // repeat but names a stored receiver merges into that order.
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QList<Outcome>>("outcomes");
     const QString other = QStringLiteral("/data/订单.xlsx|F|Sheet2|S|Q/R|L|/2");
-    QTest::newRow("mark stored for the seller")
-        << QStringList{"淘宝:小店|A1||张三|T恤|"} << QStringList{"A1||张三|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::Repeat};
+    const QString zhang = QStringLiteral("淘宝:小店|A1||张三|138|文三路1号|T恤|0|/old/昨天.xlsx|F|Sheet1|S|Q/R|L|/7");
+    QTest::newRow("mark stored, any file name")
+        << QStringList{zhang} << QStringList{"A1||张三|138|文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
     QTest::newRow("number in the buyer field, stored there")
-        << QStringList{"淘宝:小店||20240001|张三|T恤|"} << QStringList{"|20240001|张三|文三路1号|T恤"}
+        << QStringList{"淘宝:小店||20240001|张三|138|文三路1号|T恤|0|"} << QStringList{"|20240001|张三|138|文三路1号|T恤"}
         << QList<Outcome>{Outcome::Repeat};
     QTest::newRow("number in the buyer field, stored as the mark")
-        << QStringList{"淘宝:小店|20240001||张三|T恤|"} << QStringList{"|20240001|张三|文三路1号|T恤"}
+        << QStringList{"淘宝:小店|20240001||张三|138|文三路1号|T恤|0|"} << QStringList{"|20240001|张三|138|文三路1号|T恤"}
         << QList<Outcome>{Outcome::Repeat};
-    QTest::newRow("mark stored for another seller")
-        << QStringList{"淘宝:别家|A1||张三|T恤|"} << QStringList{"A1||张三|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::New};
+    QTest::newRow("mark stored for another seller (a merge went there)")
+        << QStringList{"淘宝:别家|A1||张三|138|文三路1号|T恤|1|"} << QStringList{"A1||张三|138|文三路1号|T恤"}
+        << QList<Outcome>{Outcome::Repeat};
     QTest::newRow("one of the marks a merge joined")
-        << QStringList{"淘宝:小店|A1/A2||张三|T恤；袜子|"} << QStringList{"A2||张三|文三路1号|袜子"}
+        << QStringList{"淘宝:小店|A1/A2||张三|138|文三路1号|T恤；袜子|1|"} << QStringList{"A2||张三|138|文三路1号|袜子"}
+        << QList<Outcome>{Outcome::Repeat};
+    QTest::newRow("an order several rows went into keeps its phone")
+        << QStringList{"淘宝:小店|A1/A2||张三|138|文三路1号|T恤；袜子|1|"} << QStringList{"A2||张三|139|文三路1号|袜子"}
         << QList<Outcome>{Outcome::Repeat};
     QTest::newRow("a mark that only holds a stored one")
-        << QStringList{"淘宝:小店|A12||张三|T恤|"} << QStringList{"A1||张三|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::New};
+        << QStringList{"淘宝:小店|A12||张三|138|文三路1号|T恤|0|"} << QStringList{"A1||张三|138|文三路1号|T恤"}
+        << QList<Outcome>{Outcome::Merged};
     QTest::newRow("the number of another receiver (a serial number)")
-        << QStringList{"淘宝:小店|1||李四|帽子|"} << QStringList{"1||张三|文三路1号|T恤"}
+        << QStringList{"淘宝:小店|1||李四|138|文三路1号|帽子|0|"} << QStringList{"1||张三|138|文三路1号|T恤"}
         << QList<Outcome>{Outcome::New};
     QTest::newRow("the buyer's account again, other goods (a new order)")
-        << QStringList{"淘宝:小店||xiaoyu88|张三|T恤|"} << QStringList{"|xiaoyu88|张三|文三路1号|帽子"}
+        << QStringList{"淘宝:小店||xiaoyu88|张三|138|文三路1号|T恤|0|"} << QStringList{"|xiaoyu88|张三|138|文三路1号|帽子"}
+        << QList<Outcome>{Outcome::Merged};
+    QTest::newRow("the same company and goods to another address")
+        << QStringList{"淘宝:小店||华丰公司|张三|138|文三路1号|T恤|0|"} << QStringList{"|华丰公司|张三|138|文二路8号|T恤"}
         << QList<Outcome>{Outcome::New};
+    QTest::newRow("the same company and goods, another phone")
+        << QStringList{"淘宝:小店||华丰公司|张三|138|文三路1号|T恤|0|"} << QStringList{"|华丰公司|张三|139|文三路1号|T恤"}
+        << QList<Outcome>{Outcome::Merged};
+    QTest::newRow("goods a part of the stored goods")
+        << QStringList{"淘宝:小店|A1||张三|138|文三路1号|耳机 1 99|0|"} << QStringList{"A1||张三|138|文三路1号|耳机"}
+        << QList<Outcome>{Outcome::Merged};
+    QTest::newRow("goods a part of a merged line")
+        << QStringList{"淘宝:小店|A1/A2||张三|138|文三路1号|T恤；袜子 2|1|"} << QStringList{"A2||张三|138|文三路1号|袜子"}
+        << QList<Outcome>{Outcome::Merged};
+    QTest::newRow("a row without goods, its other cells as stored")
+        << QStringList{zhang} << QStringList{"A1||张三|138|文三路1号|"} << QList<Outcome>{Outcome::Repeat};
+    QTest::newRow("a row without goods, another address")
+        << QStringList{zhang} << QStringList{"A1||张三|138|文三路9号|"} << QList<Outcome>{Outcome::New};
+    QTest::newRow("a row without a phone, its other cells as stored")
+        << QStringList{zhang} << QStringList{"A1||张三||文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
     QTest::newRow("the same sheet row without a number, any seller and columns")
-        << QStringList{"淘宝:别家|||张三|T恤；袜子|/data/订单.xlsx|F|Sheet1|S|H/AC|L|/5/2"}
-        << QStringList{"||张三|文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
+        << QStringList{"淘宝:别家|||张三|138|文三路1号|T恤；袜子|1|/data/订单.xlsx|F|Sheet1|S|H/AC|L|/5/2"}
+        << QStringList{"||张三|138|文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
     QTest::newRow("the same row of another sheet")
-        << QStringList{"淘宝:小店|||张三|T恤|" + other} << QStringList{"||张三|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::New};
+        << QStringList{"淘宝:小店|||张三|138|文三路1号|T恤|0|" + other} << QStringList{"||张三|138|文三路1号|T恤"}
+        << QList<Outcome>{Outcome::Merged};
     QTest::newRow("the same sheet row now another receiver (a file reused)")
-        << QStringList{"淘宝:小店|||李四|帽子|" + Prefix + "/2"} << QStringList{"||张三|文三路1号|T恤"}
+        << QStringList{"淘宝:小店|||李四|138|文三路1号|帽子|0|" + Prefix + "/2"} << QStringList{"||张三|138|文三路1号|T恤"}
+        << QList<Outcome>{Outcome::New};
+    QTest::newRow("the same sheet row now to another address")
+        << QStringList{"淘宝:小店|||张三|138|文三路1号|T恤|0|" + Prefix + "/2"} << QStringList{"||张三|138|文二路8号|T恤"}
         << QList<Outcome>{Outcome::New};
     QTest::newRow("continuation rows go with their repeat")
-        << QStringList{"淘宝:小店|A1||张三|T恤|"}
-        << QStringList{"A1||张三|文三路1号|T恤", "||||袜子", "A9||||帽子", "A5||李四|文二路2号|书", "||||笔"}
+        << QStringList{zhang}
+        << QStringList{"A1||张三|138|文三路1号|T恤", "|||||袜子", "A9|||||帽子", "A5||李四|138|文二路2号|书", "|||||笔"}
         << QList<Outcome>{Outcome::Repeat, Outcome::Repeat, Outcome::Repeat, Outcome::New, Outcome::Continued};
     QTest::newRow("a row without a number or reference is stored again")
-        << QStringList{"淘宝:小店|||王五|书|"} << QStringList{"||王五|文一路3号|书"} << QList<Outcome>{Outcome::New};
+        << QStringList{"淘宝:小店|||王五|138|文一路3号|书|0|"} << QStringList{"||王五|138|文一路3号|书"}
+        << QList<Outcome>{Outcome::Merged};
     QTest::newRow("rows of one sheet sharing a mark still merge")
-        << QStringList{} << QStringList{"B1||张三|文三路1号|T恤", "B1||张三|文三路1号|袜子"}
+        << QStringList{} << QStringList{"B1||张三|138|文三路1号|T恤", "B1||张三|138|文三路1号|袜子"}
         << QList<Outcome>{Outcome::New, Outcome::Merged};
 }
 
@@ -306,8 +336,14 @@ void TestOrderImporter::repeats()
                                                              {QStringLiteral("order_sign"), v[1]},
                                                              {QStringLiteral("buy_id"), v[2]},
                                                              {QStringLiteral("buy_name"), v[3]},
-                                                             {QStringLiteral("buy_goods"), v[4]},
-                                                             {QStringLiteral("hb_dj_id"), v.mid(5).join(u'|')}});
+                                                             {QStringLiteral("buy_phone1"), v[4]},
+                                                             {QStringLiteral("buy_address_sheng"), "浙江省"},
+                                                             {QStringLiteral("buy_address_shi"), "杭州市"},
+                                                             {QStringLiteral("buy_address_xian"), "西湖区"},
+                                                             {QStringLiteral("buy_address"), v[5]},
+                                                             {QStringLiteral("buy_goods"), v[6]},
+                                                             {QStringLiteral("dj_type"), v[7].toInt()},
+                                                             {QStringLiteral("hb_dj_id"), v.mid(8).join(u'|')}});
     }
     const qint64 before = stored.isEmpty() ? 0 : lastId();
     const QStringList storedRows = rowsUpTo(before);
@@ -317,17 +353,20 @@ void TestOrderImporter::repeats()
     QList<Outcome> got;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QStringList r = rows[i].split(u'|');
-        Record f = r[3].isEmpty() ? rec({{12, r[4]}}) : inParts(r[0], r[2], r[3], r[4]);
+        Record f = r[4].isEmpty() ? rec({{12, r[5]}}) : inParts(r[0], r[2], r[4], r[5]);
         f[1] = r[0];
         f[2] = r[1];
+        if (!r[4].isEmpty())
+            f[4] = r[3];
         got << im.store(int(i) + 2, f);
     }
     im.commit();
     QCOMPARE(got, outcomes);
     QCOMPARE(im.repeats(), int(outcomes.count(Outcome::Repeat)));
     QCOMPARE(im.lost(), 0);
-    // Orders stored before the run are as they were.
-    QCOMPARE(rowsUpTo(before), storedRows);
+    // Orders stored before the run are as they were, unless a new row merged into one.
+    if (!outcomes.contains(Outcome::Merged))
+        QCOMPARE(rowsUpTo(before), storedRows);
 }
 
 using Columns = QVariantMap;

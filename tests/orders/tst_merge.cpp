@@ -72,6 +72,7 @@ private slots:
     void tickedOrderNotListedStaysAlone();
     void splitRestoresAcrossTheTable();
     void splitOfPlainOrderDoesNothing();
+    void importedOrdersKeepTheirGoods();
     void failureHalfwayChangesNothing();
 
     void buyerGroups();
@@ -264,6 +265,42 @@ void TestMerge::splitOfPlainOrderDoesNothing()
     QVERIFY(!OrderMerge::split(99).done);
     QCOMPARE(state(1), QStringLiteral("0||0|a"));
     QCOMPARE(state(2), QStringLiteral("-1|1|0|b"));
+}
+
+// An order the import merged sheet rows into (dj_type raised, its row reference in hb_dj_id,
+// here of a sheet named "2") folds in no order; goods an import added to a main of the list are
+// the main's own. After each split every goods line is in exactly one order.
+void TestMerge::importedOrdersKeepTheirGoods()
+{
+    const QString ref = QStringLiteral("/d/o.xlsx|F|2|S|A/B|L|/2/3/4");
+    order(2, QStringLiteral("x"), {{QStringLiteral("dj_type"), -1}, {QStringLiteral("hb_dj_id"), QStringLiteral("7")}});
+    order(10, lines("a/b/c"), {{QStringLiteral("dj_type"), 2}, {QStringLiteral("hb_dj_id"), ref}});
+    QVERIFY(OrderMerge::split(10).done);
+    QCOMPARE(state(10), QStringLiteral("0|%1|1|a/b/c").arg(ref));
+    QCOMPARE(state(2), QStringLiteral("-1|7|0|x"));
+
+    // Absorbed by a merge of the list, it keeps its goods and carries no reference along.
+    order(11, lines("p/q"), {{QStringLiteral("dj_type"), 1}, {QStringLiteral("hb_dj_id"), ref}});
+    order(20, QStringLiteral("n"));
+    QVERIFY(OrderMerge::merge(20, {11}, unprinted()).done);
+    QCOMPARE(state(20), QStringLiteral("1||11|0|n/p/q"));
+    QCOMPARE(state(11), QStringLiteral("-1|20|0|p/q"));
+    QVERIFY(OrderMerge::split(20).done);
+    QCOMPARE(state(20), QStringLiteral("0||1|n"));
+    QCOMPARE(state(11), QStringLiteral("0||1|p/q"));
+    // As the main of a merge of the list, its reference goes and its goods are its own.
+    order(12, lines("r/s"), {{QStringLiteral("dj_type"), 1}, {QStringLiteral("hb_dj_id"), ref}});
+    order(13, QStringLiteral("u"));
+    QVERIFY(OrderMerge::merge(12, {13}, unprinted()).done);
+    QCOMPARE(state(12), QStringLiteral("2||13|0|r/s/u"));
+
+    // A main of the list the import added a line to ("t") keeps that line.
+    order(30, lines("m/k/t"), {{QStringLiteral("dj_type"), 1}, {QStringLiteral("hb_dj_id"), QStringLiteral("|31")}});
+    order(31, QStringLiteral("k"), {{QStringLiteral("dj_type"), -1}, {QStringLiteral("hb_dj_id"), QStringLiteral("30")}});
+    QVERIFY(OrderMerge::split(30).done);
+    QCOMPARE(state(30), QStringLiteral("0||1|m/t"));
+    QCOMPARE(state(31), QStringLiteral("0||1|k"));
+    QCOMPARE(state(2), QStringLiteral("-1|7|0|x"));
 }
 
 void TestMerge::failureHalfwayChangesNothing()

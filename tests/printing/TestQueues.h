@@ -213,6 +213,9 @@ public:
             "[ -n \"${VQPO_CUPSD_PID:-}\" ] && [ -n \"${CUPS_SERVER:-}\" ] || exit 1\n"
             "printf '%s\\n%s\\n%s\\n' \"$VQPO_CUPSD_PID\" \"$CUPS_SERVER\" \"$VQPO_CUPS_DIR\"\n"
             "while read -r line; do\n"
+            "  if [ \"$line\" = end ]; then\n"
+            "    kill -KILL \"$VQPO_CUPSD_PID\"; wait \"$VQPO_CUPSD_PID\"; echo ended; continue\n"
+            "  fi\n"
             "  [ \"$line\" = stop ] || continue\n"
             "  kill -STOP \"$VQPO_CUPSD_PID\"; echo stopped\n"
             "  read -r -t 60 _\n"
@@ -272,6 +275,12 @@ public:
     {
         m_shell.write("\n");
         return readLine() == u"resumed";
+    }
+    // Kills the scheduler, as a crash does: from then on no call reaches it.
+    bool end()
+    {
+        m_shell.write("end\n");
+        return readLine() == u"ended";
     }
     // Whether the scheduler's process is stopped now.
     bool isStopped() const

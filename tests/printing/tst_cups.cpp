@@ -345,6 +345,7 @@ void TstCups::callsEndWhileTheSchedulerIsStopped()
         QVERIFY2(!call(), name);
         QVERIFY2(own.isStopped(), qPrintable(QStringLiteral("%1 answered only once the scheduler went on").arg(QLatin1String(name))));
         QVERIFY2(Cups::lastCallTimedOut(), name);
+        QVERIFY2(Cups::lastCallUnanswered(), name);
         QCOMPARE(Cups::lastError(), int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
     }
 
@@ -357,6 +358,18 @@ void TstCups::callsEndWhileTheSchedulerIsStopped()
     // (The cancel given up above may have reached the scheduler once it went on.)
     Cups::cancelJob(queue, job);
     QCOMPARE(TestQueues::waitForEnd(job), JobState::Cancelled);
+
+    // An answer about a printer is not taken for no answer.
+    QVERIFY(!Cups::hasPrinter(QStringLiteral("VqpoNoSuchQueue")));
+    QVERIFY(!Cups::lastCallUnanswered());
+
+    // A scheduler that is gone answers nothing either: each call says so, as one that got no
+    // answer, not as an answer about the printer.
+    QVERIFY(own.end());
+    for (const auto &[name, call] : calls) {
+        QVERIFY2(!call(), name);
+        QVERIFY2(Cups::lastCallUnanswered(), name);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstCups)

@@ -297,6 +297,7 @@ void TstPrintRun::waybillRunOf25()
     m_main->options.setHeightScale(QStringLiteral("1.02"));
     const int before = TestQueues::lastJobId();
     m_run->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_run->isChecking(), TestWait::Ceiling);
     QVERIFY(m_main->messages.isEmpty());
     QVERIFY(m_run->isRunning());
     QCOMPARE(m_run->Print_DJ, -57);
@@ -352,6 +353,7 @@ void TstPrintRun::copiesAndCourierChange()
     m_main->options.setCopies(QStringLiteral("3"));
     const int before = TestQueues::lastJobId();
     m_run->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_run->isChecking(), TestWait::Ceiling);
     QVERIFY(waitForEnd(*m_run, 30000));
     const QList<Cups::Job> jobs = TestQueues::jobsSince(before);
     QStringList titles;
@@ -374,6 +376,7 @@ void TstPrintRun::heldJobWaitsAndBooksNothing()
     usePrinter(TestQueues::Hold);
     QVERIFY(TestQueues::stop(TestQueues::Hold));
     m_run->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_run->isChecking(), TestWait::Ceiling);
     QVERIFY(m_run->isRunning());
     // The run has read the held queue a few times since it sent the first waybill (the spy
     // counts a tick of the poll once the run has handled it).
@@ -398,6 +401,7 @@ void TstPrintRun::cancelledJobStopsTheRun()
     usePrinter(TestQueues::Hold);
     QVERIFY(TestQueues::stop(TestQueues::Hold));
     m_run->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_run->isChecking(), TestWait::Ceiling);
     QTRY_COMPARE_WITH_TIMEOUT(m_run->sentJobs().size(), 1, TestWait::Ceiling);
     // The run has seen its job waiting before it is cancelled.
     QSignalSpy polls(m_run->Timer_PrintStatus, &VbTimer::Timer);
@@ -423,6 +427,7 @@ void TstPrintRun::unreadableQueueKeepsWaiting()
     addOrders(2);
     usePrinter(queue);
     m_run->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_run->isChecking(), TestWait::Ceiling);
     QVERIFY(m_run->isRunning());
     QTRY_COMPARE_WITH_TIMEOUT(m_run->sentJobs().size(), 1, TestWait::Ceiling);
     QVERIFY(TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
@@ -441,6 +446,7 @@ void TstPrintRun::firstWaybillGuide()
     m_main->flags[5] = QStringLiteral("0");
     const int before = TestQueues::lastJobId();
     m_run->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_run->isChecking(), TestWait::Ceiling);
     QVERIFY(waitForEnd(*m_run, TestWait::Ceiling));
     QCOMPARE(m_main->messages.size(), 1);
     QCOMPARE(m_main->messages.at(0),
@@ -466,6 +472,7 @@ void TstPrintRun::slotOfAnotherOrderIsNotPrinted()
     m_main->unfinished << QStringLiteral("2");
     const int before = TestQueues::lastJobId();
     m_run->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_run->isChecking(), TestWait::Ceiling);
     QVERIFY(waitForEnd(*m_run, TestWait::Ceiling));
     QCOMPARE(m_main->messages,
              QStringList{PrintRun::slotMismatchMessage(QStringLiteral("淘宝:2")) + QStringLiteral("|48|Velto打单")});
@@ -523,6 +530,7 @@ void TstPrintRun::deliveryNoteRun()
     useNotePrinter(QStringLiteral("A5|148|210|8391|11906|2|3|2"));
     const int before = TestQueues::lastJobId();
     m_run->Print_check(8);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_run->isChecking(), TestWait::Ceiling);
     QVERIFY(m_main->messages.isEmpty());
     QVERIFY(m_run->isRunning());
     QCOMPARE(m_main->paper.size(), 8);
@@ -581,6 +589,7 @@ void TstPrintRun::deliveryNotePaperShiftTooLarge()
     useNotePrinter(QStringLiteral("A4|210|297|11904|16840|100.5|0|1"));
     const int before = TestQueues::lastJobId();
     m_run->Print_check(8);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_run->isChecking(), TestWait::Ceiling);
     QVERIFY(waitForEnd(*m_run, TestWait::Ceiling));
     QCOMPARE(m_main->messages, QStringList{QStringLiteral("请再设置菜单中设置发货单纸张！|48|Velto打单")});
     QCOMPARE(TestQueues::jobsSince(before).size(), 0);

@@ -301,12 +301,9 @@ void OrderStore::storeOrder(QStringList &F)
         limited("buy_address_sheng", F[8]);
         limited("buy_address_shi", F[9]);
         limited("buy_address_xian", F[10]);
-        if (!F[10].isEmpty()) {
-            if (!F[10].contains(QStringLiteral("区")))
-                row.text(QStringLiteral("buy_end"), F[10], 0);
-            else if (!F[9].isEmpty())
-                row.text(QStringLiteral("buy_end"), F[9], 0);
-        }
+        const QString endPlace = AreaTable::endPlaceOf(F[9], F[10]);
+        if (!endPlace.isEmpty())
+            row.text(QStringLiteral("buy_end"), endPlace, 0);
     }
     row.set(QStringLiteral("buy_goods"), F[12]);
     QString message = F[13];

@@ -1,5 +1,6 @@
 #include "delivery_note/widgets/Form_fh_set.h"
 
+#include "common/WholeFile.h"
 #include "delivery_note/widgets/DeliveryNotes.h"
 #include "delivery_note/FaHuoSet.h"
 #include "delivery_note/NoteMeasure.h"
@@ -418,6 +419,10 @@ void Form_fh_set::Command_save_Click()
     }
     const QString key = Label_fahuo_m->property("Tag").toString();
     const QString format = m_model.build(t);
+    // A full disk is told with the failure, in one box.
+    DiskFullNotice diskFull([this](const QString &message) {
+        m_shell.msgBox(QStringLiteral("发货单设置保存失败！\r\n") + message, MsgBoxStyle::Exclamation, SetTitle);
+    });
     switch (m_notes.FH_set_save(key, format)) {
     case DeliveryNotes::Stored::Yes:
         break;
@@ -427,7 +432,10 @@ void Form_fh_set::Command_save_Click()
                        MsgBoxStyle::Exclamation, SetTitle);
         return;
     case DeliveryNotes::Stored::Failed:
-        m_shell.msgBox(QStringLiteral("发货单设置保存失败！"), MsgBoxStyle::Exclamation, SetTitle);
+        if (diskFull.seen())
+            diskFull.tellNow();
+        else
+            m_shell.msgBox(QStringLiteral("发货单设置保存失败！"), MsgBoxStyle::Exclamation, SetTitle);
         return;
     }
     m_shell.msgBox(QStringLiteral("保存成功！"), MsgBoxStyle::Exclamation, SetTitle);

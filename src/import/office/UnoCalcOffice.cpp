@@ -14,7 +14,6 @@
 #include <rtl/bootstrap.hxx>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -284,8 +283,7 @@ bool UnoCalcOffice::ensureRunning(QString *why)
     }
 
     // One pipe name per profile: an office left running on this profile is reached again.
-    const QByteArray digest = QCryptographicHash::hash(d.office.profileUrl.toUtf8(), QCryptographicHash::Md5).toHex().left(16);
-    const QString pipe = QStringLiteral("vqpo-") + QString::fromLatin1(digest);
+    const QString pipe = OfficeProfile::pipeName(d.office.profileUrl);
     const QString connect = QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe);
 
     uno::Reference<bridge::XUnoUrlResolver> resolver;

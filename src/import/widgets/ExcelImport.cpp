@@ -19,6 +19,8 @@
 #include "ui/MsgBoxStyle.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -347,6 +349,14 @@ void ExcelImport::Excel_Import()
 
     if (!Excel_Close_Running(s.Excel_Path))
         return;
+    // An office that ends in the middle of the run (killed, crashed) is told as such: it had
+    // started, and the run stores nothing.
+    const bool officeWasUp = CalcOffice::instance().isConnected();
+    const auto officeEnded = [&](const QString &why) {
+        Err_Log(QStringLiteral("xls3"), CalcWorkbook::AutomationError, why);
+        m_shell.msgBox(QStringLiteral("LibreOffice意外结束，没有提取任何订单：\r\n") + s.Excel_Path,
+                       MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, Form_Excel::title());
+    };
     std::optional<InputHold> hold(std::in_place);
     CalcOffice::instance().setWaitHook([&] { hold->pump(); });
     CalcWorkbook::Opened result = CalcWorkbook::Opened::Failed;
@@ -355,13 +365,22 @@ void ExcelImport::Excel_Import()
     CalcOffice::instance().setWaitHook({});
     if (!s.Excel_Book) {
         hold.reset();
-        reportOpenFailure(static_cast<int>(result), reason);
+        if (result == CalcWorkbook::Opened::NoOffice && officeWasUp)
+            officeEnded(reason);
+        else
+            reportOpenFailure(static_cast<int>(result), reason);
         return;
     }
     s.Excel_Engine = QStringLiteral("LibreOffice");
     CalcWorkbook &book = *s.Excel_Book;
     bool sheetThere = false;
     quietTrap([&] { sheetThere = book.hasSheet(s.Excel_Sheet_Name); });
+    if (!sheetThere && !CalcOffice::instance().isConnected()) {
+        hold.reset();
+        closeBook(false);
+        officeEnded(QStringLiteral("office gone"));
+        return;
+    }
     if (!sheetThere) {
         hold.reset();
         closeBook();
@@ -407,6 +426,10 @@ void ExcelImport::Excel_Import()
             panel->hide();
         closeBook(false);
         hold.reset();
+        if (!CalcOffice::instance().isConnected()) {
+            officeEnded(failure);
+            return;
+        }
         Err_Log(QStringLiteral("xls3"), CalcWorkbook::AutomationError, failure);
         m_shell.msgBox(QStringLiteral("读取Excel文件时出错，没有提取任何订单：\r\n") + s.Excel_Path,
                        MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, Form_Excel::title());
@@ -432,6 +455,11 @@ void ExcelImport::Excel_Import()
     bool storedAll = false;
     try {
         importer.begin();
+        // Inside the run's transaction the windows only paint: the work of a timer or a signal
+        // (a print run booking its printed order, say) waits until the orders are stored, as
+        // it would otherwise land in this transaction or fail to open its own.
+        QElapsedTimer sincePaint;
+        sincePaint.start();
         for (qsizetype i = 0; i < records.size(); ++i) {
             importer.store(std::max(firstRow, 1) + static_cast<int>(i), records[i]);
             if (panel && (i % 64 == 0 || i + 1 == records.size())) {
@@ -440,7 +468,10 @@ void ExcelImport::Excel_Import()
                 panel->Label_hb_zs->setText(QString::number(importer.merged()));
                 panel->Label_dd_zs->setText(QString::number(importer.lost()));
             }
-            hold->pump();
+            if (sincePaint.elapsed() >= 50) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+                sincePaint.restart();
+            }
         }
         importer.commit();
         storedAll = true;
@@ -483,14 +514,18 @@ void ExcelImport::Excel_Import()
 
     quietTrap([&] { m_host.setNoticeLine(OrderTotals::line()); });
     quietTrap([&] { m_host.listAllOrders(); });
-    // Rows whose orders were stored before are counted apart, as a capture counts them.
-    const QString repeats =
-        importer.repeats() > 0 ? QStringLiteral("，重复订单%1个").arg(importer.repeats()) : QString();
+    // Rows whose orders were stored before are counted apart, as a capture counts them, and so
+    // are the rows that went into no order (goods without an order to go with).
+    QString apart;
+    if (importer.repeats() > 0)
+        apart += QStringLiteral("，重复订单%1个").arg(importer.repeats());
+    if (importer.lost() > 0)
+        apart += QStringLiteral("，丢失订单%1个").arg(importer.lost());
     m_host.showResult(QStringLiteral("提示:Excedl中共有订单%1个，实提订单%2个，合并订单%3个%4。  ")
                           .arg(orderCount)
                           .arg(importer.stored())
                           .arg(importer.merged())
-                          .arg(repeats),
+                          .arg(apart),
                       5000);
     emit importDone();
 }

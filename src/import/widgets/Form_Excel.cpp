@@ -12,7 +12,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QAbstractItemView>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,9 +111,16 @@ Form_Excel::Form_Excel(ExcelImport &import, MainShell &shell, QWidget *parent)
         Combo_Excel[i]->setInsertPolicy(QComboBox::NoInsert);
         Combo_Excel[i]->setMaxVisibleItems(20);
         Combo_Excel[i]->installEventFilter(this);
+        // After the list's own filters, so that this one sees a choice first.
+        Combo_Excel[i]->view()->installEventFilter(this);
+        Combo_Excel[i]->view()->viewport()->installEventFilter(this);
         Twips::setGeometry(Combo_Excel[i], 2220, top - 30, 2400, 330);
-        connect(Combo_Excel[i], &QComboBox::activated, this,
-                [this, i](int index) { Combo_Excel_Click(i, Combo_Excel[i]->itemText(index)); });
+        connect(Combo_Excel[i], &QComboBox::activated, this, [this, i](int index) {
+            const bool chosen = m_listChoice == i;
+            m_listChoice = -1;
+            if (chosen)
+                Combo_Excel_Click(i, Combo_Excel[i]->itemText(index));
+        });
 
         Combo_Excel_label[i] = makeLabel(Frame_tq, arrayName("Combo_Excel_label", i), QString());
         Combo_Excel_label[i]->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #b8c4d4; "
@@ -253,6 +262,15 @@ bool Form_Excel::eventFilter(QObject *watched, QEvent *event)
         for (int i = 0; i < ColumnMap::Rows; ++i)
             if (watched == Combo_Excel[i])
                 Combo_Excel_GotFocus(i);
+    }
+    const bool pick = event->type() == QEvent::MouseButtonRelease ||
+                      (event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter));
+    if (pick) {
+        for (int i = 0; i < ColumnMap::Rows; ++i)
+            if (watched == Combo_Excel[i]->view() || watched == Combo_Excel[i]->view()->viewport())
+                m_listChoice = i;
     }
     return QWidget::eventFilter(watched, event);
 }

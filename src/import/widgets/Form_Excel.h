@@ -60,6 +60,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The mapping box whose list the user just chose from (-1: none). A box also reports its
+    // text as chosen when Enter is pressed in it or it is left (the text of a restored map
+    // included): only a choice from its list maps a column.
+    int m_listChoice = -1;
     bool isUnset(int row) const;
     void refuse(const QString &message);
 

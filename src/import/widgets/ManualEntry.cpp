@@ -1,11 +1,11 @@
 #include "import/widgets/ManualEntry.h"
 
-#include "capture/AreaTable.h"
 #include "common/ErrLog.h"
 #include "common/Recordset.h"
 #include "common/Vb.h"
-#include "import/widgets/Form_sglr.h"
+#include "import/EntryAddress.h"
 #include "import/ManualEntryHost.h"
+#include "import/widgets/Form_sglr.h"
 #include "orders/ContentsNames.h"
 #include "orders/OrderListAccess.h"
 #include "orders/OrderRecord.h"
@@ -122,25 +122,28 @@ void ManualEntry::addinfo()
         const QString goods = f->goodsText();
         const QString contents = Njpm_ForOrder(sender, goods);
 
+        // The address is split when no region was typed (or the regions an earlier split filled
+        // in belong to another address); the window then shows the parts.
+        EntryAddress::Boxes boxes{f->Text_buy_address_sheng->text(), f->Text_buy_address_shi->text(),
+                                  f->Text_buy_address_xian->text(), f->Text_buy_address_NEW->text()};
+        const QString destination = m_address.settle(boxes, m_host.areaTable());
+        for (auto [box, text] :
+             {std::pair{f->Text_buy_address_sheng, &boxes.province}, std::pair{f->Text_buy_address_shi, &boxes.city},
+              std::pair{f->Text_buy_address_xian, &boxes.county}, std::pair{f->Text_buy_address_NEW, &boxes.address}}) {
+            if (box->text() != *text)
+                box->setText(*text);
+        }
+        // An empty destination box takes the one of the address, as a captured order's does.
+        QString endPlace = f->Text_end->text();
+        if (Vb::Trim(endPlace).isEmpty())
+            endPlace = destination;
+
+        // The courier plan reads the address as split.
         QString courier = Vb::Trim(f->Combo_kdgs->currentText());
         if (courier.isEmpty()) {
             QString message;
-            courier = m_host.KDFA(message, f->Text_end->text() + f->Text_buy_address_NEW->text());
-        }
-
-        // The address is split only when no region was typed; the window then shows the parts.
-        QString province = Vb::Trim(f->Text_buy_address_sheng->text());
-        QString city = Vb::Trim(f->Text_buy_address_shi->text());
-        QString county = Vb::Trim(f->Text_buy_address_xian->text());
-        if (province.isEmpty() && city.isEmpty() && county.isEmpty()) {
-            QString address = f->Text_buy_address_NEW->text();
-            QString endPlace;
-            if (const AreaTable *areas = m_host.areaTable())
-                areas->Address_Split(address, province, city, county, endPlace);
-            f->Text_buy_address_sheng->setText(province);
-            f->Text_buy_address_shi->setText(city);
-            f->Text_buy_address_xian->setText(county);
-            f->Text_buy_address_NEW->setText(address);
+            courier =
+                m_host.KDFA(message, f->Text_end->text() + boxes.province + boxes.city + boxes.county + boxes.address);
         }
 
         const std::array<Value, 16> values{{
@@ -156,7 +159,7 @@ void ManualEntry::addinfo()
             {"buy_address_sheng", f->Text_buy_address_sheng->text(), "收件省份"},
             {"buy_address_shi", f->Text_buy_address_shi->text(), "收货市"},
             {"buy_address_xian", f->Text_buy_address_xian->text(), "收货区"},
-            {"buy_end", f->Text_end->text(), "终到地"},
+            {"buy_end", endPlace, "终到地"},
             {"buy_address", f->Text_buy_address_NEW->text(), "收货详址"},
             {"wuliu_code", f->Text_order_wuliu_code->text(), "快递单号"},
             {"buy_goods", goods, "商品内容"},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/EntryAddress.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -27,7 +29,8 @@ public:
     void Menu_manual_entry();
 
     // Stores the order typed into the entry window as a new order (addinfo): the sender, buyer,
-    // address (split when no region is typed), courier (the courier plan's when none is chosen),
+    // address (split when no region is typed, see EntryAddress), destination (the address's when
+    // none is typed), courier (the courier plan's for the split address when none is chosen),
     // contents name and goods. Every value is checked against its column first: a value that
     // does not fit brings the entry window back with a message naming the field and its limit,
     // and nothing is stored. A list narrowed to one seller shows every seller afterwards; the
@@ -42,4 +45,6 @@ private:
     ManualEntryHost &m_host;
     OrderListAccess &m_list;
     QPointer<Form_sglr> m_form;
+    // What the last split put into the entry window's address boxes.
+    EntryAddress m_address;
 };

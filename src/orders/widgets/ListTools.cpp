@@ -436,7 +436,7 @@ void ListTools::Menu_delete()
         dropFromChosen(deleted);
         showCurrentPage();
         if (!deleted.isEmpty())
-            m_list.host().ordersDeleted();
+            m_list.host().orderCountChanged();
     });
 }
 
@@ -462,7 +462,7 @@ void ListTools::Command_delete_ts_Click(int index)
         m_list.reopenListQuery();
         showCurrentPage();
         if (!deleted.isEmpty())
-            m_list.host().ordersDeleted();
+            m_list.host().orderCountChanged();
     });
 }
 

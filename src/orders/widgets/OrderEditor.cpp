@@ -400,6 +400,8 @@ void OrderEditor::editinfo(const QString &orderId)
         // on showing what is stored.
         if (!trap("178", [&] { EditFields::store(id, values); })) {
             showStoredValues(orderId);
+            // What the user typed stays in the editors for another try (a full disk freed).
+            reopenEdit(orderId, -1);
             return;
         }
         const int shown = rowShowing(orderId);
@@ -418,6 +420,8 @@ void OrderEditor::reopenEdit(const QString &orderId, int field)
         return;
     const bool fromAddressButton = m_buttons[row].S->tag() == AddressButtonTag;
     enterEditMode(row, fromAddressButton, false);
+    if (field < 0)
+        return;
     QWidget *e = m_editors.at(field);
     e->setFocus();
     if (auto *line = qobject_cast<QLineEdit *>(e))

@@ -93,7 +93,7 @@ private:
     // refill false: the editors keep what they hold (an edit opened again after a refused save).
     void enterEditMode(int row, bool fromAddressButton, bool refill = true);
     // The edit of the order opens again on the row that shows it, the editors as they are, the
-    // pointer in the editor of `field`.
+    // pointer in the editor of `field` (-1: where it is).
     void reopenEdit(const QString &orderId, int field);
     // Leaves edit mode on the row: "保存" hidden, the button that started it shown again, the
     // edit panel parked. Returns the id it was editing.

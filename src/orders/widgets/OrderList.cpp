@@ -153,6 +153,8 @@ void OrderList::reopenListQuery()
     }
     rs.Open(m_state.List_where.listQuery(), m_state.List_where.values());
     rs.setPageSize(ListPage::PageSize);
+    // Orders stored by hand or by a capture are counted in the totals the notice line shows.
+    quietTrap([&] { m_host.orderCountChanged(); });
 }
 
 void OrderList::showinfo(int page)
@@ -327,6 +329,18 @@ void OrderList::refreshMarks(int row)
         QSqlQuery q = Database::query(QStringLiteral("select kd_sign, fh_sign from order_data where id = ?"), {id});
         if (q.next())
             panel->setMarks(q.value(0), q.value(1));
+    }
+}
+
+void OrderList::showTicks()
+{
+    for (int i = 0; i < ListDisplay::Rows; ++i) {
+        OrderRowPanel *panel = m_display.row(i);
+        const QString id = panel->tag();
+        if (id.isEmpty())
+            continue;
+        const QSignalBlocker quiet(panel->Check_select);
+        panel->Check_select->setChecked(isChosen(m_state.Select_ids, id));
     }
 }
 

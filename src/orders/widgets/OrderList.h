@@ -61,6 +61,7 @@ public:
     // The print marks of a row on view (every row for -1), read again from the database: a
     // print run shows what it booked without drawing the page again.
     void refreshMarks(int row = -1) override;
+    void showTicks() override;
     // The data view's look, without a re-query: the tab strip on 数据视图, the rows' button
     // strips shown, the print progress hidden (a list drawn in data rows by a caller that does
     // not switch views, such as the end of an import).

@@ -13,6 +13,9 @@
 #include "printing/PrintSetHost.h"
 #include "printing/PrinterSettings.h"
 #include "printing/PrinterSetup.h"
+#include "printing/QueueReader.h"
+#include "printing/SpoolerThread.h"
+#include "printing/widgets/PrintRun.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/DialogPlace.h"
@@ -29,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 namespace {
 
@@ -88,6 +92,7 @@ Form_PrintSet::Form_PrintSet(MainShell &shell, PrintSetHost &host, PrintOptions 
 {
     setObjectName(QStringLiteral("Form_PrintSet"));
     setWindowTitle(QStringLiteral("Velto打单-打印机设置"));
+    m_spooler = new SpoolerThread(QueueReader::TimeoutMs, this);
     build();
     DialogPlace::attach(this);
     connect(&m_options, &PrintOptions::waybillPrinterChanged, Print_kd_Default_Text, &QLabel::setText);
@@ -285,13 +290,11 @@ void Form_PrintSet::ensureLoaded()
 void Form_PrintSet::load()
 {
     m_loaded = true;
+    m_printersRead = false;
     resetControls();
-    quietTrap([&] { Print_kd_Default_Text->setProperty("loadDefault", Cups::defaultPrinter()); });
     m_options.ensureLoaded();
     Print_kd_Default_Text->setText(m_options.waybillPrinter());
     showOffsets();
-    List_print_kd->clear();
-    List_print_kd->addItems(Cups::printerNames());
     Fill_printer_lists();
     Command_kd_qh_Click();
     Combo_fh_papersize->addItems(PrinterSettings::offeredPapers());
@@ -306,14 +309,96 @@ void Form_PrintSet::load()
 void Form_PrintSet::Load_kd_set()
 {
     m_options.load();
-    List_print_kd->clear();
-    List_print_kd->addItems(Cups::printerNames());
+    showPrinterLists();
+    readPrinters();
 }
 
 void Form_PrintSet::Fill_printer_lists()
 {
+    showPrinterLists();
+    readPrinters();
+}
+
+void Form_PrintSet::readPrinters()
+{
+    if (m_printersAsked)
+        return;
+    m_printersAsked = true;
+    struct Read
+    {
+        QStringList names;
+        QString defaultPrinter;
+        bool answered = true;
+    };
+    m_spooler->call(
+        this,
+        [] {
+            Read r;
+            r.names = Cups::printerNames();
+            if (r.names.isEmpty() && Cups::lastCallUnanswered()) {
+                r.answered = false;
+                return r;
+            }
+            r.defaultPrinter = Cups::defaultPrinter();
+            r.answered = !(r.defaultPrinter.isEmpty() && Cups::lastCallUnanswered());
+            return r;
+        },
+        [this](const Read &r) { printersAnswered(r.names, r.defaultPrinter, r.answered); });
+}
+
+void Form_PrintSet::printersAnswered(const QStringList &names, const QString &defaultPrinter, bool answered)
+{
+    m_printersAsked = false;
+    if (answered) {
+        m_printers = names;
+        m_defaultPrinter = defaultPrinter;
+        // The default printer at loading, which the guide compares the pick with.
+        if (!m_printersRead)
+            Print_kd_Default_Text->setProperty("loadDefault", defaultPrinter);
+        m_printersRead = true;
+        showPrinterLists();
+    }
+    if (std::exchange(m_saveWhenRead, false)) {
+        if (answered)
+            Print_set_save_Command_Click();
+        else
+            refusal(PrintRun::noAnswerText() + QStringLiteral("！") + kCrLf + QStringLiteral("请检查打印服务后再来设置！"),
+                    kTitle);
+    }
+}
+
+void Form_PrintSet::showPrinterLists()
+{
+    const QString kd = kdListText();
+    List_print_kd->clear();
+    List_print_kd->addItems(m_printers);
+    setKdListText(kd);
+    const QString fh = List_print_fh->currentText();
     List_print_fh->clear();
-    List_print_fh->addItems(Cups::printerNames());
+    List_print_fh->addItems(m_printers);
+    List_print_fh->setEditText(fh);
+}
+
+void Form_PrintSet::makeDefault(const QString &name)
+{
+    struct Made
+    {
+        bool ok = false;
+        int number = 0;
+        QString error;
+    };
+    m_spooler->call(
+        this,
+        [name] {
+            Made m;
+            m.ok = Cups::setDefaultPrinter(name, &m.error);
+            m.number = Cups::lastError();
+            return m;
+        },
+        [this](const Made &m) {
+            if (!m.ok)
+                showDefaultPrinterFailure(m_shell, m.number, m.error);
+        });
 }
 
 void Form_PrintSet::readOffsets()
@@ -452,8 +537,8 @@ void Form_PrintSet::Command_kd_qh_Click()
     showWaybillPage();
     quietTrap([&] { readOffsets(); });
     quietTrap([&] {
-        List_print_kd->clear();
-        List_print_kd->addItems(Cups::printerNames());
+        showPrinterLists();
+        readPrinters();
     });
     setKdListText(m_options.waybillPrinter());
 }
@@ -461,8 +546,8 @@ void Form_PrintSet::Command_kd_qh_Click()
 void Form_PrintSet::List_print_kd_Click()
 {
     const QString picked = kdListText();
-    if (Cups::printerNames().contains(picked)) {
-        SetDefaultPrinter(m_shell, picked);
+    if (m_printers.contains(picked)) {
+        makeDefault(picked);
         writeOrSay(ProgramFolder::file(StartupFiles::KdDefaultFile), picked);
         m_options.setWaybillPrinter(picked);
         Print_kd_set_Frame->setTitle(QStringLiteral("打印机 ") + picked + QStringLiteral(" 打印内容偏移设置"));
@@ -487,8 +572,14 @@ void Form_PrintSet::Print_set_save_Command_Click()
         m_checking = false;
     }
     QString name = m_options.waybillPrinter();
+    if (name.isEmpty() && !m_printersRead) {
+        // The default printer is not known yet: the save goes on once the print service answers.
+        m_saveWhenRead = true;
+        readPrinters();
+        return;
+    }
     if (name.isEmpty())
-        name = Cups::defaultPrinter();
+        name = m_defaultPrinter;
     if (name.isEmpty()) {
         refusal(QStringLiteral("您没有安装打印机!安装之后再来设置！"), kTitle);
         return;
@@ -612,9 +703,9 @@ void Form_PrintSet::Command_fh_qh_Click()
 void Form_PrintSet::List_print_fh_Click()
 {
     const QString picked = List_print_fh->currentText();
-    if (!Cups::printerNames().contains(picked))
+    if (!m_printers.contains(picked))
         return;
-    SetDefaultPrinter(m_shell, picked);
+    makeDefault(picked);
     if (!writeOrSay(ProgramFolder::file(kFhPrinterFile), picked))
         return;
     Print_fh_Default_Text->setText(picked);

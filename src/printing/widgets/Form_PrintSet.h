@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -15,6 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class SpoolerThread;
 struct WriteFailure;
 
 // The printer dialog (window title "Velto打单-打印机设置"): the waybill printer with its offsets
@@ -23,7 +25,9 @@ struct WriteFailure;
 //
 // The waybill page shows and edits the print options' waybill printer (`Print_kd_Default_Text`)
 // and its offsets, in twips (`Print_DJ_Text`, `Print_BJ_Text`, hidden) and in millimetres; a
-// change made elsewhere (the offset adjustment) shows here too. `ensureLoaded()` loads the
+// change made elsewhere (the offset adjustment) shows here too. The printers and the default
+// printer are read off the window's thread, and the lists show them once the print service has
+// answered; a printer picked becomes the default there too. `ensureLoaded()` loads the
 // dialog (hidden) on first use and again after the close box unloaded it; the close box also
 // has the options read from the files again at their next use.
 class Form_PrintSet : public QWidget
@@ -68,6 +72,9 @@ public:
 
     // The waybill printer the page shows.
     QString waybillPrinter() const;
+    // Whether the lists show the printers the print service named since the dialog was loaded
+    // (false while it has not answered).
+    bool printersRead() const { return m_printersRead; }
 
     // Opened by the settings menu: shown on the page that was shown last.
     void open();
@@ -113,6 +120,14 @@ private:
     // the dialog itself writes them: the millimetres stay as the user typed them).
     void showOffsets();
     void markTab(bool waybill);
+    // Asks the print service for its printers and the default; the lists show them when it
+    // answers.
+    void readPrinters();
+    void printersAnswered(const QStringList &names, const QString &defaultPrinter, bool answered);
+    // The lists of printers as last read, each keeping the name it shows.
+    void showPrinterLists();
+    // Makes the picked printer the default, off the window's thread; a failure shows its message.
+    void makeDefault(const QString &name);
     void refusal(const QString &text, const QString &title);
     bool writeOrSay(const QString &path, const QString &line);
     // Tells that a settings file was not saved: the disk is full, or the file cannot be written.
@@ -122,6 +137,12 @@ private:
     PrintSetHost &m_host;
     PrintOptions &m_options;
     bool m_loaded = false;
+    SpoolerThread *m_spooler = nullptr;
+    QStringList m_printers;     // as the print service named them last
+    QString m_defaultPrinter;   // its default printer then
+    bool m_printersRead = false; // it has answered since the dialog was loaded
+    bool m_printersAsked = false; // a read is under way
+    bool m_saveWhenRead = false;  // the waybill page's save waits for the default printer
     bool m_checking = false;
     bool m_writing = false;
     QString m_kdListText;

@@ -1,5 +1,6 @@
 #include "printing/widgets/PrintRun.h"
 
+#include "common/DbError.h"
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
@@ -14,6 +15,7 @@
 #include "printing/OffsetsFile.h"
 #include "printing/PrintOptions.h"
 #include "printing/QueueReader.h"
+#include "printing/SpoolerThread.h"
 #include "printing/widgets/PrintProgress.h"
 #include "printing/PrinterSettings.h"
 #include "printing/PrintingHost.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -76,15 +79,23 @@ PrintRun::PrintRun(MainShell &shell, PrintingHost &host, PrintOptions &options, 
     connect(m_watch, &QTimer::timeout, this, &PrintRun::watchTick);
     m_reader = new QueueReader(this);
     connect(m_reader, &QueueReader::answered, this, &PrintRun::queueAnswered);
-    m_printer->setDocumentSink(
-        [this](const QByteArray &pdf, const Cups::Paper &paper, QString *error) { return sendDocument(pdf, paper, error); });
+    // A document drawn waits until its order is drawn whole; then they go to the queue together.
+    m_printer->setDocumentSink([this](const QByteArray &pdf, const Cups::Paper &paper, QString *) {
+        m_drawn.append({pdf, paper});
+        return true;
+    });
 }
 
 PrintRun::~PrintRun() = default;
 
+SpoolerThread &PrintRun::spooler()
+{
+    return m_reader->spooler();
+}
+
 bool PrintRun::isRunning() const
 {
-    return Timer_PrintStatus->Interval() != 0;
+    return Timer_PrintStatus->Interval() != 0 || m_sending;
 }
 
 PrintedDocument PrintRun::lastDocument() const
@@ -104,6 +115,12 @@ QString PrintRun::jobFailedMessage(const QString &job, const QString &orderSign,
            QStringLiteral("订单[") + orderSign + QStringLiteral("]没有标记为已打印，打印已停止。");
 }
 
+QString PrintRun::notBookedMessage(const QString &job, const QString &orderSign)
+{
+    return QStringLiteral("打印任务[") + job + QStringLiteral("]已打印，但订单[") + orderSign +
+           QStringLiteral("]没能标记为已打印，打印已停止。");
+}
+
 QString PrintRun::slotMismatchMessage(const QString &orderSign)
 {
     return QStringLiteral("订单[") + orderSign + QStringLiteral("]的预览还没有生成，不能打印。") + kRunCrLf +
@@ -118,6 +135,11 @@ QString PrintRun::queueUnreadableText(const QString &status)
 QString PrintRun::noAnswerText()
 {
     return QStringLiteral("打印服务没有回应");
+}
+
+QString PrintRun::noAnswerWaitText()
+{
+    return QStringLiteral("等待中：") + noAnswerText();
 }
 
 QString PrintRun::sendFailedText(const QString &reason)
@@ -137,13 +159,84 @@ QString PrintRun::finishedText(int total)
 
 // ---- readiness check ------------------------------------------------------------------------
 
+PrintRun::SpoolerReading PrintRun::readSpooler(const SpoolerQuestion &question)
+{
+    SpoolerReading r;
+    r.question = question;
+    // Each read needs the one before; none is made once the print service has not answered.
+    r.defaultPrinter = Cups::defaultPrinter();
+    if (r.defaultPrinter.isEmpty() && Cups::lastCallUnanswered())
+        return r;
+    r.answered = SpoolerReading::Default;
+    if (!question.chosen.isEmpty()) {
+        r.chosenInstalled = Cups::hasPrinter(question.chosen);
+        if (!r.chosenInstalled && Cups::lastCallUnanswered())
+            return r;
+    }
+    r.answered = SpoolerReading::Chosen;
+    // The queue the check reads: the note printer, the chosen waybill printer when it is
+    // installed, else the default.
+    r.queuePrinter = question.notes         ? question.notePrinter
+                     : !question.chosenFile ? r.defaultPrinter
+                     : r.chosenInstalled    ? question.chosen
+                                            : QString();
+    QString info;
+    r.status = CheckPrinter(r.queuePrinter, info, r.jobs);
+    if (r.status != PrinterStatus::Retrieved && Cups::lastCallUnanswered())
+        return r;
+    r.answered = SpoolerReading::Queue;
+    return r;
+}
+
+QString PrintRun::noServiceMessage()
+{
+    return noAnswerText() + QStringLiteral("！") + kRunCrLf + QStringLiteral("请检查打印服务后再打单！");
+}
+
 void PrintRun::Print_check(int kind)
 {
-    bool started = false;
+    // A check under way: a second click waits for it.
+    if (m_checking)
+        return;
+    SpoolerQuestion q;
     trap("120", [&] {
         m_host.hideHelpTip();
         m_shell.switchView(kind == 2 ? 1 : 2);
+        // What the check needs of the spooler is read off the window's thread first; the files
+        // are read again, with their errors, by the check itself.
+        q.notes = m_shell.viewTop() == kNoteView;
+        const QString kdFile = ProgramFolder::file(StartupFiles::KdDefaultFile);
+        q.chosenFile = QFile::exists(kdFile);
+        if (q.chosenFile && !q.notes)
+            q.chosen = TextFile::readFirstLine(kdFile);
+        const QString noteFile = ProgramFolder::file(kRunFhPrinterFile);
+        if (q.notes && QFile::exists(noteFile))
+            q.notePrinter = Vb::Trim(TextFile::readFirstLine(noteFile));
+        m_checking = true;
+    });
+    if (!m_checking)
+        return;
+    m_reader->spooler().call(
+        this, [q] { return readSpooler(q); },
+        [this, kind](const SpoolerReading &reading) {
+            m_checking = false;
+            checkWith(kind, reading);
+        });
+}
+
+void PrintRun::checkWith(int kind, const SpoolerReading &spooler)
+{
+    bool started = false;
+    trap("120", [&] {
         const int view = m_shell.viewTop();
+        // The print service did not answer a read the check needs: it says so, not blaming the
+        // printer.
+        auto answered = [&](SpoolerReading::Read read) {
+            if (spooler.answered >= read)
+                return true;
+            m_shell.msgBox(noServiceMessage(), MsgBoxStyle::Exclamation, kRunTitle);
+            return false;
+        };
         // Offsets are two whole numbers of twips; a line that is not (edited or damaged) is
         // refused as no adjustment at all, never printed with.
         auto takeOffsets = [&](const QString &line) {
@@ -164,7 +257,9 @@ void PrintRun::Print_check(int kind)
             if (!QFile::exists(kdFile)) {
                 Print_DJ = 0;
                 Print_BJ = 0;
-                const QString name = Cups::defaultPrinter();
+                if (!answered(SpoolerReading::Default))
+                    return;
+                const QString name = spooler.defaultPrinter;
                 if (name.isEmpty()) {
                     m_shell.msgBox(twoLines("您的打印机未能正常联机！", "请检查打印机或更改默认打印机后再打单！"),
                                    MsgBoxStyle::Exclamation, kRunTitle);
@@ -184,7 +279,9 @@ void PrintRun::Print_check(int kind)
                 Print_BJ = 0;
                 Print_printer.clear();
                 // The waybills go to this printer by name: the user's default stays as it is.
-                if (Cups::hasPrinter(chosen)) {
+                if (!answered(SpoolerReading::Chosen))
+                    return;
+                if (spooler.chosenInstalled && spooler.question.chosen == chosen) {
                     Print_printer = chosen;
                     Print_file_line.clear();
                 }
@@ -273,8 +370,14 @@ void PrintRun::Print_check(int kind)
         }
 
         if (Print_file_line.isEmpty()) {
-            QString info, jobs;
-            if (CheckPrinter(Print_printer, info, jobs) != PrinterStatus::Retrieved) {
+            if (!answered(SpoolerReading::Queue))
+                return;
+            // The queue read is the default's when no printer is named (and is not this printer's
+            // when the settings files changed meanwhile).
+            if (Print_printer.isEmpty())
+                Print_printer = spooler.queuePrinter;
+            const QString &jobs = spooler.jobs;
+            if (spooler.status != PrinterStatus::Retrieved || Print_printer != spooler.queuePrinter) {
                 m_shell.msgBox(twoLines("请检查您的打印机!", "请检查您的打印机后再打单！"), MsgBoxStyle::Exclamation,
                                QStringLiteral("提示"));
                 return;
@@ -308,12 +411,15 @@ void PrintRun::Print_check(int kind)
         m_printSign.clear();
         m_documentWhole = false;
         m_progressText.clear();
-        m_sendError.clear();
+        m_drawn.clear();
         showWaitText(QString());
         // Each kind to its own printer; a courier-file run, whose pseudo printer is no queue,
         // to the default printer.
-        m_target = Print_printer.isEmpty() ? Cups::defaultPrinter() : Print_printer;
+        if (Print_printer.isEmpty() && !answered(SpoolerReading::Default))
+            return;
+        m_target = Print_printer.isEmpty() ? spooler.defaultPrinter : Print_printer;
         ++m_run;
+        m_sending = false;
         Timer_PrintStatus->setInterval(kPollMs);
         started = true;
     });
@@ -388,20 +494,20 @@ void PrintRun::Timer_PrintStatus_Timer()
         }
         // A question still unanswered: the window goes on, and says so once it has waited long.
         if (!askQueue(true) && m_reader->busyFor() >= NoAnswerMs)
-            showWaitText(queueUnreadableText(noAnswerText()));
+            showWaitText(noAnswerWaitText());
     });
 }
 
 void PrintRun::queueAnswered(const QueueAnswer &answer)
 {
     // An answer for an earlier run or an earlier document is not used.
-    if (answer.question.run != m_run || answer.question.jobs != m_sentJobs || !isRunning())
+    if (answer.question.run != m_run || answer.question.jobs != m_sentJobs || !isRunning() || m_sending)
         return;
     trap("168", [&] {
         if (!answer.queueRead) {
             // The jobs just sent are still going: watched a while longer.
             if (answer.timedOut)
-                showWaitText(queueUnreadableText(noAnswerText()));
+                showWaitText(noAnswerWaitText());
             else if (m_watchClock.elapsed() < WatchMs)
                 m_watch->start(WatchStepMs);
             return;
@@ -409,7 +515,7 @@ void PrintRun::queueAnswered(const QueueAnswer &answer)
         if (Print_printer.isEmpty())
             Print_printer = answer.printer;
         if (answer.status != PrinterStatus::Retrieved) {
-            showWaitText(queueUnreadableText(answer.timedOut ? noAnswerText() : answer.status));
+            showWaitText(answer.timedOut ? noAnswerWaitText() : queueUnreadableText(answer.status));
             return;
         }
         const bool empty = answer.jobText == PrinterStatus::NoJobs;
@@ -421,7 +527,7 @@ void PrintRun::queueAnswered(const QueueAnswer &answer)
         switch (sentJobsOutcome(answer, &why)) {
         case JobsOutcome::Waiting:
             if (answer.timedOut)
-                showWaitText(queueUnreadableText(noAnswerText()));
+                showWaitText(noAnswerWaitText());
             return;
         case JobsOutcome::Failed:
             stopRun(jobFailedMessage(Print_job, m_printSign, why));
@@ -438,48 +544,109 @@ void PrintRun::queueEmptied()
     Timer_PrintStatus->setInterval(0);
     m_watch->stop();
     if (m_host.orders().state().Open_mode.isEmpty() && !Print_job.isEmpty() && m_documentWhole) {
-        if (trap("169", [&] { Print_Sign_Tj(lastDocument()); })) {
-            updateProgressBar();
-            // The booked order's row shows its new mark.
-            quietTrap([&] { m_host.orders().refreshMarks((Print_pos - 1) % OrderListAccess::Rows); });
-        }
+        if (!bookLastDocument())
+            return;
+        updateProgressBar();
+        // The booked order's row shows its new mark.
+        quietTrap([&] { m_host.orders().refreshMarks((Print_pos - 1) % OrderListAccess::Rows); });
     }
     PrintDj();
 }
 
-void PrintRun::stopRun(const QString &message)
+bool PrintRun::bookLastDocument()
+{
+    // A document printed but not booked would be printed again by the next run: the run stops
+    // here and names the order, and never says it is done.
+    QString why;
+    bool diskFull = false;
+    try {
+        Print_Sign_Tj(lastDocument());
+        return true;
+    } catch (const VbError &e) {
+        Err_Log(QStringLiteral("169"), e.number(), e.description());
+        diskFull = DbError::isDiskFull(e);
+        why = e.description();
+    } catch (const std::exception &e) {
+        why = QString::fromLocal8Bit(e.what());
+        Err_Log(QStringLiteral("169"), -1, why);
+    }
+    const QString message = notBookedMessage(Print_job, m_printSign);
+    if (diskFull)
+        stopRun(message + kRunCrLf, StopTold::DiskFull);
+    else
+        stopRun(message + kRunCrLf + why);
+    return false;
+}
+
+void PrintRun::stopRun(const QString &message, StopTold told)
 {
     Timer_PrintStatus->setInterval(0);
     m_watch->stop();
+    m_sending = false;
+    m_drawn.clear();
     showWaitText(QString());
     Print_job.clear();
     m_sentJobs.clear();
     m_documentWhole = false;
-    m_shell.msgBox(message, MsgBoxStyle::Exclamation, kRunTitle);
+    // The full disk in the words every save that it stopped is told in.
+    if (told == StopTold::DiskFull)
+        DbError::tellDiskFull(message);
+    else
+        m_shell.msgBox(message, MsgBoxStyle::Exclamation, kRunTitle);
     emit runEnded();
 }
 
-bool PrintRun::sendDocument(const QByteArray &pdf, const Cups::Paper &paper, QString *error)
+PrintRun::SendResult PrintRun::sendDocuments(const QString &target, const QString &title,
+                                             const QList<DrawnDocument> &documents)
 {
-    const int id = Cups::sendPdf(m_target, Print_job, pdf, paper);
-    if (id <= 0) {
+    SendResult r;
+    for (const DrawnDocument &d : documents) {
+        const int id = Cups::sendPdf(target, title, d.pdf, d.paper);
+        if (id > 0) {
+            r.jobs << id;
+            continue;
+        }
         // The queue's own reason when it refuses jobs (cupsreject), else the scheduler's answer;
-        // a print server that did not answer is not asked again.
-        const int number = Cups::lastError();
-        const bool noAnswer = Cups::lastCallTimedOut();
+        // a print server that did not answer (or is not running) is not asked again.
+        r.number = Cups::lastError();
+        const bool noAnswer = Cups::lastCallUnanswered();
         QString reason = noAnswer ? noAnswerText() : Cups::lastErrorText();
         Cups::Printer printer;
-        if (!noAnswer && Cups::readPrinter(m_target, &printer) && !printer.accepting && !printer.stateMessage.isEmpty())
+        if (!noAnswer && Cups::readPrinter(target, &printer) && !printer.accepting && !printer.stateMessage.isEmpty())
             reason = printer.stateMessage;
         if (reason.isEmpty())
-            reason = QString::number(number);
-        m_sendError = reason;
-        if (error)
-            *error = reason;
-        throw VbError(number, QStringLiteral("打印任务发送失败：") + reason);
+            reason = QString::number(r.number);
+        r.error = reason;
+        break;
     }
-    m_sentJobs << id;
-    return true;
+    return r;
+}
+
+void PrintRun::sendDrawn()
+{
+    const QList<DrawnDocument> documents = std::exchange(m_drawn, {});
+    if (documents.isEmpty()) {
+        documentHandedOver();
+        return;
+    }
+    m_sending = true;
+    const int run = m_run;
+    const int position = Print_pos;
+    m_reader->spooler().call(
+        this, [target = m_target, title = Print_job, documents] { return sendDocuments(target, title, documents); },
+        [this, run, position](const SendResult &sent) {
+            // A run stopped or started again meanwhile does not take the answer.
+            if (!m_sending || run != m_run || position != Print_pos)
+                return;
+            m_sending = false;
+            m_sentJobs = sent.jobs;
+            if (!sent.error.isEmpty()) {
+                Err_Log(QStringLiteral("170pp"), sent.number, QStringLiteral("打印任务发送失败：") + sent.error);
+                stopRun(jobFailedMessage(Print_job, m_printSign, sendFailedText(sent.error)));
+                return;
+            }
+            documentHandedOver();
+        });
 }
 
 void PrintRun::showProgressText(const QString &text)
@@ -516,14 +683,9 @@ void PrintRun::updateProgressBar()
 
 void PrintRun::PrintDj()
 {
-    m_sendError.clear();
     if (trap("170pp", [&] { printStep(false); }))
         return;
-    // A document the queue did not take stops the run; any other failure abandons the order.
-    if (!m_sendError.isEmpty()) {
-        stopRun(jobFailedMessage(Print_job, m_printSign, sendFailedText(m_sendError)));
-        return;
-    }
+    // A failure abandons the order.
     printStep(true);
 }
 
@@ -544,8 +706,10 @@ void PrintRun::printStep(bool resume)
 
     ++Print_pos;
     if (Print_pos > Print_total) {
-        if (waybill)
+        if (waybill) {
             list.state().Select_ids.clear();
+            quietTrap([&] { list.showTicks(); });
+        }
         finishRun();
         return;
     }
@@ -563,6 +727,7 @@ void PrintRun::printStep(bool resume)
 
     // A new document: nothing of it is sent yet, and nothing a failed one drew is kept.
     m_printer->abortDocument();
+    m_drawn.clear();
     m_sentJobs.clear();
     m_documentWhole = false;
     m_printId = 0;
@@ -591,24 +756,26 @@ void PrintRun::printStep(bool resume)
     if (note) {
         bool goOn = true;
         run([&] { goOn = printNote(row); });
-        if (!m_sendError.isEmpty()) {
-            stopRun(jobFailedMessage(Print_job, m_printSign, sendFailedText(m_sendError)));
-            return;
-        }
         if (!goOn) {
+            // A note not drawn whole is not printed.
+            m_drawn.clear();
             Print_job.clear();
             emit runEnded();
             return;
         }
     } else {
         run([&] { printWaybill(row); });
-        if (!m_sendError.isEmpty()) {
-            stopRun(jobFailedMessage(Print_job, m_printSign, sendFailedText(m_sendError)));
-            return;
-        }
     }
+    // The order's documents go to the queue off the window's thread; the step goes on once the
+    // queue has taken them.
+    sendDrawn();
+}
 
-    run([&] {
+void PrintRun::documentHandedOver()
+{
+    const bool waybill = Print_kind == PrintKind::Waybill;
+    const int row = (Print_pos - 1) % OrderListAccess::Rows;
+    trap("170pp", [&] {
         m_progressText = QStringLiteral("当前:") + QString::number(Print_pos) + QLatin1Char('/') +
                          QString::number(Print_total) + QStringLiteral("  ") + Print_job + QStringLiteral(" - ") +
                          slotCourier(row);
@@ -637,7 +804,7 @@ void PrintRun::printStep(bool resume)
         }
     }
 
-    run([&] { keepLastBlockInView(); });
+    trap("170pp", [&] { keepLastBlockInView(); });
     Timer_PrintStatus->setInterval(kPollMs);
     startWatch();
 }

@@ -16,6 +16,7 @@ class PrintingHost;
 class PrintOptions;
 class QTimer;
 class QueueReader;
+class SpoolerThread;
 struct QueueAnswer;
 class VbTimer;
 
@@ -38,9 +39,11 @@ class VbTimer;
 // state reasons, a held job's message, a queue that cannot be read, a print server that does not
 // answer); the line goes when the queue moves again.
 //
-// The queue is read off the window's thread (QueueReader), so that a print server that stops
-// answering never holds the window; the readiness check and the sending of a document ask the
-// scheduler on the window's thread, each call bounded by the connection's time-out.
+// No call of the spooler runs on the window's thread, so that a print server that stops answering
+// (or is not running) never holds the window: the readiness check reads what it needs of the
+// spooler first, the documents of an order are sent together once it is drawn, and the queue is
+// read, all on the spooler thread of the reader (QueueReader), each call bounded by its time-out.
+// A print service that does not answer is named as such, never blamed on the printer.
 class PrintRun : public QObject
 {
     Q_OBJECT
@@ -81,13 +84,23 @@ public:
     // The document sent last, as its booking will see it.
     PrintedDocument lastDocument() const;
     bool isRunning() const;
+    // The thread of the run's spooler calls, for the window's other calls of the spooler.
+    SpoolerThread &spooler();
+    // Whether a readiness check waits for the spooler's answer (a second one is not started).
+    bool isChecking() const { return m_checking; }
 
     // Messages of the run that the system does not word itself.
     static QString jobFailedMessage(const QString &job, const QString &orderSign, const QString &why);
     static QString slotMismatchMessage(const QString &orderSign);
+    // An order whose document printed but whose mark could not be stored (the reason follows).
+    static QString notBookedMessage(const QString &job, const QString &orderSign);
     static QString queueUnreadableText(const QString &status);
     // Why the print server's queue cannot be read while it does not answer.
     static QString noAnswerText();
+    // The waiting line while the print service does not answer (one line of the panel).
+    static QString noAnswerWaitText();
+    // The readiness check's message when the print service does not answer.
+    static QString noServiceMessage();
     static QString sendFailedText(const QString &reason);
     // A job the queue ended without printing it, with the queue's reason when it gives one.
     static QString jobAbortedText(const Cups::Job &job);
@@ -106,6 +119,46 @@ signals:
     void documentSent(int position);
 
 private:
+    // What the readiness check asks of the spooler, and what it read.
+    struct SpoolerQuestion
+    {
+        bool notes = false;      // a delivery-note run
+        bool chosenFile = false; // the waybill printer file exists
+        QString chosen;          // the waybill printer it names
+        QString notePrinter;     // the delivery-note printer
+    };
+    struct SpoolerReading
+    {
+        enum Read { None, Default, Chosen, Queue };
+        SpoolerQuestion question;
+        Read answered = None; // the reads answered, in this order (the print service not answering stops them)
+        QString defaultPrinter;
+        bool chosenInstalled = false;
+        QString queuePrinter; // the printer whose queue was read
+        QString status;       // CheckPrinter's result and job text
+        QString jobs;
+    };
+    static SpoolerReading readSpooler(const SpoolerQuestion &question);
+    // The readiness check once the spooler has answered.
+    void checkWith(int kind, const SpoolerReading &spooler);
+    // A document drawn and not sent yet.
+    struct DrawnDocument
+    {
+        QByteArray pdf;
+        Cups::Paper paper;
+    };
+    struct SendResult
+    {
+        QList<int> jobs; // the jobs made, in order
+        QString error;   // why the next was not taken ("" when all were)
+        int number = 0;
+    };
+    static SendResult sendDocuments(const QString &target, const QString &title, const QList<DrawnDocument> &documents);
+    // Sends the documents of the order drawn; a document the queue does not take stops the run.
+    void sendDrawn();
+    // The order's documents are in the queue: the progress line, the first-waybill guide, and the
+    // wait for the queue.
+    void documentHandedOver();
     // The outcome of the jobs of the document sent last.
     enum class JobsOutcome { Completed, Waiting, Failed };
     static JobsOutcome sentJobsOutcome(const QueueAnswer &answer, QString *why);
@@ -116,8 +169,11 @@ private:
     // The queue is empty and the document sent last has been printed: it is booked and the
     // next one printed.
     void queueEmptied();
-    void stopRun(const QString &message);
-    bool sendDocument(const QByteArray &pdf, const Cups::Paper &paper, QString *error);
+    // Books the document sent last; false when it could not be booked, which stops the run.
+    bool bookLastDocument();
+    // Who tells the stop: the run's own box, or the database's full-disk notice after `message`.
+    enum class StopTold { Box, DiskFull };
+    void stopRun(const QString &message, StopTold told = StopTold::Box);
     // Watching the jobs just sent; their end starts the poll's work at once.
     void startWatch();
     void watchTick();
@@ -149,7 +205,9 @@ private:
     QString m_printSign;        // its order mark
     bool m_documentWhole = false; // every job of that document was sent
     QString m_progressText;     // the progress line without the waiting note
-    QString m_sendError;        // why the document in hand could not be sent ("" when it was)
+    QList<DrawnDocument> m_drawn; // the documents of the order drawn, not sent yet
+    bool m_sending = false;       // they are being sent
+    bool m_checking = false;      // a readiness check waits for the spooler
     bool m_pageOneDrawn = false; // the check's view switch has just drawn page 1 of the run's list
     QTimer *m_watch = nullptr;
     QElapsedTimer m_watchClock;
