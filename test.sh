@@ -56,10 +56,13 @@ fi
 status=0
 vqpo_phase_begin tests "running the test programs in $BUILD_DIR/, $(nproc) at once"
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)") 2>&1 | vqpo_progress "$BUILD_DIR/tests.log" || status=$?
+# A program whose cases skipped passes in CTest's count: the skipped cases are counted apart,
+# with their reasons.
+skipped=$(vqpo_skipped "$BUILD_DIR")
 if [ "$status" -eq 0 ]; then
-  vqpo_phase_end "$(grep -a -E 'tests passed' "$BUILD_DIR/tests.log")"
+  vqpo_phase_end "$(grep -a -E 'tests passed' "$BUILD_DIR/tests.log")${skipped:+; $skipped}"
 else
-  vqpo_phase_end "FAILED: $(grep -a -E 'tests passed' "$BUILD_DIR/tests.log") (all of it in $BUILD_DIR/tests.log)"
+  vqpo_phase_end "FAILED: $(grep -a -E 'tests passed' "$BUILD_DIR/tests.log")${skipped:+; $skipped} (all of it in $BUILD_DIR/tests.log)"
 fi
 echo "Summary:"
 cat "$VQPO_PHASE_FILE"

@@ -106,8 +106,10 @@ set(VQPO_TEST_OPTIONS -O0 ${VQPO_TEST_WARNINGS})
 function(vqpo_test name)
   cmake_parse_arguments(A "" "TIMEOUT;WM" "SOURCES;LIBS;LABELS;SCREENS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  # CTest runs it (under one or more names): the default build makes it.
-  set_target_properties(${name} PROPERTIES VQPO_TEST_PROGRAM ON)
+  # CTest runs it (under one or more names): the default build makes it. A test program is one
+  # source file: compiled as itself, also where the libraries are compiled as one file
+  # (VQPO_SANITIZE), so that its test class may hold helpers of its anonymous namespace.
+  set_target_properties(${name} PROPERTIES VQPO_TEST_PROGRAM ON UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE vqpo_test_support ${A_LIBS})
   # The test headers compiled once for all tests of rules, once for all tests of windows
   # (tests/support). A test of rules links rules libraries only, and no widgets: its programs
@@ -139,7 +141,10 @@ function(vqpo_test name)
     set(A_TIMEOUT 1200)
   endif()
   math(EXPR function_ms "${A_TIMEOUT} * 1000 * 3 / 4")
-  set(environment "QTEST_FUNCTION_TIMEOUT=${function_ms}")
+  # The runner ends the program itself a little before CTest's time-out (which kills the runner
+  # with SIGKILL, leaving its folder and programs), and names the time-out.
+  math(EXPR runner_seconds "${A_TIMEOUT} * 19 / 20 - 15")
+  set(environment "QTEST_FUNCTION_TIMEOUT=${function_ms}" "VQPO_TEST_TIMEOUT=${runner_seconds}")
   if(A_WM)
     list(APPEND environment "VQPO_TEST_WM=${A_WM}")
   endif()

@@ -52,20 +52,21 @@ vqpo_phase_note() {
 
 # Filter: vqpo_progress LOG reads a build's or a test run's output, writes all of it to LOG and
 # shows only
-#  - a progress line at most every VQPO_PROGRESS_SECONDS, and at the end: the step count of a
+#  - a progress line at most every VQPO_PROGRESS_SECONDS (also before the first count: the tests
+#    started, or that no step is done yet), and at the end: the step count of a
 #    build ("[k/n]" lines of ninja) or the count of tests done and failed (ctest's result lines);
 #  - what goes wrong, as it comes: a compiler's or linker's messages (after the step they belong
 #    to), a test that did not pass with its output, the list of the tests that failed.
 # Configure chatter ("-- ..." lines of cmake), the lines of passed tests and ctest's count and
 # times go to LOG only (the phase's summary line says the count).
 vqpo_progress() {
-  local log=$1 line part= now last=0 said= shown=1 step_line= steps= tests= failed=0 t0 status
+  local log=$1 line part= now last=0 said= shown=1 step_line= steps= tests= failed=0 begun=0 t0 status
   printf -v t0 '%(%s)T' -1
   exec 3>"$log"
   while :; do
-    # A read that waits more than 5 s lets a long step's progress line come on time; what it
+    # A read that waits more than a second lets a long step's progress line come on time; what it
     # read of a line so far is kept for the next read.
-    if IFS= read -r -t 5 line; then
+    if IFS= read -r -t 1 line; then
       line=$part$line
       part=
     else
@@ -85,8 +86,14 @@ vqpo_progress() {
     fi
     status=
     printf -v now '%(%s)T' -1
-    if [ $((now - last)) -ge "$VQPO_PROGRESS_SECONDS" ] && [ -n "$steps$tests" ]; then
-      vqpo_progress_line
+    if [ $((now - last)) -ge "$VQPO_PROGRESS_SECONDS" ]; then
+      if [ -n "$steps$tests" ]; then
+        vqpo_progress_line
+      elif [ $((now - t0)) -ge "$VQPO_PROGRESS_SECONDS" ]; then
+        # Nothing counted yet (the first tests still run, cmake still configures): the phase
+        # still shows it works.
+        vqpo_progress_line
+      fi
     fi
   done
   printf -v now '%(%s)T' -1
@@ -108,7 +115,9 @@ vqpo_progress_take() {
       failed=$((failed + 1))
       printf '%s\n' "$line"
     fi
-  elif [[ $line =~ ^(--\ |\ *Start\ +[0-9]+:|Test\ project\ |Label\ Time\ Summary:|[a-z_]+\ +=\ +[0-9.]+\ sec\*proc|[0-9]+%\ tests\ passed|Total\ Test\ time|Internal\ ctest\ changing)|^$ ]]; then
+  elif [[ $line =~ ^\ *Start\ +[0-9]+: ]]; then
+    begun=$((begun + 1))
+  elif [[ $line =~ ^(--\ |Test\ project\ |Label\ Time\ Summary:|[a-z_]+\ +=\ +[0-9.]+\ sec\*proc|[0-9]+%\ tests\ passed|Total\ Test\ time|Internal\ ctest\ changing)|^$ ]]; then
     :
   else
     # A message: after the step it belongs to, once.
@@ -121,8 +130,12 @@ vqpo_progress_take() {
 vqpo_progress_line() {
   if [ -n "$tests" ]; then
     echo "   ${VQPO_PHASE:-}: ${tests} tests done, ${failed} not passed ($(vqpo_duration $((now - t0))))"
-  else
+  elif [ -n "$steps" ]; then
     echo "   ${VQPO_PHASE:-}: [${steps}] steps done ($(vqpo_duration $((now - t0))))"
+  elif [ "$begun" -gt 0 ]; then
+    echo "   ${VQPO_PHASE:-}: no test done yet, ${begun} started ($(vqpo_duration $((now - t0))))"
+  else
+    echo "   ${VQPO_PHASE:-}: no step done yet ($(vqpo_duration $((now - t0))))"
   fi
   last=$now
   said=$steps$tests
@@ -137,12 +150,14 @@ vqpo_apt_progress() {
   exec 3>>"$log"
   while IFS= read -r line; do
     printf '%s\n' "$line" >&3
-    if [[ $line =~ ([0-9]+)\ newly\ installed ]]; then
-      total=${BASH_REMATCH[1]}
-    elif [[ $line =~ ^Get:[0-9]+ ]]; then
-      got=$((got + 1))
-    elif [[ $line =~ ^Setting\ up\  ]]; then
-      set_up=$((set_up + 1))
+    # "2 upgraded, 493 newly installed, ...": both are fetched and set up.
+    if [[ $line =~ ([0-9]+)\ upgraded,\ ([0-9]+)\ newly\ installed ]]; then
+      total=$((BASH_REMATCH[1] + BASH_REMATCH[2]))
+    elif [[ $line =~ ^Get:[0-9]+ ]] && [ -n "$total" ]; then
+      # Only the packages' own downloads, counted once each (a retried one says Get again).
+      [ "$got" -lt "$total" ] && got=$((got + 1))
+    elif [[ $line =~ ^Setting\ up\  ]] && [ -n "$total" ]; then
+      [ "$set_up" -lt "$total" ] && set_up=$((set_up + 1))
     elif [[ $line =~ ^(E:|W:|Err:) ]]; then
       printf '%s\n' "$line"
     fi
@@ -156,4 +171,48 @@ vqpo_apt_progress() {
   [ -n "$total" ] && echo "   ${VQPO_PHASE:-}: ${got}/${total} fetched, ${set_up}/${total} set up ($(vqpo_duration $((now - t0))))"
   exec 3>&-
   return 0
+}
+
+# vqpo_skipped CTEST_DIR: the test cases that skipped in the last CTest run of that build folder
+# (what Qt Test's "SKIP" lines say in the output CTest keeps of every test, passed ones included:
+# CTest counts a program that skipped cases as passed). One line: the count, then each reason
+# with its count and the programs that gave it; nothing when no case skipped.
+vqpo_skipped() {
+  local log=$1/Testing/Temporary/LastTest.log
+  [ -f "$log" ] || return 0
+  LC_ALL=C awk '
+    /^[0-9]+\/[0-9]+ Test: / { test = $3; next }
+    /^SKIP   : / {
+      reason = substr($0, 10)
+      # "Class::function(row) reason": the reason alone (a row name may hold brackets).
+      match(reason, /^[A-Za-z0-9_:]+/)
+      i = RLENGTH + 1
+      if (substr(reason, i, 1) == "(") {
+        for (depth = 0; i <= length(reason); i++) {
+          c = substr(reason, i, 1)
+          if (c == "(") depth++
+          else if (c == ")" && --depth == 0) break
+        }
+        i++
+      }
+      reason = substr(reason, i)
+      sub(/^ +/, "", reason)
+      if (reason == "") reason = "no reason given"
+      if (!(reason in count)) order[++reasons] = reason
+      count[reason]++
+      total++
+      if (index(" " programs[reason] " ", " " test " ") == 0)
+        programs[reason] = programs[reason] (programs[reason] == "" ? "" : " ") test
+    }
+    END {
+      if (total == 0) exit
+      line = total (total == 1 ? " case" : " cases") " skipped:"
+      for (i = 1; i <= reasons; i++) {
+        r = order[i]
+        p = programs[r]
+        gsub(/ /, ", ", p)
+        line = line (i > 1 ? ";" : "") " " count[r] " \"" r "\" (" p ")"
+      }
+      print line
+    }' "$log"
 }

@@ -17,25 +17,45 @@
 # desktop. What a program left in its own folders, or left running, is named and goes with the
 # folder (the programs are ended); libraries' own files (dconf, Qt's settings) are not named.
 set -u
-base=$(mktemp -d "${TMPDIR:-/tmp}/vqpo-run.XXXXXX") || exit 1
-chmod 755 "$base"
 xvfb=
 wm=
 child=
-# The processes the test program started, however far down and however detached: those with
-# the test's temporary folder in their environment (Xvfb is started before it is set).
-started() {
+# The processes that run with the temporary folder of a runner's folder in their environment
+# (the runner's own window manager left out).
+on_folder() {
   local environ vars var pid
   for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    [ "$pid" = "$wm" ] && continue
     mapfile -d "" vars 2>/dev/null <"$environ" || continue
     for var in "${vars[@]}"; do
-      if [ "$var" = "TMPDIR=$base/tmp" ]; then
-        pid=${environ#/proc/}
-        echo "${pid%/environ}"
+      if [ "$var" = "TMPDIR=$1/tmp" ]; then
+        echo "$pid"
         break
       fi
     done
   done
+}
+# What runners ended by SIGKILL left (CTest kills a runner at its time-out; this one ends its test
+# before, below): the folders whose runner is gone, and what still runs on them.
+for old in "${TMPDIR:-/tmp}"/vqpo-run.*/runner; do
+  [ -f "$old" ] || continue
+  read -r pid <"$old" 2>/dev/null || continue
+  if ! kill -0 "$pid" 2>/dev/null || [ "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" != "$(cat "$old.cmdline" 2>/dev/null)" ]; then
+    for pid in $(on_folder "$(dirname "$old")"); do kill -KILL "$pid" 2>/dev/null; done
+    rm -rf "$(dirname "$old")"
+  fi
+done
+base=$(mktemp -d "${TMPDIR:-/tmp}/vqpo-run.XXXXXX") || exit 1
+chmod 755 "$base"
+# Who runs on the folder (its command line first: a folder is judged by its runner file).
+tr '\0' ' ' <"/proc/$$/cmdline" >"$base/runner.cmdline"
+echo $$ >"$base/runner.new" && mv "$base/runner.new" "$base/runner"
+# The processes the test program started, however far down and however detached: those with
+# the test's temporary folder in their environment (Xvfb is started before it is set).
+started() {
+  on_folder "$base"
 }
 stop() {
   [ -n "$child" ] && kill -KILL "$child" 2>/dev/null
@@ -61,6 +81,13 @@ if command -v Xvfb >/dev/null; then
   export DISPLAY=":$n"
   export QT_QPA_PLATFORM=xcb
 fi
+# The home and folders first: the window manager keeps its own files there too.
+mkdir -m 700 "$base/run" "$base/desktop"
+mkdir -m 1777 "$base/tmp"
+mkdir -m 755 "$base/home"
+mkdir -p "$base/home/.config" "$base/home/.local/share" "$base/home/.cache"
+export XDG_RUNTIME_DIR="$base/run" TMPDIR="$base/tmp" HOME="$base/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 if [ "${VQPO_TEST_WM:-}" = openbox ]; then
   if ! command -v openbox >/dev/null; then
     echo "test-display: openbox is needed (scripts/packages.txt)" >&2
@@ -80,12 +107,6 @@ if [ "${VQPO_TEST_WM:-}" = openbox ]; then
     exit 1
   fi
 fi
-mkdir -m 700 "$base/run" "$base/desktop"
-mkdir -m 1777 "$base/tmp"
-mkdir -m 755 "$base/home"
-mkdir -p "$base/home/.config" "$base/home/.local/share" "$base/home/.cache"
-export XDG_RUNTIME_DIR="$base/run" TMPDIR="$base/tmp" HOME="$base/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 # The programs that open an address or a file on a desktop: the ones Qt's desktop services and
 # xdg-open look for, and the usual browsers. VQPO_DESKTOP_STANDINS names their folder for a test
 # that means to run the real one on a desktop of its own (the launcher's registration).
@@ -100,11 +121,21 @@ unset BROWSER DEFAULT_BROWSER
 # The summary of test.sh is its own: what a test's own services say goes to the test's output.
 unset VQPO_PHASE_FILE
 
-"$@" &
+# The runner ends a test itself before CTest's time-out would kill the runner (VQPO_TEST_TIMEOUT,
+# set below CTest's), so that its folder and programs still go: TERM to the test program and what
+# runs in its group, KILL 15 s later.
+if [ -n "${VQPO_TEST_TIMEOUT:-}" ]; then
+  timeout -k 15 "$VQPO_TEST_TIMEOUT" "$@" &
+else
+  "$@" &
+fi
 child=$!
 wait "$child"
 status=$?
 child=
+if [ -n "${VQPO_TEST_TIMEOUT:-}" ] && { [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; }; then
+  echo "test-display: the test ran past ${VQPO_TEST_TIMEOUT} s and was ended" >&2
+fi
 # What the program started ends with it or soon after; a stand-in started just before the
 # program ended (started detached, as desktop programs are) may not have written its call yet.
 for _ in $(seq 100); do [ -z "$(started)" ] && break; sleep 0.1; done

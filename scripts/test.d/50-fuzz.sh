@@ -11,10 +11,17 @@ vqpo_fuzz_one() {
   local lsan=""
   [ -f "fuzz/$target.supp" ] && lsan="suppressions=$PWD/fuzz/$target.supp"
   mkdir -p "fuzz/corpus-run/$target"
-  LSAN_OPTIONS="$lsan" "$dir/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+  # A runtime and a temporary folder of the target's own (what Qt makes there goes with them),
+  # not the machine's /tmp.
+  local own="$dir/run-$target"
+  rm -rf "$own"
+  mkdir -p -m 700 "$own/run" "$own/tmp"
+  XDG_RUNTIME_DIR="$own/run" TMPDIR="$own/tmp" LSAN_OPTIONS="$lsan" \
+    "$dir/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
     "${dict[@]}" -artifact_prefix="$dir/crash-$target-" \
     "fuzz/corpus-run/$target" "fuzz/corpus/$target" >"$dir/fuzz_$target.log" 2>&1
   echo $? >"$dir/fuzz_$target.status"
+  rm -rf "$own"
 }
 
 vqpo_fuzz() {
@@ -42,16 +49,26 @@ vqpo_fuzz() {
   max=$(nproc)
   vqpo_phase_begin fuzz "running ${#targets[@]} fuzz targets for ${seconds} s each, ${max} at once"
   # Only this function's own jobs are counted and waited for (test.sh has services running).
-  local pids=() running pid
-  for target in "${targets[@]}"; do
-    while :; do
-      running=0
-      for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && running=$((running + 1)); done
-      [ "$running" -lt "$max" ] && break
-      wait -n "${pids[@]}" 2>/dev/null || true
-    done
-    vqpo_fuzz_one "$dir" "$seconds" "$target" &
-    pids+=($!)
+  # While they run, the count of targets done shows every VQPO_PROGRESS_SECONDS.
+  local pids=() running pid next=0 t0 now last
+  printf -v t0 '%(%s)T' -1
+  last=$t0
+  while :; do
+    running=0
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && running=$((running + 1)); done
+    if [ "$running" -lt "$max" ] && [ "$next" -lt "${#targets[@]}" ]; then
+      vqpo_fuzz_one "$dir" "$seconds" "${targets[$next]}" &
+      pids+=($!)
+      next=$((next + 1))
+      continue
+    fi
+    [ "$running" -eq 0 ] && [ "$next" -ge "${#targets[@]}" ] && break
+    sleep 1
+    printf -v now '%(%s)T' -1
+    if [ $((now - last)) -ge "$VQPO_PROGRESS_SECONDS" ]; then
+      echo "   fuzz: $((next - running))/${#targets[@]} targets done ($(vqpo_duration $((now - t0))))"
+      last=$now
+    fi
   done
   wait "${pids[@]}" 2>/dev/null || true
   for target in "${targets[@]}"; do

@@ -54,7 +54,7 @@ vqpo_sanitizers_build() {
 }
 
 vqpo_sanitizers_logic() {
-  local dir=$1 pattern
+  local dir=$1 pattern skipped
   # shellcheck disable=SC2086
   pattern=$(echo $VQPO_ASAN_LOGIC_TESTS)
   pattern="^(${pattern// /|})\$"
@@ -67,13 +67,14 @@ vqpo_sanitizers_logic() {
     VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} sanitizers"
     vqpo_phase_end "FAILED: a test failed under the sanitizers (all of it in $dir/tests-logic.log)"
   else
-    vqpo_phase_end "$(grep -a -E 'tests passed' "$dir/tests-logic.log")"
+    skipped=$(vqpo_skipped "$dir")
+    vqpo_phase_end "$(grep -a -E 'tests passed' "$dir/tests-logic.log")${skipped:+; $skipped}"
   fi
 }
 
 vqpo_sanitizers_window() {
   local dir=$1 supp=$PWD/tests/sanitize/suppressions-window
-  local pattern reports
+  local pattern reports skipped
   # shellcheck disable=SC2086
   pattern=$(echo $VQPO_ASAN_WINDOW_TESTS)
   pattern="^(${pattern// /|})\$"
@@ -102,6 +103,8 @@ vqpo_sanitizers_window() {
   else
     reports="$(grep -a -E 'tests passed' "$dir/tests-window.log")"
   fi
+  skipped=$(vqpo_skipped "$dir")
+  reports="$reports${skipped:+; $skipped}"
   if [ -n "$(find "$dir/reports" -type f)" ]; then
     # shellcheck disable=SC2046
     head -n 60 $(find "$dir/reports" -type f | sort)

@@ -149,6 +149,9 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     m_menu->Pic_help->raise();
     m_menu->Picture_select_lr[1]->raise();
     list.frame().Picture_main->installEventFilter(this);
+    // The window comes up with the keyboard on the list, as after a view switch (Tab passes the
+    // list by, so it would not get it by itself).
+    list.frame().Picture_main->setFocus();
     // The notice line keeps clear of the page arrows wherever they go.
     list.frame().Picture_turnpage->installEventFilter(this);
     list.frame().Picture_fh_turnpage->installEventFilter(this);
@@ -386,7 +389,8 @@ void Form_Main::showPrintProgress(bool show, quint32 barColour)
 void Form_Main::refreshList()
 {
     m_orders->reopenListQuery();
-    showinfo(m_orders->state().Page_now);
+    // The rows come back in the view that is chosen.
+    m_orders->showPageInView(m_orders->state().Page_now);
 }
 
 // ---- operations ------------------------------------------------------------------------
@@ -513,14 +517,35 @@ void Form_Main::closeEvent(QCloseEvent *e)
 void Form_Main::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange)
-        Form_Resize();
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    // Back from maximised the window still has the screen's size until the window manager's
+    // answer comes, and the layout's size rules would make that size its own: it gets its
+    // normal size and place back first.
+    const Qt::WindowStates full = Qt::WindowMaximized | Qt::WindowFullScreen;
+    const Qt::WindowStates old = static_cast<QWindowStateChangeEvent *>(e)->oldState();
+    if ((old & full) && !(windowState() & (full | Qt::WindowMinimized)) && m_frame->normalPlace.isValid())
+        setGeometry(m_frame->normalPlace);
+    Form_Resize();
 }
 
 void Form_Main::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     Form_Resize();
+    noteNormalPlace();
+}
+
+void Form_Main::moveEvent(QMoveEvent *e)
+{
+    QWidget::moveEvent(e);
+    noteNormalPlace();
+}
+
+void Form_Main::noteNormalPlace()
+{
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        m_frame->normalPlace = geometry();
 }
 
 // ---- layout ------------------------------------------------------------------------------

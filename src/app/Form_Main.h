@@ -214,6 +214,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
@@ -223,6 +224,7 @@ protected:
 
 private:
     void buildFrame();
+    void noteNormalPlace();
     int screenWidthTwips() const;
     int screenHeightTwips() const;
     void Timer_ys_Timer();

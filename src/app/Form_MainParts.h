@@ -23,6 +23,7 @@
 #include "ui/widgets/frm_MsgBox.h"
 
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <memory>
 
@@ -76,6 +77,9 @@ struct Form_Main::FrameState
     bool inResize = false;
     // Put in the middle of the screen once, before it first shows.
     bool placed = false;
+    // Where the window was and how large while neither maximised nor minimised: what the
+    // restore button gives back.
+    QRect normalPlace;
 };
 
 // What the start-up keeps: the settings files as it read them, the run marker, the first-paint

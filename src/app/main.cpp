@@ -32,7 +32,11 @@ int main(int argc, char *argv[])
     Form_wait::ensureAnimation();
     AreaTable::installDefault();
     Form_Main form(options);
-    if (!form.Form_Load())
+    // A close during the start (a quit request handed over while the start waits) ends the
+    // program: the application's quit does nothing before its event loop runs.
+    bool closed = false;
+    QObject::connect(&form, &Form_Main::closing, [&closed] { closed = true; });
+    if (!form.Form_Load() || closed)
         return 0;
     return app.exec();
 }

@@ -58,6 +58,9 @@ void CommandEntry::Open_Command(const QString &command)
         case Command::Kind::None:
             return;
         case Command::Kind::WaybillFile:
+            // A file refused as too large is not opened: the view and the list stay as they are.
+            if (refuseLarge(DataFiles::tooLarge(command), command))
+                return;
             m_shell.showPrintProgress(true, WaybillBar);
             m_shell.setViewTop(viewTop(ListView::Waybill));
             m_shell.wait(0.1);
@@ -66,6 +69,8 @@ void CommandEntry::Open_Command(const QString &command)
             KdFile_open(command);
             return;
         case Command::Kind::DeliveryNoteFile:
+            if (refuseLarge(DataFiles::tooLarge(command), command))
+                return;
             m_shell.showPrintProgress(true, DeliveryNoteBar);
             m_shell.setViewTop(viewTop(ListView::DeliveryNote));
             m_host.hideRowPanels();
@@ -90,9 +95,9 @@ void CommandEntry::Open_Command(const QString &command)
     });
 }
 
-bool CommandEntry::refuseLarge(const DataFiles::Contents &c, const QString &path)
+bool CommandEntry::refuseLarge(bool tooLarge, const QString &path)
 {
-    if (!c.tooLarge)
+    if (!tooLarge)
         return false;
     m_shell.msgBox(QStringLiteral("文件超过%1MB，不是Velto打单的单据文件，没有打开：\r\n").arg(DataFiles::MaxFileBytes >> 20) + path,
                    MsgBoxStyle::OKOnly + MsgBoxStyle::Exclamation, QStringLiteral("Velto打单"));
@@ -103,7 +108,7 @@ void CommandEntry::KdFile_open(const QString &path)
 {
     trap("122", [&] {
         const DataFiles::Contents c = readAside([path] { return DataFiles::readWaybillFile(path, Str_Decode); });
-        if (!c.found || refuseLarge(c, path))
+        if (!c.found || refuseLarge(c.tooLarge, path))
             return;
         ListState &state = m_host.listState();
         state.File_records = c.records;
@@ -118,7 +123,7 @@ void CommandEntry::FhFile_open(const QString &path)
 {
     trap("123", [&] {
         const DataFiles::Contents c = readAside([path] { return DataFiles::readDeliveryNoteFile(path); });
-        if (!c.found || refuseLarge(c, path))
+        if (!c.found || refuseLarge(c.tooLarge, path))
             return;
         ListState &state = m_host.listState();
         state.File_records = c.records;

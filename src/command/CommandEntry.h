@@ -29,7 +29,7 @@ public:
 
 private:
     // Says so when the file was too large to be read; true then.
-    bool refuseLarge(const DataFiles::Contents &c, const QString &path);
+    bool refuseLarge(bool tooLarge, const QString &path);
 
     MainShell &m_shell;
     CommandHost &m_host;

@@ -23,6 +23,12 @@ bool sizeUp(const QString &path, Contents &c)
 
 } // namespace
 
+bool tooLarge(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > MaxFileBytes;
+}
+
 Contents readWaybillFile(const QString &path, const Decoder &decode)
 {
     Contents c;

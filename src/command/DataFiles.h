@@ -14,6 +14,9 @@ using Decoder = std::function<QString(const QString &)>;
 // one of them and is refused before anything of it is read (it would be read whole).
 constexpr qint64 MaxFileBytes = 32 * 1024 * 1024;
 
+// Whether there is a file at `path` larger than MaxFileBytes (nothing of it is read).
+bool tooLarge(const QString &path);
+
 struct Contents
 {
     bool found = false; // false: no file at the path, nothing read

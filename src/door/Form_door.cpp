@@ -13,6 +13,7 @@
 #include "door/FileAssociations.h"
 #include "door/MenuFiles.h"
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/DialogPlace.h"
 #include "ui/widgets/MsgBox.h"
 #include "ui/widgets/TwipsGeometry.h"
 
@@ -56,6 +57,10 @@ Form_door::Form_door(const Options &options, QWidget *parent)
     setObjectName(QStringLiteral("Form_door"));
     setWindowTitle(QStringLiteral("Velto打单-小贴士"));
     setFixedSize(Twips::toPx(7140), Twips::toPx(2265));
+    // Opens where the program's windows open, and stays in front of the main window, which
+    // comes to the front for what the launcher hands it.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    DialogPlace::attach(this);
     setBack(this, Qt::white);
 
     Label_ts = makeLabel(this, QStringLiteral("Label_ts"), QStringLiteral("《Velto打单》正在为您提取订单信息，请稍候 ..."));
@@ -203,7 +208,16 @@ void Form_door::IE_Menu_Create()
 
 void Form_door::file_gl()
 {
-    FileAssociations::file_gl(QDir(ProgramFolder::programs()).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    // The entry starts this launcher by its own name in the programs folder. A launcher that
+    // cannot read its own path (/proc/self/exe not resolving, as in a mount namespace of its own
+    // inside a chroot) writes no entry rather than one that starts the folder.
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (self.isEmpty()) {
+        Err_Log(QString::fromLatin1(LogTag), VbErr::FileNotFound,
+                QStringLiteral("The launcher's own path cannot be read: its file types are not associated"));
+        return;
+    }
+    FileAssociations::file_gl(QDir(ProgramFolder::programs()).filePath(self));
 }
 
 void Form_door::StartMain()

@@ -56,6 +56,7 @@ public:
     // ---- the list ------------------------------------------------------------------------
     // Draws page `page` of the list (showinfo).
     virtual void showinfo(int page) = 0;
-    // Puts the list recordset back on the list query and draws the current page again.
+    // Puts the list recordset back on the list query and draws the current page again, in the
+    // view that is chosen.
     virtual void refreshList() = 0;
 };

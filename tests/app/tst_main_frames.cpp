@@ -8,15 +8,22 @@
 #include "app/HelpMenu.h"
 #include "app/MainMenu.h"
 #include "app/SettingsMenu.h"
+#include "app/TitleButtons.h"
 #include "capture/widgets/BrowserPanes.h"
 #include "capture/widgets/Capture.h"
+#include "app/ViewTabs.h"
 #include "delivery_note/widgets/DeliveryNotes.h"
+#include "delivery_note/widgets/NotePages.h"
 #include "delivery_note/widgets/Form_fh_set.h"
 #include "import/widgets/ExcelImport.h"
 #include "import/widgets/Form_Excel.h"
 #include "import/widgets/Form_sglr.h"
 #include "import/widgets/ManualEntry.h"
+#include "common/Recordset.h"
+#include "common/TextFile.h"
+#include "orders/EditFields.h"
 #include "orders/widgets/FilterBar.h"
+#include "orders/widgets/OrderEditor.h"
 #include "orders/widgets/ListDisplay.h"
 #include "orders/widgets/OrderList.h"
 #include "orders/widgets/OrderRowPanel.h"
@@ -36,11 +43,19 @@
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/DialogPlace.h"
 #include "ui/widgets/StripButton.h"
+#include "waybill/Scrambler.h"
+#include "waybill/widgets/SlotView.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <QWindow>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -128,6 +143,53 @@ private:
     QWidget *m_w;
 };
 
+// The output of a program, or "" when it did not run to its end.
+QString outputOf(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(TestWait::Ceiling) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The windows of the screen from the bottom to the top, as the window manager stacks them.
+QList<WId> stacking()
+{
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400007, 0x600003"
+    const QString line = outputOf(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QList<WId> ids;
+    const qsizetype hash = line.indexOf(u'#');
+    if (hash < 0)
+        return ids;
+    for (const QString &id : line.mid(hash + 1).split(u',', Qt::SkipEmptyParts))
+        ids << id.trimmed().toULong(nullptr, 16);
+    return ids;
+}
+
+// The frame round a window of another program, on the screen (the window manager's
+// _NET_FRAME_EXTENTS round the window's place); empty until the window is framed.
+QRect frameOnScreen(WId id)
+{
+    QMap<QString, int> g;
+    const QString info = outputOf(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
+    for (const QString &l : info.split(u'\n')) {
+        const qsizetype colon = l.indexOf(u':');
+        if (colon > 0)
+            g[l.left(colon).trimmed()] = l.mid(colon + 1).trimmed().toInt();
+    }
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 1": left, right, top, bottom
+    const QString extents = outputOf(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id),
+                                                                QStringLiteral("_NET_FRAME_EXTENTS")});
+    const qsizetype eq = extents.indexOf(u'=');
+    const QStringList m = eq < 0 ? QStringList() : extents.mid(eq + 1).split(u',');
+    if (m.size() != 4 || !g.contains(QStringLiteral("Width")))
+        return {};
+    const QRect inner(g.value(QStringLiteral("Absolute upper-left X")), g.value(QStringLiteral("Absolute upper-left Y")),
+                      g.value(QStringLiteral("Width")), g.value(QStringLiteral("Height")));
+    return inner.adjusted(-m[0].toInt(), -m[2].toInt(), m[1].toInt(), m[3].toInt());
+}
+
 } // namespace
 
 class TestMainFrames : public QObject
@@ -142,6 +204,16 @@ private slots:
     void bandClickNeverMovesTheWindow_data();
     void bandClickNeverMovesTheWindow();
     void dragByTheBandEndsAtTheRelease();
+    void restoreReturnsTheWindowWhereItWas_data();
+    void restoreReturnsTheWindowWhereItWas();
+    void rowsFollowTheViewWhenThePlanIsSaved_data();
+    void rowsFollowTheViewWhenThePlanIsSaved();
+    void refusedFileLeavesTheViewAndItsRows_data();
+    void refusedFileLeavesTheViewAndItsRows();
+    void editRowKeepsItsBoxesAndTabsThroughThem();
+    void senderLinesShowTheirWholeText_data();
+    void senderLinesShowTheirWholeText();
+    void launcherTipOpensCentredAboveTheMainWindow();
     void windowsOpenOnTheScreenWithAFrame_data();
     void windowsOpenOnTheScreenWithAFrame();
     void sellerPopUpClosesOnEscOrAClickElsewhere_data();
@@ -150,10 +222,16 @@ private slots:
     void escOnThePlanPickerClosesThePickerOnly();
 
 private:
-    void start();
+    // The window on the seeded shop; `more` runs on the database after the seed.
+    void start(const std::function<void()> &more = {});
     void clickAt(QWidget *w, QPoint local = {});
     void clickBand();
     void openImportWindow();
+    void chooseView(int view);
+    // What the list's rows show: "notes", "waybills", "data", or "none".
+    QString rowsShown() const;
+    // The launcher run on a command, as a desktop starts it.
+    void startLauncher(QProcess &launcher, const QString &command);
     void shot(const QString &name);
 
     std::unique_ptr<MainWindowFixture> m_fx;
@@ -178,9 +256,13 @@ void TestMainFrames::cleanup()
     m_fx.reset();
 }
 
-void TestMainFrames::start()
+void TestMainFrames::start(const std::function<void()> &more)
 {
-    m_fx->seed(seedShop);
+    m_fx->seed([&] {
+        seedShop();
+        if (more)
+            more();
+    });
     MainWindowFixture::Start how;
     how.screenW = screen()->geometry().width();
     how.screenH = screen()->geometry().height();
@@ -196,6 +278,14 @@ void TestMainFrames::start()
 void TestMainFrames::clickAt(QWidget *w, QPoint local)
 {
     QVERIFY2(w->isVisible(), qPrintable(nameOf(w)));
+    // The control is what lies at that point of the screen before the click: on a loaded machine
+    // a window of the program that shows for a moment (the wait animation over the list, a tip)
+    // may still cover it, or the window lay itself out again, and the click would miss.
+    const auto there = [&] {
+        QWidget *at = QApplication::widgetAt(placeOf(w, local));
+        return at && (at == w || w->isAncestorOf(at));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(there(), qPrintable(nameOf(w)), TestWait::Ceiling);
     QVERIFY(RealInput::click(placeOf(w, local)));
 }
 
@@ -205,6 +295,37 @@ void TestMainFrames::clickBand()
     Releases released(m_f.get());
     QVERIFY(RealInput::click(placeOf(m_f.get(), bandPoint(m_f.get()))));
     QTRY_VERIFY_WITH_TIMEOUT(released.count > 0, TestWait::Ceiling);
+}
+
+// The tab of a view, clicked, and the list drawn in it.
+void TestMainFrames::chooseView(int view)
+{
+    clickAt(m_f->viewTabs()->Label_mode[view]);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f->currentView(), view, TestWait::Ceiling);
+    static const char *kinds[] = {"data", "waybills", "notes"};
+    QTRY_COMPARE_WITH_TIMEOUT(rowsShown(), QString::fromLatin1(kinds[view]), TestWait::Ceiling);
+}
+
+QString TestMainFrames::rowsShown() const
+{
+    OrderRowPanel *row = m_f->orders()->display().row(0);
+    if (!row->isVisible())
+        return QStringLiteral("none");
+    if (m_f->notePages()->Picture_fahuo[0]->isVisible())
+        return QStringLiteral("notes");
+    if (row->Print_Picture->isVisible())
+        return QStringLiteral("waybills");
+    return QStringLiteral("data");
+}
+
+void TestMainFrames::startLauncher(QProcess &launcher, const QString &command)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VQPO_HOME"), m_fx->path());
+    launcher.setProcessEnvironment(env);
+    launcher.setProcessChannelMode(QProcess::ForwardedChannels);
+    launcher.start(QStringLiteral(VQPO_BIN_DIR "/Vqpo_do"), {command});
+    QVERIFY(launcher.waitForStarted(TestWait::Ceiling));
 }
 
 void TestMainFrames::shot(const QString &name)
@@ -299,6 +420,304 @@ void TestMainFrames::dragByTheBandEndsAtTheRelease()
     QVERIFY(RealInput::moveTo(at + QPoint(30, 30)));
     clickBand();
     QCOMPARE(m_f->pos(), dropped);
+}
+
+void TestMainFrames::restoreReturnsTheWindowWhereItWas_data()
+{
+    QTest::addColumn<QPoint>("moved");
+    QTest::newRow("where it opened") << QPoint();
+    QTest::newRow("after a drag by the band") << QPoint(-50, 30);
+}
+
+// □ fills the free area of the screen; □ again gives the window back its size and place, as
+// often as it is pressed.
+void TestMainFrames::restoreReturnsTheWindowWhereItWas()
+{
+    QFETCH(QPoint, moved);
+    start();
+    if (!moved.isNull()) {
+        const QPoint placed = m_f->pos();
+        const QPoint from = placeOf(m_f.get(), bandPoint(m_f.get()));
+        QVERIFY(RealInput::drag(from, from + moved));
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->pos(), placed + moved, TestWait::Ceiling);
+    }
+    const QRect normal = m_f->geometry();
+    const QRect free = screen()->availableGeometry();
+    const auto where = [&] {
+        const QRect g = m_f->geometry();
+        return QStringLiteral("%1 x %2 + %3 + %4, was %5 x %6 + %7 + %8")
+            .arg(g.width())
+            .arg(g.height())
+            .arg(g.x())
+            .arg(g.y())
+            .arg(normal.width())
+            .arg(normal.height())
+            .arg(normal.x())
+            .arg(normal.y());
+    };
+    StripButton *button = m_f->titleButtons()->Picture_close_min[0];
+    for (int round = 0; round < 2; ++round) {
+        clickAt(button);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_f->isMaximized() && m_f->frameGeometry() == free, qPrintable(where()),
+                                  TestWait::Ceiling);
+        shot(QStringLiteral("maximised"));
+        clickAt(button);
+        QTRY_VERIFY2_WITH_TIMEOUT(!m_f->isMaximized() && m_f->geometry() == normal, qPrintable(where()),
+                                  TestWait::Ceiling);
+    }
+    shot(QStringLiteral("restored"));
+    // The layout followed: the list fits the window again.
+    QWidget *list = m_f->orders()->display().frame().Picture_main;
+    QVERIFY(m_f->rect().contains(QRect(list->mapTo(m_f.get(), QPoint()), list->size())));
+}
+
+// ---- the view and its rows ------------------------------------------------------------------
+
+void TestMainFrames::rowsFollowTheViewWhenThePlanIsSaved_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::newRow("发货视图") << 2;
+    QTest::newRow("数据视图") << 0;
+}
+
+// 设置 → 设置快递方案 → 保存 gives the orders their couriers and draws the list again, in the view
+// that is chosen.
+void TestMainFrames::rowsFollowTheViewWhenThePlanIsSaved()
+{
+    QFETCH(int, view);
+    start();
+    if (view != 0)
+        chooseView(view);
+    SettingsMenu *settings = m_f->settingsMenu();
+    clickAt(m_f->mainMenu()->Picture_menu[6]);
+    QTRY_VERIFY_WITH_TIMEOUT(settings->Label_set[6]->isVisible(), TestWait::Ceiling);
+    clickAt(settings->Label_set[6]);
+    Picture_wlfa *plan = m_f->sellers()->planPane();
+    QTRY_VERIFY_WITH_TIMEOUT(plan->isVisible(), TestWait::Ceiling);
+    // 设置所有省份为 one courier, then 保存.
+    clickAt(plan->Command_wl_fa[3]);
+    QListWidget *list = plan->Combo_wl_kdgs;
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), TestWait::Ceiling);
+    const QList<QListWidgetItem *> found = list->findItems(Courier, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    clickAt(list->viewport(), list->visualItemRect(found.first()).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), TestWait::Ceiling);
+    clickAt(plan->Command_wl_fa[0]);
+    // The save closes the pane and ends with the list drawn.
+    QTRY_VERIFY_WITH_TIMEOUT(!plan->isVisible(), TestWait::Ceiling);
+    QVERIFY2(m_fx->messages.isEmpty(), qPrintable(m_fx->shown.join(u'\n')));
+    shot(QStringLiteral("plan_saved_view%1").arg(view));
+    QCOMPARE(m_f->currentView(), view);
+    static const char *kinds[] = {"data", "waybills", "notes"};
+    QCOMPARE(rowsShown(), QString::fromLatin1(kinds[view]));
+}
+
+void TestMainFrames::refusedFileLeavesTheViewAndItsRows_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("view");
+    QTest::newRow("a waybill file, in 发货视图") << QStringLiteral("big.vqk") << 2;
+    QTest::newRow("a delivery-note file, in 数据视图") << QStringLiteral("big.vqf") << 0;
+}
+
+// A data file of 33 MB opened on the desktop reaches the main window through the launcher and is
+// refused: nothing was opened, so the view, its rows and the status line stay as they were.
+void TestMainFrames::refusedFileLeavesTheViewAndItsRows()
+{
+    QFETCH(QString, name);
+    QFETCH(int, view);
+    start();
+    if (view != 0)
+        chooseView(view);
+    const QString rows = rowsShown();
+    const QString status = m_f->orders()->display().frame().Lblinfo->text();
+    const QString path = m_files.filePath(name);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(33 * 1024 * 1024)); // sparse: no disk taken
+    }
+    QProcess launcher;
+    startLauncher(launcher, path);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fx->messages.isEmpty(), TestWait::Ceiling);
+    QVERIFY2(m_fx->messages.constFirst().prompt.contains(QStringLiteral("文件超过32MB")),
+             qPrintable(m_fx->shown.join(u'\n')));
+    shot(QStringLiteral("refused_") + name);
+    QCOMPARE(m_f->currentView(), view);
+    QCOMPARE(rowsShown(), rows);
+    QCOMPARE(m_f->orders()->state().Open_mode, QString());
+    QCOMPARE(m_f->orders()->display().frame().Lblinfo->text(), status);
+    launcher.terminate();
+    QVERIFY(launcher.waitForFinished(TestWait::Ceiling));
+}
+
+// 编辑 on a row of long values: every box lies inside the row and the list, and Tab goes from box
+// to box, each showing the cursor, round to the first.
+void TestMainFrames::editRowKeepsItsBoxesAndTabsThroughThem()
+{
+    start([] {
+        Database::execute(QStringLiteral("update order_data set seller_mem = ?, buy_ly = ?, buy_njpm = ?, buy_goods = ?"),
+                          {QStringLiteral("周末不送货，请工作日联系收件人后再派送，谢谢配合"),
+                           QStringLiteral("请用结实的纸箱包装，易碎物品多加泡沫"),
+                           QStringLiteral("青花瓷茶具套装（含茶壶一只茶杯六只）"),
+                           QStringLiteral("景德镇手绘青花瓷功夫茶具套装礼盒装 1 268.00 0 10\r\n"
+                                          "紫砂壶宜兴原矿朱泥西施壶手工制作 2 158.50 0 0")});
+    });
+    OrderEditor *editor = m_f->orders()->editor();
+    OrderRowPanel *row = m_f->orders()->display().row(0);
+    QWidget *list = m_f->orders()->display().frame().Picture_main;
+    // The window came up with the keyboard on the list, though Tab passes the list by.
+    QCOMPARE(m_f->focusWidget(), list);
+    clickAt(editor->buttons(0).E);
+    QWidget *panel = m_f->orders()->display().editPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && editor->buttons(0).S->isVisible(), TestWait::Ceiling);
+    shot(QStringLiteral("edit_row"));
+
+    const QRect rowOnList(row->mapTo(list, QPoint()), row->size());
+    const QRect seen = rowOnList & list->rect();
+    QList<QWidget *> boxes;
+    for (int k = 0; k < EditFields::Count; ++k) {
+        QWidget *box = editor->editor(k);
+        if (!box->isVisible())
+            continue;
+        boxes << box;
+        const QRect at(box->mapTo(list, QPoint()), box->size());
+        QVERIFY2(seen.contains(at), qPrintable(QStringLiteral("%1 at (%2, %3) %4 x %5, the row shows (%6, %7) %8 x %9")
+                                                   .arg(nameOf(box))
+                                                   .arg(at.x())
+                                                   .arg(at.y())
+                                                   .arg(at.width())
+                                                   .arg(at.height())
+                                                   .arg(seen.x())
+                                                   .arg(seen.y())
+                                                   .arg(seen.width())
+                                                   .arg(seen.height())));
+    }
+    QVERIFY(boxes.size() >= 10);
+
+    // Tab from the first box of the row: the boxes as the row is read (line by line, left to
+    // right), then what else takes Tab on the window, every stop showing where it is, and back.
+    std::sort(boxes.begin(), boxes.end(), [&](QWidget *a, QWidget *b) {
+        const QPoint pa = a->mapTo(list, QPoint()), pb = b->mapTo(list, QPoint());
+        return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+    });
+    const auto showsFocus = [](QWidget *w) {
+        return w && w->isVisible() && !w->visibleRegion().isEmpty() &&
+               (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                qobject_cast<QAbstractButton *>(w));
+    };
+    clickAt(boxes.first());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), boxes.first(), TestWait::Ceiling);
+    QWidget *was = boxes.first();
+    qsizetype next = 1;
+    for (int n = 1; n <= 60; ++n) {
+        QVERIFY(RealInput::key(QStringLiteral("Tab")));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() != was, TestWait::Ceiling);
+        was = QApplication::focusWidget();
+        QVERIFY2(showsFocus(was), qPrintable(QStringLiteral("Tab %1 went to %2, which shows no focus").arg(n).arg(nameOf(was))));
+        if (next < boxes.size()) {
+            QVERIFY2(was == boxes.at(next),
+                     qPrintable(QStringLiteral("Tab %1 went to %2, not to %3").arg(n).arg(nameOf(was), nameOf(boxes.at(next)))));
+            ++next;
+        }
+        if (was == boxes.first())
+            break;
+    }
+    QCOMPARE(next, boxes.size());
+    QCOMPARE(was, boxes.first());
+}
+
+// ---- texts ---------------------------------------------------------------------------------------
+
+void TestMainFrames::senderLinesShowTheirWholeText_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::newRow("发件人信息 >>") << 1;
+    QTest::newRow("清空重新提取限制 >>") << 10;
+    QTest::newRow("发货单格式设置 >>") << 11;
+}
+
+// The sellers listed beside 设置's items read whole: no line is lower than its text (descenders
+// and the underscore of "淘宝:qingmu_demo" included), and the list holds every line.
+void TestMainFrames::senderLinesShowTheirWholeText()
+{
+    QFETCH(int, item);
+    start();
+    SettingsMenu *settings = m_f->settingsMenu();
+    clickAt(m_f->mainMenu()->Picture_menu[6]);
+    QTRY_VERIFY_WITH_TIMEOUT(settings->Label_set[item]->isVisible(), TestWait::Ceiling);
+    QVERIFY(RealInput::moveTo(placeOf(settings->Label_set[item])));
+    SellerIdPopup *popup = m_f->sellers()->userList();
+    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible() && popup->Label_set_user.size() > 1, TestWait::Ceiling);
+    shot(QStringLiteral("sender_lines_%1").arg(item));
+    QCOMPARE(popup->Label_set_user[1]->text().trimmed(), Seller);
+    for (QLabel *line : std::as_const(popup->Label_set_user)) {
+        // The text as the label lays it out, with the fonts its characters fall back to.
+        QTextLayout layout(line->text(), line->font());
+        layout.beginLayout();
+        QTextLine text = layout.createLine();
+        layout.endLayout();
+        const QRect shown = QRect(line->mapTo(popup, QPoint()), line->size()) & popup->rect();
+        const QString what = QStringLiteral("%1 \"%2\": %3 px high on the list, its text %4 px")
+                                 .arg(nameOf(line), line->text())
+                                 .arg(shown.height())
+                                 .arg(text.height());
+        QVERIFY2(shown.height() >= std::ceil(text.height()), qPrintable(what));
+        QVERIFY2(line->contentsRect().height() >= std::ceil(text.height()), qPrintable(what));
+    }
+}
+
+// The launcher's tip (小贴士) while it hands a file to the running main window: centred on the
+// screen as the program's windows are placed, and over the main window, which comes to the front
+// for the file.
+void TestMainFrames::launcherTipOpensCentredAboveTheMainWindow()
+{
+    start();
+    const QString path = m_files.filePath(QStringLiteral("今天的单据.vqk"));
+    QVERIFY(TextFile::write(path, Str_Encode(QStringLiteral("圆通[Item]宋体{|}9{|}0{|}150{|}300{|}收件人"))));
+    QProcess launcher;
+    startLauncher(launcher, path);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f->orders()->state().Open_mode, QStringLiteral("KDFILE"), TestWait::Ceiling);
+    // Its one window, by the program's id.
+    WId tip = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((tip = outputOf(QStringLiteral("xdotool"),
+                                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                              QString::number(launcher.processId())})
+                                      .toULong()) != 0 ||
+                                 launcher.state() == QProcess::NotRunning,
+                             TestWait::Ceiling);
+    QVERIFY2(tip != 0, "the launcher ended before its window was seen");
+    const QRect free = screen()->availableGeometry();
+    // What was seen last while the tip was up (the launcher ends 8 s after it starts).
+    QRect frame;
+    bool placed = false;
+    bool above = false;
+    QString stack;
+    const auto look = [&] {
+        const QRect now = frameOnScreen(tip);
+        if (!now.isValid())
+            return false;
+        frame = now;
+        // Centred as the program's windows are, to the width of the frame's border (the window
+        // manager may keep the border outside the place asked for).
+        placed = (now.topLeft() - DialogPlace::frameTopLeft(now.size(), free.center(), free)).manhattanLength() <= 2;
+        const QList<WId> order = stacking();
+        above = order.contains(m_f->winId()) && order.indexOf(tip) > order.indexOf(m_f->winId());
+        stack = outputOf(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        return placed && above;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(look() || launcher.state() == QProcess::NotRunning, TestWait::Ceiling);
+    shot(QStringLiteral("launcher_tip"));
+    QVERIFY2(placed, qPrintable(QStringLiteral("the tip's frame was at (%1, %2) %3 x %4 on a free area of %5 x %6")
+                                    .arg(frame.x())
+                                    .arg(frame.y())
+                                    .arg(frame.width())
+                                    .arg(frame.height())
+                                    .arg(free.width())
+                                    .arg(free.height())));
+    QVERIFY2(above, qPrintable(QStringLiteral("the tip %1 was under the main window %2: %3").arg(tip).arg(m_f->winId()).arg(stack)));
+    launcher.terminate();
+    QVERIFY(launcher.waitForFinished(TestWait::Ceiling));
 }
 
 // ---- the dialogs ---------------------------------------------------------------------------------

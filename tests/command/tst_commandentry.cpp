@@ -220,6 +220,11 @@ void TestCommandEntry::oversizedDataFileIsRefused()
         QVERIFY(host.messages[0].contains(path));
         QCOMPARE(host.state.File_records, QStringList{QStringLiteral("old")});
         QVERIFY(!host.calls.join(QLatin1Char(' ')).contains(QLatin1String("showinfo")));
+        // Not opened: the view, its progress line and the rows stay as they were.
+        QCOMPARE(host.view, 0);
+        QCOMPARE(host.state.Open_mode, QString());
+        QVERIFY2(!host.calls.contains(QStringLiteral("progress")) && !host.calls.contains(QStringLiteral("hideRows")),
+                 qPrintable(host.calls.join(QLatin1Char(' '))));
         QFile::remove(path);
     }
     // At the limit a file is still read.

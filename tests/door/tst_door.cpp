@@ -107,6 +107,7 @@ private slots:
     void associationEntries();
     void commandWords_data();
     void commandWords();
+    void launcherThatCannotReadItsPath();
     void firstClearsCodeFolderOnly();
     void firstRefusesCodeFolderOutside();
     void missingHelpIsLogged();
@@ -385,6 +386,34 @@ void TestDoor::commandWords()
     }
 }
 
+// A launcher whose own file cannot be read any more (replaced while it runs, or its path seen
+// from outside a chroot) writes no desktop entry that would start the programs folder, and logs
+// why. Played by a copy of this program that removes its own file and then associates.
+void TestDoor::launcherThatCannotReadItsPath()
+{
+    if (qEnvironmentVariableIsSet("VQPO_DOOR_OWN_FILE")) {
+        QVERIFY(!QFile::exists(qEnvironmentVariable("VQPO_DOOR_OWN_FILE"))); // removed at its start
+        run(QStringLiteral("GL"));
+        QVERIFY(!QFile::exists(m_desk->dataHome() + QStringLiteral("/applications/Vqpo_do.desktop")));
+        QVERIFY(bytesOf(ProgramFolder::file(QStringLiteral("ERR.TXT"))).contains("own path cannot be read"));
+        return;
+    }
+    const QString copy = m_desk->path(QStringLiteral("copy/tst_door"));
+    QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VQPO_DOOR_OWN_FILE"), copy);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(copy, {QStringLiteral("launcherThatCannotReadItsPath"), QStringLiteral("-platform"),
+                       QGuiApplication::platformName()});
+    QVERIFY(child.waitForFinished(TestWait::Ceiling));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("Totals: 3 passed, 0 failed"), output.constData());
+}
+
 void TestDoor::firstClearsCodeFolderOnly()
 {
     const QString root = ProgramFolder::root();
@@ -652,6 +681,10 @@ void TestDoor::busyNoteStaysUntilClosed()
 
 int main(int argc, char *argv[])
 {
+    // The copy that plays a launcher unable to read its own path removes its file before the
+    // application reads that path (launcherThatCannotReadItsPath).
+    if (const QByteArray own = qgetenv("VQPO_DOOR_OWN_FILE"); !own.isEmpty())
+        ::unlink(own.constData());
     // Before any thread: a user namespace can only be entered by a process of one thread.
     ownMounts();
     QApplication app(argc, argv);

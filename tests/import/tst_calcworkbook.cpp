@@ -4,16 +4,75 @@
 #include "WorkbookMaker.h"
 #include "import/CalcOffice.h"
 #include "import/CalcWorkbook.h"
+#include "import/OfficeProfile.h"
 #include "import/WorkbookLock.h"
+#include "support/Ceiling.h"
 #include "support/EndlessServer.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using Opened = CalcWorkbook::Opened;
 Q_DECLARE_METATYPE(CalcWorkbook::Opened)
+
+namespace {
+
+// The office started on the profile (its command line names the profile), or 0.
+pid_t officeOf(const QString &profileUrl)
+{
+    const QByteArray wanted = "-env:UserInstallation=" + profileUrl.toUtf8();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (number && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(wanted))
+            return pid;
+    }
+    return 0;
+}
+
+// Whether a process runs (one ended and not yet reaped counts as ended).
+bool runs(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return !text.mid(text.lastIndexOf(')') + 2, 1).startsWith('Z');
+}
+
+// The pipes an office of the profile makes in /tmp that are still there: the one that keeps a
+// second office of the profile from starting (the hexadecimal digits of the MD5 of the profile
+// address's UTF-16 text, each byte without leading zero) and the one the program connects to.
+QStringList pipesOf(const QString &profileUrl)
+{
+    QByteArray text;
+    for (const QChar c : profileUrl) {
+        text.append(char(c.unicode() & 0xFF));
+        text.append(char(c.unicode() >> 8));
+    }
+    QString hash;
+    for (const char b : QCryptographicHash::hash(text, QCryptographicHash::Md5))
+        hash += QString::number(uchar(b), 16);
+    const QString prefix = QStringLiteral("/tmp/OSL_PIPE_%1_").arg(::getuid());
+    QStringList out;
+    for (const QString &name : {QStringLiteral("SingleOfficeIPC_") + hash, OfficeProfile::pipeName(profileUrl)}) {
+        if (QFile::exists(prefix + name))
+            out << prefix + name;
+    }
+    return out;
+}
+
+} // namespace
 
 class TestCalcWorkbook : public QObject
 {
@@ -33,6 +92,7 @@ private slots:
     void linkedContentIsNeverFetched();
     void ownLockDoesNotCount();
     void endedOfficeStartsAgain();
+    void killedOfficeLeavesNothing();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -286,6 +346,31 @@ void TestCalcWorkbook::endedOfficeStartsAgain()
     auto book = CalcWorkbook::open(path(QStringLiteral("again.ods")), nullptr, &why);
     QVERIFY2(book, qPrintable(why));
     QCOMPARE(book->cellText(QStringLiteral("S"), 1, 1), QStringLiteral("a"));
+}
+
+// An office killed under the program (its whole group, as a crash or the watchdog ends it):
+// a write that meets its closed pipe fails as a write and the program goes on, and the clean-up
+// leaves none of the pipes the office made in /tmp.
+void TestCalcWorkbook::killedOfficeLeavesNothing()
+{
+    QString why;
+    QVERIFY2(CalcOffice::instance().ensureRunning(&why), qPrintable(why));
+    const pid_t office = officeOf(CalcOffice::profileUrl());
+    QVERIFY(office > 0);
+    QVERIFY(!pipesOf(CalcOffice::profileUrl()).isEmpty());
+    QCOMPARE(::kill(-office, SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!runs(office), TestWait::Ceiling);
+    // What the bridge's writer meets: a pipe whose reader has gone.
+    int pair[2];
+    QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    ::close(pair[1]);
+    QCOMPARE(::write(pair[0], "x", 1), ssize_t(-1));
+    QCOMPARE(errno, EPIPE);
+    ::close(pair[0]);
+    CalcOffice::instance().shutdown();
+    QCOMPARE(pipesOf(CalcOffice::profileUrl()), QStringList());
+    // The next workbook starts an office again.
+    QVERIFY2(CalcOffice::instance().ensureRunning(&why), qPrintable(why));
 }
 
 QTEST_GUILESS_MAIN(TestCalcWorkbook)

@@ -87,4 +87,63 @@ else
   echo "PASS: ended with TERM"
 fi
 
+# Ended with SIGKILL (CTest's time-out kills the runner so): the next runner clears the folder it
+# left and ends the program that still ran on it.
+rm -f "$work/started"
+"$runner" sh -c 'echo "$TMPDIR $$" >"'"$work"'/started"; exec sleep 600' &
+bg=$!
+for _ in $(seq 600); do
+  if [ -s "$work/started" ] || ! kill -0 "$bg" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+tmp= pid=
+[ -s "$work/started" ] && read -r tmp pid <"$work/started"
+kill -KILL "$bg" 2>/dev/null
+wait "$bg"
+bg=
+"$runner" true
+if [ -z "$tmp" ]; then
+  fail "ended with SIGKILL: the program did not start"
+elif [ -e "$(dirname "$tmp")" ]; then
+  fail "ended with SIGKILL: $(dirname "$tmp") is still there after the next run"
+elif runs "$pid"; then
+  fail "ended with SIGKILL: the program $pid still runs after the next run"
+  kill -KILL "$pid"
+else
+  echo "PASS: ended with SIGKILL, cleared by the next run"
+fi
+
+# Past its own time-out (below CTest's) the runner ends the program itself, says so, and leaves
+# nothing.
+rm -f "$work/started"
+VQPO_TEST_TIMEOUT=3 "$runner" sh -c 'mkdir "$TMPDIR/made"; echo "$TMPDIR $$" >"'"$work"'/started"; exec sleep 600' \
+  >"$work/out" 2>&1
+status=$?
+tmp= pid=
+[ -s "$work/started" ] && read -r tmp pid <"$work/started"
+if [ "$status" -eq 0 ] || ! grep -qF "ran past 3 s" "$work/out"; then
+  fail "past its time-out: status $status"
+  sed 's/^/  /' "$work/out"
+elif [ -z "$tmp" ] || [ -e "$(dirname "$tmp")" ] || runs "$pid"; then
+  fail "past its time-out: the folder ${tmp:+$(dirname "$tmp") }or the program ${pid:-?} is still there"
+else
+  echo "PASS: past its time-out"
+fi
+
+# The window manager keeps its files in the test's home, not the user's.
+if command -v openbox >/dev/null && command -v Xvfb >/dev/null; then
+  mkdir -p "$work/home"
+  HOME="$work/home" VQPO_TEST_WM=openbox "$runner" true >"$work/out" 2>&1
+  status=$?
+  if [ "$status" -ne 0 ]; then
+    fail "under the window manager: status $status"
+    sed 's/^/  /' "$work/out"
+  elif [ -n "$(find "$work/home" -mindepth 1)" ]; then
+    fail "the window manager wrote into the user's home:"
+    find "$work/home" -mindepth 1 | sed 's/^/  /'
+  else
+    echo "PASS: the window manager in the test's home"
+  fi
+fi
+
 exit $((failures > 0))

@@ -207,6 +207,9 @@ int run(int argc, char *argv[])
     {
         Form_Main form(Form_Main::Options{});
         window = &form;
+        // A close before the event loop runs (a quit request handed over while the start still
+        // waits on its pages) ends the demo too: the application's quit does nothing until then.
+        QObject::connect(&form, &Form_Main::closing, [&] { ending = true; });
         if (form.Form_Load() && !ending) {
             // What a seller does first: the browser button opens the shop's order page.
             form.capture()->Label_ie_Click(DemoFolder::ShopFavourite);

@@ -24,13 +24,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <langinfo.h>
 #include <mutex>
 #include <optional>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/statvfs.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -54,6 +58,47 @@ void endGroup(pid_t group, int signal)
 void shutdownAtExit()
 {
     UnoCalcOffice::instance().shutdown();
+}
+
+// The bridge writes to the office's pipe, also from threads of its own: a write that meets an
+// office that has just ended (a shutdown, a crash, the watchdog) must fail as a write, not end
+// the program with SIGPIPE (nor reach a handler that takes the signal for a crash).
+void ignoreBrokenPipes()
+{
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
+// The office's pipes of the profile, in /tmp: the one that keeps a second office of the profile
+// from starting (named after the profile's address: the hexadecimal digits of the MD5 of its
+// UTF-16 text, each byte without leading zero) and the one it accepts connections on. An office
+// ended by a signal leaves them behind; one that no office answers on any more is removed.
+void removeDeadPipes(const QString &profileUrl)
+{
+    QByteArray text;
+    for (const QChar c : profileUrl) {
+        text.append(char(c.unicode() & 0xFF));
+        text.append(char(c.unicode() >> 8));
+    }
+    QString hash;
+    for (const char b : QCryptographicHash::hash(text, QCryptographicHash::Md5))
+        hash += QString::number(uchar(b), 16);
+    const QString prefix = QStringLiteral("/tmp/OSL_PIPE_%1_").arg(::getuid());
+    for (const QString &name : {QStringLiteral("SingleOfficeIPC_") + hash, OfficeProfile::pipeName(profileUrl)}) {
+        const QByteArray path = QFile::encodeName(prefix + name);
+        sockaddr_un address{};
+        if (path.size() >= qsizetype(sizeof(address.sun_path)))
+            continue;
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        const bool refused = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0 &&
+                             errno == ECONNREFUSED;
+        ::close(fd);
+        if (refused)
+            ::unlink(path.constData());
+    }
 }
 
 // Whether the office that answers fetches nothing a workbook links to: no content provider for
@@ -234,6 +279,7 @@ void UnoCalcOffice::markBroken()
     d.dropReferences();
     endGroup(d.group.load(), SIGKILL);
     d.endProcess(2000);
+    removeDeadPipes(d.office.profileUrl);
 }
 
 QString UnoCalcOffice::fullDisk() const
@@ -276,6 +322,7 @@ bool UnoCalcOffice::ensureRunning(QString *why)
     } catch (const uno::Exception &e) {
         return fail(QStringLiteral("UNO bootstrap: ") + UnoOffice::describe(e));
     }
+    ignoreBrokenPipes();
     d.startWatchdog();
     if (!d.postRoutine) {
         d.postRoutine = true;
@@ -409,6 +456,7 @@ void UnoCalcOffice::shutdown()
     }
     d.dropReferences();
     d.endProcess(10000);
+    removeDeadPipes(d.office.profileUrl);
     if (d.local.is()) {
         try {
             uno::Reference<lang::XComponent>(d.local, uno::UNO_QUERY_THROW)->dispose();

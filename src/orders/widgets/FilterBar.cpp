@@ -5,6 +5,7 @@
 #include "ui/widgets/TwipsGeometry.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,30 @@ FilterBar::FilterBar(QWidget *window)
                            Twips::fromPx(Label_sosuo[i]->width()), 270);
     }
     layoutFilterBar();
+
+    m_searchBoxes = {Combo_type, Text_key};
+    m_filterBoxes = {Combo_my_id, Combo_kdgs, Combo_dy_state};
+    m_comboFocus = Combo_type->focusPolicy();
+    m_lineFocus = Text_key->focusPolicy();
+    Picture_select->installEventFilter(this);
+    tabToShownRow();
+}
+
+bool FilterBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // The rows change by moving the strip.
+    if (watched == Picture_select && event->type() == QEvent::Move)
+        tabToShownRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FilterBar::tabToShownRow()
+{
+    const bool search = searchRowShowing();
+    for (QWidget *w : m_searchBoxes)
+        w->setFocusPolicy(!search ? Qt::NoFocus : w == Text_key ? m_lineFocus : m_comboFocus);
+    for (QWidget *w : m_filterBoxes)
+        w->setFocusPolicy(search ? Qt::NoFocus : m_comboFocus);
 }
 
 void FilterBar::layoutFilterBar()

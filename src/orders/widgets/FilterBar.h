@@ -56,8 +56,17 @@ public:
     void setPrintStateText(const QString &text);
     void setCourierFilterText(const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fitText(QComboBox *box);
+    // Tab reaches the boxes of the row that shows, never those of the row moved out of sight.
+    void tabToShownRow();
 
     int m_courierWanted = 1350;
+    std::array<QWidget *, 2> m_searchBoxes{};
+    std::array<QWidget *, 3> m_filterBoxes{};
+    Qt::FocusPolicy m_comboFocus = Qt::WheelFocus;
+    Qt::FocusPolicy m_lineFocus = Qt::StrongFocus;
 };

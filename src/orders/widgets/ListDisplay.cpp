@@ -12,7 +12,9 @@ ListDisplay::Frame ListDisplay::Frame::create(QWidget *window)
 {
     Frame f;
     f.Picture_main = makePanel(window, QStringLiteral("Picture_main"));
-    f.Picture_main->setFocusPolicy(Qt::StrongFocus);
+    // It takes the keyboard for the wheel when clicked or given it by the view switch; Tab
+    // passes it by, as it shows no focus.
+    f.Picture_main->setFocusPolicy(Qt::ClickFocus);
     f.Picture_main->setAttribute(Qt::WA_StyledBackground);
     f.Picture_main->setStyleSheet(
         QStringLiteral("QWidget#Picture_main { background: white; border: 1px solid #b8c6d8; }"));

@@ -101,10 +101,17 @@ ListTools::ListTools(MainShell &shell, OrderList &list)
     bar->Combo_type->installEventFilter(this);
     bar->Combo_type->lineEdit()->installEventFilter(this);
     bar->Combo_kdgs->lineEdit()->installEventFilter(this);
-    // Choosing in a filter box only closes its list; the filter runs on "【筛】".
+    // Choosing in a filter box only closes its list; the filter runs on "【筛】". A box also
+    // reports a typed entry when it is left: the keyboard then stays where it went (Tab).
     for (QComboBox *box : {bar->Combo_my_id, bar->Combo_kdgs, bar->Combo_dy_state})
-        connect(box, &QComboBox::activated, bar->Picture_select, [bar] { bar->Picture_select->setFocus(); });
-    connect(bar->Combo_type, &QComboBox::activated, bar->Text_key, [bar] { bar->Text_key->setFocus(); });
+        connect(box, &QComboBox::activated, bar->Picture_select, [bar, box] {
+            if (box->hasFocus())
+                bar->Picture_select->setFocus();
+        });
+    connect(bar->Combo_type, &QComboBox::activated, bar->Text_key, [bar] {
+        if (bar->Combo_type->hasFocus())
+            bar->Text_key->setFocus();
+    });
     // Enter in the keyword box searches, as 【查】 does.
     connect(bar->Text_key, &QLineEdit::returnPressed, this, &ListTools::Lab_sousuo_Click);
 
@@ -217,10 +224,7 @@ void ListTools::shake(QWidget *w)
 void ListTools::showPage(int page)
 {
     m_list.state().Page_now = page;
-    if (m_shell.viewTop() == viewTop(ListView::DeliveryNote))
-        m_list.host().showinfo_fh(page);
-    else
-        m_list.showinfo(page);
+    m_list.showPageInView(page);
 }
 
 void ListTools::showPageOf(qint64 id)

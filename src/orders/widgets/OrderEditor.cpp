@@ -132,6 +132,11 @@ void OrderEditor::makeEditors()
         m_editors[k] = w;
     }
     m_editors[2]->setProperty("Tag", QString()); // Text_buy_id_edit: the edited-row marker
+    // Tab goes through the boxes as they are read on the row: name, phones, postcode, tracking
+    // number; the address and destination; buyer ID, message, remark; contents; goods.
+    constexpr std::array<int, EditFields::Count> readingOrder{3, 4, 5, 6, 7, 8, 9, 10, 13, 11, 2, 0, 1, 12, 14};
+    for (size_t i = 1; i < readingOrder.size(); ++i)
+        QWidget::setTabOrder(m_editors[readingOrder[i - 1]], m_editors[readingOrder[i]]);
 }
 
 void OrderEditor::makeButtons(int row)

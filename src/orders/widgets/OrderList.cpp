@@ -135,11 +135,16 @@ void OrderList::Order_ReQuery()
     trap("60", [&] {
         m_state.Page_now = 1;
         reopenListQuery();
-        if (m_shell.viewTop() == viewTop(ListView::DeliveryNote))
-            m_host.showinfo_fh(m_state.Page_now);
-        else
-            showinfo(m_state.Page_now);
+        showPageInView(m_state.Page_now);
     });
+}
+
+void OrderList::showPageInView(int page)
+{
+    if (m_shell.viewTop() == viewTop(ListView::DeliveryNote))
+        m_host.showinfo_fh(page);
+    else
+        showinfo(page);
 }
 
 void OrderList::reopenListQuery()

@@ -46,6 +46,9 @@ public:
     void reopenListQuery() override;
     // Draws page `page` of the list (or of an opened waybill data file).
     void showinfo(int page) override;
+    // Draws page `page` in the view that is chosen: delivery notes in the delivery-note view,
+    // rows (data or waybills) in the others.
+    void showPageInView(int page);
     // The view switch: 0 data, 1 waybill, 2 delivery-note view.
     void Label_mode_Click(int index);
     void Lab_nextpage_Click();

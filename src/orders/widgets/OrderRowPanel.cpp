@@ -48,6 +48,8 @@ struct CellPlace
 };
 
 constexpr int LineTwips = 300;
+// Between the right end of a cell and the row's.
+constexpr int CellMargin = 60;
 // Row A holds what the in-place editors leave alone (seller, order mark, courier) and the row
 // buttons; the edited fields start below the edit panel's top (row top + 429).
 constexpr int RowA = 90, RowB = 450, RowC = 780, RowD = 1110, RowE = 1440, RowF = 1770;
@@ -249,7 +251,10 @@ void OrderRowPanel::placeChildren()
         const int top = c.top + (c.top > RowD ? m_shift : 0);
         const int height = multiLine(c.name) ? textHeight(l) : LineTwips;
         l->setAlignment(Qt::AlignLeft | (height > LineTwips ? Qt::AlignTop : Qt::AlignVCenter));
-        Twips::setGeometry(l, c.left, top, c.width, height);
+        // The widest cells end where the row does when it is narrower than their design (the
+        // window's default width): their text, and the editors placed over them, stay on it.
+        const int width = std::max(LineTwips, std::min(c.width, widthTwips() - CellMargin - c.left));
+        Twips::setGeometry(l, c.left, top, width, height);
     }
     Twips::setGeometry(Label_buy_njpm, 1200, RowE + m_shift, 2400, LineTwips);
     Twips::setGeometry(Picture_item_menu_p, std::max(0, widthTwips() - MenuStripWidth), RowA, MenuStripWidth, 240);

@@ -6,7 +6,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QStyle>
+#include <QTextLayout>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 QString arrayName(const char *base, int index)
 {
@@ -31,7 +35,17 @@ QWidget *makePanel(QWidget *parent, const QString &name)
 
 void holdTextLine(QWidget *w)
 {
-    const int line = Twips::fromPx(w->fontMetrics().height());
+    // A line is as high as its text lays out: Chinese characters come from a fallback font,
+    // often taller than the control's own, and the line grows with it.
+    QString text = QStringLiteral("国Qg_");
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        text += label->text();
+    QTextLayout layout(text, w->font());
+    layout.beginLayout();
+    const QTextLine laid = layout.createLine();
+    layout.endLayout();
+    const int px = static_cast<int>(std::ceil(laid.height())) + std::max(0, w->fontMetrics().leading());
+    const int line = Twips::fromPx(std::max(px, w->fontMetrics().height()));
     if (Twips::height(w) >= line)
         return;
     Twips::setHeight(w, line);

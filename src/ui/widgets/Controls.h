@@ -17,7 +17,8 @@ QString arrayName(const char *base, int index);
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text);
 QWidget *makePanel(QWidget *parent, const QString &name);
 
-// A text control at least as high as a line of its font, so that descenders and underscores
+// A text control at least as high as a line of its text, Chinese characters included (their
+// fallback font may be taller than its own), so that descenders and underscores
 // ("qingmu_demo") are not cut: a lower one grows downwards, and a label's text then sits at its
 // top, where a line of the design height had it.
 void holdTextLine(QWidget *w);

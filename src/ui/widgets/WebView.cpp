@@ -358,3 +358,7 @@ QWidget *engineView(const QWidget *view)
 }
 
 } // namespace WebView
+
+// The frame's meta-object code here, not with the library's other classes: a program that
+// shows no web view takes in nothing of this file.
+#include "moc_WebView.cpp"
