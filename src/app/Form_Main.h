@@ -245,6 +245,7 @@ private:
     void openDatabase();
     // Lays the run marker and, when the last run left its own, starts the integrity check.
     void checkDatabaseLater();
+    void removeSaveLeftovers();
     // The integrity check on a thread of its own (once a run).
     void startDatabaseCheck();
     void readSettingsRow();

@@ -6,16 +6,17 @@
 #include "app/MainMenu.h"
 #include "app/StartupRules.h"
 #include "capture/widgets/BrowserPanes.h"
-#include "ui/widgets/WebView.h"
 #include "command/Command.h"
 #include "command/CommandEntry.h"
 #include "command/CommandServer.h"
 #include "common/DbError.h"
 #include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/RunMarker.h"
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
+#include "common/WholeFile.h"
 #include "orders/widgets/OrderList.h"
 #include "printing/Cups.h"
 #include "printing/PrintOptions.h"
@@ -27,6 +28,7 @@
 #include "services/widgets/Services.h"
 #include "ui/widgets/MsgBox.h"
 #include "ui/widgets/TwipsGeometry.h"
+#include "ui/widgets/WebView.h"
 #include "waybill/widgets/TemplateEditor.h"
 #include "waybill/widgets/WaybillTemplates.h"
 
@@ -70,6 +72,10 @@ bool Form_Main::Form_Load()
 
     // From here on a failing statement is skipped and the start-up goes on.
     auto step = [](auto &&body) { quietTrap(body); };
+
+    // What saves of a program that was killed at work left beside the files goes, before
+    // anything is read or written.
+    step([&] { removeSaveLeftovers(); });
 
     step([&] { Msg_title = QStringLiteral("Velto打单-提醒"); });
 
@@ -216,6 +222,14 @@ bool Form_Main::Form_Load()
     // first paint.
     step([&] { afterFirstPaint(); });
     return true;
+}
+
+void Form_Main::removeSaveLeftovers()
+{
+    QStringList folders{ProgramFolder::root()};
+    for (const QString &folder : ProgramFolder::folders() + QStringList{QStringLiteral("office/user")})
+        folders << ProgramFolder::file(folder);
+    WholeFile::removeLeftovers(folders);
 }
 
 void Form_Main::afterFirstPaint()

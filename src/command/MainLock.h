@@ -13,6 +13,11 @@ class QLockFile;
 //
 // A lock left by a program that ended without letting go of it (killed, crashed) is taken over:
 // the file names the process, and a process that is gone holds nothing.
+//
+// The folder of the lock file is held as well (flock), which needs no room on the disk: on a full
+// disk, where no lock file can be written, the folder's hold alone keeps a second program out,
+// and the process that holds it (as the system lists its locks) gets the second start's
+// command. The system lets go of it when the process ends, however it ends.
 class MainLock
 {
 public:
@@ -35,11 +40,13 @@ public:
     enum class Taken {
         Yes,
         HeldElsewhere, // another main program runs on this folder
-        Failed,        // the lock file cannot be written (a read-only folder, a full disk)
+        Failed,        // neither the lock file can be written (a read-only folder, a full
+                       // disk) nor the folder held
     };
     Taken take();
     bool isTaken() const;
-    // Why take() failed, for the log.
+    // Why take() failed, or why the lock file could not be written (the folder held alone), for
+    // the log.
     QString error() const;
 
     // For a start that found the folder held: hands `command` to the program that holds it,
@@ -53,6 +60,11 @@ public:
     HandOver handOver(const QString &command, int socketWaitMs = SocketWaitMs, int answerWaitMs = AnswerWaitMs);
 
 private:
+    bool holdFolder();
+    void letFolderGo();
+    qint64 folderHolder() const;
+
     std::unique_ptr<QLockFile> m_lock;
     QString m_error;
+    int m_folder = -1; // the folder of the lock file, held
 };

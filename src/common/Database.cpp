@@ -104,6 +104,23 @@ bool noRoomIn(const QString &folder)
     return written < block.size() && (why == ENOSPC || why == EDQUOT);
 }
 
+// A database in write-ahead mode needs room beside it for the index of its log, which a full
+// disk may not have. A connection that holds the file alone (exclusive locking, set before the
+// first read) keeps that index in memory: what is stored can be read, and a save fails for the
+// full disk (and goes through once there is room again).
+bool openHoldingTheFile(QSqlDatabase &db)
+{
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!db.open())
+        return false;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")) &&
+        q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next() && q.value(0).toInt() > 0)
+        return true;
+    db.close();
+    return false;
+}
+
 void runIgnoringFailures(QSqlDatabase &db, const QStringList &statements)
 {
     for (const QString &sql : statements) {
@@ -203,6 +220,9 @@ bool Database::open(const QString &path, int busyTimeoutMs)
                     last.problem = OpenProblem::DiskFull;
             }
             db.close();
+            // The full disk is told; what is stored is read all the same.
+            if (last.problem == OpenProblem::DiskFull && openHoldingTheFile(db))
+                return true;
         } else {
             if (last.problem == OpenProblem::None) {
                 // Restored busy handling for the program's own statements.

@@ -7,12 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,70 +63,160 @@ bool failWithErrno(WriteFailure *why, const QString &path, int error)
     return failWith(why, path, isDiskFullError(error), QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// One file written beside its target, not yet in place.
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// The folder's entry of a file that was renamed into it reaches the disk only when the folder
+// itself is synced: without it a power cut may bring back the old file, or none.
+void syncFolderOf(const QString &path)
+{
+    const int fd = ::open(nativePath(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd); // a file system that cannot sync folders has nothing more to do
+    ::close(fd);
+}
+
+// The file a link names (followed to its end, even when that file does not exist yet).
+QString finalTarget(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth) {
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            break;
+        info.setFile(next);
+    }
+    return info.isSymLink() ? path : info.filePath();
+}
+
+// The names the writers give their files while they live, told apart from every other name so
+// that what a killed program left can be removed: ".<name>.vqpo-new-XXXXXX" for a file written
+// beside its target, ".<name>.vqpo-old-XXXXXX" for the link that keeps the old file of a set.
+// (Earlier versions kept old files as ".<name>.old<base 36>".)
+const QString StagedInfix = QStringLiteral(".vqpo-new-");
+const QString KeptInfix = QStringLiteral(".vqpo-old-");
+
+// A name of its own beside `file`, with the infix: ".<name><infix>XXXXXX" (the name cut short
+// when the whole would be longer than a file name may be).
+QString besideName(const QFileInfo &file, const QString &infix)
+{
+    static const char letters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    QString name = file.fileName();
+    while (!name.isEmpty() && QFile::encodeName(name).size() > 255 - 1 - infix.size() - 6)
+        name.chop(1);
+    QString out = file.absolutePath() + QStringLiteral("/.") + name + infix;
+    for (int i = 0; i < 6; ++i)
+        out += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+    return out;
+}
+
+// One file written beside its target, not yet in place. The file is held (flock) while it
+// lives, so that the removal of leftovers never takes the file of a writer still at work.
 class StagedFile
 {
 public:
     explicit StagedFile(const QString &path)
         : m_path(path)
-        , m_file(path)
     {}
+    ~StagedFile() { cancel(); }
+    StagedFile(const StagedFile &) = delete;
+    StagedFile &operator=(const StagedFile &) = delete;
 
     bool write(const QByteArray &bytes, QFileDevice::Permissions permissions, WriteFailure *why)
     {
-        errno = 0;
-        // Unbuffered: a write that does not fit fails here. A buffered save file writes its
-        // last block inside commit(), whose failure there does not stop the rename: the target
-        // would be replaced by a short file.
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return failed(why, errno, false);
+        m_target = finalTarget(m_path);
+        const QByteArray target = nativePath(m_target);
+        struct stat old = {};
+        const bool existed = ::stat(target.constData(), &old) == 0;
+        if (existed && S_ISDIR(old.st_mode))
+            return failWith(why, m_path, false, QStringLiteral("a folder of that name is there"));
+        if (existed && ::access(target.constData(), W_OK) != 0)
+            return failWithErrno(why, m_path, errno);
+        const QFileInfo info(m_target);
+        // Unreadable to others until it has the old file's mode.
+        const mode_t mode = existed ? 0600 : 0666;
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_staged = besideName(info, StagedInfix);
+            m_fd = ::open(nativePath(m_staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_fd < 0) {
+            const int error = errno;
+            m_staged.clear();
+            return failWithErrno(why, m_path, error);
+        }
+        ::flock(m_fd, LOCK_EX);
+        // The old file's owner (a save as root of a file of another user) and mode; the
+        // caller's mode when it gives one.
+        if (existed) {
+            if (::geteuid() == 0 && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+                ::fchown(m_fd, old.st_uid, old.st_gid) != 0) {
+                // Kept by root then: the program can still read and write it.
+            }
+            ::fchmod(m_fd, old.st_mode & 07777);
+        }
         if (permissions)
-            m_file.setPermissions(permissions);
-        errno = 0;
-        const qint64 written = m_file.write(bytes);
-        if (written != bytes.size())
-            return failed(why, errno, true);
+            QFile::setPermissions(m_staged, permissions);
+        // Unbuffered: a write that does not fit fails here, not in a final flush that could be
+        // missed.
+        const char *data = bytes.constData();
+        size_t left = static_cast<size_t>(bytes.size());
+        while (left > 0) {
+            const ssize_t n = ::write(m_fd, data, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return failed(why, n < 0 ? errno : ENOSPC);
+            data += n;
+            left -= static_cast<size_t>(n);
+        }
         // A file system that finds the disk full only when it writes the data back says so
         // when asked to sync.
-        errno = 0;
-        if (::fsync(m_file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-            return failed(why, errno, true);
+        if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+            return failed(why, errno);
         return true;
     }
 
     bool commit(WriteFailure *why)
     {
-        errno = 0;
-        if (!m_file.commit())
-            return failed(why, errno, false);
+        if (m_fd < 0)
+            return failWith(why, m_path, false, QStringLiteral("nothing was written"));
+        if (::rename(nativePath(m_staged).constData(), nativePath(m_target).constData()) != 0)
+            return failed(why, errno);
+        m_staged.clear();
+        ::close(m_fd);
+        m_fd = -1;
+        syncFolderOf(m_target);
         return true;
     }
 
     void cancel()
     {
-        if (m_file.isOpen())
-            m_file.cancelWriting();
+        if (m_fd < 0)
+            return;
+        if (!m_staged.isEmpty())
+            ::unlink(nativePath(m_staged).constData());
+        m_staged.clear();
+        ::close(m_fd);
+        m_fd = -1;
     }
 
 private:
-    bool failed(WriteFailure *why, int error, bool writing)
+    bool failed(WriteFailure *why, int error)
     {
-        // Qt's word for a write the disk had no room for is a resource error.
-        const bool full = isDiskFullError(error) || (writing && m_file.error() == QFileDevice::ResourceError);
-        const QString text = m_file.error() != QFileDevice::NoError ? m_file.errorString()
-                                                                    : QString::fromLocal8Bit(std::strerror(error));
         cancel();
-        return failWith(why, m_path, full, text);
+        return failWithErrno(why, m_path, error);
     }
 
     QString m_path;
-    QSaveFile m_file;
+    QString m_target;
+    QString m_staged;
+    int m_fd = -1;
 };
-
-QByteArray nativePath(const QString &path)
-{
-    return QFile::encodeName(path);
-}
 
 } // namespace
 
@@ -181,6 +272,39 @@ bool append(const QString &path, const QByteArray &bytes, WriteFailure *why)
     return true;
 }
 
+QStringList removeLeftovers(const QStringList &folders)
+{
+    // ".<name>.vqpo-new-XXXXXX", ".<name>.vqpo-old-XXXXXX", and the links of earlier versions,
+    // ".<name>.old<5 to 7 digits of base 36>", beside <name>.
+    static const QRegularExpression ours(
+        QStringLiteral("^\\..+(%1|%2)[0-9A-Za-z]{6}$")
+            .arg(QRegularExpression::escape(StagedInfix), QRegularExpression::escape(KeptInfix)));
+    static const QRegularExpression earlier(QStringLiteral("^\\.(.+)\\.old[0-9a-z]{5,7}$"));
+    QStringList removed;
+    for (const QString &folder : folders) {
+        const QDir dir(folder);
+        const QStringList names = dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : names) {
+            if (!ours.match(name).hasMatch()) {
+                const QRegularExpressionMatch m = earlier.match(name);
+                if (!m.hasMatch() || !QFileInfo::exists(dir.filePath(m.captured(1))))
+                    continue;
+            }
+            const QByteArray path = nativePath(dir.filePath(name));
+            const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            struct stat st = {};
+            // Not a file of a writer at work (it holds its files while it lives).
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                ::unlink(path.constData()) == 0)
+                removed << dir.filePath(name);
+            ::close(fd);
+        }
+    }
+    return removed;
+}
+
 } // namespace WholeFile
 
 // ---- FileSet -----------------------------------------------------------------------------------
@@ -194,7 +318,18 @@ struct FileSet::Entry
     QString target; // the file a link would replace (links resolved)
     bool existed = false;
     QString kept;   // a link to the old file, while the set lives
+    int keptFd = -1; // holds the link (flock): a writer at work, not a leftover
     bool placed = false;
+
+    void dropKept()
+    {
+        if (!kept.isEmpty())
+            ::unlink(nativePath(kept).constData());
+        kept.clear();
+        if (keptFd >= 0)
+            ::close(keptFd);
+        keptFd = -1;
+    }
 };
 
 FileSet::FileSet() = default;
@@ -204,8 +339,7 @@ FileSet::~FileSet()
     for (const auto &e : m_entries) {
         if (e->staged)
             e->staged->cancel();
-        if (!e->kept.isEmpty())
-            ::unlink(nativePath(e->kept).constData());
+        e->dropKept();
     }
 }
 
@@ -244,10 +378,12 @@ bool FileSet::write(WriteFailure *why)
             continue;
         const QFileInfo target(e->target);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                                 QStringLiteral(".old") + QString::number(QRandomGenerator::global()->generate(), 36);
+            const QString name = besideName(target, KeptInfix);
             if (::link(nativePath(e->target).constData(), nativePath(name).constData()) == 0) {
                 e->kept = name;
+                e->keptFd = ::open(nativePath(name).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+                if (e->keptFd >= 0)
+                    ::flock(e->keptFd, LOCK_EX);
                 break;
             }
             if (errno == EEXIST)
@@ -255,11 +391,8 @@ bool FileSet::write(WriteFailure *why)
             if (isDiskFullError(errno)) {
                 const int error = errno;
                 cancelAll();
-                for (const auto &k : m_entries) {
-                    if (!k->kept.isEmpty())
-                        ::unlink(nativePath(k->kept).constData());
-                    k->kept.clear();
-                }
+                for (const auto &k : m_entries)
+                    k->dropKept();
                 return failWithErrno(why, e->path, error);
             }
             break; // a file system without links: this one cannot be put back
@@ -290,6 +423,7 @@ void FileSet::undo()
         } else if (!e->existed) {
             ::unlink(nativePath(e->target).constData());
         }
+        syncFolderOf(e->target);
         e->placed = false;
     }
 }

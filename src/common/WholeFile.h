@@ -42,6 +42,11 @@ bool write(const QString &path, const QByteArray &bytes, WriteFailure *why = nul
 // not fit is taken back, so the file never ends in half a line).
 bool append(const QString &path, const QByteArray &bytes, WriteFailure *why = nullptr);
 
+// Removes from the folders what writers killed at work left (a file written beside its target
+// and never put in place, the link a set kept of an old file), by the names only these writers
+// give; a file that a writer still holds stays. The names removed.
+QStringList removeLeftovers(const QStringList &folders);
+
 } // namespace WholeFile
 
 // Files that belong together (a decoding file with its version, a template's item file and

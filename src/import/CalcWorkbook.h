@@ -23,6 +23,8 @@ public:
         NotSpreadsheet, // damaged, or not a workbook the office reads as one
         Password,       // the workbook asks for a password
         Failed,         // the office refused it for another reason
+        DiskFull,       // the office cannot be started: no room for its profile (the reason
+                        // names the file or folder)
     };
 
     // Opens the workbook hidden, its macros never run and its links never updated. A ".csv"

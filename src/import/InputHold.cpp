@@ -2,8 +2,17 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+
+namespace {
+QWindow *modalWindow()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::modalWindow() : nullptr;
+}
+} // namespace
 
 InputHold::InputHold()
+    : m_modalBefore(modalWindow())
 {
     QCoreApplication::instance()->installEventFilter(this);
     m_since.start();
@@ -26,6 +35,9 @@ void InputHold::pump()
 
 bool InputHold::eventFilter(QObject *, QEvent *event)
 {
+    const QWindow *modal = modalWindow();
+    if (modal && modal != m_modalBefore)
+        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -47,7 +47,7 @@ const QStringList &networkSchemes()
     return schemes;
 }
 
-bool keepOffline(const QString &profileFolder, QString *why)
+bool keepOffline(const QString &profileFolder, QString *why, QString *fullDisk)
 {
     const QString user = QDir(profileFolder).filePath(QStringLiteral("user"));
     const QString path = user + QStringLiteral("/registrymodifications.xcu");
@@ -88,6 +88,8 @@ bool keepOffline(const QString &profileFolder, QString *why)
     if (WriteFailure failure; !WholeFile::write(path, text.toUtf8(), &failure)) {
         if (why)
             *why = failure.error().description();
+        if (fullDisk && failure.diskFull())
+            *fullDisk = path;
         return false;
     }
     return true;

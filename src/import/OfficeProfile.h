@@ -16,8 +16,9 @@ const QStringList &networkSchemes();
 
 // Adds the settings to the profile's user settings file (user/registrymodifications.xcu of
 // the folder), creating it when missing; what is there already stays. The office reads them when
-// it starts. False, with the reason, when the file cannot be written.
-bool keepOffline(const QString &profileFolder, QString *why = nullptr);
+// it starts. False, with the reason, when the file cannot be written; `fullDisk` then names the
+// file when the disk had no room for it.
+bool keepOffline(const QString &profileFolder, QString *why = nullptr, QString *fullDisk = nullptr);
 
 // The name of the pipe the program's office accepts connections on: one per profile (its URL),
 // so that an office left running on a profile is reached again. An office the program started

@@ -6,6 +6,7 @@
 // where the save was the user's own.
 #include "SellerPanelAnswer.h"
 #include "VendorServer.h"
+#include "app/FolderStart.h"
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
 #include "capture/CaptureHistory.h"
@@ -19,16 +20,21 @@
 #include "capture/widgets/Form_IE_Favorite.h"
 #include "capture/widgets/OrderStore.h"
 #include "capture/widgets/ServiceTab.h"
+#include "command/MainLock.h"
 #include "common/ErrLog.h"
 #include "common/Http.h"
 #include "common/RegistryIni.h"
 #include "common/RunMarker.h"
+#include "common/SettingsRow.h"
 #include "common/StartupFiles.h"
 #include "common/TextFile.h"
 #include "door/FileAssociations.h"
 #include "door/MenuFiles.h"
+#include "import/CalcOffice.h"
 #include "import/ColumnMap.h"
 #include "import/OfficeProfile.h"
+#include "import/widgets/ExcelImport.h"
+#include "import/widgets/Form_Excel.h"
 #include "orders/ContentsNames.h"
 #include "printing/OffsetsFile.h"
 #include "printing/widgets/Form_PrintSet.h"
@@ -40,12 +46,14 @@
 #include "support/MainWindowFixture.h"
 #include "support/SmallDisk.h"
 #include "ui/widgets/Form_wait.h"
+#include "ui/widgets/MsgBox.h"
 #include "waybill/CustomItems.h"
 #include "waybill/Scrambler.h"
 #include "waybill/TemplateFiles.h"
 #include "waybill/TemplatePair.h"
 #include "waybill/WaybillSlot.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -57,7 +65,16 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -419,15 +436,89 @@ QString scriptFor(int orders)
     return script;
 }
 
+// The program's own message boxes (the real ones: no test handler answers them), answered as a
+// user does, at the box: a click on its button, Return, space on its button, or the window's
+// close (the desktop's close button, Alt+F4). What each said and where it stood are noted, and
+// so is each box that did not take the answer (it is closed then, so that the test goes on).
+class BoxAnswerer : public QObject
+{
+public:
+    enum How { Click, Return, Space, Close };
+    explicit BoxAnswerer(How how = Click)
+        : m_how(how)
+    {
+        setMsgBoxHandler({});
+        connect(&m_look, &QTimer::timeout, this, &BoxAnswerer::look);
+        m_look.start(5);
+    }
+
+    QStringList said;
+    QList<QRect> places;
+    QStringList unanswered;
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        said << box->text();
+        places << box->geometry();
+        QAbstractButton *button = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok) : box->buttons().value(0);
+        switch (m_how) {
+        case Click:
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        case Return:
+            QTest::keyClick(box, Qt::Key_Return);
+            break;
+        case Space:
+            QTest::keyClick(button, Qt::Key_Space);
+            break;
+        case Close:
+            box->windowHandle()->close();
+            break;
+        }
+        if (box->isVisible()) {
+            unanswered << box->text();
+            box->hide(); // not closed, which a box that takes no input refuses too: hidden
+        }
+    }
+
+    How m_how;
+    QTimer m_look;
+};
+
+// A workbook of one order, kept outside the program folder.
+QString orderSheet(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("orders.csv"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(QStringLiteral("订单号,收货人,电话,收货地址,商品\r\n1001,张三,13800000000,北京市朝阳区望京街道1号,T恤\r\n")
+                .toUtf8());
+    return path;
+}
+
 } // namespace
 
 class TestDiskFull : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void startOnAFullDisk();
+    void startOnAFullFolderShowsWhatIsStored();
+    void secondStartOnAFullFolderHandsOver();
+    void importOnAFullDiskTakesTheAnswers_data();
+    void importOnAFullDiskTakesTheAnswers();
+    void officeProfileOnAFullDisk_data();
+    void officeProfileOnAFullDisk();
     void captureOnAFullDisk();
     void writersKeepTheOldFile_data();
     void writersKeepTheOldFile();
@@ -439,7 +530,22 @@ private slots:
 private:
     std::unique_ptr<MainWindowFixture> m_fx;
     std::unique_ptr<SmallDisk> m_disk;
+    // The office's profile while it starts with room (outside the small disks), and the
+    // workbooks.
+    QTemporaryDir m_office;
+    QTemporaryDir m_books;
 };
+
+void TestDiskFull::initTestCase()
+{
+    QVERIFY(m_office.isValid() && m_books.isValid());
+    CalcOffice::setProfileFolder(m_office.path());
+}
+
+void TestDiskFull::cleanupTestCase()
+{
+    CalcOffice::instance().shutdown();
+}
 
 void TestDiskFull::init()
 {
@@ -480,6 +586,152 @@ void TestDiskFull::startOnAFullDisk()
     f.reset();
     Database::close();
     QCOMPARE(digestOf(db), before);
+}
+
+// A start on a full disk reads what it can: after the message (in the middle of the screen,
+// where the window opens) the stored orders are listed, and the first-use guide, whose steps
+// are stored as done, asks nothing.
+void TestDiskFull::startOnAFullFolderShowsWhatIsStored()
+{
+    VendorServer server;
+    QVERIFY(server.listen());
+    m_fx->seedOrders(3);
+    m_fx->seed([] { SettingsRow::saveColumn(QStringLiteral("SoftSet"), QStringLiteral("0|0|0|1|1|0|1")); });
+    m_disk->fill();
+    BoxAnswerer answer;
+    MainWindowFixture::Start how;
+    how.services = true;
+    how.fallbackAddress = server.baseUrl().toString() + QStringLiteral("/fallback/url");
+    auto f = m_fx->start(how);
+    QTRY_COMPARE_WITH_TIMEOUT(f->Timer_SoftSet->Interval(), 0, TestWait::Ceiling);
+    QCOMPARE(answer.said.size(), 1);
+    QVERIFY2(answer.said.first().contains(QStringLiteral("磁盘已满")), qPrintable(answer.said.first()));
+    const QRect screen = f->screen()->availableGeometry();
+    QVERIFY2((answer.places.first().center() - screen.center()).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("the box stood at %1,%2 %3x%4")
+                            .arg(answer.places.first().x())
+                            .arg(answer.places.first().y())
+                            .arg(answer.places.first().width())
+                            .arg(answer.places.first().height())));
+    QCOMPARE(f->orders()->state().File_count, 3);
+}
+
+// The program holds its folder on a full disk, where no lock file can be written: the real
+// program started a second time on it hands its start over to the window and ends, opening
+// nothing of the folder.
+void TestDiskFull::secondStartOnAFullFolderHandsOver()
+{
+    m_disk->fill();
+    MainLock lock;
+    QVERIFY(FolderStart::take(lock, QString()));
+    QVERIFY(!QFileInfo::exists(MainLock::defaultPath()));
+    auto f = m_fx->start();
+    QVERIFY(toldDiskFull(*m_fx));
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VQPO_HOME"), m_fx->path());
+    second.setProcessEnvironment(env);
+    second.setChildProcessModifier([] { ::setsid(); });
+    struct Ender
+    {
+        QProcess &p;
+        ~Ender()
+        {
+            if (p.state() != QProcess::NotRunning) {
+                ::kill(-pid_t(p.processId()), SIGKILL);
+                p.waitForFinished();
+            }
+        }
+    } ender{second};
+    second.start(QStringLiteral(VQPO_BIN_DIR "/vqpo"), {});
+    QVERIFY(second.waitForStarted(TestWait::Ceiling));
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, TestWait::Ceiling);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(lock.isTaken());
+}
+
+void TestDiskFull::importOnAFullDiskTakesTheAnswers_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("click") << int(BoxAnswerer::Click);
+    QTest::newRow("Return") << int(BoxAnswerer::Return);
+    QTest::newRow("space") << int(BoxAnswerer::Space);
+    QTest::newRow("window closed") << int(BoxAnswerer::Close);
+}
+
+// An import on a full disk: every box it shows (the column map that cannot be kept, before the
+// run and during it) takes the user's answer, and the import ends with the window usable.
+void TestDiskFull::importOnAFullDiskTakesTheAnswers()
+{
+    QFETCH(int, how);
+    const QString sheet = orderSheet(m_books);
+    auto f = m_fx->start();
+    ExcelImport *import = f->excelImport();
+    import->openWorkbook(sheet);
+    Form_Excel *w = import->form();
+    QVERIFY(w && w->isVisible());
+    w->Combo_shopName->setEditText(Seller);
+    for (const auto &[row, item] :
+         {std::pair{4, QStringLiteral("B-收货人")}, std::pair{8, QStringLiteral("D-收货地址")}}) {
+        w->Combo_Excel_Click(row, item);
+        w->Combo_Excel[row]->setEditText(item);
+    }
+    m_disk->fill();
+    BoxAnswerer answer{BoxAnswerer::How(how)};
+    QTest::mouseClick(w->Command_tq_execl, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(import->Timer_excel_tq->Interval() == 0 && !import->isBusy(), TestWait::Ceiling);
+    QVERIFY2(
+        answer.unanswered.isEmpty(),
+        qPrintable(QStringLiteral("not answered: ") +
+                   answer.unanswered.join(QStringLiteral(" / ")).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+    // The column map, kept before the run and in it.
+    const QStringList full =
+        answer.said.filter(QRegularExpression(QStringLiteral("^磁盘已满，文件无法保存：data/code/\\w+\\.ver")));
+    QVERIFY2(full.size() == 2,
+             qPrintable(answer.said.join(QStringLiteral(" / ")).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+    QVERIFY(f->isVisible() && f->isEnabled());
+}
+
+void TestDiskFull::officeProfileOnAFullDisk_data()
+{
+    QTest::addColumn<bool>("settingsKept"); // the profile holds the program's settings already
+    QTest::newRow("no profile yet") << false;
+    QTest::newRow("profile with the settings") << true;
+}
+
+// The office cannot write its profile in the program folder on a full disk (the program's
+// settings in it, or the office's own files): the import says the disk is full (not that the
+// office cannot start), and leaves no empty profile folder.
+void TestDiskFull::officeProfileOnAFullDisk()
+{
+    QFETCH(bool, settingsKept);
+    const QString sheet = orderSheet(m_books);
+    CalcOffice::instance().shutdown();
+    CalcOffice::setProfileFolder(QString());
+    struct Back
+    {
+        QString folder;
+        ~Back() { CalcOffice::setProfileFolder(folder); }
+    } back{m_office.path()};
+    auto f = m_fx->start();
+    if (settingsKept)
+        QVERIFY(OfficeProfile::keepOffline(inFolder(QStringLiteral("office"))));
+    m_disk->fill();
+    f->excelImport()->openWorkbook(sheet);
+    QCOMPARE(m_fx->messages.size(), 1);
+    const QString told = m_fx->messages.first().prompt;
+    QVERIFY2(told.startsWith(QStringLiteral("磁盘已满，文件无法保存：office")) &&
+                 !told.contains(QStringLiteral("LibreOffice")),
+             qPrintable(told));
+    QCOMPARE(QFileInfo::exists(inFolder(QStringLiteral("office"))), settingsKept);
+    QVERIFY(!f->excelImport()->isBusy());
+    // With room again the office starts on the profile and the workbook opens.
+    m_disk->free();
+    f->excelImport()->openWorkbook(sheet);
+    QVERIFY2(f->excelImport()->form() && f->excelImport()->form()->isVisible(), qPrintable(m_fx->shown.join(u' ')));
+    f->excelImport()->form()->close();
+    CalcOffice::instance().shutdown();
 }
 
 // A capture whose orders cannot be written: the user is told the disk is full, and no order is

@@ -160,6 +160,7 @@ private slots:
     void integrityCheckOnlyWhenNeeded_data();
     void integrityCheckOnlyWhenNeeded();
     void killedProgramLeavesItsMarker();
+    void startRemovesWhatKilledSavesLeft();
     void startLoadsNoOfficeLibraries();
     void firstListShowsPageOne();
 
@@ -768,6 +769,37 @@ void TestFormMain::killedProgramLeavesItsMarker()
         QVERIFY(m_fx->messages.isEmpty());
     }
     QVERIFY(!QFileInfo::exists(marker));
+}
+
+// Saves of a program killed at work leave their files beside the targets (a file never put in
+// place, the links a set kept of the old files, also under the names of earlier versions): the
+// next start removes them, and only them.
+void TestFormMain::startRemovesWhatKilledSavesLeft()
+{
+    const QStringList kept{QStringLiteral("data/code/IE.txt"),
+                           QStringLiteral("data/code/IE.txt.backup"),
+                           QStringLiteral("data/set/Jgf.dat"),
+                           QStringLiteral("data/set/.Jgf.dat.older"),
+                           QStringLiteral("data/set/Print_set_fh_font.dat"),
+                           QStringLiteral("data/set/.Gone.dat.old1k2j3h"),
+                           QStringLiteral("data/.vqposj.db.vqpo-new-")};
+    const QStringList left{QStringLiteral("data/code/.IE.txt.vqpo-new-WjINEH"),
+                           QStringLiteral("data/set/.Jgf.dat.vqpo-old-Ab12Cd"),
+                           QStringLiteral("data/set/.Jgf.dat.oldk3j2h1"),
+                           QStringLiteral("data/set/.Print_set_fh_font.dat.old1z2y3x"),
+                           QStringLiteral(".registry.ini.vqpo-new-q1W2e3"),
+                           QStringLiteral("AD/.ad.txt.vqpo-new-ZZZZZZ")};
+    for (const QString &name : kept + left) {
+        const QString path = ProgramFolder::file(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY2(f.open(QIODevice::WriteOnly) && f.write("bytes") == 5, qPrintable(name));
+    }
+    auto f = start();
+    for (const QString &name : kept)
+        QVERIFY2(QFileInfo::exists(ProgramFolder::file(name)), qPrintable(name + QStringLiteral(" is gone")));
+    for (const QString &name : left)
+        QVERIFY2(!QFileInfo::exists(ProgramFolder::file(name)), qPrintable(name + QStringLiteral(" was left")));
 }
 
 // The office's libraries load with the first import, not with the window.

@@ -2,6 +2,7 @@
 #include "command/CommandServer.h"
 #include "command/MainLock.h"
 #include "support/ServedSocket.h"
+#include "support/SmallDisk.h"
 
 #include <QFile>
 #include <QMutex>
@@ -37,6 +38,7 @@ private slots:
     void secondStartHandsItsCommandOver();
     void holderWithoutItsSocketGetsNothing();
     void holderThatEndsLeavesTheFolderToTheSecondStart();
+    void folderHeldWithoutItsLockFile();
 
 private:
     QString lockPath() const { return m_dir.filePath(QStringLiteral("vqposj.db.lock")); }
@@ -141,5 +143,41 @@ void TestMainLock::holderThatEndsLeavesTheFolderToTheSecondStart()
     QVERIFY(second.isTaken());
 }
 
-QTEST_GUILESS_MAIN(TestMainLock)
+// On a full disk no lock file can be written: the folder is held all the same, a second start
+// finds it held and hands its command to the process that holds it; once that lets go, the
+// folder is free.
+void TestMainLock::folderHeldWithoutItsLockFile()
+{
+    if (!ownMounts())
+        QSKIP(noOwnMounts());
+    QTemporaryDir dir;
+    SmallDisk disk;
+    QVERIFY(disk.mount(dir.path(), 1));
+    disk.fill();
+    const QString path = dir.filePath(QStringLiteral("vqposj.db.lock"));
+    {
+        MainLock running(path);
+        QCOMPARE(running.take(), MainLock::Taken::Yes);
+        QVERIFY(running.isTaken());
+        QVERIFY(!QFileInfo::exists(path));
+        ServedSocket socket;
+        socket.start();
+        MainLock second(path);
+        QCOMPARE(second.take(), MainLock::Taken::HeldElsewhere);
+        QVERIFY(!second.isTaken());
+        QCOMPARE(second.handOver(QStringLiteral("/单据 2.vqk"), 5000), MainLock::HandOver::Accepted);
+        QTRY_COMPARE(socket.received(), QStringList{QStringLiteral("/单据 2.vqk")});
+    }
+    MainLock again(path);
+    QCOMPARE(again.take(), MainLock::Taken::Yes);
+}
+
+int main(int argc, char *argv[])
+{
+    // Before any thread: a user namespace can only be entered by a process of one thread.
+    ownMounts();
+    QCoreApplication app(argc, argv);
+    TestMainLock test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_mainlock.moc"

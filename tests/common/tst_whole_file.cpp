@@ -12,6 +12,31 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Every sync of the process passes here first: the folders synced are noted.
+namespace {
+QList<ino_t> &syncedFolders()
+{
+    static QList<ino_t> folders;
+    return folders;
+}
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    struct stat st = {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        syncedFolders() << st.st_ino;
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
 namespace {
 
 QByteArray bytesOf(const QString &path)
@@ -34,6 +59,39 @@ QStringList namesIn(const QString &folder)
     return names;
 }
 
+ino_t inodeOf(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A writer in a process of its own, ended while it writes a file larger than the process may
+// write (its size limit): killed there, or stopped there (it still holds what it writes) when
+// `stop`. The process id of a stopped one (0 when it ended).
+pid_t cutOffWriter(const std::function<void()> &work, bool stop = false)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const rlimit size{64 * 1024, 64 * 1024};
+        const rlimit core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &core);
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        if (stop)
+            std::signal(SIGXFSZ, [](int) { ::raise(SIGSTOP); });
+        else
+            std::signal(SIGXFSZ, SIG_DFL);
+        work();
+        ::raise(SIGKILL); // a writer that got through is killed after it
+    }
+    int status = 0;
+    ::waitpid(pid, &status, WUNTRACED);
+    if (WIFSTOPPED(status))
+        return pid;
+    if (!WIFSIGNALED(status))
+        qWarning("the writer was not ended by a signal");
+    return 0;
+}
+
 } // namespace
 
 class TstWholeFile : public QObject
@@ -48,6 +106,11 @@ private slots:
     void setUndo();
     void appendWholeLinesOnly();
     void noticeTellsOnce();
+    void leftoversOfKilledWritersGo_data();
+    void leftoversOfKilledWritersGo();
+    void savedFileIsSyncedWithItsFolder();
+    void replacedFileKeepsOwnerAndMode();
+    void longestNamesAreWritten();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -210,6 +273,131 @@ void TstWholeFile::noticeTellsOnce()
     QVERIFY(!WholeFile::write(path, "a", &why));
     QVERIFY(why.diskFull());
     QVERIFY(told.isEmpty());
+}
+
+void TstWholeFile::leftoversOfKilledWritersGo_data()
+{
+    QTest::addColumn<int>("writer");
+    QTest::newRow("file cut off while written") << 0;
+    QTest::newRow("set cut off while written") << 1;
+    QTest::newRow("set killed after it was put in place") << 2;
+}
+
+// A writer killed at work leaves its files beside their targets; they go (and only they: the
+// user's files that look like them stay), except those of a writer still at work.
+void TstWholeFile::leftoversOfKilledWritersGo()
+{
+    QFETCH(int, writer);
+    const QString a = m_folder + QStringLiteral("/a.dat");
+    const QString b = m_folder + QStringLiteral("/b.dat");
+    put(a, "old a");
+    put(b, "old b");
+    for (const char *name : {"a.dat.backup", ".a.dat.older", ".c.dat.oldab12cd", ".a.dat.vqpo-new-"})
+        put(m_folder + u'/' + QLatin1String(name), "the user's");
+    const QStringList names = namesIn(m_folder);
+    const QByteArray big(256 * 1024, 'n');
+    const std::function<void()> work = [&] {
+        if (writer == 0) {
+            WholeFile::write(a, big);
+            return;
+        }
+        FileSet set;
+        set.add(a, "new a");
+        set.add(b, writer == 1 ? big : QByteArray("new b"));
+        set.write();
+        if (writer == 2)
+            ::raise(SIGKILL); // killed while the set lives (a database change after the files)
+    };
+    QCOMPARE(cutOffWriter(work), 0);
+    const QStringList left = namesIn(m_folder);
+    QVERIFY2(left.size() > names.size(), qPrintable(left.join(u' ')));
+    QCOMPARE(WholeFile::removeLeftovers({m_folder}).size(), left.size() - names.size());
+    QCOMPARE(namesIn(m_folder), names);
+    // The set stands as it was put in place, or as it was.
+    QCOMPARE(bytesOf(a), QByteArray(writer == 2 ? "new a" : "old a"));
+    QCOMPARE(bytesOf(b), QByteArray(writer == 2 ? "new b" : "old b"));
+
+    // A writer at work keeps its file till it ends.
+    if (writer == 2)
+        return; // nothing of it is cut off
+    const pid_t stopped = cutOffWriter(work, true);
+    QVERIFY(stopped > 0);
+    const QStringList held = namesIn(m_folder);
+    QVERIFY(held.size() > names.size());
+    QVERIFY(WholeFile::removeLeftovers({m_folder}).isEmpty());
+    QCOMPARE(namesIn(m_folder), held);
+    ::kill(stopped, SIGKILL);
+    ::waitpid(stopped, nullptr, 0);
+    WholeFile::removeLeftovers({m_folder});
+    QCOMPARE(namesIn(m_folder), names);
+}
+
+// A file put in place reaches the disk with its folder's entry: the folder is synced after the
+// file took its name (a power cut leaves the new file, not the old or none).
+void TstWholeFile::savedFileIsSyncedWithItsFolder()
+{
+    const QString sub = m_folder + QStringLiteral("/set");
+    QVERIFY(QDir().mkpath(sub));
+    syncedFolders().clear();
+    QVERIFY(WholeFile::write(m_folder + QStringLiteral("/one.dat"), "one"));
+    QVERIFY(syncedFolders().contains(inodeOf(m_folder)));
+    syncedFolders().clear();
+    FileSet set;
+    set.add(sub + QStringLiteral("/two.dat"), "two");
+    QVERIFY(set.write());
+    QVERIFY(syncedFolders().contains(inodeOf(sub)));
+}
+
+// A save as root of a file of another user: the file stays that user's, with its mode, so that
+// the user can still read and replace it; a new file has the mode the caller gives.
+void TstWholeFile::replacedFileKeepsOwnerAndMode()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root saves files of other users");
+    const QString one = m_folder + QStringLiteral("/one.dat");
+    const QString two = m_folder + QStringLiteral("/two.dat");
+    for (const QString &path : {one, two}) {
+        put(path, "old");
+        if (::chown(QFile::encodeName(path).constData(), 4321, 4322) != 0)
+            QSKIP("no other user here (a user namespace of one user)");
+        ::chmod(QFile::encodeName(path).constData(), 0640);
+    }
+    QVERIFY(WholeFile::write(one, "new one"));
+    FileSet set;
+    set.add(two, "new two");
+    QVERIFY(set.write());
+    for (const QString &path : {one, two}) {
+        struct stat st = {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(4321));
+        QCOMPARE(st.st_gid, gid_t(4322));
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    }
+    QCOMPARE(bytesOf(one), QByteArray("new one"));
+    const QString fresh = m_folder + QStringLiteral("/fresh.dat");
+    QVERIFY(WholeFile::write(fresh, "x", nullptr, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    struct stat st = {};
+    QCOMPARE(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+}
+
+// A file whose name is as long as a name may be (a courier's template): written, replaced, and as
+// one of a set, with nothing left beside it.
+void TstWholeFile::longestNamesAreWritten()
+{
+    const QString name = QString(85, QChar(0x5feb)); // 255 bytes in UTF-8
+    QCOMPARE(QFile::encodeName(name).size(), 255);
+    const QString path = m_folder + u'/' + name;
+    QVERIFY(WholeFile::write(path, "first"));
+    QVERIFY(WholeFile::write(path, "second"));
+    {
+        FileSet set;
+        set.add(path, "third");
+        set.add(m_folder + QStringLiteral("/other.dat"), "other");
+        QVERIFY(set.write());
+    }
+    QCOMPARE(bytesOf(path), QByteArray("third"));
+    QCOMPARE(namesIn(m_folder), (QStringList{QStringLiteral("other.dat"), name}));
 }
 
 int main(int argc, char *argv[])

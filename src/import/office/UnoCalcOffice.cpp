@@ -33,6 +33,7 @@
 #include <optional>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/statvfs.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -142,6 +143,21 @@ bool keepsOffline(const uno::Reference<uno::XComponentContext> &context, QString
     }
 }
 
+// Whether the file system of a folder (or of its nearest existing parent) has no room left.
+bool noRoomIn(const QString &folder)
+{
+    QString place = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo::exists(place)) {
+        const QString up = QFileInfo(place).absolutePath();
+        if (up == place)
+            return false;
+        place = up;
+    }
+    struct statvfs disk = {};
+    return ::statvfs(QFile::encodeName(place).constData(), &disk) == 0 && disk.f_bavail == 0 &&
+           (disk.f_flag & ST_RDONLY) == 0;
+}
+
 } // namespace
 
 struct UnoCalcOffice::Private
@@ -154,6 +170,7 @@ struct UnoCalcOffice::Private
     uno::Reference<frame::XDesktop2> desktop;
     bool connected = false;
     bool postRoutine = false;
+    QString fullDisk;
     std::function<void()> waitHook;
 
     // The watchdog: one thread that ends the office's process group when a deadline passes.
@@ -265,13 +282,22 @@ void UnoCalcOffice::markBroken()
     removeDeadPipes(d.office.profileUrl);
 }
 
+QString UnoCalcOffice::fullDisk() const
+{
+    return m_d->fullDisk;
+}
+
 bool UnoCalcOffice::ensureRunning(QString *why)
 {
     Private &d = *m_d;
+    d.fullDisk.clear();
     auto fail = [&](const QString &reason) {
         if (why)
             *why = reason;
         markBroken();
+        // An office that cannot write its profile does not start: the disk is full.
+        if (d.fullDisk.isEmpty() && noRoomIn(d.office.profileFolder))
+            d.fullDisk = d.office.profileFolder;
         return false;
     };
     if (d.connected) {
@@ -340,9 +366,18 @@ bool UnoCalcOffice::ensureRunning(QString *why)
         QThread::msleep(500);
     }
 
+    // The folders this start makes go again when the profile cannot be written.
+    const QString userFolder = QDir(d.office.profileFolder).filePath(QStringLiteral("user"));
+    const bool hadFolder = QFileInfo::exists(d.office.profileFolder);
+    const bool hadUser = QFileInfo::exists(userFolder);
     QDir().mkpath(d.office.profileFolder);
-    if (!OfficeProfile::keepOffline(d.office.profileFolder, &offline))
+    if (!OfficeProfile::keepOffline(d.office.profileFolder, &offline, &d.fullDisk)) {
+        if (!hadUser)
+            QDir().rmdir(userFolder);
+        if (!hadFolder)
+            QDir().rmdir(d.office.profileFolder);
         return fail(QStringLiteral("the office's profile cannot be kept offline: ") + offline);
+    }
     const QStringList arguments{QStringLiteral("--headless"),
                                 QStringLiteral("--invisible"),
                                 QStringLiteral("--norestore"),

@@ -20,6 +20,9 @@ public:
 
     void setOffice(const OfficeModule::Office &office);
     bool ensureRunning(QString *why = nullptr);
+    // After a start that failed: the file or folder of the profile the full disk had no room
+    // for ("" when the disk was not full).
+    QString fullDisk() const;
     bool isConnected() const;
     void markBroken();
     void shutdown();

@@ -243,7 +243,11 @@ std::unique_ptr<CalcWorkbook> UnoWorkbook::open(const QString &path, Opened *res
     }
     QString why;
     if (!UnoCalcOffice::instance().ensureRunning(&why)) {
-        answer(Opened::NoOffice, why);
+        const QString full = UnoCalcOffice::instance().fullDisk();
+        if (full.isEmpty())
+            answer(Opened::NoOffice, why);
+        else
+            answer(Opened::DiskFull, full);
         return nullptr;
     }
 

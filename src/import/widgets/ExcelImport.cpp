@@ -135,6 +135,10 @@ void ExcelImport::reportOpenFailure(int result, const QString &reason)
         Err_Log(QStringLiteral("xls1"), CalcWorkbook::AutomationError, reason);
         message = QStringLiteral("无法启动LibreOffice，不能读取Excel文件！");
         break;
+    case Opened::DiskFull:
+        // As every save the full disk stopped says it.
+        m_shell.msgBox(WriteFailure::diskFullMessage(reason), MsgBoxStyle::Exclamation, QStringLiteral("Velto打单"));
+        return;
     case Opened::Missing:
         message = QStringLiteral("找不到Excel文件：\r\n") + path;
         break;

@@ -31,6 +31,8 @@ public:
     ImportState &state() { return m_state; }
     // The import window while it is loaded.
     Form_Excel *form() const { return m_form.get(); }
+    // Whether a workbook is being read or imported.
+    bool isBusy() const { return m_busy; }
     ImportProgress *Picture_td = nullptr;
     VbTimer *Timer_excel_tq = nullptr;
 

@@ -93,11 +93,16 @@ bool DialogPlace::eventFilter(QObject *watched, QEvent *event)
         if (!event->spontaneous()) {
             place();
             m_frameUnknown = true;
+            m_opening = true;
         }
         break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Paint:
+        if (event->type() == QEvent::Resize && m_opening)
+            placeFrame(lastFrame());
+        else if (event->type() == QEvent::Paint)
+            m_opening = false;
         // The first paint comes once the desktop has framed the window and shown it.
         if (m_frameUnknown && m_dialog->isVisible()) {
             const QMargins frame = frameOf(m_dialog);

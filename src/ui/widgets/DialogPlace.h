@@ -43,4 +43,7 @@ private:
     QPoint m_centre;
     QPointer<QScreen> m_screen;
     bool m_frameUnknown = false;
+    // Between its opening and its first paint: a window that sizes itself as it opens (a
+    // message box) is placed again with its size.
+    bool m_opening = false;
 };

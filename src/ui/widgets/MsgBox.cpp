@@ -1,5 +1,7 @@
 #include "ui/widgets/MsgBox.h"
 
+#include "ui/widgets/DialogPlace.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
@@ -49,6 +51,9 @@ int MsgBox(QWidget *parent, const QString &prompt, int style, const QString &tit
     if (handler())
         return handler()(prompt, style, title);
     QMessageBox box(parent);
+    // Over its window, or in the middle of the screen while that is not shown yet (a message
+    // of the start-up), as every window of the program opens.
+    DialogPlace::attach(&box);
     box.setWindowTitle(title);
     // Prompts carry file names, order marks and server texts: never read as markup.
     box.setTextFormat(Qt::PlainText);
