@@ -3,6 +3,7 @@
 #include "capture/AreaTable.h"
 #include "common/DbBinding.h"
 #include "common/ErrLog.h"
+#include "common/DbError.h"
 #include "common/Recordset.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
@@ -21,14 +22,14 @@ void run(QSqlQuery &q, const QVariantList &values)
 {
     DbBinding::bindAll(q, values);
     if (!q.exec())
-        throw VbError(-2147467259, q.lastError().text());
+        throw DbError::fromSql(q.lastError());
 }
 
 std::unique_ptr<QSqlQuery> prepared(const QString &sql)
 {
     auto q = std::make_unique<QSqlQuery>(Database::conn());
     if (!q->prepare(sql))
-        throw VbError(-2147467259, q->lastError().text());
+        throw DbError::fromSql(q->lastError());
     return q;
 }
 
@@ -121,7 +122,7 @@ void OrderImporter::begin()
     m_continue = prepared(QStringLiteral("UPDATE order_data SET dj_type = coalesce(dj_type, 0) + ?, order_sign = ?, "
                                          "buy_id = ?, buy_goods = ?, buy_ly = ?, hb_dj_id = ? WHERE id = ?"));
     if (!Database::conn().transaction())
-        throw VbError(-2147467259, Database::conn().lastError().text());
+        throw DbError::fromSql(Database::conn().lastError());
     m_open = true;
     loadStored();
 }
@@ -170,7 +171,7 @@ void OrderImporter::commit()
         return;
     m_open = false;
     if (!Database::conn().commit())
-        throw VbError(-2147467259, Database::conn().lastError().text());
+        throw DbError::fromSql(Database::conn().lastError());
 }
 
 void OrderImporter::rollback()

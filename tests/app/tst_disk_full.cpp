@@ -690,6 +690,11 @@ void TestDiskFull::importOnAFullDiskTakesTheAnswers()
         answer.said.filter(QRegularExpression(QStringLiteral("^磁盘已满，文件无法保存：data/code/\\w+\\.ver")));
     QVERIFY2(full.size() == 2,
              qPrintable(answer.said.join(QStringLiteral(" / ")).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+    // The orders the full disk kept out are told as such, in the words of every other save.
+    const QStringList stored = answer.said.filter(QStringLiteral("保存订单时出错，没有提取任何订单！"));
+    QVERIFY2(stored.size() == 1 && stored.first().contains(QStringLiteral("磁盘已满，文件无法保存：data/vqposj.db")),
+             qPrintable(stored.join(QStringLiteral(" / "))));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 0);
     QVERIFY(f->isVisible() && f->isEnabled());
 }
 

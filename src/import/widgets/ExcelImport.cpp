@@ -1,5 +1,6 @@
 #include "import/widgets/ExcelImport.h"
 
+#include "common/DbError.h"
 #include "common/ErrLog.h"
 #include "common/Recordset.h"
 #include "common/StartupFiles.h"
@@ -453,6 +454,7 @@ void ExcelImport::Excel_Import()
     OrderImporter importer(options);
     const int sheetRows = Vb::IsNumeric(titleRowText) ? static_cast<int>(rows - Vb::Val(titleRowText)) : 0;
     bool storedAll = false;
+    bool diskFull = false;
     try {
         importer.begin();
         // Inside the run's transaction the windows only paint: the work of a timer or a signal
@@ -478,6 +480,7 @@ void ExcelImport::Excel_Import()
     } catch (const VbError &e) {
         importer.rollback();
         failure = e.description();
+        diskFull = DbError::isDiskFull(e);
     }
     // The added titles and formats are saved only once the orders are stored: an import that
     // failed or was ended leaves the workbook as it was.
@@ -507,8 +510,12 @@ void ExcelImport::Excel_Import()
     hold.reset();
     if (!storedAll) {
         Err_Log(QStringLiteral("xls3"), -2147467259, failure);
-        m_shell.msgBox(QStringLiteral("保存订单时出错，没有提取任何订单！"),
-                       MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, Form_Excel::title());
+        // The full disk is told in the words of every other save that it stopped.
+        if (diskFull)
+            DbError::tellDiskFull(QStringLiteral("保存订单时出错，没有提取任何订单！\r\n"));
+        else
+            m_shell.msgBox(QStringLiteral("保存订单时出错，没有提取任何订单！"),
+                           MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, Form_Excel::title());
         return;
     }
 
