@@ -72,6 +72,35 @@ vqpo_sanitizers_logic() {
   fi
 }
 
+vqpo_sanitized_window_ctest() {
+  local dir=$1 preload=$2 supp=$3 log=$4
+  shift 4
+  LD_PRELOAD="$preload" ASAN_OPTIONS="verify_asan_link_order=0:detect_leaks=1:detect_stack_use_after_return=0:halt_on_error=1:new_delete_type_mismatch=0:suppressions=$supp-asan.txt:log_path=$dir/reports/asan" \
+    LSAN_OPTIONS="suppressions=$supp-lsan.txt:print_suppressions=0" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    ctest --test-dir "$dir" "$@" --output-on-failure --parallel "$(nproc)" 2>&1 | vqpo_progress "$log"
+}
+
+# True when every report in reports/ is the leak checker's own crash (no finding in any of
+# them) and, when CTest failed (status $2), every program it counted as failed passed all of
+# its cases.
+vqpo_only_tracer_crashes() {
+  local dir=$1 status=$2 f name out
+  for f in "$dir"/reports/*; do
+    grep -q 'LeakSanitizer has encountered a fatal error' "$f" || return 1
+    grep -q -E 'ERROR: (AddressSanitizer|LeakSanitizer: detected)|SUMMARY:' "$f" && return 1
+  done
+  [ "$status" -eq 0 ] && return 0
+  [ -s "$dir/Testing/Temporary/LastTestsFailed.log" ] || return 1
+  while IFS=: read -r _ name; do
+    out=$(awk -v n="$name" '$0 ~ "Test: "n"$" {on=1} on {print} on && $0 ~ "^\""n"\" end time" {exit}' \
+          "$dir/Testing/Temporary/LastTest.log")
+    grep -q -E '^Totals: [0-9]+ passed, 0 failed' <<<"$out" || return 1
+    grep -q -E '^FAIL!' <<<"$out" && return 1
+  done <"$dir/Testing/Temporary/LastTestsFailed.log"
+  return 0
+}
+
 vqpo_sanitizers_window() {
   local dir=$1 supp=$PWD/tests/sanitize/suppressions-window
   local pattern reports skipped
@@ -94,16 +123,32 @@ vqpo_sanitizers_window() {
   # new_delete_type_mismatch=0: the web engine frees its page adapters with another size than
   # they were made with, at the end of every web view, and that check has no suppression by
   # library (tests/sanitize/suppressions-window-asan.txt).
-  if ! LD_PRELOAD="$preload" ASAN_OPTIONS="verify_asan_link_order=0:detect_leaks=1:detect_stack_use_after_return=0:halt_on_error=1:new_delete_type_mismatch=0:suppressions=$supp-asan.txt:log_path=$dir/reports/asan" \
-       LSAN_OPTIONS="suppressions=$supp-lsan.txt:print_suppressions=0" \
-       UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-       ctest --test-dir "$dir" -R "$pattern" --output-on-failure --parallel "$(nproc)" 2>&1 | vqpo_progress "$dir/tests-window.log"; then
+  local status=0 again=
+  vqpo_sanitized_window_ctest "$dir" "$preload" "$supp" "$dir/tests-window.log" -R "$pattern" || status=$?
+  # The leak checker's own tracer can crash while it stops a program's threads at its end (on a
+  # loaded machine): "Tracer caught signal 11 … LeakSanitizer has encountered a fatal error". That
+  # is no finding about the program. When every report is such a crash and every failed program
+  # passed all its cases, those programs run once more and their second run counts.
+  skipped=$(vqpo_skipped "$dir")
+  if [ -n "$(find "$dir/reports" -type f)" ] && vqpo_only_tracer_crashes "$dir" "$status"; then
+    mkdir -p "$dir/reports-tracer"
+    mv "$dir/reports/"* "$dir/reports-tracer/"
+    if [ "$status" -ne 0 ]; then
+      again=$(cut -d: -f2 "$dir/Testing/Temporary/LastTestsFailed.log" | tr '\n' ' ')
+      echo "sanitizer tests (window): the leak checker itself crashed at the end of ${again% }: run again"
+      status=0
+      vqpo_sanitized_window_ctest "$dir" "$preload" "$supp" "$dir/tests-window-again.log" --rerun-failed || status=$?
+    fi
+  fi
+  if [ "$status" -ne 0 ]; then
     VQPO_CHECKS_FAILED="${VQPO_CHECKS_FAILED:-} sanitizers-window"
     reports="FAILED: a window test failed under the sanitizers (all of it in $dir/tests-window.log)"
   else
-    reports="$(grep -a -E 'tests passed' "$dir/tests-window.log")"
+    reports="$(grep -a -E 'tests passed' "$dir/tests-window.log" | head -n 1)"
+    if [ -n "$again" ]; then
+      reports="$reports; the leak checker's own crash at the end of ${again% } (reports-tracer/), passed when run again"
+    fi
   fi
-  skipped=$(vqpo_skipped "$dir")
   reports="$reports${skipped:+; $skipped}"
   if [ -n "$(find "$dir/reports" -type f)" ]; then
     # shellcheck disable=SC2046
