@@ -2,6 +2,7 @@
 
 #include "common/DbBinding.h"
 #include "common/DbError.h"
+#include "common/ImportedRows.h"
 #include "common/ProgramFolder.h"
 #include "common/Schema.h"
 #include "common/TextMatch.h"
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -129,6 +132,20 @@ void runIgnoringFailures(QSqlDatabase &db, const QStringList &statements)
     }
 }
 
+// The connection's own settings, the same however the file was opened.
+void settleConnection(QSqlDatabase &db)
+{
+    // A commit appends to the write-ahead log instead of rewriting a journal, and waits for the
+    // disk only at checkpoints: the file stays whole on a crash or a power cut (which may lose
+    // the last commits), and a commit takes well under a millisecond instead of twenty.
+    runIgnoringFailures(db, {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")});
+    // Room for the list's indexes of 100,000 orders, so a filter or a purge reads each page
+    // once; and a long transaction (an import) stays in memory up to its commit instead of
+    // spilling into the log on the way.
+    runIgnoringFailures(db, {QStringLiteral("PRAGMA cache_size=-65536")});
+    Database::upgrade();
+}
+
 } // namespace
 
 namespace DbBinding {
@@ -221,8 +238,10 @@ bool Database::open(const QString &path, int busyTimeoutMs)
             }
             db.close();
             // The full disk is told; what is stored is read all the same.
-            if (last.problem == OpenProblem::DiskFull && openHoldingTheFile(db))
+            if (last.problem == OpenProblem::DiskFull && openHoldingTheFile(db)) {
+                settleConnection(db);
                 return true;
+            }
         } else {
             if (last.problem == OpenProblem::None) {
                 // Restored busy handling for the program's own statements.
@@ -236,16 +255,7 @@ bool Database::open(const QString &path, int busyTimeoutMs)
                     runIgnoringFailures(db, Schema::createStatements());
                     db.commit();
                 }
-                // A commit appends to the write-ahead log instead of rewriting a journal, and waits for
-                // the disk only at checkpoints: the file stays whole on a crash or a power cut (which
-                // may lose the last commits), and a commit takes well under a millisecond instead of
-                // twenty.
-                runIgnoringFailures(
-                    db, {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")});
-                // Room for the list's indexes of 100,000 orders, so a filter or a purge reads each
-                // page once.
-                runIgnoringFailures(db, {QStringLiteral("PRAGMA cache_size=-65536")});
-                upgrade();
+                settleConnection(db);
             }
             return true;
         }
@@ -302,6 +312,28 @@ void Database::upgrade()
     QSqlDatabase db = conn();
     runIgnoringFailures(db, Schema::upgradeStatements());
     runIgnoringFailures(db, Schema::indexStatements());
+    // The import's table of the rows it stored, whole or not at all (an import makes it when
+    // this failed).
+    if (db.transaction()) {
+        try {
+            ImportedRows::ensure();
+            if (!db.commit())
+                db.rollback();
+        } catch (const VbError &) {
+            db.rollback();
+        }
+    }
+}
+
+bool Database::inTransaction()
+{
+    if (!isOpen())
+        return false;
+    const QVariant h = conn().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *engine = *static_cast<sqlite3 *const *>(h.data());
+    return engine && sqlite3_get_autocommit(engine) == 0;
 }
 
 void Database::close()

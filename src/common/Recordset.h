@@ -45,8 +45,13 @@ public:
     // thread may run it; it only reads): "ok", what it found wrong, or "" when the file could
     // not be checked (gone, locked, unreadable).
     static QString quickCheck(const QString &path);
-    // The schema changes tried at every start (each failure ignored), then the list indexes.
+    // The schema changes tried at every start (each failure ignored), then the list indexes and
+    // the import's table of stored rows (common/ImportedRows.h).
     static void upgrade();
+    // Whether a transaction is open on the connection. The engine ends one itself after some
+    // failures (a full disk among them): what the program thought one transaction goes on
+    // statement by statement unless it asks.
+    static bool inTransaction();
     static void close();
     static bool isOpen();
     static QSqlDatabase conn();

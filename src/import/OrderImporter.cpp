@@ -4,6 +4,7 @@
 #include "common/DbBinding.h"
 #include "common/ErrLog.h"
 #include "common/DbError.h"
+#include "common/ImportedRows.h"
 #include "common/Recordset.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
@@ -80,11 +81,60 @@ bool holdsWhole(const QString &stored, const QString &goods, const QString &join
     return false;
 }
 
+bool sameText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The kept cells of a row as columns of import_rows: "order_sign, buy_id, ...".
+QString keptColumns()
+{
+    QStringList names;
+    for (const ImportedRows::Cell &c : ImportedRows::cells())
+        names << QString::fromLatin1(c.column);
+    return names.join(QStringLiteral(", "));
+}
+
+// Each cell the row has is as it was read then.
+bool sameCells(const OrderImporter::Record &row, const OrderImporter::Record &then)
+{
+    for (const ImportedRows::Cell &c : ImportedRows::cells()) {
+        if (!row[c.code].isEmpty() && row[c.code] != then[c.code])
+            return false;
+    }
+    return true;
+}
+
+bool sameAddressAsRead(const OrderImporter::Record &row, const OrderImporter::Record &then)
+{
+    for (int code : {8, 9, 10, 11}) {
+        if (row[code] != then[code])
+            return false;
+    }
+    return true;
+}
+
+// The row's order numbers do not name another order: where both have one, they are the same.
+bool numbersAgree(const OrderImporter::Record &row, const QStringList &numbers)
+{
+    for (int code : {1, 2}) {
+        if (!row[code].isEmpty() && !numbers.isEmpty() && !numbers.contains(row[code]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 OrderImporter::OrderImporter(Options options)
     : m_options(std::move(options))
-{}
+{
+    if (const std::optional<ImportedRows::Place> place = ImportedRows::placeOf(m_options.rowRefPrefix)) {
+        m_file = place->file;
+        m_sheet = place->sheet;
+        m_hasPlace = true;
+    }
+}
 
 OrderImporter::~OrderImporter()
 {
@@ -124,13 +174,27 @@ void OrderImporter::begin()
     if (!Database::conn().transaction())
         throw DbError::fromSql(Database::conn().lastError());
     m_open = true;
+    // The table of stored rows, made here when the start could not (a full disk then).
+    ImportedRows::ensure();
+    const QString kept = keptColumns();
+    m_entriesAt = prepared(QStringLiteral("SELECT order_id, cells_known, %1 FROM import_rows WHERE file = ? AND "
+                                          "sheet = ? AND row = ? AND id <= ? ORDER BY id")
+                               .arg(kept));
+    m_entriesNumbered = prepared(QStringLiteral("SELECT order_id, cells_known, %1 FROM import_rows WHERE id IN "
+                                                "(SELECT id FROM import_rows WHERE order_sign = ? UNION SELECT id FROM "
+                                                "import_rows WHERE buy_id = ?) AND cells_known = 1 AND id <= ? "
+                                                "ORDER BY id")
+                                     .arg(kept));
+    m_rowsAsRead = prepared(QStringLiteral("SELECT 1 FROM import_rows WHERE order_id = ? AND cells_known = 1 LIMIT 1"));
+    m_record = prepared(QStringLiteral("INSERT INTO import_rows (order_id, file, sheet, row, %1) VALUES (?, ?, ?, ?%2)")
+                            .arg(kept, QStringLiteral(", ?").repeated(ImportedRows::cells().size())));
+    m_lastEntry = Database::scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM import_rows")).toLongLong();
     loadStored();
 }
 
 void OrderImporter::loadStored()
 {
     m_byNumber.clear();
-    m_bySheetRow.clear();
     // The order numbers of every order, whoever's (a merge goes into any seller's order): the
     // marks and buyer fields, each part of one a merge joined.
     auto numbers = prepared(QStringLiteral("SELECT id, order_sign, buy_id FROM order_data"));
@@ -145,33 +209,21 @@ void OrderImporter::loadStored()
             }
         }
     }
-    // The rows of this sheet already stored: "path|F|sheet|S|letters/letters|L|/2/5...". The
-    // letters of the write-back columns may have changed since.
-    const QString ref = sheetRef();
-    auto rows = prepared(QStringLiteral("SELECT id, hb_dj_id FROM order_data WHERE instr(hb_dj_id, ?) = 1"));
-    run(*rows, {ref});
-    while (rows->next()) {
-        const qint64 id = rows->value(0).toLongLong();
-        const QString rest = rows->value(1).toString().mid(ref.size());
-        const qsizetype list = rest.indexOf(QStringLiteral("|L|"));
-        if (list < 0 || rest.left(list).contains(u'|'))
-            continue;
-        for (const QString &n : rest.mid(list + 3).split(u'/', Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const int row = n.toInt(&ok);
-            if (ok)
-                m_bySheetRow[row] << id;
-        }
-    }
 }
 
 void OrderImporter::commit()
 {
     if (!m_open)
         return;
+    QSqlDatabase db = Database::conn();
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        if (Database::inTransaction())
+            db.rollback();
+        m_open = false;
+        throw DbError::fromSql(error);
+    }
     m_open = false;
-    if (!Database::conn().commit())
-        throw DbError::fromSql(Database::conn().lastError());
 }
 
 void OrderImporter::rollback()
@@ -180,6 +232,14 @@ void OrderImporter::rollback()
         return;
     m_open = false;
     Database::conn().rollback();
+}
+
+void OrderImporter::stopWhenLost(const VbError &e)
+{
+    // After a full disk the engine may have rolled the whole transaction back itself: every
+    // later row would then be stored on its own.
+    if (DbError::isDiskFull(e) || !Database::inTransaction())
+        throw e;
 }
 
 bool OrderImporter::readTarget(QSqlQuery &q, Target &t)
@@ -196,37 +256,180 @@ bool OrderImporter::readTarget(QSqlQuery &q, Target &t)
     return true;
 }
 
-bool OrderImporter::isRepeat(int rowNumber, const Record &f)
+QVector<OrderImporter::Entry> OrderImporter::entries(QSqlQuery &q, const QVariantList &values)
 {
-    QVector<qint64> candidates = m_bySheetRow.value(rowNumber);
+    QVector<Entry> out;
+    run(q, values);
+    const QList<ImportedRows::Cell> &cells = ImportedRows::cells();
+    while (q.next()) {
+        Entry e;
+        e.order = q.value(0).toLongLong();
+        e.known = q.value(1).toInt() != 0;
+        for (qsizetype k = 0; k < cells.size(); ++k)
+            e.cells[cells[k].code] = q.value(int(k) + 2).toString();
+        out << e;
+    }
+    q.finish();
+    return out;
+}
+
+QVector<OrderImporter::Entry> OrderImporter::entriesAt(int rowNumber)
+{
+    if (!m_hasPlace)
+        return {};
+    return entries(*m_entriesAt, {m_file, m_sheet, rowNumber, m_lastEntry});
+}
+
+QVector<OrderImporter::Entry> OrderImporter::entriesNumbered(const Record &asRead)
+{
+    QVector<Entry> out;
     for (int code : {1, 2}) {
-        if (!f[code].isEmpty())
-            candidates += m_byNumber.value(f[code]);
+        if (!asRead[code].isEmpty() && (code == 1 || asRead[2] != asRead[1]))
+            out += entries(*m_entriesNumbered, {asRead[code], asRead[code], m_lastEntry});
     }
-    const QString join = goodsJoin();
-    for (qint64 id : std::as_const(candidates)) {
-        run(*m_receiver, {id});
-        if (!m_receiver->next())
+    return out;
+}
+
+std::optional<OrderImporter::Stored> OrderImporter::storedOrder(qint64 id)
+{
+    run(*m_receiver, {id});
+    if (!m_receiver->next())
+        return std::nullopt;
+    Stored o;
+    QString *fields[] = {&o.name,    &o.phone1, &o.phone2, &o.province, &o.city,
+                         &o.county,  &o.address, &o.goods, &o.marks,    &o.buyer};
+    for (int c = 0; c < 10; ++c)
+        *fields[c] = m_receiver->value(c).toString();
+    o.djType = m_receiver->value(10).toInt();
+    m_receiver->finish();
+    return o;
+}
+
+bool OrderImporter::hasRowsAsRead(qint64 order)
+{
+    run(*m_rowsAsRead, {order});
+    const bool found = m_rowsAsRead->next();
+    m_rowsAsRead->finish();
+    return found;
+}
+
+bool OrderImporter::sameAddress(const Stored &o, const Record &asRead, const Record &f)
+{
+    if (f[8] == o.province && f[9] == o.city && f[10] == o.county && f[11] == o.address)
+        return true;
+    // Split when it was stored, perhaps otherwise than now: the address as read, whole, is
+    // what the order holds, with or without the province the split put before it.
+    const QString read = QString(asRead[8] + asRead[9] + asRead[10] + asRead[11]).remove(u' ');
+    const QString held = QString(o.province + o.city + o.county + o.address).remove(u' ');
+    const QString province = QString(o.province).remove(u' ');
+    return !read.isEmpty() && (read == held || (!province.isEmpty() && read == held.mid(province.size())));
+}
+
+bool OrderImporter::holds(const Stored &o, const Record &asRead, const Record &f, bool lenient) const
+{
+    // Each cell the row has is as the order holds it. An order several rows of an earlier
+    // version went into (their cells unknown) keeps the phones it had; its marks and goods hold
+    // each row's whole.
+    const QStringList marks = o.marks.split(u'/') + o.buyer.split(u'/');
+    const auto phone = [&](int code, const QString &stored) {
+        return f[code].isEmpty() || f[code] == stored || (lenient && !stored.isEmpty());
+    };
+    return sameText(o.name, f[3]) && phone(4, o.phone1) && phone(5, o.phone2) && sameAddress(o, asRead, f) &&
+           (f[12].isEmpty() || holdsWhole(o.goods, f[12], goodsJoin())) && (f[1].isEmpty() || marks.contains(f[1])) &&
+           (f[2].isEmpty() || marks.contains(f[2]));
+}
+
+OrderImporter::Known OrderImporter::recognise(int rowNumber, const Record &asRead, const Record &f)
+{
+    const QVector<Entry> here = entriesAt(rowNumber);
+    const QVector<Entry> numbered = entriesNumbered(asRead);
+    // As it was read.
+    for (const QVector<Entry> *list : {&here, &numbered}) {
+        for (const Entry &e : *list) {
+            if (e.known && sameCells(asRead, e.cells))
+                return {Outcome::Repeat, e.order};
+        }
+    }
+    // As its order holds it now: the orders the rows here went into, and those holding one of
+    // its numbers.
+    QVector<qint64> placed;
+    for (const Entry &e : here) {
+        if (!placed.contains(e.order))
+            placed << e.order;
+    }
+    QVector<qint64> numberedOrders;
+    for (int code : {1, 2}) {
+        if (f[code].isEmpty())
             continue;
-        QStringList stored;
-        for (int c = 0; c < 11; ++c)
-            stored << m_receiver->value(c).toString();
-        m_receiver->finish();
-        // The row comes back unchanged: each cell it has is as stored. An order several rows
-        // went into keeps the phones it had; its marks and goods hold each row's whole.
-        const bool gathered = stored[10].toInt() > 0;
-        const QStringList marks = stored[8].split(u'/') + stored[9].split(u'/');
-        const auto same = [&](int code, int column) { return f[code].isEmpty() || f[code] == stored[column]; };
-        const auto phone = [&](int code, int column) {
-            return same(code, column) || (gathered && !stored[column].isEmpty());
-        };
-        if (stored[0].compare(f[3], Qt::CaseInsensitive) == 0 && phone(4, 1) && phone(5, 2) &&
-            f[8] == stored[3] && f[9] == stored[4] && f[10] == stored[5] && f[11] == stored[6] &&
-            (f[12].isEmpty() || holdsWhole(stored[7], f[12], join)) && (f[1].isEmpty() || marks.contains(f[1])) &&
-            (f[2].isEmpty() || marks.contains(f[2])))
-            return true;
+        for (qint64 id : m_byNumber.value(f[code])) {
+            if (!numberedOrders.contains(id))
+                numberedOrders << id;
+        }
     }
-    return false;
+    QHash<qint64, Stored> orders;
+    for (const QVector<qint64> *ids : {&placed, &numberedOrders}) {
+        for (qint64 id : *ids) {
+            if (orders.contains(id))
+                continue;
+            const std::optional<Stored> o = storedOrder(id);
+            if (!o)
+                continue;
+            orders.insert(id, *o);
+            if (holds(*o, asRead, f, o->djType > 0 && !hasRowsAsRead(id)))
+                return {Outcome::Repeat, id};
+        }
+    }
+    // The same row with other cells: at its place under the same buyer name (its numbers not
+    // another order's) ...
+    for (const Entry &e : here) {
+        if (e.known) {
+            QStringList numbers;
+            for (int code : {1, 2}) {
+                if (!e.cells[code].isEmpty())
+                    numbers << e.cells[code];
+            }
+            if (sameText(e.cells[3], f[3]) && numbersAgree(asRead, numbers))
+                return {Outcome::Different, e.order};
+        } else if (orders.contains(e.order)) {
+            const Stored &o = orders[e.order];
+            const QStringList numbers = (o.marks + u'/' + o.buyer).split(u'/', Qt::SkipEmptyParts);
+            if (!o.name.isEmpty() && sameText(o.name, f[3]) && numbersAgree(f, numbers))
+                return {Outcome::Different, e.order};
+        }
+    }
+    // ... or under one of its numbers, to the same receiver with the same goods (a number that
+    // comes back with other goods or to another address is a new order's).
+    for (const Entry &e : numbered) {
+        if (sameText(e.cells[3], f[3]) && sameAddressAsRead(asRead, e.cells) &&
+            (asRead[12].isEmpty() || asRead[12] == e.cells[12]))
+            return {Outcome::Different, e.order};
+    }
+    for (qint64 id : std::as_const(numberedOrders)) {
+        if (!orders.contains(id))
+            continue;
+        const Stored &o = orders[id];
+        if (sameText(o.name, f[3]) && sameAddress(o, asRead, f) &&
+            (f[12].isEmpty() || holdsWhole(o.goods, f[12], goodsJoin())))
+            return {Outcome::Different, id};
+    }
+    return {};
+}
+
+OrderImporter::Known OrderImporter::recogniseContinuation(int rowNumber, const Record &asRead, const Record &f)
+{
+    for (const Entry &e : entriesAt(rowNumber)) {
+        if (e.known && sameCells(asRead, e.cells))
+            return {Outcome::Repeat, e.order};
+    }
+    if (m_afterOrder != 0) {
+        if (const std::optional<Stored> o = storedOrder(m_afterOrder)) {
+            const QStringList marks = o->marks.split(u'/') + o->buyer.split(u'/');
+            if (holdsWhole(o->goods, f[12], goodsJoin()) && (f[1].isEmpty() || marks.contains(f[1])) &&
+                (f[2].isEmpty() || marks.contains(f[2])))
+                return {Outcome::Repeat, m_afterOrder};
+        }
+    }
+    return {Outcome::Different, m_afterOrder};
 }
 
 QString OrderImporter::goodsJoin() const
@@ -245,11 +448,21 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
         f[i] = cut(f[i], 100);
     f[7] = cut(f[7], 20);
     f[11] = cut(f[11], 255);
+    const Record asRead = f;
 
     const bool hasAddress = !(f[8] + f[9] + f[10] + f[11]).isEmpty();
     if (!hasAddress && f[12].isEmpty())
         return Outcome::Skipped;
 
+    // A row known from before is counted and left alone, with the continuation rows after it.
+    const auto known = [&](const Known &k) {
+        if (k.kind == Outcome::Repeat)
+            ++m_repeats;
+        else
+            ++m_different;
+        m_lastTarget = 0;
+        return k.kind;
+    };
     Outcome kind = Outcome::New;
     Target t;
     try {
@@ -257,22 +470,19 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
             // The address as it will be stored: rows match the stored orders only so.
             if (f[8].isEmpty() && f[9].isEmpty() && f[10].isEmpty())
                 Address_Split_Excel(m_options.areas, f[11], f);
-            m_afterRepeat = isRepeat(rowNumber, f);
-            if (m_afterRepeat) {
-                m_lastTarget = 0;
-                ++m_repeats;
-                return Outcome::Repeat;
-            }
+            const Known k = recognise(rowNumber, asRead, f);
+            m_after = k.kind;
+            m_afterOrder = k.order;
+            if (k.kind != Outcome::New)
+                return known(k);
             if (m_options.mergeSameReceiver) {
                 run(*m_find, {f[3], f[8], f[9], f[10], f[11]});
                 if (readTarget(*m_find, t))
                     kind = Outcome::Merged;
             }
         } else {
-            if (m_afterRepeat) {
-                ++m_repeats;
-                return Outcome::Repeat;
-            }
+            if (m_after != Outcome::New)
+                return known(recogniseContinuation(rowNumber, asRead, f));
             // A continuation row belongs to the order the row above it went to, new or merged;
             // without one it would land in an order of another source.
             if (m_lastTarget == 0) {
@@ -286,26 +496,36 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
             }
             kind = Outcome::Continued;
         }
-    } catch (const VbError &) {
-        if (hasAddress)
+    } catch (const VbError &e) {
+        stopWhenLost(e);
+        if (hasAddress) {
             m_lastTarget = 0; // its continuation rows are lost with it
+            m_after = Outcome::New;
+        }
         ++m_lost;
         return Outcome::Lost;
     }
 
     Database::execute(QStringLiteral("SAVEPOINT import_row"));
-    try {
-        write(rowNumber, kind, t, f);
+    const auto undoRow = [&] {
+        // Only this row's changes go; a savepoint that cannot be undone ends the run.
+        Database::execute(QStringLiteral("ROLLBACK TO import_row"));
         Database::execute(QStringLiteral("RELEASE import_row"));
-    } catch (const std::exception &) {
-        quietTrap([] {
-            Database::execute(QStringLiteral("ROLLBACK TO import_row"));
-            Database::execute(QStringLiteral("RELEASE import_row"));
-        });
         if (hasAddress)
             m_lastTarget = 0;
         ++m_lost;
         return Outcome::Lost;
+    };
+    try {
+        write(rowNumber, kind, t, f, asRead);
+        Database::execute(QStringLiteral("RELEASE import_row"));
+    } catch (const VbError &e) {
+        stopWhenLost(e);
+        return undoRow();
+    } catch (const std::exception &) {
+        if (!Database::inTransaction())
+            throw;
+        return undoRow();
     }
     if (kind == Outcome::New)
         ++m_stored;
@@ -316,15 +536,19 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
     return kind;
 }
 
-void OrderImporter::write(int rowNumber, Outcome kind, const Target &t, Record &f)
+void OrderImporter::write(int rowNumber, Outcome kind, const Target &t, Record &f, const Record &asRead)
 {
     const QString &sender = m_options.sender;
     const QString row = QString::number(rowNumber);
+    // A main of a merge of the list: its goods begin with its own lines, the rest are its
+    // folded orders' lines (which its split gives back), so goods merged in go on a line of
+    // their own. Its count of own lines stays; any other order counts the rows merged in.
+    const bool foldsOrders = t.djType > 0 && !IdList::linked(t.hb_dj_id).isEmpty();
     QString goods = f[12];
     QString message = f[13];
     if (kind != Outcome::New) {
         message = joinMessage(t.buy_ly, f[13]);
-        const QString join = goodsJoin();
+        const QString join = foldsOrders ? CrLf : goodsJoin();
         if (f[12].isEmpty())
             goods = t.buy_goods;
         else if (!t.buy_goods.isEmpty())
@@ -338,13 +562,18 @@ void OrderImporter::write(int rowNumber, Outcome kind, const Target &t, Record &
         ref = rowRef;
     else if (ref.startsWith(sheetRef()))
         ref += u'/' + row;
-    // dj_type counts the rows merged in; a main of a merge of the list keeps the count of its
-    // own goods lines, which its split keeps.
-    const int raise = t.djType > 0 && !IdList::linked(t.hb_dj_id).isEmpty() ? 0 : 1;
+    const int raise = foldsOrders ? 0 : 1;
+    const auto keep = [&](qint64 order) {
+        QVariantList values{order, m_file, m_sheet, rowNumber};
+        for (const ImportedRows::Cell &c : ImportedRows::cells())
+            values << asRead[c.code];
+        run(*m_record, values);
+    };
     if (kind == Outcome::Continued) {
         // A continuation row's own order number (a cell below merged cells) joins the marks.
         run(*m_continue, {raise, cut(joinMark(t.order_sign, f[1]), 100), cut(joinMark(t.buy_id, f[2]), 100), goods,
                           message, ref, t.id});
+        keep(t.id);
         return;
     }
 
@@ -360,12 +589,14 @@ void OrderImporter::write(int rowNumber, Outcome kind, const Target &t, Record &
         run(*m_insert, {sender, f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], courier(), f[15],
                         goods, QString(), message, rowRef});
         m_insertedId = m_insert->lastInsertId().toLongLong();
+        keep(m_insertedId);
         return;
     }
     run(*m_merge,
         {raise, kept(t.my_id, sender), cut(joinMark(t.order_sign, f[1]), 100), cut(joinMark(t.buy_id, f[2]), 100),
          kept(t.buy_phone1, f[4]), kept(t.buy_phone2, f[5]), kept(t.buy_zipcode, f[6]), kept(t.wuliu_code, f[7]),
          blank(t.delivery) ? courier() : t.delivery, kept(t.buy_end, f[15]), goods, message, ref, t.id});
+    keep(t.id);
 }
 
 void OrderImporter::Address_Split_Excel(const AreaTable *areas, QString &address, Record &f)

@@ -7,8 +7,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AreaTable;
+class VbError;
 
 // The storing half of the spreadsheet import: each order row of the sheet, read through the
 // column map into a record of 16 fields (`Excel_Rec`, indexed by field code), becomes a new order
@@ -25,23 +27,36 @@ class AreaTable;
 // merged into an order, except on a main of a merge of the list, whose count of own goods lines
 // its split keeps.
 //
-// A row is a repeat when it comes back unchanged: a stored order (of any seller, as a merge
-// goes into any) came from the same row of the same sheet (its reference in hb_dj_id) or holds
-// the row's order number (field 1 or 2) as a part of its mark or buyer field, and holds every
-// other cell the row has unchanged: the name, the phones (an order several rows went into keeps
-// the phones it had), the address as split and the goods whole (from a line start or join to a
-// line end or join). A repeat is counted and left alone with the continuation rows that follow
-// it, so that importing a sheet again, under any name, changes nothing. Rows of one sheet that
-// share a mark still merge.
+// Every row stored is kept in import_rows (common/ImportedRows.h): its place (file, sheet,
+// row), its cells as read and its order, whatever the seller does to the order afterwards. A
+// row that comes back is known:
+// - a repeat, counted and left alone, when each cell it has is as it was read (a row stored
+//   before at its place or under one of its order numbers, field 1 or 2), or as its order holds
+//   it now (any order holding its number, as a hand-typed one, and the orders of earlier
+//   versions, known by their sheet-row reference only);
+// - different, counted apart and neither stored nor merged, when other cells come back under
+//   the same buyer name at the place of a row stored before (its order numbers, where both
+//   have one, the same), or under one of its order numbers to the same receiver with the same
+//   goods: the seller corrects the order by hand. Order numbers recur (a serial number, a
+//   buyer's account or company): under a number, other goods or another address are a new
+//   order.
+// Continuation rows after a repeat or a different row are repeats when they come back as read
+// (or as its order holds them), else different. So importing a sheet again, under any name,
+// changes nothing, and a sheet grown by new rows adds them. Rows of one sheet that share a mark
+// still merge (only rows stored before the run are known).
+//
+// Goods merged into the main of a merge of the list go on a line of their own, whatever the
+// join: a line the main took from a folded order stays that order's line, for its split.
 //
 // A run is one transaction, each row inside a savepoint of its own: a row that fails leaves
-// nothing behind and counts as lost, and a run that is abandoned stores nothing. Values are
-// bound, never pasted into the SQL.
+// nothing behind and counts as lost, and a run that is abandoned stores nothing. A full disk,
+// or a transaction the engine ended itself, ends the run at once (store() throws), so that no
+// row stores on its own. Values are bound, never pasted into the SQL.
 class OrderImporter
 {
 public:
     using Record = std::array<QString, 16>;
-    enum class Outcome { Skipped, New, Merged, Continued, Lost, Repeat };
+    enum class Outcome { Skipped, New, Merged, Continued, Lost, Repeat, Different };
 
     struct Options
     {
@@ -62,7 +77,8 @@ public:
 
     // Opens the run's transaction; throws VbError.
     void begin();
-    // Stores one row (its number in the sheet and its fields as read).
+    // Stores one row (its number in the sheet and its fields as read). Throws VbError when the
+    // run cannot go on (a full disk): roll it back.
     Outcome store(int rowNumber, Record f);
     // Ends the run: keeps what was stored, or drops all of it.
     void commit();
@@ -72,6 +88,7 @@ public:
     int merged() const { return m_merged; }
     int lost() const { return m_lost; }
     int repeats() const { return m_repeats; }
+    int different() const { return m_different; }
 
     // The split of an address with no province, city and county (`Address_Split_Excel`): a
     // malformed area table ends the walk quietly with what it had found.
@@ -85,9 +102,40 @@ private:
             buy_goods, hb_dj_id;
         int djType = 0;
     };
+    // A row stored before the run: the order it went into, and its cells as read (by field
+    // code) when they are known (not for rows of earlier versions).
+    struct Entry
+    {
+        qint64 order = 0;
+        bool known = false;
+        Record cells;
+    };
+    // An order as it is stored now, as far as a row is compared with it.
+    struct Stored
+    {
+        QString name, phone1, phone2, province, city, county, address, goods, marks, buyer;
+        int djType = 0;
+    };
+    // What a row is, found before anything is stored: a repeat or different (of the order), or
+    // unknown (Outcome::New).
+    struct Known
+    {
+        Outcome kind = Outcome::New;
+        qint64 order = 0;
+    };
+    Known recognise(int rowNumber, const Record &asRead, const Record &f);
+    Known recogniseContinuation(int rowNumber, const Record &asRead, const Record &f);
+    QVector<Entry> entriesAt(int rowNumber);
+    QVector<Entry> entriesNumbered(const Record &asRead);
+    QVector<Entry> entries(QSqlQuery &q, const QVariantList &values);
+    std::optional<Stored> storedOrder(qint64 id);
+    bool hasRowsAsRead(qint64 order);
+    bool holds(const Stored &o, const Record &asRead, const Record &f, bool lenient) const;
+    static bool sameAddress(const Stored &o, const Record &asRead, const Record &f);
+    // A failure that ends the run (a full disk, the transaction gone) is thrown on.
+    static void stopWhenLost(const VbError &e);
     bool readTarget(QSqlQuery &q, Target &t);
-    void write(int rowNumber, Outcome kind, const Target &t, Record &f);
-    bool isRepeat(int rowNumber, const Record &f);
+    void write(int rowNumber, Outcome kind, const Target &t, Record &f, const Record &asRead);
     void loadStored();
     // The row reference of this sheet up to its column letters: "path|F|sheet|S|".
     QString sheetRef() const;
@@ -95,16 +143,23 @@ private:
     QString goodsJoin() const;
 
     Options m_options;
-    std::unique_ptr<QSqlQuery> m_find, m_byId, m_insert, m_merge, m_continue, m_receiver;
+    std::unique_ptr<QSqlQuery> m_find, m_byId, m_insert, m_merge, m_continue, m_receiver, m_entriesAt,
+        m_entriesNumbered, m_rowsAsRead, m_record;
     bool m_open = false;
+    // The sheet's place (from the row reference); rows are known by it only when there is one.
+    QString m_file, m_sheet;
+    bool m_hasPlace = false;
+    qint64 m_lastEntry = 0;  // the newest row stored before the run
     qint64 m_lastTarget = 0; // the order the last order row went to, new or merged
     qint64 m_insertedId = 0;
-    // Orders stored before the run: all by their order numbers, and those of this sheet by its
-    // row numbers.
+    // Orders stored before the run by their order numbers: the marks and buyer fields.
     QHash<QString, QVector<qint64>> m_byNumber;
-    QHash<int, QVector<qint64>> m_bySheetRow;
-    bool m_afterRepeat = false; // the last order row was a repeat: its continuation rows are too
+    // The last order row was a repeat or different (of m_afterOrder): its continuation rows go
+    // with it.
+    Outcome m_after = Outcome::New;
+    qint64 m_afterOrder = 0;
     int m_repeats = 0;
+    int m_different = 0;
     int m_stored = 0;
     int m_merged = 0;
     int m_lost = 0;

@@ -1,9 +1,11 @@
 #include "orders/EditFields.h"
 
 #include "common/DbError.h"
+#include "common/DbTransaction.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
 #include "common/Vb.h"
+#include "orders/OrderMerge.h"
 #include "orders/OrderRecord.h"
 
 #include <QRegularExpression>
@@ -67,11 +69,16 @@ void store(qint64 id, const Values &values)
         bound << values[k];
     }
     bound << id;
+    DbTransaction transaction;
+    // The goods of a main of a merge of the list hold its folded orders' lines too: what the
+    // edit did to those goes to them, so that a split neither doubles nor drops a line.
+    OrderMerge::followGoodsEdit(id, values[Goods]);
     const int changed = Database::execute(QStringLiteral("UPDATE order_data SET ") + sets.join(QStringLiteral(", ")) +
                                               QStringLiteral(" WHERE id = ?"),
                                           bound);
     if (changed == 0)
         throw DbError::rowNotFoundForUpdate();
+    transaction.commit();
 }
 
 Values load(qint64 id)

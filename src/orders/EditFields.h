@@ -41,9 +41,10 @@ std::optional<TooLong> tooLong(const Values &values);
 // What the user is told of it: "单号最多只能填20个字，现在是25个字，请修改后再保存!".
 QString tooLongMessage(const TooLong &t);
 
-// Writes the fifteen columns of the order with this id in one statement: all of them or, when
-// one value does not fit its column, none. Throws VbError (the width's field-too-small error,
-// or the row-not-found error when the order is gone).
+// Writes the fifteen columns of the order with this id in one transaction: all of them or, when
+// one value does not fit its column, none. The goods of a main of a merge of the list carry the
+// edit of its folded orders' lines to them (OrderMerge::followGoodsEdit). Throws VbError (the
+// width's field-too-small error, or the row-not-found error when the order is gone).
 void store(qint64 id, const Values &values);
 
 // The fifteen stored values of an order, Null read as "". Throws VbError when it is gone.

@@ -5,6 +5,7 @@
 #include "orders/IdList.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 namespace {
 
@@ -184,6 +185,190 @@ OrderMerge::Result OrderMerge::split(qint64 mainId)
     transaction.commit();
     result.done = true;
     return result;
+}
+
+namespace {
+
+// An edit as a walk through the stored lines and the edited ones: a line kept (both indexes),
+// a stored line removed (edited -1) or an edited line added (stored -1).
+struct Step
+{
+    int stored;
+    int edited;
+};
+
+QVector<Step> editSteps(const QStringList &a, const QStringList &b)
+{
+    // The lines the ends share are kept; between them the longest common run of lines (for a
+    // goods text of a few hundred lines at most; beyond, all of it counts as replaced).
+    int head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    int tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    const int n = int(a.size()) - head - tail;
+    const int m = int(b.size()) - head - tail;
+    QVector<Step> steps;
+    for (int i = 0; i < head; ++i)
+        steps.append({i, i});
+    if (qint64(n) * m <= 1000000) {
+        QVector<int> common((n + 1) * (m + 1), 0); // common[i][j]: of a[i..] and b[j..]
+        const auto at = [&](int i, int j) -> int & { return common[i * (m + 1) + j]; };
+        for (int i = n - 1; i >= 0; --i)
+            for (int j = m - 1; j >= 0; --j)
+                at(i, j) = a[head + i] == b[head + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+        int i = 0;
+        int j = 0;
+        while (i < n || j < m) {
+            if (i < n && j < m && a[head + i] == b[head + j]) {
+                steps.append({head + i++, head + j++});
+            } else if (j < m && (i == n || at(i, j + 1) >= at(i + 1, j))) {
+                steps.append({-1, head + j++});
+            } else {
+                steps.append({head + i++, -1});
+            }
+        }
+    } else {
+        for (int i = 0; i < n; ++i)
+            steps.append({head + i, -1});
+        for (int j = 0; j < m; ++j)
+            steps.append({-1, head + j});
+    }
+    for (int k = 0; k < tail; ++k)
+        steps.append({int(a.size()) - tail + k, int(b.size()) - tail + k});
+    return steps;
+}
+
+} // namespace
+
+OrderMerge::GoodsEdit OrderMerge::editOfGoods(const QString &stored, int own,
+                                              const QList<QPair<qint64, QString>> &folded, const QString &edited)
+{
+    const QStringList old = goodsLines(stored);
+    const QStringList now = goodsLines(edited);
+    own = std::clamp(own, 0, int(old.size()));
+    // Whose each stored line is: the main's own, a folded order's (claimed as its split claims
+    // them), or the main's though after its own (merged in later, no folded order holds it).
+    constexpr int Own = -1;
+    constexpr int Main = -2;
+    struct Origin
+    {
+        int owner = Main;
+        int line = -1; // among its folded order's lines
+    };
+    QVector<Origin> was(old.size());
+    for (int i = 0; i < own; ++i)
+        was[i].owner = Own;
+    QVector<QStringList> lines;
+    for (qsizetype k = 0; k < folded.size(); ++k) {
+        lines << goodsLines(folded[k].second);
+        for (qsizetype b = 0; b < lines[k].size(); ++b) {
+            for (qsizetype i = own; i < old.size(); ++i) {
+                if (was[i].owner == Main && old[i] == lines[k][b]) {
+                    was[i] = {int(k), int(b)};
+                    break;
+                }
+            }
+        }
+    }
+
+    // Each edited line takes the place of a stored one (kept, or edited in its place) or is
+    // added: after the main's own lines, or among them.
+    QVector<Origin> is(now.size());
+    QVector<QVector<std::optional<QString>>> change(folded.size()); // per folded line: its new text
+    QVector<QVector<bool>> gone(folded.size());
+    for (qsizetype k = 0; k < folded.size(); ++k) {
+        change[k].resize(lines[k].size());
+        gone[k].fill(false, lines[k].size());
+    }
+    const QVector<Step> steps = editSteps(old, now);
+    int storedBefore = 0; // stored lines before the current run of changes
+    for (qsizetype s = 0; s < steps.size();) {
+        if (steps[s].stored >= 0 && steps[s].edited >= 0) {
+            is[steps[s].edited] = was[steps[s].stored];
+            storedBefore = steps[s].stored + 1;
+            ++s;
+            continue;
+        }
+        QVector<int> removed;
+        QVector<int> added;
+        for (; s < steps.size() && (steps[s].stored < 0 || steps[s].edited < 0); ++s) {
+            if (steps[s].stored >= 0)
+                removed << steps[s].stored;
+            else
+                added << steps[s].edited;
+        }
+        for (qsizetype k = 0; k < std::max(removed.size(), added.size()); ++k) {
+            if (k < removed.size()) {
+                const Origin o = was[removed[k]];
+                if (o.owner >= 0) {
+                    if (k < added.size())
+                        change[o.owner][o.line] = now[added[k]];
+                    else
+                        gone[o.owner][o.line] = true;
+                }
+                if (k < added.size())
+                    is[added[k]] = o;
+            } else {
+                is[added[k]].owner = storedBefore <= own ? Own : Main;
+            }
+        }
+        if (!removed.isEmpty())
+            storedBefore = removed.last() + 1;
+    }
+
+    // The main's own lines lead its goods. A main left with none of its own takes the first
+    // line (from the folded order it was, which then no longer has it): it stays a main its
+    // split can undo.
+    GoodsEdit result;
+    while (result.own < now.size() && is[result.own].owner == Own)
+        ++result.own;
+    if (result.own == 0 && !now.isEmpty()) {
+        const Origin first = is[0];
+        if (first.owner >= 0)
+            gone[first.owner][first.line] = true;
+        result.own = 1;
+    }
+    for (qsizetype k = 0; k < folded.size(); ++k) {
+        QStringList kept;
+        bool changed = false;
+        for (qsizetype b = 0; b < lines[k].size(); ++b) {
+            if (gone[k][b]) {
+                changed = true;
+            } else if (change[k][b]) {
+                changed = changed || *change[k][b] != lines[k][b];
+                kept << *change[k][b];
+            } else {
+                kept << lines[k][b];
+            }
+        }
+        if (changed)
+            result.folded.append({folded[k].first, kept.join(CrLf)});
+    }
+    return result;
+}
+
+void OrderMerge::followGoodsEdit(qint64 id, const QString &edited)
+{
+    const QVector<Row> mains = rowsOf(RowColumns + QStringLiteral("id = ? and dj_type > 0"), {id});
+    if (mains.isEmpty() || !mains.first().isListMain())
+        return;
+    const Row &main = mains.first();
+    if (goodsLines(main.goods) == goodsLines(edited))
+        return;
+    // The folded orders in the order the split claims their lines.
+    const ListCondition listed = ListCondition::chosenOrders(main.links);
+    QList<QPair<qint64, QString>> folded;
+    for (const Row &r : rowsOf(RowColumns + QStringLiteral("dj_type = -1") + listed.sql() +
+                                   QStringLiteral(" order by NumSign desc"),
+                               listed.values()))
+        folded.append({r.id, r.goods});
+    const GoodsEdit edit = editOfGoods(main.goods, main.djType, folded, edited);
+    for (const auto &[order, goods] : edit.folded)
+        Database::execute(QStringLiteral("update order_data set buy_goods = ? where id = ?"), {goods, order});
+    if (edit.own != main.djType)
+        Database::execute(QStringLiteral("update order_data set dj_type = ? where id = ?"), {edit.own, id});
 }
 
 int OrderMerge::mergeBuyerGroups(const QString &sellerKey, const QString &address)

@@ -46,6 +46,25 @@ public:
     // matches nothing. Returns the number of groups merged.
     static int mergeBuyerGroups(const QString &sellerKey, const QString &address);
 
+    // An edit of an order's goods in the list, written as one text. On a main of a merge of the
+    // list (its own lines first, then those of the orders it folds in) each line the edit
+    // changed goes to the order it belongs to: a folded order's line edited or removed is edited
+    // or removed in that order too, a line added is the main's (one of its own when it is added
+    // among them). Its split then gives every order its goods as edited, each line once. Runs
+    // in the caller's transaction; any other order needs nothing.
+    static void followGoodsEdit(qint64 id, const QString &edited);
+
+    // The rule of followGoodsEdit: the main's stored goods (the first `own` lines its own), its
+    // folded orders (id and goods, in the order a split claims their lines) and the edited
+    // goods give the main's new count of own lines and the folded orders whose goods change.
+    struct GoodsEdit
+    {
+        int own = 0;
+        QList<QPair<qint64, QString>> folded;
+    };
+    static GoodsEdit editOfGoods(const QString &stored, int own, const QList<QPair<qint64, QString>> &folded,
+                                 const QString &edited);
+
     // ---- goods-text rules -------------------------------------------------------------------
     // The goods lines: the non-empty pieces of the text split at CR LF (blanks count).
     static QStringList goodsLines(const QString &goods);

@@ -7,6 +7,7 @@
 #include "SellerPanelAnswer.h"
 #include "VendorServer.h"
 #include "app/FolderStart.h"
+#include "app/ProgressLine.h"
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
 #include "capture/CaptureHistory.h"
@@ -45,6 +46,7 @@
 #include "services/widgets/Services.h"
 #include "support/MainWindowFixture.h"
 #include "support/SmallDisk.h"
+#include "support/TestUi.h"
 #include "ui/widgets/Form_wait.h"
 #include "ui/widgets/MsgBox.h"
 #include "waybill/CustomItems.h"
@@ -502,6 +504,23 @@ QString orderSheet(const QTemporaryDir &folder)
     return path;
 }
 
+// A workbook of `count` orders, each to a buyer of its own, kept outside the program folder.
+QString manyOrders(const QTemporaryDir &folder, int count)
+{
+    const QString path = folder.filePath(QStringLiteral("many.csv"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray text = QStringLiteral("订单号,收货人,电话,收货地址,商品\r\n").toUtf8();
+    for (int i = 1; i <= count; ++i)
+        text += QStringLiteral("SG%1,买家%1,139%2,浙江省杭州市西湖区文三路%1号,商品%1 1 15\r\n")
+                    .arg(i)
+                    .arg(i, 8, 10, QLatin1Char('0'))
+                    .toUtf8();
+    f.write(text);
+    return path;
+}
+
 } // namespace
 
 class TestDiskFull : public QObject
@@ -517,6 +536,8 @@ private slots:
     void secondStartOnAFullFolderHandsOver();
     void importOnAFullDiskTakesTheAnswers_data();
     void importOnAFullDiskTakesTheAnswers();
+    void importOnADiskThatFills_data();
+    void importOnADiskThatFills();
     void officeProfileOnAFullDisk_data();
     void officeProfileOnAFullDisk();
     void captureOnAFullDisk();
@@ -696,6 +717,80 @@ void TestDiskFull::importOnAFullDiskTakesTheAnswers()
              qPrintable(stored.join(QStringLiteral(" / "))));
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 0);
     QVERIFY(f->isVisible() && f->isEnabled());
+}
+
+void TestDiskFull::importOnADiskThatFills_data()
+{
+    QTest::addColumn<bool>("startedFull"); // the program started on the full folder
+    QTest::newRow("the disk fills during the run") << false;
+    QTest::newRow("started on a full folder, room for part of the run") << true;
+}
+
+// An import the full disk stops midway: nothing of it stays (no row stored on its own after the
+// engine gave the transaction up), the user is told in the words of every other save, the list
+// shows what is stored, and no row counts as lost. With room again the same sheet is imported
+// whole: no row of the run that failed is known as imported.
+void TestDiskFull::importOnADiskThatFills()
+{
+    QFETCH(bool, startedFull);
+    constexpr int Rows = 6000;
+    const QString sheet = manyOrders(m_books, Rows);
+    m_fx->seedOrders(3);
+    if (startedFull)
+        m_disk->fill();
+    auto f = m_fx->start();
+    if (startedFull) {
+        QVERIFY(toldDiskFull(*m_fx));
+        m_fx->messages.clear();
+        // The connection's settings are those of a start with room.
+        QCOMPARE(Database::scalar(QStringLiteral("pragma cache_size")).toInt(), -65536);
+        QCOMPARE(Database::scalar(QStringLiteral("pragma synchronous")).toInt(), 1);
+        m_disk->free();
+    } else {
+        // The engine writes to its log during a transaction once its page cache is full: with a
+        // small one (as a start on a full folder had) the disk fills in the middle of the run.
+        Database::execute(QStringLiteral("pragma cache_size = 100"));
+    }
+    const int listed = f->orders()->state().File_count;
+    ExcelImport *import = f->excelImport();
+    const auto run = [&] {
+        import->openWorkbook(sheet);
+        Form_Excel *w = import->form();
+        QVERIFY(w && w->isVisible());
+        // Mapped once; the map comes back for the same sheet.
+        if (w->Combo_Excel_label[4]->text().isEmpty()) {
+            w->Combo_shopName->setEditText(Seller);
+            for (const auto &[row, item] :
+                 {std::pair{1, QStringLiteral("A-订单号")}, std::pair{4, QStringLiteral("B-收货人")},
+                  std::pair{5, QStringLiteral("C-电话")}, std::pair{8, QStringLiteral("D-收货地址")},
+                  std::pair{9, QStringLiteral("E-商品")}, std::pair{13, QStringLiteral("木棉速递")}}) {
+                w->Combo_Excel_Click(row, item);
+                w->Combo_Excel[row]->setEditText(item);
+            }
+        }
+        TestUi::clickAtPlace(w->Command_tq_execl);
+        QTRY_VERIFY_WITH_TIMEOUT(import->Timer_excel_tq->Interval() == 0 && !import->isBusy(), TestWait::Ceiling * 3);
+    };
+    m_disk->fillAllBut(400 * 1024);
+    run();
+    const QStringList stored = m_fx->shown.filter(QStringLiteral("保存订单时出错，没有提取任何订单！"));
+    QVERIFY2(stored.size() == 1 && stored.first().contains(QStringLiteral("磁盘已满，文件无法保存：data/vqposj.db")),
+             qPrintable(m_fx->shown.join(QStringLiteral(" / "))));
+    QVERIFY2(m_fx->shown.filter(QStringLiteral("丢失")).isEmpty(), qPrintable(m_fx->shown.join(QStringLiteral(" / "))));
+    QVERIFY(!f->progressLine()->Label_prosess_msg->text().contains(QStringLiteral("丢失")));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 3);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM import_rows")).toInt(), 0);
+    QCOMPARE(f->orders()->state().File_count, listed);
+    QVERIFY(f->isVisible() && f->isEnabled());
+
+    m_disk->free();
+    m_fx->messages.clear();
+    m_fx->shown.clear();
+    run();
+    QVERIFY2(m_fx->shown.isEmpty(), qPrintable(m_fx->shown.join(QStringLiteral(" / "))));
+    QCOMPARE(f->progressLine()->Label_prosess_msg->text(),
+             QStringLiteral("提示:Excedl中共有订单%1个，实提订单%1个，合并订单0个。  ").arg(Rows));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), Rows + 3);
 }
 
 void TestDiskFull::officeProfileOnAFullDisk_data()

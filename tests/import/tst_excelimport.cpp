@@ -14,7 +14,9 @@
 #include "import/widgets/ExcelImport.h"
 #include "import/widgets/Form_Excel.h"
 #include "import/widgets/ImportProgress.h"
+#include "orders/EditFields.h"
 #include "orders/ListCondition.h"
+#include "orders/OrderDeletion.h"
 #include "printing/PrintSignTj.h"
 #include "orders/OrderMerge.h"
 #include "support/Ceiling.h"
@@ -273,6 +275,7 @@ private slots:
     void repeatCases();
     void secondImportIntoAnotherSellersOrder();
     void splitOfImportedOrders();
+    void importIntoAMergeOfTheList();
     void goodsOnlyRowsFollowTheRowAbove();
     void enterInAMappingBox();
     void printBookingWaitsForTheRun();
@@ -302,7 +305,7 @@ private:
     // The seller 淘宝:小店 and each (row, column) of `map`, picked and typed as a user does.
     void mapColumns(Form_Excel &w, const QList<QPair<int, QString>> &map);
     // Makes a short sheet (shortBook) and imports it, its order numbers mapped to `numberRow`
-    // and its orders under `sender`.
+    // (0: not mapped) and its orders under `sender`.
     void importShort(const QString &name, const QStringList &orders, int numberRow = 1,
                      const QString &sender = QStringLiteral("淘宝:小店"));
 
@@ -401,11 +404,15 @@ void TestExcelImport::importShort(const QString &name, const QStringList &orders
     Form_Excel &w = open(name);
     // A sheet of these titles imported before finds its map again.
     if (w.Combo_Excel_label[4]->text().isEmpty()) {
-        mapColumns(w, {{numberRow, "A-订单号"}, {4, "B-收货人"}, {5, "C-手机"}, {8, "D-收货地址"}, {9, "E-商品"}});
+        QList<QPair<int, QString>> map{{4, "B-收货人"}, {5, "C-手机"}, {8, "D-收货地址"}, {9, "E-商品"}};
+        if (numberRow > 0)
+            map.prepend({numberRow, "A-订单号"});
+        mapColumns(w, map);
         w.Combo_shopName->setEditText(sender);
         pick(w, 13, QStringLiteral("圆通"));
     }
-    QCOMPARE(w.Combo_Excel_label[numberRow]->text(), QStringLiteral("A-订单号"));
+    if (numberRow > 0)
+        QCOMPARE(w.Combo_Excel_label[numberRow]->text(), QStringLiteral("A-订单号"));
     w.Command_tq_execl_Click();
     m_import->Timer_excel_tq_Timer();
     QVERIFY2(m_shell->messages.isEmpty(), qPrintable(m_shell->messages.join(u'\n')));
@@ -798,51 +805,173 @@ void TestExcelImport::mergeIntoTypedOrder()
 
 void TestExcelImport::repeatCases_data()
 {
-    // Stored first from base.xlsx: 李四 (number 华丰公司, a buyer's company) and 张三 (SG2). Then
-    // day2.xlsx, its numbers mapped to the same row: what it stores.
+    // The first import (base.xlsx, its numbers mapped to numberRow, 0: not mapped), what the
+    // seller does in the list then, and the second import (base.xlsx again, as it stands now, or
+    // day2.xlsx): its result line and whether the orders stored before are as they were.
     QTest::addColumn<int>("numberRow"); // 1: 序号, 3: 买家公司或订单编号
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<QString>("file"); // of the second import
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("counts"); // of the result line
-    QTest::addColumn<bool>("unchanged"); // the order table as it was
+    QTest::addColumn<bool>("unchanged"); // the order table as it was (else: orders added, none changed)
     const QStringList base{"华丰公司|李四|13900000002|广东省广州市天河区体育西路1号|托盘 1 35",
                            "SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|耳机 1 99"};
+    const QString li = base[0];
+    const QString zhang = base[1];
+    const QString zhangPhone = "SG2|张三|13900000009|浙江省杭州市西湖区文三路1号|耳机 1 99";
+    const QString same = "base.xlsx";
+    const QString other = "day2.xlsx";
     for (int numberRow : {1, 3}) {
         const QByteArray field = numberRow == 1 ? "序号" : "买家公司或订单编号";
         QTest::addRow("the same sheet under another name, %s", field.data())
-            << numberRow << base << "共有订单2个，实提订单0个，合并订单0个，重复订单2个" << true;
+            << numberRow << base << "" << other << base << "实提订单0个，合并订单0个，重复订单2个" << true;
         QTest::addRow("the same company and goods to another address, %s", field.data())
-            << numberRow << QStringList{"华丰公司|李四|13900000002|广东省广州市天河区体育西路9号|托盘 1 35"}
-            << "共有订单1个，实提订单1个，合并订单0个" << false;
+            << numberRow << base << "" << other
+            << QStringList{"华丰公司|李四|13900000002|广东省广州市天河区体育西路9号|托盘 1 35"} << "实提订单1个，合并订单0个"
+            << false;
     }
     QTest::newRow("goods a part of a stored order's goods")
-        << 1 << QStringList{"SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|耳机"}
-        << "共有订单1个，实提订单0个，合并订单1个" << false;
+        << 1 << base << "" << other << QStringList{"SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|耳机"}
+        << "实提订单0个，合并订单1个" << false;
     QTest::newRow("a row without goods, its other cells as stored")
-        << 1 << QStringList{"SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|"}
-        << "共有订单1个，实提订单0个，合并订单0个，重复订单1个" << true;
+        << 1 << base << "" << other << QStringList{"SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|"}
+        << "实提订单0个，合并订单0个，重复订单1个" << true;
     QTest::newRow("a row without goods, another phone")
-        << 1 << QStringList{"SG2|张三|13900000009|浙江省杭州市西湖区文三路1号|"} << "共有订单1个，实提订单0个，合并订单1个"
-        << false;
+        << 1 << base << "" << other << QStringList{"SG2|张三|13900000009|浙江省杭州市西湖区文三路1号|"}
+        << "实提订单0个，合并订单0个，与已存订单不同1个（未导入）" << true;
+
+    // What the seller did to the orders since.
+    QTest::newRow("an edited order, the same sheet again")
+        << 1 << base << "edit" << same << base << "实提订单0个，合并订单0个，重复订单2个" << true;
+    QTest::newRow("an edited order, the sheet grown by a new row")
+        << 1 << base << "edit" << same
+        << (base + QStringList{"SG3|王五|13900000003|广东省广州市天河区体育西路1号|杯子 1 15",
+                               "SG4|张三|13900000001|浙江省杭州市西湖区文三路1号|碗 1 20"})
+        << "实提订单2个，合并订单0个，重复订单2个" << false;
+    QTest::newRow("an edited order, a copy of the sheet")
+        << 3 << base << "edit" << other << base << "实提订单0个，合并订单0个，重复订单2个" << true;
+    const QStringList feng{"|冯一|13900000011|浙江省杭州市西湖区文三路8号|货N1 1 10",
+                           "|冯二|13900000012|浙江省杭州市西湖区文三路8号|货N2 1 20"};
+    QTest::newRow("a merge of the list, no number columns")
+        << 0 << feng << "merge" << same << feng << "实提订单0个，合并订单0个，重复订单2个" << true;
+    QTest::newRow("a merge of the list and its split, no number columns")
+        << 0 << feng << "merge split" << same << feng << "实提订单0个，合并订单0个，重复订单2个" << true;
+    QTest::newRow("a merge of the list, the sheet grown by a row of the main's receiver")
+        << 0 << feng << "merge" << same
+        << (feng + QStringList{"|冯一|13900000011|浙江省杭州市西湖区文三路8号|货N3 1 30"})
+        << "实提订单0个，合并订单1个，重复订单2个" << false;
+    QTest::newRow("a deleted order")
+        << 1 << base << "delete" << same << base << "实提订单0个，合并订单0个，重复订单2个" << true;
+    QTest::newRow("a corrected phone")
+        << 0 << base << "" << same << QStringList{li, zhangPhone}
+        << "实提订单0个，合并订单0个，重复订单1个，与已存订单不同1个（未导入）" << true;
+    QTest::newRow("a corrected phone on a row merged into an order")
+        << 1 << (base + QStringList{"SG5|张三|13900000001|浙江省杭州市西湖区文三路1号|耳塞 1 9"}) << "" << same
+        << (base + QStringList{"SG5|张三|13900000005|浙江省杭州市西湖区文三路1号|耳塞 1 9"})
+        << "实提订单0个，合并订单0个，重复订单2个，与已存订单不同1个（未导入）" << true;
+    QTest::newRow("a corrected phone in a copy of the sheet")
+        << 1 << base << "" << other << QStringList{li, zhangPhone}
+        << "实提订单0个，合并订单0个，重复订单1个，与已存订单不同1个（未导入）" << true;
+    QTest::newRow("a corrected goods line and a row below it")
+        << 1 << (base + QStringList{"||||袜子 2 5"}) << "" << same
+        << QStringList{li, "SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|耳机 2 99", "||||袜子 2 5"}
+        << "实提订单0个，合并订单0个，重复订单2个，与已存订单不同1个（未导入）" << true;
+    QTest::newRow("a goods row added under a stored order")
+        << 1 << base << "" << same << (base + QStringList{"||||袜子 2 5"})
+        << "实提订单0个，合并订单0个，重复订单2个，与已存订单不同1个（未导入）" << true;
+
+    // Orders an earlier version stored: their sheet-row reference only.
+    QTest::newRow("an earlier version's reference")
+        << 0 << base << "earlier version" << same << base << "实提订单0个，合并订单0个，重复订单2个" << true;
+    QTest::newRow("an earlier version's reference, then a merge of the list")
+        << 0 << feng << "earlier version, merge" << same << feng << "实提订单0个，合并订单0个，重复订单2个" << true;
+    QTest::newRow("an earlier version's reference, split otherwise then")
+        << 0 << QStringList{li, "|王五|13900000003|中山市场东街1号|灯 1 20"} << "earlier version, earlier split" << same
+        << QStringList{li, "|王五|13900000003|中山市场东街1号|灯 1 20"} << "实提订单0个，合并订单0个，重复订单2个"
+        << true;
+    QTest::newRow("an earlier version's order, a corrected phone")
+        << 0 << base << "earlier version" << same << QStringList{li, zhangPhone}
+        << "实提订单0个，合并订单0个，重复订单1个，与已存订单不同1个（未导入）" << true;
 }
 
-// A row is a repeat only when it comes back unchanged, under any file name.
+// A row is a repeat when it comes back as it was imported, whatever the seller did to its order
+// since, under any file name; with other cells under the same buyer it is counted apart, neither
+// stored nor merged.
 void TestExcelImport::repeatCases()
 {
     QFETCH(int, numberRow);
+    QFETCH(QStringList, first);
+    QFETCH(QString, between);
+    QFETCH(QString, file);
     QFETCH(QStringList, rows);
     QFETCH(QString, counts);
     QFETCH(bool, unchanged);
-    importShort(QStringLiteral("base.xlsx"),
-                {"华丰公司|李四|13900000002|广东省广州市天河区体育西路1号|托盘 1 35",
-                 "SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|耳机 1 99"},
-                numberRow);
-    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单2个，实提订单2个，合并订单0个。  "));
-    const QStringList first = tableDump();
-    importShort(QStringLiteral("day2.xlsx"), rows, numberRow);
-    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中") + counts + QStringLiteral("。  "));
-    QCOMPARE(tableDump() == first, unchanged);
-    // Nothing stored before lost a goods line.
-    QVERIFY(column(idOf(QStringLiteral("张三")), "buy_goods").startsWith(QStringLiteral("耳机 1 99")));
+    importShort(QStringLiteral("base.xlsx"), first, numberRow);
+    QVERIFY2(m_host->result.contains(QStringLiteral("，实提订单")), qPrintable(m_host->result));
+    const qint64 zhang = idOf(QStringLiteral("张三"));
+    const qint64 li = idOf(QStringLiteral("李四"));
+    const qint64 fengYi = idOf(QStringLiteral("冯一"));
+    const qint64 fengEr = idOf(QStringLiteral("冯二"));
+    const auto earlierVersion = [] {
+        // The file of an earlier version: no table of imported rows, the start makes it.
+        Database::execute(QStringLiteral("DROP TABLE import_rows"));
+        Database::close();
+        QVERIFY(Database::open());
+        QVERIFY(Database::scalar(QStringLiteral("SELECT count(*) FROM import_rows WHERE cells_known = 0")).toInt() > 0);
+    };
+    if (between == u"edit") {
+        // The street, the phone, the goods and a remark corrected in the list's edit row.
+        EditFields::Values v = EditFields::load(zhang);
+        v[1] = QStringLiteral("周末送");
+        v[4] = QStringLiteral("13911112222");
+        v[13] = QStringLiteral("文三路1号3幢");
+        v[EditFields::Goods] = QStringLiteral("耳机 2 99");
+        EditFields::store(zhang, v);
+    } else if (between == u"merge" || between == u"merge split") {
+        QVERIFY(OrderMerge::merge(fengYi, {fengEr}, ListCondition()).done);
+        QCOMPARE(column(fengEr, "hb_dj_id"), QString::number(fengYi));
+        if (between == u"merge split")
+            QVERIFY(OrderMerge::split(fengYi).done);
+    } else if (between == u"delete") {
+        Recordset list;
+        list.Open(QStringLiteral("select * from order_data where dj_type >= 0 order by NumSign desc"));
+        QCOMPARE(OrderDeletion::deleteChosen(list, {zhang}), QList<qint64>{zhang});
+    } else if (between.startsWith(QStringLiteral("earlier version"))) {
+        if (between.endsWith(QStringLiteral("earlier split"))) {
+            // How the split of the day took 中山市场东街1号 apart.
+            const qint64 wang = idOf(QStringLiteral("王五"));
+            QCOMPARE(column(wang, "buy_address"), QStringLiteral("中山市场东街1号"));
+            Database::execute(QStringLiteral("UPDATE order_data SET buy_address_sheng = '广东省', buy_address_shi = "
+                                             "'中山市', buy_address = '场东街1号' WHERE id = ?"),
+                              {wang});
+        }
+        earlierVersion();
+        if (between.endsWith(QStringLiteral("merge")))
+            QVERIFY(OrderMerge::merge(fengYi, {fengEr}, ListCondition()).done);
+    } else {
+        QVERIFY(between.isEmpty());
+    }
+    const QStringList before = tableDump();
+
+    importShort(file, rows, numberRow);
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单%1个，").arg(rows.size()) + counts + QStringLiteral("。  "));
+    const QStringList after = tableDump();
+    if (unchanged) {
+        QCOMPARE(after, before);
+    } else if (counts.contains(QStringLiteral("合并订单0个"))) {
+        QCOMPARE(after.mid(0, before.size()), before);
+        QVERIFY(after.size() > before.size());
+    }
+    // Nothing stored before lost a goods line, and a line is never doubled.
+    if (zhang > 0 && between != u"delete") {
+        const QString goods = column(zhang, "buy_goods");
+        QVERIFY2(goods.startsWith(between == u"edit" ? QStringLiteral("耳机 2 99") : QStringLiteral("耳机 1 99")),
+                 qPrintable(goods));
+        QCOMPARE(goods.count(QStringLiteral("耳机")), 1 + int(counts.contains(QStringLiteral("合并订单1个"))));
+    }
+    if (li > 0)
+        QCOMPARE(column(li, "buy_goods").count(QStringLiteral("托盘")), 1);
 }
 
 // A row merged into an order another seller typed in by hand, imported again from a copy of
@@ -905,6 +1034,25 @@ void TestExcelImport::splitOfImportedOrders()
     QCOMPARE(column(li, "buy_goods"), QStringLiteral("茶壶 1 80"));
     QCOMPARE(column(zhang, "buy_goods"), zhangGoods);
     QCOMPARE(column(zhang, "dj_type"), QStringLiteral("0"));
+}
+
+// Goods imported into an order the list merged go on a line of their own, whatever the join of
+// merged goods: its split gives the folded order its line back, and the main keeps the new one.
+void TestExcelImport::importIntoAMergeOfTheList()
+{
+    importShort(QStringLiteral("a.xlsx"), {"A1|张三|13900000001|浙江省杭州市西湖区文三路1号|T恤",
+                                           "B1|李四|13900000002|广东省广州市天河区体育西路1号|帽子"});
+    const qint64 zhang = idOf(QStringLiteral("张三"));
+    const qint64 li = idOf(QStringLiteral("李四"));
+    QVERIFY(OrderMerge::merge(zhang, {li}, ListCondition()).done);
+    QCOMPARE(column(zhang, "buy_goods"), QStringLiteral("T恤\r\n帽子"));
+    QCOMPARE(m_host->join.goodsJoin, QStringLiteral("；"));
+    importShort(QStringLiteral("b.xlsx"), {"A2|张三|13900000001|浙江省杭州市西湖区文三路1号|袜子"});
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单1个，实提订单0个，合并订单1个。  "));
+    QCOMPARE(column(zhang, "buy_goods"), QStringLiteral("T恤\r\n帽子\r\n袜子"));
+    QVERIFY(OrderMerge::split(zhang).done);
+    QCOMPARE(column(zhang, "buy_goods"), QStringLiteral("T恤\r\n袜子"));
+    QCOMPARE(column(li, "buy_goods"), QStringLiteral("帽子"));
 }
 
 // Rows 张三, 李四, 张三 again, then a row of goods and its own order number only (cells below

@@ -288,7 +288,7 @@ void TestOrderImporter::repeats_data()
         << QList<Outcome>{Outcome::New};
     QTest::newRow("the same company and goods, another phone")
         << QStringList{"淘宝:小店||华丰公司|张三|138|文三路1号|T恤|0|"} << QStringList{"|华丰公司|张三|139|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::Merged};
+        << QList<Outcome>{Outcome::Different};
     QTest::newRow("goods a part of the stored goods")
         << QStringList{"淘宝:小店|A1||张三|138|文三路1号|耳机 1 99|0|"} << QStringList{"A1||张三|138|文三路1号|耳机"}
         << QList<Outcome>{Outcome::Merged};
@@ -312,11 +312,21 @@ void TestOrderImporter::repeats_data()
         << QList<Outcome>{Outcome::New};
     QTest::newRow("the same sheet row now to another address")
         << QStringList{"淘宝:小店|||张三|138|文三路1号|T恤|0|" + Prefix + "/2"} << QStringList{"||张三|138|文二路8号|T恤"}
-        << QList<Outcome>{Outcome::New};
+        << QList<Outcome>{Outcome::Different};
+    QTest::newRow("the same sheet row now with another order number")
+        << QStringList{"淘宝:小店|A1||张三|138|文三路1号|T恤|0|" + Prefix + "/2"} << QStringList{"A2||张三|138|文三路1号|帽子"}
+        << QList<Outcome>{Outcome::Merged};
     QTest::newRow("continuation rows go with their repeat")
-        << QStringList{zhang}
+        << QStringList{"淘宝:小店|A1/A9||张三|138|文三路1号|T恤；袜子；帽子|0|/old/昨天.xlsx|F|Sheet1|S|Q/R|L|/7"}
         << QStringList{"A1||张三|138|文三路1号|T恤", "|||||袜子", "A9|||||帽子", "A5||李四|138|文二路2号|书", "|||||笔"}
         << QList<Outcome>{Outcome::Repeat, Outcome::Repeat, Outcome::Repeat, Outcome::New, Outcome::Continued};
+    QTest::newRow("a goods row added under a repeat")
+        << QStringList{zhang} << QStringList{"A1||张三|138|文三路1号|T恤", "|||||围巾"}
+        << QList<Outcome>{Outcome::Repeat, Outcome::Different};
+    QTest::newRow("rows after a different row")
+        << QStringList{"淘宝:小店|A1||张三|138|文三路1号|T恤；袜子|0|"}
+        << QStringList{"A1||张三|138|文三路1号|T恤", "|||||袜子", "A1||张三|139|文三路1号|T恤", "|||||袜子", "|||||鞋"}
+        << QList<Outcome>{Outcome::Repeat, Outcome::Repeat, Outcome::Different, Outcome::Repeat, Outcome::Different};
     QTest::newRow("a row without a number or reference is stored again")
         << QStringList{"淘宝:小店|||王五|138|文一路3号|书|0|"} << QStringList{"||王五|138|文一路3号|书"}
         << QList<Outcome>{Outcome::Merged};
@@ -347,6 +357,8 @@ void TestOrderImporter::repeats()
     }
     const qint64 before = stored.isEmpty() ? 0 : lastId();
     const QStringList storedRows = rowsUpTo(before);
+    // Stored by an earlier version: no table of imported rows; the run makes it.
+    Database::execute(QStringLiteral("DROP TABLE import_rows"));
 
     OrderImporter im(options());
     im.begin();
@@ -363,6 +375,7 @@ void TestOrderImporter::repeats()
     im.commit();
     QCOMPARE(got, outcomes);
     QCOMPARE(im.repeats(), int(outcomes.count(Outcome::Repeat)));
+    QCOMPARE(im.different(), int(outcomes.count(Outcome::Different)));
     QCOMPARE(im.lost(), 0);
     // Orders stored before the run are as they were, unless a new row merged into one.
     if (!outcomes.contains(Outcome::Merged))

@@ -1,5 +1,6 @@
 #include "common/Recordset.h"
 #include "common/VbError.h"
+#include "orders/EditFields.h"
 #include "orders/OrderMerge.h"
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
@@ -73,6 +74,8 @@ private slots:
     void splitRestoresAcrossTheTable();
     void splitOfPlainOrderDoesNothing();
     void importedOrdersKeepTheirGoods();
+    void editedGoodsOfAMerge_data();
+    void editedGoodsOfAMerge();
     void failureHalfwayChangesNothing();
 
     void buyerGroups();
@@ -301,6 +304,89 @@ void TestMerge::importedOrdersKeepTheirGoods()
     QCOMPARE(state(30), QStringLiteral("0||1|m/t"));
     QCOMPARE(state(31), QStringLiteral("0||1|k"));
     QCOMPARE(state(2), QStringLiteral("-1|7|0|x"));
+}
+
+void TestMerge::editedGoodsOfAMerge_data()
+{
+    // Main 20 ("a1/a2", ticked first) merged with 12 ("b1/b2") and 11 (c1 or as given): its goods
+    // "a1/a2/b1/b2/c1". The goods as edited in the list's edit row, then the main's count of own
+    // lines, and each order's goods after the split.
+    QTest::addColumn<QString>("c");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<int>("own");
+    QTest::addColumn<QString>("main");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("cAfter");
+    QTest::newRow("nothing changed") << "c1"
+                                     << "a1/a2/b1/b2/c1" << 2 << "a1/a2"
+                                     << "b1/b2"
+                                     << "c1";
+    QTest::newRow("a folded line edited") << "c1"
+                                          << "a1/a2/b1/b2 x3/c1" << 2 << "a1/a2"
+                                          << "b1/b2 x3"
+                                          << "c1";
+    QTest::newRow("lines of two folded orders edited") << "c1"
+                                                       << "a1/a2/b1 x5/b2/c1 x5" << 2 << "a1/a2"
+                                                       << "b1 x5/b2"
+                                                       << "c1 x5";
+    QTest::newRow("a folded line removed") << "c1"
+                                           << "a1/a2/b1/c1" << 2 << "a1/a2"
+                                           << "b1"
+                                           << "c1";
+    QTest::newRow("a line added at the end") << "c1"
+                                             << "a1/a2/b1/b2/c1/d" << 2 << "a1/a2/d"
+                                             << "b1/b2"
+                                             << "c1";
+    QTest::newRow("a line added among the main's own") << "c1"
+                                                       << "a1/new/a2/b1/b2/c1" << 3 << "a1/new/a2"
+                                                       << "b1/b2"
+                                                       << "c1";
+    QTest::newRow("a line of the main's own edited") << "c1"
+                                                     << "a1 x2/a2/b1/b2/c1" << 2 << "a1 x2/a2"
+                                                     << "b1/b2"
+                                                     << "c1";
+    QTest::newRow("a line of the main's own removed") << "c1"
+                                                      << "a2/b1/b2/c1" << 1 << "a2"
+                                                      << "b1/b2"
+                                                      << "c1";
+    QTest::newRow("every line of the main's own removed") << "c1"
+                                                          << "b1/b2/c1" << 1 << "b1"
+                                                          << "b2"
+                                                          << "c1";
+    QTest::newRow("folded lines alike, the second edited") << "b1"
+                                                           << "a1/a2/b1/b2/b1 x2" << 2 << "a1/a2"
+                                                           << "b1/b2"
+                                                           << "b1 x2";
+}
+
+// The goods of a main of a merge of the list edited in the edit row: each line the edit changed
+// goes to its order, so that after the split every goods line is in exactly one order.
+void TestMerge::editedGoodsOfAMerge()
+{
+    QFETCH(QString, c);
+    QFETCH(QString, edited);
+    QFETCH(int, own);
+    order(20, lines("a1/a2"));
+    order(12, lines("b1/b2"));
+    order(11, lines(c));
+    QVERIFY(OrderMerge::merge(20, {12, 11}, unprinted()).done);
+    QCOMPARE(state(20), QStringLiteral("2||12|11|0|a1/a2/b1/b2/") + c);
+    EditFields::Values v = EditFields::load(20);
+    v[EditFields::Goods] = lines(edited);
+    EditFields::store(20, v);
+    QCOMPARE(state(20), QStringLiteral("%1||12|11|0|%2").arg(own).arg(edited));
+    QVERIFY(OrderMerge::split(20).done);
+    QVERIFY(state(20).startsWith(QStringLiteral("0||1|")));
+    QTEST(state(20).section(u'|', 3), "main");
+    QTEST(state(12).section(u'|', 3), "b");
+    QTEST(state(11).section(u'|', 3), "cAfter");
+    // Each line of the goods as edited is in exactly one order.
+    QStringList all = (state(20).section(u'|', 3) + u'/' + state(12).section(u'|', 3) + u'/' + state(11).section(u'|', 3))
+                          .split(u'/', Qt::SkipEmptyParts);
+    QStringList wanted = edited.split(u'/');
+    all.sort();
+    wanted.sort();
+    QCOMPARE(all, wanted);
 }
 
 void TestMerge::failureHalfwayChangesNothing()

@@ -17,6 +17,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <vector>
 
 namespace SmallDiskDetail {
@@ -187,6 +188,22 @@ public:
 
     // Gives the room back.
     void free() { ::unlink(fillerPath().constData()); }
+
+    // Fills the disk all but `bytes` (the filler made shorter by as much): room for part of a
+    // save, which the disk fills midway.
+    void fillAllBut(qint64 bytes)
+    {
+        fill();
+        const int fd = ::open(fillerPath().constData(), O_WRONLY);
+        if (fd < 0)
+            return;
+        struct stat st
+        {
+        };
+        if (::fstat(fd, &st) == 0)
+            (void)::ftruncate(fd, std::max<qint64>(0, qint64(st.st_size) - bytes));
+        ::close(fd);
+    }
 
 private:
     QByteArray fillerPath() const { return QFile::encodeName(m_folder + QStringLiteral("/filler")); }

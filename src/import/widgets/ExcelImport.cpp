@@ -465,7 +465,8 @@ void ExcelImport::Excel_Import()
         for (qsizetype i = 0; i < records.size(); ++i) {
             importer.store(std::max(firstRow, 1) + static_cast<int>(i), records[i]);
             if (panel && (i % 64 == 0 || i + 1 == records.size())) {
-                panel->setBar(importer.stored() + importer.merged() + importer.repeats(), sheetRows);
+                panel->setBar(importer.stored() + importer.merged() + importer.repeats() + importer.different(),
+                              sheetRows);
                 panel->Label_st_zs->setText(QString::number(importer.stored()));
                 panel->Label_hb_zs->setText(QString::number(importer.merged()));
                 panel->Label_dd_zs->setText(QString::number(importer.lost()));
@@ -521,11 +522,14 @@ void ExcelImport::Excel_Import()
 
     quietTrap([&] { m_host.setNoticeLine(OrderTotals::line()); });
     quietTrap([&] { m_host.listAllOrders(); });
-    // Rows whose orders were stored before are counted apart, as a capture counts them, and so
-    // are the rows that went into no order (goods without an order to go with).
+    // Rows whose orders were stored before are counted apart, as a capture counts them; so are
+    // rows that came back with other cells (left for the seller to correct the order by hand)
+    // and the rows that went into no order (goods without an order to go with).
     QString apart;
     if (importer.repeats() > 0)
         apart += QStringLiteral("，重复订单%1个").arg(importer.repeats());
+    if (importer.different() > 0)
+        apart += QStringLiteral("，与已存订单不同%1个（未导入）").arg(importer.different());
     if (importer.lost() > 0)
         apart += QStringLiteral("，丢失订单%1个").arg(importer.lost());
     m_host.showResult(QStringLiteral("提示:Excedl中共有订单%1个，实提订单%2个，合并订单%3个%4。  ")

@@ -1,0 +1,76 @@
+#include "common/ImportedRows.h"
+
+#include "common/Recordset.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace ImportedRows {
+
+const QList<Cell> &cells()
+{
+    static const QList<Cell> list{
+        {1, "order_sign"},         {2, "buy_id"},           {3, "buy_name"},          {4, "buy_phone1"},
+        {5, "buy_phone2"},         {6, "buy_zipcode"},      {7, "wuliu_code"},        {8, "buy_address_sheng"},
+        {9, "buy_address_shi"},    {10, "buy_address_xian"}, {11, "buy_address"},     {12, "buy_goods"},
+        {13, "buy_ly"},            {15, "buy_end"},
+    };
+    return list;
+}
+
+std::optional<Place> placeOf(const QString &reference)
+{
+    const qsizetype f = reference.indexOf(QStringLiteral("|F|"));
+    const qsizetype s = reference.lastIndexOf(QStringLiteral("|S|"));
+    if (f <= 0 || s < f + 3)
+        return std::nullopt;
+    const qsizetype l = reference.indexOf(QStringLiteral("|L|"), s + 3);
+    if (l < 0)
+        return std::nullopt;
+    Place p{reference.left(f), reference.mid(f + 3, s - f - 3), {}};
+    for (const QString &n : reference.mid(l + 3).split(u'/', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int row = n.toInt(&ok);
+        if (ok && row > 0 && !p.rows.contains(row))
+            p.rows << row;
+    }
+    return p;
+}
+
+void ensure()
+{
+    if (Database::scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and "
+                                        "name = 'import_rows'"))
+            .toInt() > 0)
+        return;
+    // Texts compare exactly: a cell as read is a cell as read.
+    QStringList columns{QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT"), QStringLiteral("order_id INTEGER"),
+                        QStringLiteral("file TEXT"), QStringLiteral("sheet TEXT"), QStringLiteral("row INTEGER"),
+                        QStringLiteral("cells_known INTEGER DEFAULT 1")};
+    for (const Cell &c : cells())
+        columns << QString::fromLatin1(c.column) + QStringLiteral(" TEXT");
+    columns << QStringLiteral("time_get DATETIME DEFAULT (datetime('now','localtime'))");
+    Database::execute(QStringLiteral("CREATE TABLE import_rows(%1)").arg(columns.join(QStringLiteral(", "))));
+    Database::execute(QStringLiteral("CREATE INDEX import_rows_place ON import_rows(file, sheet, row)"));
+    Database::execute(QStringLiteral("CREATE INDEX import_rows_order_sign ON import_rows(order_sign)"));
+    Database::execute(QStringLiteral("CREATE INDEX import_rows_buy_id ON import_rows(buy_id)"));
+    Database::execute(QStringLiteral("CREATE INDEX import_rows_order ON import_rows(order_id)"));
+
+    // The references earlier versions left: their places, the cells unknown.
+    QList<QPair<qint64, Place>> earlier;
+    QSqlQuery q = Database::query(
+        QStringLiteral("select id, hb_dj_id from order_data where instr(hb_dj_id, '|F|') > 0 order by id"));
+    while (q.next()) {
+        if (const std::optional<Place> p = placeOf(q.value(1).toString()))
+            earlier.append({q.value(0).toLongLong(), *p});
+    }
+    q.finish();
+    for (const auto &[order, place] : std::as_const(earlier)) {
+        for (int row : place.rows)
+            Database::execute(QStringLiteral("insert into import_rows(order_id, file, sheet, row, cells_known) "
+                                             "values (?, ?, ?, ?, 0)"),
+                              {order, place.file, place.sheet, row});
+    }
+}
+
+} // namespace ImportedRows
