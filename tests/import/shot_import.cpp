@@ -18,6 +18,7 @@
 #include "ui/widgets/MsgBox.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -64,8 +65,9 @@ int main(int argc, char *argv[])
     }
 
     Form_Main::Options o;
-    o.screenWidthTwips = Twips::fromPx(1600);
-    o.screenHeightTwips = Twips::fromPx(1000);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    o.screenWidthTwips = Twips::fromPx(screen.width());
+    o.screenHeightTwips = Twips::fromPx(screen.height());
     o.browsers = false;
     Form_Main form(o);
     form.Form_Load();
@@ -101,6 +103,23 @@ int main(int argc, char *argv[])
     import.Timer_excel_tq_Timer();
     QApplication::processEvents();
     form.grab().save(out.filePath(QStringLiteral("import_done.png")));
+
+    // The workbook again, a phone corrected, a goods row above every order and a new order
+    // below: the result line counts repeats, the row left out, the lost row and the new order.
+    rows[3][2] = 13900000000.0;
+    rows.insert(1, {QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("赠品")});
+    rows.append({25, QStringLiteral("欧阳诸葛长名字的收货人"), 13800000025.0,
+                 QStringLiteral("新疆维吾尔自治区乌鲁木齐市天山区解放北路八十八号国际大厦二十三层二三零一室"),
+                 QStringLiteral("加厚保暖羽绒服 2 899"), QStringLiteral("请在周末下午送货上门并提前电话联系")});
+    if (!WorkbookMaker::make(book, {{QStringLiteral("订单"), rows}, {QStringLiteral("Sheet2"), {}}}, {}, &why)) {
+        std::fprintf(stderr, "workbook: %s\n", qPrintable(why));
+        return 1;
+    }
+    import.openWorkbook(book);
+    import.form()->Command_tq_execl_Click();
+    import.Timer_excel_tq_Timer();
+    QApplication::processEvents();
+    form.grab().save(out.filePath(QStringLiteral("import_again.png")));
     QSqlQuery q = Database::query(QStringLiteral(
         "SELECT buy_address_sheng, buy_address_shi, buy_address_xian, buy_address, buy_end FROM order_data LIMIT 1"));
     if (q.next())
