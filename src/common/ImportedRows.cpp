@@ -52,8 +52,11 @@ void ensure()
     columns << QStringLiteral("time_get DATETIME DEFAULT (datetime('now','localtime'))");
     Database::execute(QStringLiteral("CREATE TABLE import_rows(%1)").arg(columns.join(QStringLiteral(", "))));
     Database::execute(QStringLiteral("CREATE INDEX import_rows_place ON import_rows(file, sheet, row)"));
-    Database::execute(QStringLiteral("CREATE INDEX import_rows_order_sign ON import_rows(order_sign)"));
-    Database::execute(QStringLiteral("CREATE INDEX import_rows_buy_id ON import_rows(buy_id)"));
+    // A number comes back with its buyer's name: a number many rows share (a company) is
+    // looked up with the name, not row by row.
+    Database::execute(
+        QStringLiteral("CREATE INDEX import_rows_order_sign ON import_rows(order_sign, buy_name COLLATE NOCASE)"));
+    Database::execute(QStringLiteral("CREATE INDEX import_rows_buy_id ON import_rows(buy_id, buy_name COLLATE NOCASE)"));
     Database::execute(QStringLiteral("CREATE INDEX import_rows_order ON import_rows(order_id)"));
 
     // The references earlier versions left: their places, the cells unknown.

@@ -124,6 +124,12 @@ bool numbersAgree(const OrderImporter::Record &row, const QStringList &numbers)
     return true;
 }
 
+// An order number with the buyer's name, as orders are found by it.
+QString numberKey(const QString &number, const QString &name)
+{
+    return number + QChar(0x1f) + name.toCaseFolded();
+}
+
 } // namespace
 
 OrderImporter::OrderImporter(Options options)
@@ -180,9 +186,12 @@ void OrderImporter::begin()
     m_entriesAt = prepared(QStringLiteral("SELECT order_id, cells_known, %1 FROM import_rows WHERE file = ? AND "
                                           "sheet = ? AND row = ? AND id <= ? ORDER BY id")
                                .arg(kept));
+    // Under a number only the rows of the same buyer name matter (as read, or as the row holds
+    // it now): a number that many rows share is not read row by row.
     m_entriesNumbered = prepared(QStringLiteral("SELECT order_id, cells_known, %1 FROM import_rows WHERE id IN "
-                                                "(SELECT id FROM import_rows WHERE order_sign = ? UNION SELECT id FROM "
-                                                "import_rows WHERE buy_id = ?) AND cells_known = 1 AND id <= ? "
+                                                "(SELECT id FROM import_rows WHERE order_sign = ? AND buy_name = ? "
+                                                "COLLATE NOCASE UNION SELECT id FROM import_rows WHERE buy_id = ? AND "
+                                                "buy_name = ? COLLATE NOCASE) AND cells_known = 1 AND id <= ? "
                                                 "ORDER BY id")
                                      .arg(kept));
     m_rowsAsRead = prepared(QStringLiteral("SELECT 1 FROM import_rows WHERE order_id = ? AND cells_known = 1 LIMIT 1"));
@@ -196,14 +205,16 @@ void OrderImporter::loadStored()
 {
     m_byNumber.clear();
     // The order numbers of every order, whoever's (a merge goes into any seller's order): the
-    // marks and buyer fields, each part of one a merge joined.
-    auto numbers = prepared(QStringLiteral("SELECT id, order_sign, buy_id FROM order_data"));
+    // marks and buyer fields, each part of one a merge joined; with the buyer's name, which a
+    // row must share (a number many orders share, a company's, is not read order by order).
+    auto numbers = prepared(QStringLiteral("SELECT id, order_sign, buy_id, buy_name FROM order_data"));
     run(*numbers, {});
     while (numbers->next()) {
         const qint64 id = numbers->value(0).toLongLong();
+        const QString name = numbers->value(3).toString();
         for (int c : {1, 2}) {
             for (const QString &part : numbers->value(c).toString().split(u'/', Qt::SkipEmptyParts)) {
-                QVector<qint64> &ids = m_byNumber[part];
+                QVector<qint64> &ids = m_byNumber[numberKey(part, name)];
                 if (!ids.contains(id))
                     ids << id;
             }
@@ -285,7 +296,7 @@ QVector<OrderImporter::Entry> OrderImporter::entriesNumbered(const Record &asRea
     QVector<Entry> out;
     for (int code : {1, 2}) {
         if (!asRead[code].isEmpty() && (code == 1 || asRead[2] != asRead[1]))
-            out += entries(*m_entriesNumbered, {asRead[code], asRead[code], m_lastEntry});
+            out += entries(*m_entriesNumbered, {asRead[code], asRead[3], asRead[code], asRead[3], m_lastEntry});
     }
     return out;
 }
@@ -361,7 +372,7 @@ OrderImporter::Known OrderImporter::recognise(int rowNumber, const Record &asRea
     for (int code : {1, 2}) {
         if (f[code].isEmpty())
             continue;
-        for (qint64 id : m_byNumber.value(f[code])) {
+        for (qint64 id : m_byNumber.value(numberKey(f[code], f[3]))) {
             if (!numberedOrders.contains(id))
                 numberedOrders << id;
         }

@@ -152,7 +152,8 @@ private:
     qint64 m_lastEntry = 0;  // the newest row stored before the run
     qint64 m_lastTarget = 0; // the order the last order row went to, new or merged
     qint64 m_insertedId = 0;
-    // Orders stored before the run by their order numbers: the marks and buyer fields.
+    // Orders stored before the run by their order numbers (the marks and buyer fields) with
+    // their buyer's name.
     QHash<QString, QVector<qint64>> m_byNumber;
     // The last order row was a repeat or different (of m_afterOrder): its continuation rows go
     // with it.
