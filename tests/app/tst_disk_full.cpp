@@ -769,6 +769,7 @@ void TestDiskFull::importOnADiskThatFills()
             }
         }
         TestUi::clickAtPlace(w->Command_tq_execl);
+        QCOMPARE(import->Timer_excel_tq->Interval(), 10); // the run is armed
         QTRY_VERIFY_WITH_TIMEOUT(import->Timer_excel_tq->Interval() == 0 && !import->isBusy(), TestWait::Ceiling * 3);
     };
     m_disk->fillAllBut(400 * 1024);
