@@ -15,6 +15,7 @@
 
 #include <QAtomicInt>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
@@ -157,6 +158,15 @@ void bindAll(QSqlQuery &q, const QVariantList &values)
 {
     for (const QVariant &v : values)
         q.addBindValue(toStored(v));
+}
+
+namespace {
+std::atomic<qint64> closes{0};
+} // namespace
+
+qint64 connectionNumber()
+{
+    return closes.load();
 }
 
 } // namespace DbBinding
@@ -306,6 +316,7 @@ void Database::upgrade()
 
 void Database::close()
 {
+    ++DbBinding::closes;
     DbBinding::forgetKeysets();
     if (!QSqlDatabase::contains(kConnection))
         return;
