@@ -1018,9 +1018,11 @@ void TestExcelImport::listChoiceMapsTheColumn()
         QTRY_COMPARE_WITH_TIMEOUT(w.Combo_Excel_label[row]->text(), item, TestWait::Ceiling);
         QCOMPARE(box->currentText(), item);
     };
-    choose(4, QStringLiteral("B-收货人"));
-    choose(8, QStringLiteral("D-收货地址"));
-    choose(9, QStringLiteral("E-商品"));
+    for (const auto &[row, item] : {std::pair{4, "B-收货人"}, {8, "D-收货地址"}, {9, "E-商品"}}) {
+        choose(row, QString::fromUtf8(item));
+        if (QTest::currentTestFailed())
+            return;
+    }
     QCOMPARE(w.Combo_Excel_label[4]->text(), QStringLiteral("B-收货人"));
     QSignalSpy done(m_import.get(), &ExcelImport::importDone);
     QVERIFY(RealInput::click(w.Command_tq_execl->mapToGlobal(w.Command_tq_execl->rect().center())));
@@ -1153,6 +1155,7 @@ void TestExcelImport::officeKilledAtTheWriteBack()
     w.Combo_shopName->setEditText(QStringLiteral("店"));
     pick(w, 4, QStringLiteral("A-姓名"));
     pick(w, 8, QStringLiteral("B-地址"));
+    w.Combo_Excel[8]->setEditText(QStringLiteral("B-地址"));
     pick(w, 9, QStringLiteral("C-商品"));
     w.Command_tq_execl_Click();
     const QString lock = WorkbookLock::lockFile(path(name));
