@@ -1127,6 +1127,8 @@ void TestExcelImport::officeKilledDuringTheRun()
     QVERIFY2(m_shell->messages[0].startsWith(QStringLiteral("LibreOffice意外结束，没有提取任何订单：")),
              qPrintable(m_shell->messages[0]));
     QCOMPARE(orderCount(), 0);
+    // The lock the killed office left goes with it.
+    QVERIFY2(!QFileInfo::exists(lock), qPrintable(lock));
     // The next use starts the office again.
     QString why;
     QVERIFY2(CalcOffice::instance().ensureRunning(&why), qPrintable(why));
