@@ -130,6 +130,9 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
     connect(this, &Form_Main::closing, m_import.get(), &ExcelImport::Form_QueryUnload);
     m_commandEntry = std::make_unique<CommandEntry>(*this, m_hosts->command);
     m_printRun = std::make_unique<PrintRun>(*this, m_hosts->printing, *m_printOptions);
+    // The orders a run marked printed count in the notice line's totals.
+    connect(m_printRun.get(), &PrintRun::runEnded, this,
+            [this] { quietTrap([&] { m_hosts->orderList.orderCountChanged(); }); });
     m_previewMenus = std::make_unique<PreviewMenus>(*this, *m_sellers, m_hosts->previewMenus);
     connect(m_previewMenus.get(), &PreviewMenus::copiesEdited, m_printOptions.get(), &PrintOptions::setCopies);
     connect(m_printOptions.get(), &PrintOptions::copiesChanged, m_previewMenus.get(), &PreviewMenus::showCopies);

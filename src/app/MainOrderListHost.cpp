@@ -27,7 +27,8 @@ void MainOrderListHost::KDFA_All()
 void MainOrderListHost::orderCountChanged()
 {
     NoticeLine *line = m.services()->panes().Label_tongzhi;
-    if (OrderTotals::isLine(line->text()))
+    // Counted only when something was written since the line was counted.
+    if (OrderTotals::isLine(line->text()) && !OrderTotals::upToDate())
         line->showNotice(OrderTotals::line());
 }
 

@@ -43,6 +43,17 @@ bool continuesPastName(const QString &address, qsizetype length)
     return next == u'场' || next == u'集';
 }
 
+// Whether a name matched only shortened is rather the stem of another place the address names:
+// the address goes on with a place's suffix right after it ("南城" of 南城街道 in "南城区鸿福路",
+// a district that is no town of the list).
+bool stemOfAnotherPlace(const QString &address, qsizetype length)
+{
+    if (length >= address.size())
+        return false;
+    static const QString Suffixes = QStringLiteral("区县市镇乡旗");
+    return Suffixes.contains(address.at(length));
+}
+
 qsizetype index(const QString &number, qsizetype count)
 {
     const qint32 n = Vb::CLng(number);
@@ -103,7 +114,9 @@ bool AreaTable::countySearch(const QStringList &names, QString &address, QString
 {
     const qsizetype last = names.size() - 1;
     // Pass 1 tests the names as written; passes 2 to 10 the names longer than two characters,
-    // each time one character shorter.
+    // each time one character shorter. A shortened name followed by a place's suffix names
+    // another place: neither it nor its shorter forms are taken.
+    QSet<qsizetype> otherPlace;
     for (int pass = 1; pass <= 10; ++pass) {
         for (qsizetype k = 1; k <= last; k += 3) {
             const QString &full = names.at(k);
@@ -119,6 +132,12 @@ bool AreaTable::countySearch(const QStringList &names, QString &address, QString
             const QStringView name = QStringView(full).left(len);
             if (!address.startsWith(name))
                 continue;
+            if (otherPlace.contains(k))
+                continue;
+            if (pass > 1 && stemOfAnotherPlace(address, len)) {
+                otherPlace.insert(k);
+                continue;
+            }
             const QString found = name.toString();
             county = found;
             if (at(names, k + 2) == EndMarker && !generic)

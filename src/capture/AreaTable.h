@@ -34,8 +34,9 @@ public:
     // table bears takes that place's province (its full name), and then its city and county
     // as when the province is written; so does an address whose first name is such a place
     // whose name begins with a province's ("河北区" of 天津). A name whose 市 begins a word
-    // of the address (a market's 市场 or 市集) names no place. A malformed table is logged
-    // and leaves what was set before.
+    // of the address (a market's 市场 or 市集) names no place; nor does a county name matched
+    // only shortened that the address continues with a place's suffix (南城 of 南城街道 in
+    // "南城区…"). A malformed table is logged and leaves what was set before.
     void Address_Split(QString &address, QString &province, QString &city, QString &county, QString &endPlace) const;
     // The same walk without the trap: a malformed table raises VbError, and the fields keep
     // what the walk had set before (the spreadsheet import's own split, which logs nothing).

@@ -17,6 +17,7 @@
 
 #include <QAtomicInt>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
@@ -174,6 +175,15 @@ void bindAll(QSqlQuery &q, const QVariantList &values)
 {
     for (const QVariant &v : values)
         q.addBindValue(toStored(v));
+}
+
+namespace {
+std::atomic<qint64> closes{0};
+} // namespace
+
+qint64 connectionNumber()
+{
+    return closes.load();
 }
 
 } // namespace DbBinding
@@ -338,6 +348,7 @@ bool Database::inTransaction()
 
 void Database::close()
 {
+    ++DbBinding::closes;
     DbBinding::forgetKeysets();
     if (!QSqlDatabase::contains(kConnection))
         return;

@@ -845,6 +845,14 @@ QVector<qint64> spliced(const QVector<qint64> &first, const QVector<qint64> &all
 
 } // namespace
 
+std::optional<DbBinding::WriteMark> DbBinding::writeMark()
+{
+    const std::optional<KeysetCache::State> now = KeysetCache::state();
+    if (!now)
+        return std::nullopt;
+    return WriteMark{connectionNumber(), now->changes, now->dataVersion, now->schemaVersion};
+}
+
 void DbBinding::forgetKeysets()
 {
     KeysetCache::instance().clear();

@@ -106,7 +106,11 @@ Owner parse(const QString &text)
     return o;
 }
 
-bool officeRunning(const QString &profileUrl)
+namespace {
+
+// An office of this user on the profile of that URL; with `orUnknown` also any office whose
+// profile cannot be told (one the program did not start).
+bool officeOn(const QString &profileUrl, bool orUnknown)
 {
     const QDir proc(QStringLiteral("/proc"));
     const uint me = geteuid();
@@ -121,10 +125,17 @@ bool officeRunning(const QString &profileUrl)
             continue;
         // Any other office may be the one: its profile cannot be told for certain.
         const QString profile = programOfficeProfile(args);
-        if (profile.isEmpty() || sameProfile(profile, profileUrl))
+        if ((profile.isEmpty() && orUnknown) || sameProfile(profile, profileUrl))
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool officeRunning(const QString &profileUrl)
+{
+    return officeOn(profileUrl, true);
 }
 
 State state(const QString &workbook, const QString &ownProfileUrl)
@@ -154,6 +165,14 @@ bool removeStale(const QString &workbook, const QString &ownProfileUrl)
     if (state(workbook, ownProfileUrl) != State::Stale)
         return true;
     return QFile::remove(lockFile(workbook));
+}
+
+bool removeOwnLeft(const QString &workbook, const QString &ownProfileUrl)
+{
+    // The program's own office is known by its profile, whatever other offices run.
+    if (state(workbook, ownProfileUrl) != State::Own || officeOn(ownProfileUrl, false))
+        return true;
+    return QFile::remove(lockFile(workbook)) || !QFileInfo::exists(lockFile(workbook));
 }
 
 } // namespace WorkbookLock

@@ -39,5 +39,9 @@ bool heldElsewhere(const QString &workbook, const QString &ownProfileUrl);
 // Removes the lock when its office has ended, so that the workbook opens as any other; false
 // when a stale lock stays (it could not be removed).
 bool removeStale(const QString &workbook, const QString &ownProfileUrl);
+// Removes the lock the program's own office left when it ended with the workbook open; a lock
+// of any other office, or of the own office while it runs, stays. False when it could not be
+// removed.
+bool removeOwnLeft(const QString &workbook, const QString &ownProfileUrl);
 
 } // namespace WorkbookLock

@@ -11,5 +11,8 @@ namespace OrderTotals {
 QString line();
 // Whether a text of the notice line is such a line (and so is counted again when orders go).
 bool isLine(const QString &text);
+// Whether the last line counted still holds: nothing was written to the database since (a
+// re-query of an unchanged table need not count a million orders again).
+bool upToDate();
 
 } // namespace OrderTotals

@@ -27,7 +27,10 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSqlDriver>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -79,6 +82,30 @@ void fillOrders()
     Database::execute(QStringLiteral("update order_data set kd_sign = 1 where id = 24"));
 }
 
+// Counts the statements of the totals line (every order, the printed ones) that the program
+// runs on its connection while it lives.
+class TotalsCounts
+{
+public:
+    TotalsCounts()
+        : m_db(*static_cast<sqlite3 *const *>(Database::conn().driver()->handle().constData()))
+    {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &TotalsCounts::started, this);
+    }
+    ~TotalsCounts() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    int counts = 0;
+
+private:
+    static int started(unsigned, void *self, void *statement, void *)
+    {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+        if (sql && qstrncmp(sql, "SELECT count(*) FROM order_data", 31) == 0)
+            ++static_cast<TotalsCounts *>(self)->counts;
+        return 0;
+    }
+    sqlite3 *m_db;
+};
+
 } // namespace
 
 class TestMainListTools : public QObject
@@ -95,6 +122,7 @@ private slots:
     void marksAndSellerLandInTheFile();
     void deleteAndPurge();
     void deletingCountsTheTotalsAgain();
+    void totalsCountedWhenOrdersChange();
 
 private:
     QStringList shownIds() const;
@@ -355,6 +383,47 @@ void TestMainListTools::deletingCountsTheTotalsAgain()
     TestUi::clickAtPlace(m_f->mainMenu()->Picture_menu[5]);
     QCOMPARE(count(), 22);
     QCOMPARE(line->text(), QStringLiteral("欢迎使用"));
+}
+
+// The totals line is counted again when orders changed, not at each showing of the list: with a
+// million orders each count takes a tenth of a second.
+void TestMainListTools::totalsCountedWhenOrdersChange()
+{
+    NoticeLine *line = m_f->services()->panes().Label_tongzhi;
+    MainImportHost(*m_f).setNoticeLine(OrderTotals::line());
+    QCOMPARE(line->text(), QStringLiteral("总计订单：30  已打印：7  未打印：23    "));
+    TotalsCounts totals;
+
+    // The list shown again and again over the same table: nothing is counted.
+    TestUi::clickAtPlace(m_bar->Label_shaixuan[1]); // every order
+    QCOMPARE(status(), QStringLiteral("筛选:所有订单  总计28条 共3页 第1页"));
+    TestUi::clickAtPlace(m_bar->Label_shaixuan[0]);
+    TestUi::clickAtPlace(m_f->orders()->display().frame().Lab_nextpage);
+    TestUi::clickAtPlace(m_bar->Label_shaixuan[1]);
+    QCOMPARE(totals.counts, 0);
+    QCOMPARE(line->text(), QStringLiteral("总计订单：30  已打印：7  未打印：23    "));
+
+    // A waybill mark flipped by hand: order 30 is no longer printed, then printed again.
+    QCOMPARE(m_f->orders()->display().row(0)->tag(), QStringLiteral("30"));
+    TestUi::clickAtPlace(m_f->orders()->display().row(0)->Shape_kd);
+    QCOMPARE(column(30, "kd_sign").toInt(), 0);
+    QCOMPARE(line->text(), QStringLiteral("总计订单：30  已打印：6  未打印：24    "));
+    TestUi::clickAtPlace(m_f->orders()->display().row(0)->Shape_kd);
+    QCOMPARE(column(30, "kd_sign").toInt(), 1);
+    QCOMPARE(line->text(), QStringLiteral("总计订单：30  已打印：7  未打印：23    "));
+    const int afterFlips = totals.counts;
+    QCOMPARE(afterFlips, 4);
+
+    // Shown again: the counts hold.
+    TestUi::clickAtPlace(m_bar->Label_shaixuan[0]);
+    TestUi::clickAtPlace(m_bar->Label_shaixuan[1]);
+    QCOMPARE(totals.counts, afterFlips);
+
+    // Orders deleted: counted again.
+    TestUi::clickAtPlace(m_f->orders()->display().row(1)->Check_select); // 29
+    TestUi::clickAtPlace(m_f->mainMenu()->Picture_menu[5]);
+    QCOMPARE(count(), 29);
+    QCOMPARE(line->text(), QStringLiteral("总计订单：29  已打印：6  未打印：23    "));
 }
 
 QTEST_MAIN(TestMainListTools)

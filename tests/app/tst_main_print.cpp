@@ -1,5 +1,6 @@
 // Print runs on the real main window, a real database and the private CUPS scheduler's queues.
 #include "app/Form_Main.h"
+#include "app/MainImportHost.h"
 #include "app/MainMenu.h"
 #include "app/PrintWindow.h"
 #include "app/TitleButtons.h"
@@ -19,6 +20,10 @@
 #include "sellers/widgets/PreviewMenus.h"
 #include "support/TestFolder.h"
 #include "orders/OrderRecord.h"
+#include "orders/OrderTotals.h"
+#include "services/widgets/NoticeLine.h"
+#include "services/widgets/ServicePanes.h"
+#include "services/widgets/Services.h"
 #include "printing/widgets/PrintProgress.h"
 #include "ui/BgrColor.h"
 #include "ui/MsgBoxStyle.h"
@@ -354,6 +359,10 @@ void TestMainPrint::typedCopiesAndScaleArePrinted()
     QLineEdit *copies = f->previewMenus()->Text_print_fs;
     retype(copies, QStringLiteral("2"));
     QVERIFY(menu->isVisible());
+    // The totals an import left in the notice line count the order the run prints.
+    NoticeLine *totals = f->services()->panes().Label_tongzhi;
+    MainImportHost(*f).setNoticeLine(OrderTotals::line());
+    QCOMPARE(totals->text(), QStringLiteral("总计订单：1  已打印：0  未打印：1    "));
     const int first = TestQueues::lastJobId();
     QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
     // The entry "print this courier" is the row of the copies box.
@@ -377,6 +386,7 @@ void TestMainPrint::typedCopiesAndScaleArePrinted()
     }
     QCOMPARE(copies->text(), QStringLiteral("1"));
     QCOMPARE(f->printItems()->Text_print_height_bs->text(), QStringLiteral("1.02"));
+    QCOMPARE(totals->text(), QStringLiteral("总计订单：1  已打印：1  未打印：0    "));
 }
 
 void TestMainPrint::eachKindToItsOwnPrinter()

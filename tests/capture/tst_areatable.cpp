@@ -240,6 +240,15 @@ void TstAreaTable::realAddresses_data()
     row("city first, then its street", "中山市孙文中路1号", {"广东省", "中山市", "", "中山市", "孙文中路1号"});
     row("county-level city first, then its street", "义乌市稠城街道",
         {"浙江省", "金华市", "义乌市", "义乌市", "稠城街道"});
+    // A town's name cut short is no district of that name (南城街道 is a town of 东莞市; 南城区
+    // is none of its list).
+    row("district named like a town cut short, city first", "东莞市南城区鸿福路17号",
+        {"广东省", "东莞市", "", "东莞市", "南城区鸿福路17号"});
+    row("district named like a town cut short", "广东省东莞市南城区鸿福路17号",
+        {"广东省", "东莞市", "", "东莞市", "南城区鸿福路17号"});
+    row("town written whole", "东莞市南城街道鸿福路17号", {"广东省", "东莞市", "南城街道", "东莞市", "鸿福路17号"});
+    row("town written short", "广东省东莞市南城鸿福路17号", {"广东省", "东莞市", "南城", "东莞市", "鸿福路17号"});
+    row("another town written short", "广东省东莞市长安长青路", {"广东省", "东莞市", "长安", "东莞市", "长青路"});
 }
 
 void TstAreaTable::realAddresses()
@@ -282,6 +291,12 @@ void TstAreaTable::rules_data()
     row("city marked Z", "甲省甲四市南县路", {"甲省", "甲四市", "南县", "甲四市", "路"});
     row("second city pass", "甲省甲二北县路", {"甲省", "甲二", "北县", "北县", "路"});
     row("county nine characters short", "甲省甲一市长名路", {"甲省", "甲一市", "长名", "长名", "路"});
+    // A county cut short that the address goes on with a suffix of a place is another place.
+    row("county cut short, then 区", "甲省甲一市长名区路", {"甲省", "甲一市", "", "甲一市", "长名区路"});
+    row("county cut short, then 县", "甲省甲一市长名字的一个县路",
+        {"甲省", "甲一市", "", "甲一市", "长名字的一个县路"});
+    row("county cut short, then 镇", "甲省甲一市长名字镇路", {"甲省", "甲一市", "", "甲一市", "长名字镇路"});
+    row("county cut short, then its street", "甲省甲一市长名字的街", {"甲省", "甲一市", "长名字的", "长名字的", "街"});
     // 北县 has only two characters: it is never shortened.
     row("two-character county not shortened", "甲省甲二市北路", {"甲省", "甲二市", "", "甲二市", "北路"});
     row("county through another city", "甲省北县路", {"甲省", "甲二市", "北县", "北县", "路"});

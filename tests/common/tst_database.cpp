@@ -165,6 +165,7 @@ private slots:
     void openAndCloseRules();
     void sameQueryAfterAChange_data();
     void sameQueryAfterAChange();
+    void writeMarkChangesWithEveryWrite();
     void mendedListsMatchTheQuery();
     void longListsShowFirstThenComplete_data();
     void longListsShowFirstThenComplete();
@@ -970,6 +971,52 @@ void TstDatabase::sameQueryAfterAChange()
     Recordset printed;
     printed.Open(list, {1});
     QCOMPARE(printed.RecordCount(), Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt());
+}
+
+// The mark of what the database holds moves with every write, whoever makes it, and with the
+// connection; reads leave it.
+void TstDatabase::writeMarkChangesWithEveryWrite()
+{
+    QVERIFY(!DbBinding::writeMark());
+    QVERIFY(Database::open());
+    fillOrders(3);
+    const std::optional<DbBinding::WriteMark> start = DbBinding::writeMark();
+    QVERIFY(start);
+    Database::scalar(QStringLiteral("SELECT count(*) FROM order_data"));
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from order_data order by id"));
+    rs.Close();
+    QCOMPARE(DbBinding::writeMark(), start);
+
+    // A write that changes nothing seen is a write all the same.
+    Database::execute(QStringLiteral("UPDATE order_data SET buy_ly = buy_ly WHERE order_sign = 'o1'"));
+    const std::optional<DbBinding::WriteMark> written = DbBinding::writeMark();
+    QVERIFY(written && !(*written == *start));
+    // None inside a transaction; one that is rolled back still moves it.
+    Database::execute(QStringLiteral("BEGIN"));
+    QVERIFY(!DbBinding::writeMark());
+    Database::execute(QStringLiteral("DELETE FROM order_data"));
+    Database::execute(QStringLiteral("ROLLBACK"));
+    const std::optional<DbBinding::WriteMark> rolledBack = DbBinding::writeMark();
+    QVERIFY(rolledBack && !(*rolledBack == *written));
+    // A write by another connection.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(dbPath());
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM order_data WHERE order_sign = 'o2'")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    const std::optional<DbBinding::WriteMark> byOther = DbBinding::writeMark();
+    QVERIFY(byOther && !(*byOther == *rolledBack));
+    // The same file opened again.
+    Database::close();
+    QVERIFY(Database::open());
+    const std::optional<DbBinding::WriteMark> reopened = DbBinding::writeMark();
+    QVERIFY(reopened && !(*reopened == *byOther));
+    QCOMPARE(DbBinding::writeMark(), reopened);
 }
 
 // Many rounds of a few changes each (sort values often equal, some rows without one, changes

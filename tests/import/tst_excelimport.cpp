@@ -55,8 +55,10 @@
 #include <atomic>
 #include <csignal>
 #include <thread>
+#include <poll.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -278,8 +280,12 @@ private slots:
     void importIntoAMergeOfTheList();
     void goodsOnlyRowsFollowTheRowAbove();
     void enterInAMappingBox();
+    void listChoiceMapsTheColumn_data();
+    void listChoiceMapsTheColumn();
     void printBookingWaitsForTheRun();
     void officeKilledDuringTheRun();
+    void officeKilledAtTheWriteBack_data();
+    void officeKilledAtTheWriteBack();
     void courierPlanOnClick_data();
     void courierPlanOnClick();
     void workbookOpenElsewhere();
@@ -447,18 +453,22 @@ void TestExcelImport::startChecks_data()
 {
     QTest::addColumn<QString>("sender");
     QTest::addColumn<int>("addressRow"); // -1: every address row unset
+    QTest::addColumn<bool>("chosen");    // the address row's column chosen, not only shown in its box
     QTest::addColumn<bool>("templates");
     QTest::addColumn<QString>("message"); // "": starts
-    QTest::newRow("no sender") << "" << 8 << true << "[发货人公司\\店名\\ID]不能空，如果选项中没有，请直接填写！";
-    QTest::newRow("no address") << "店" << -1 << true << "地址不能空，请匹配！";
-    QTest::newRow("no template at all") << "店" << 10 << false << "请选择快递单模版，如果没有，请先下载模版！";
-    QTest::newRow("province only, no template: the courier plan chooses") << "店" << 10 << true << "";
+    QTest::newRow("no sender") << "" << 8 << true << true
+                               << "[发货人公司\\店名\\ID]不能空，如果选项中没有，请直接填写！";
+    QTest::newRow("no address") << "店" << -1 << true << true << "地址不能空，请匹配！";
+    QTest::newRow("address shown in its box, never chosen") << "店" << 8 << false << true << "地址不能空，请匹配！";
+    QTest::newRow("no template at all") << "店" << 10 << true << false << "请选择快递单模版，如果没有，请先下载模版！";
+    QTest::newRow("province only, no template: the courier plan chooses") << "店" << 10 << true << true << "";
 }
 
 void TestExcelImport::startChecks()
 {
     QFETCH(QString, sender);
     QFETCH(int, addressRow);
+    QFETCH(bool, chosen);
     QFETCH(bool, templates);
     QFETCH(QString, message);
     Form_Excel w(*m_import, *m_shell);
@@ -468,8 +478,11 @@ void TestExcelImport::startChecks()
         w.Combo_Excel[13]->addItems({QStringLiteral("圆通"), QStringLiteral("申通快递")});
     for (int i = 0; i < ColumnMap::Rows; ++i)
         w.Combo_Excel[i]->setEditText(ColumnMap::rows()[i].unset);
-    if (addressRow >= 0)
+    if (addressRow >= 0) {
         w.Combo_Excel[addressRow]->setEditText(QStringLiteral("B-省"));
+        if (chosen)
+            w.Combo_Excel_label[addressRow]->setText(QStringLiteral("B-省"));
+    }
     w.Combo_shopName->setEditText(sender);
     w.show();
     w.Command_tq_execl_Click();
@@ -1110,6 +1123,67 @@ void TestExcelImport::enterInAMappingBox()
     QTRY_COMPARE_WITH_TIMEOUT(w.Combo_Excel_label[4]->text(), QStringLiteral("B-收货人 + C-手机"), TestWait::Ceiling);
 }
 
+void TestExcelImport::listChoiceMapsTheColumn_data()
+{
+    QTest::addColumn<QString>("key"); // the key that takes the item; "": a click on it
+    QTest::newRow("Down to it, then Return") << QStringLiteral("Return");
+    QTest::newRow("Down to it, then the keypad's Enter") << QStringLiteral("KP_Enter");
+    QTest::newRow("a click on it") << QString();
+}
+
+// A column chosen from a mapping box's list, opened by a click on its arrow, maps the column,
+// whether the item is taken with a key or with a click; 提取Excel reads the mappings.
+void TestExcelImport::listChoiceMapsTheColumn()
+{
+    QFETCH(QString, key);
+    make(QStringLiteral("keys.xlsx"), shortBook({"K1|辛九|13900000009|浙江省杭州市西湖区文三路9号|杯子 1 15"}));
+    Form_Excel &w = open(QStringLiteral("keys.xlsx"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), TestWait::Ceiling);
+    w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
+    const auto choose = [&](int row, const QString &item) {
+        QComboBox *box = w.Combo_Excel[row];
+        QAbstractItemView *list = box->view();
+        QVERIFY(RealInput::click(box->mapToGlobal(QPoint(box->width() - 6, box->height() / 2))));
+        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), TestWait::Ceiling);
+        const int wanted = box->findText(item);
+        QVERIFY(wanted >= 0);
+        if (key.isEmpty()) {
+            const QModelIndex at = list->model()->index(wanted, 0);
+            list->scrollTo(at);
+            QVERIFY(RealInput::click(list->viewport()->mapToGlobal(list->visualRect(at).center())));
+        } else {
+            // Down, one item at a time, each waited for, then the key.
+            QTRY_VERIFY_WITH_TIMEOUT(list->hasFocus(), TestWait::Ceiling);
+            while (list->currentIndex().row() != wanted) {
+                const int before = list->currentIndex().row();
+                QVERIFY(before < wanted);
+                QVERIFY(RealInput::key(QStringLiteral("Down")));
+                QTRY_VERIFY_WITH_TIMEOUT(list->currentIndex().row() != before, TestWait::Ceiling);
+            }
+            QVERIFY(RealInput::key(key));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), TestWait::Ceiling);
+        QTRY_COMPARE_WITH_TIMEOUT(w.Combo_Excel_label[row]->text(), item, TestWait::Ceiling);
+        QCOMPARE(box->currentText(), item);
+    };
+    for (const auto &[row, item] : {std::pair{4, "B-收货人"}, {8, "D-收货地址"}, {9, "E-商品"}}) {
+        choose(row, QString::fromUtf8(item));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(w.Combo_Excel_label[4]->text(), QStringLiteral("B-收货人"));
+    QSignalSpy done(m_import.get(), &ExcelImport::importDone);
+    QVERIFY(RealInput::click(w.Command_tq_execl->mapToGlobal(w.Command_tq_execl->rect().center())));
+    QVERIFY(done.wait(TestWait::Ceiling));
+    QVERIFY2(m_shell->messages.isEmpty(), qPrintable(m_shell->messages.join(u'\n')));
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单1个，实提订单1个，合并订单0个。  "));
+    const qint64 id = idOf(QStringLiteral("辛九"));
+    QCOMPARE((QStringList{column(id, "buy_address_sheng"), column(id, "buy_address"), column(id, "buy_goods")}),
+             (QStringList{QStringLiteral("浙江省"), QStringLiteral("文三路9号"), QStringLiteral("杯子 1 15")}));
+    const QString saved = ColumnMap::load(m_import->state().Code_Key);
+    QVERIFY2(saved.contains(QStringLiteral("= D-收货地址///")), qPrintable(saved));
+}
+
 // A print run books its printed order from a timer or a signal: during an import that work
 // waits for the run's orders to be stored, and the booking lands.
 void TestExcelImport::printBookingWaitsForTheRun()
@@ -1157,6 +1231,15 @@ static QList<pid_t> ownOffices()
     return pids;
 }
 
+// Kills the import's own office; the number of processes killed.
+static int killOwnOffices()
+{
+    int killed = 0;
+    for (pid_t pid : ownOffices())
+        killed += ::kill(pid, SIGKILL) == 0 ? 1 : 0;
+    return killed;
+}
+
 // The office killed while it opens the workbook for the run: the seller is told that it ended
 // and that nothing was stored, not that it could not be started.
 void TestExcelImport::officeKilledDuringTheRun()
@@ -1192,9 +1275,124 @@ void TestExcelImport::officeKilledDuringTheRun()
     QVERIFY2(m_shell->messages[0].startsWith(QStringLiteral("LibreOffice意外结束，没有提取任何订单：")),
              qPrintable(m_shell->messages[0]));
     QCOMPARE(orderCount(), 0);
+    // The lock the killed office left goes with it.
+    QVERIFY2(!QFileInfo::exists(lock), qPrintable(lock));
     // The next use starts the office again.
     QString why;
     QVERIFY2(CalcOffice::instance().ensureRunning(&why), qPrintable(why));
+}
+
+void TestExcelImport::officeKilledAtTheWriteBack_data()
+{
+    QTest::addColumn<bool>("whileWriting"); // killed once it writes into the workbook's folder
+    QTest::newRow("killed once the orders are committed") << false;
+    QTest::newRow("killed while it saves the workbook") << true;
+}
+
+// The office ends after the orders are stored, as the workbook is saved with its write-back
+// columns: the program goes on, says what was stored and that the workbook is not marked, and
+// the lock its office left beside the workbook goes.
+void TestExcelImport::officeKilledAtTheWriteBack()
+{
+    QFETCH(bool, whileWriting);
+    QVector<QVariantList> rows{{QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("商品")}};
+    for (int i = 1; i <= 20000; ++i)
+        rows.append({QStringLiteral("买家%1").arg(i), QStringLiteral("江苏省南京市玄武区北京东路%1号").arg(i),
+                     QStringLiteral("商品%1").arg(i % 50)});
+    const QString name = QStringLiteral("writeback%1.xlsx").arg(whileWriting ? 2 : 1);
+    make(name, {{QStringLiteral("Sheet1"), rows}});
+    Form_Excel &w = open(name);
+    w.Combo_shopName->setEditText(QStringLiteral("店"));
+    pick(w, 4, QStringLiteral("A-姓名"));
+    pick(w, 8, QStringLiteral("B-地址"));
+    w.Combo_Excel[8]->setEditText(QStringLiteral("B-地址"));
+    pick(w, 9, QStringLiteral("C-商品"));
+    w.Command_tq_execl_Click();
+    const QString lock = WorkbookLock::lockFile(path(name));
+
+    // What happens in the workbook's folder, from the orders' commit on (the office's reading
+    // of the workbook before it is passed over).
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    QVERIFY(watch >= 0);
+    auto closeWatch = qScopeGuard([&] { ::close(watch); });
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(m_dir.path()).constData(),
+                              IN_CREATE | IN_OPEN | IN_MODIFY | IN_MOVED_TO | IN_CLOSE_WRITE) >= 0);
+    struct Run
+    {
+        int watch;
+        bool whileWriting;
+        std::atomic<bool> committed{false};
+        std::atomic<int> killed{0};
+        int commits = 0;
+    } run{watch, whileWriting};
+    sqlite3 *db = *static_cast<sqlite3 *const *>(Database::conn().driver()->handle().constData());
+    QVERIFY(db);
+    sqlite3_commit_hook(
+        db,
+        [](void *p) {
+            auto &r = *static_cast<Run *>(p);
+            if (r.commits++ > 0)
+                return 0;
+            char drain[4096];
+            while (::read(r.watch, drain, sizeof drain) > 0) {
+            }
+            if (!r.whileWriting)
+                r.killed += killOwnOffices();
+            r.committed = true;
+            return 0;
+        },
+        &run);
+    auto unhook = qScopeGuard([&] { sqlite3_commit_hook(db, nullptr, nullptr); });
+    std::thread killer([&] {
+        if (!whileWriting)
+            return;
+        QDeadlineTimer ceiling(TestWait::Ceiling);
+        while (!ceiling.hasExpired() && !run.committed)
+            QThread::msleep(1);
+        // The first file the office touches in the folder after the commit (its lock aside).
+        while (!ceiling.hasExpired()) {
+            pollfd p{watch, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            alignas(inotify_event) char buffer[4096];
+            const ssize_t n = ::read(watch, buffer, sizeof buffer);
+            bool touched = false;
+            for (ssize_t at = 0; at < n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (e->len == 0 || !QByteArray(e->name).startsWith(".~lock."))
+                    touched = true;
+                at += ssize_t(sizeof(inotify_event)) + e->len;
+            }
+            if (touched) {
+                run.killed += killOwnOffices();
+                return;
+            }
+        }
+    });
+    m_import->Timer_excel_tq_Timer();
+    killer.join();
+    unhook.dismiss();
+    sqlite3_commit_hook(db, nullptr, nullptr);
+
+    QVERIFY(run.killed > 0);
+    QCOMPARE(orderCount(), 20000);
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单20000个，实提订单20000个，合并订单0个。  "));
+    QCOMPARE(m_host->listed, 1);
+    QCOMPARE(m_shell->messages.size(), 1);
+    QCOMPARE(m_shell->messages[0],
+             QStringLiteral("订单已提取（实提订单20000个，合并订单0个），但LibreOffice意外结束，"
+                            "Excel文件没能标记（回写列没有保存）：\r\n%1|48|%2")
+                 .arg(path(name), Form_Excel::title()));
+    QVERIFY2(!QFileInfo::exists(lock), qPrintable(lock));
+    QVERIFY(!m_import->state().Excel_Opened);
+    QVERIFY(!m_import->isBusy());
+    QVERIFY(TestFolder::errLog().contains(QStringLiteral("|xls3|440|")));
+    // The office starts again, and the workbook opens with its orders.
+    QString why;
+    QVERIFY2(CalcOffice::instance().ensureRunning(&why), qPrintable(why));
+    Form_Excel &again = open(name);
+    QVERIFY(again.isVisible());
+    QCOMPARE(again.Label_excel_ts->text(), QStringLiteral("20000"));
 }
 
 void TestExcelImport::courierPlanOnClick_data()

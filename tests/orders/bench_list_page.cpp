@@ -2,14 +2,17 @@
 // panels, when nothing changed since the last one (a view switch, the same filter again), after
 // an order was changed and after 200 orders were stored (the kept ids mended), and the turn to
 // the last page, and a list whose ids were not read before (until its page shows, and until its
-// count follows). Prints figures on the clock and in processor time; not a test. The page
-// display's own 0.1 s wait for the wait window (a Delay by design) is left out of the figures.
+// count follows). The notice line shows the totals line, as after an import: a re-query counts
+// it again only when the table was written since. Prints figures on the clock and in processor
+// time; not a test. The page display's own 0.1 s wait for the wait window (a Delay by design) is
+// left out of the figures.
 //
 //   bench_list_page [ORDERS]   (100,000 by default; the filled database is kept for later runs)
 #include "common/DbBinding.h"
 #include "common/Recordset.h"
 #include "orders/widgets/OrderList.h"
 #include "orders/OrderListHost.h"
+#include "orders/OrderTotals.h"
 #include "support/BenchFolder.h"
 #include "support/ListUnderTest.h"
 
@@ -31,6 +34,16 @@ public:
     void KDFA_All() override {}
     void showinfo_fh(int) override {}
     void hideDeliveryNotePages() override {}
+    // The notice line's totals, as the main window keeps them.
+    void orderCountChanged() override
+    {
+        if (OrderTotals::isLine(notice) && !OrderTotals::upToDate()) {
+            notice = OrderTotals::line();
+            ++counted;
+        }
+    }
+    QString notice;
+    int counted = 0;
 };
 
 // Processor time of the calling thread alone (the list's ids may be read on another).
@@ -85,6 +98,7 @@ int main(int argc, char *argv[])
     list.state().List_caption = QStringLiteral("筛选:所有的快递单未打印的订单");
     window.show();
     QCoreApplication::processEvents();
+    host.notice = OrderTotals::line();
     list.Order_ReQuery();
     QCoreApplication::processEvents();
 
@@ -105,7 +119,7 @@ int main(int argc, char *argv[])
                               {QStringLiteral("bench-new:%1").arg(i), top + i});
         Database::execute(QStringLiteral("COMMIT"));
     };
-    Timed same, changed, captured, lastPage, fresh, freshCounted;
+    Timed same, changed, captured, lastPage, fresh, freshCounted, totals;
     const auto forget = [] { DbBinding::forgetKeysets(); };
     for (int run = 0; run < Runs; ++run) {
         // A list whose ids were not read before (another filter, a change by another program).
@@ -121,6 +135,7 @@ int main(int argc, char *argv[])
         time(captured, [&] { list.Order_ReQuery(); }, capture);
         time(lastPage, [&] { list.Lab_nextpage_Click(); },
              [&] { list.state().Page_now = list.state().Page_count - 1; });
+        time(totals, [&] { host.notice = OrderTotals::line(); });
     }
     Database::execute(QStringLiteral("delete from order_data where order_sign like 'bench-new:%'"));
     QTextStream out(stdout);
@@ -133,5 +148,7 @@ int main(int argc, char *argv[])
     out << "Order_ReQuery with page 1 drawn, 200 orders stored (and 200 taken away): " << captured.text() << "\n";
     out << "full keyset reads in all: " << DbBinding::keysetsRead() << "\n";
     out << "turn to the last page: " << lastPage.text() << "\n";
+    out << "the totals line counted alone: " << totals.text() << "\n";
+    out << "totals counted by the " << Runs * 6 << " re-queries: " << host.counted << " (after a change only)\n";
     return 0;
 }

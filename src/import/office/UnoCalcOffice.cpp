@@ -168,7 +168,7 @@ struct UnoCalcOffice::Private
     uno::Reference<uno::XComponentContext> local;
     uno::Reference<uno::XComponentContext> remote;
     uno::Reference<frame::XDesktop2> desktop;
-    bool connected = false;
+    std::atomic<bool> connected{false};
     bool postRoutine = false;
     QString fullDisk;
     std::function<void()> waitHook;
@@ -278,6 +278,11 @@ void UnoCalcOffice::markBroken()
     Private &d = *m_d;
     d.dropReferences();
     endGroup(d.group.load(), SIGKILL);
+    // The process object lives on the thread that started the office: a call that failed on
+    // another thread (the workbook's save) only ends the office; the process is collected
+    // there, by the next start, markBroken or shutdown.
+    if (d.process && d.process->thread() != QThread::currentThread())
+        return;
     d.endProcess(2000);
     removeDeadPipes(d.office.profileUrl);
 }

@@ -355,6 +355,7 @@ void ExcelImport::Excel_Import()
     const bool officeWasUp = CalcOffice::instance().isConnected();
     const auto officeEnded = [&](const QString &why) {
         Err_Log(QStringLiteral("xls3"), CalcWorkbook::AutomationError, why);
+        dropOwnLock();
         m_shell.msgBox(QStringLiteral("LibreOffice意外结束，没有提取任何订单：\r\n") + s.Excel_Path,
                        MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, Form_Excel::title());
     };
@@ -485,6 +486,7 @@ void ExcelImport::Excel_Import()
     }
     // The added titles and formats are saved only once the orders are stored: an import that
     // failed or was ended leaves the workbook as it was.
+    bool unmarked = false;
     if (storedAll) {
         std::atomic<bool> saved{false};
         QString saveFailure;
@@ -493,6 +495,9 @@ void ExcelImport::Excel_Import()
                 book.store();
             } catch (const VbError &e) {
                 saveFailure = e.description();
+            } catch (...) {
+                // Nothing may leave the thread (that would end the program).
+                saveFailure = QStringLiteral("the workbook's save failed");
             }
             saved = true;
         });
@@ -503,11 +508,19 @@ void ExcelImport::Excel_Import()
         saver.join();
         if (!saveFailure.isEmpty())
             Err_Log(QStringLiteral("xls3"), CalcWorkbook::AutomationError, saveFailure);
+        unmarked = !saveFailure.isEmpty();
     }
 
     if (panel)
         panel->hide();
     closeBook(false); // saved above
+    // An office that ended in the save (killed, crashed) is collected here, on the thread that
+    // started it, and its lock goes; the orders stay stored. Any other failed save is logged.
+    unmarked = unmarked && !CalcOffice::instance().isConnected();
+    if (unmarked) {
+        CalcOffice::instance().markBroken();
+        dropOwnLock();
+    }
     hold.reset();
     if (!storedAll) {
         Err_Log(QStringLiteral("xls3"), -2147467259, failure);
@@ -538,6 +551,14 @@ void ExcelImport::Excel_Import()
                           .arg(importer.merged())
                           .arg(apart),
                       5000);
+    // The orders are in; only the workbook's new columns are not.
+    if (unmarked)
+        m_shell.msgBox(QStringLiteral("订单已提取（实提订单%1个，合并订单%2个），但LibreOffice意外结束，"
+                                      "Excel文件没能标记（回写列没有保存）：\r\n%3")
+                           .arg(importer.stored())
+                           .arg(importer.merged())
+                           .arg(s.Excel_Path),
+                       MsgBoxStyle::OKOnly | MsgBoxStyle::Exclamation, Form_Excel::title());
     emit importDone();
 }
 
@@ -616,6 +637,14 @@ bool ExcelImport::readRecords(const ColumnMap::RunMap &map, const QString &cellJ
         hold.pump();
     }
     return true;
+}
+
+void ExcelImport::dropOwnLock()
+{
+    // The lock of the program's own office, left when that office ended with the workbook open.
+    if (!WorkbookLock::removeOwnLeft(m_state.Excel_Path, CalcOffice::profileUrl()))
+        Err_Log(QStringLiteral("xls3"), VbErr::PathAccess,
+                QStringLiteral("锁定文件未能删除：") + WorkbookLock::lockFile(m_state.Excel_Path));
 }
 
 void ExcelImport::Form_QueryUnload()

@@ -76,6 +76,8 @@ private:
     // Closes the workbook, saving its changes unless told not to.
     void closeBook(bool save = true);
     void reportOpenFailure(int result, const QString &reason);
+    // Removes the workbook's lock that the program's own office left when it ended.
+    void dropOwnLock();
 
     MainShell &m_shell;
     ImportHost &m_host;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -207,7 +208,8 @@ void Form_Excel::Command_bmqr_Click()
 
 bool Form_Excel::isUnset(int row) const
 {
-    const QString t = Combo_Excel[row]->currentText();
+    // The mapping, not the box's text: a box may show a column that was never chosen.
+    const QString t = Vb::Trim(Combo_Excel_label[row]->text());
     return t.isEmpty() || t == ColumnMap::choose();
 }
 
@@ -263,14 +265,23 @@ bool Form_Excel::eventFilter(QObject *watched, QEvent *event)
             if (watched == Combo_Excel[i])
                 Combo_Excel_GotFocus(i);
     }
+    // The list takes Enter at its shortcut check, before the key is pressed.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
     const bool pick = event->type() == QEvent::MouseButtonRelease ||
-                      (event->type() == QEvent::KeyPress &&
-                       (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
-                        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter));
+                      (key && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+                               static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter));
     if (pick) {
-        for (int i = 0; i < ColumnMap::Rows; ++i)
-            if (watched == Combo_Excel[i]->view() || watched == Combo_Excel[i]->view()->viewport())
+        for (int i = 0; i < ColumnMap::Rows; ++i) {
+            if (watched == Combo_Excel[i]->view() || watched == Combo_Excel[i]->view()->viewport()) {
+                // The list reports its choice while it handles this event; an event that chose
+                // nothing (no current item) leaves no choice behind for a later Enter.
                 m_listChoice = i;
+                QTimer::singleShot(0, this, [this, i] {
+                    if (m_listChoice == i)
+                        m_listChoice = -1;
+                });
+            }
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -511,7 +511,12 @@ void ListTools::flipMark(int index, bool waybill)
             Database::execute(waybill ? QStringLiteral("update order_data set kd_sign = ? where id = ?")
                                       : QStringLiteral("update order_data set fh_sign = ? where id = ?"),
                               {state, id});
-        if (written == 0 || row->tag() != tag)
+        if (written == 0)
+            return;
+        // A waybill marked printed or not by hand counts in the notice line's totals.
+        if (waybill)
+            quietTrap([&] { m_list.host().orderCountChanged(); });
+        if (row->tag() != tag)
             return;
         setMarkColour(mark, waybill ? OrderRecord::kdMarkColour(state) : OrderRecord::fhMarkColour(state));
     });

@@ -158,7 +158,8 @@ void OrderList::reopenListQuery()
     }
     rs.Open(m_state.List_where.listQuery(), m_state.List_where.values());
     rs.setPageSize(ListPage::PageSize);
-    // Orders stored by hand or by a capture are counted in the totals the notice line shows.
+    // Orders stored by hand or by a capture are counted in the totals the notice line shows
+    // (counted again only when the database was written since they were counted).
     quietTrap([&] { m_host.orderCountChanged(); });
 }
 
