@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
         QFile::copy(board + e + QStringLiteral(".txt"), TemplateFiles::filePath(QStringLiteral("木棉速递"), e));
     // The waybill printer is read when the window starts: a queue named as a printer's driver
     // names it, one long word.
-    const QString longQueue = QStringLiteral("HP_LaserJet_Pro_MFP_M227fdw_USB_Office_2F_") + TestQueues::programTag();
+    const QString longQueue = QStringLiteral("VqpoLaserJetProMFPM227fdwUSBOffice2FSecondFloor-") + TestQueues::programTag();
     TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), longQueue, QStringLiteral("-E"), QStringLiteral("-v"),
                                                 QStringLiteral("file:/dev/null")});
     writeSetting(QStringLiteral("Print_kd_default.dat"), longQueue);

@@ -551,7 +551,8 @@ void TestMainPrint::waitingSaysWhy_data()
                                      << "start";
     QTest::newRow("job held") << TestQueues::Hold << "hold"
                               << "任务[快递单-淘宝:2]被挂起（job-hold-until-specified）" << "resume";
-    QTest::newRow("filter failed") << QStringLiteral("VqpoFail") << "" << "任务[快递单-淘宝:2]已停止：Filter failed"
+    // (Named with the program's tag: the other test programs do not count its jobs as theirs.)
+    QTest::newRow("filter failed") << QStringLiteral("VqpoFilter-") + TestQueues::programTag() << "" << "任务[快递单-淘宝:2]已停止：Filter failed"
                                    << "cancel";
 }
 
@@ -561,7 +562,8 @@ void TestMainPrint::waitingSaysWhy()
     QFETCH(QString, hold);
     QFETCH(QString, reason);
     QFETCH(QString, move);
-    if (queue == u"VqpoFail") {
+    const bool filter = queue.startsWith(u"VqpoFilter-");
+    if (filter) {
         // A queue whose filter fails and whose jobs then wait to be tried again.
         QTemporaryDir dir;
         const QString ppd = dir.filePath(QStringLiteral("fail.ppd"));
@@ -576,7 +578,7 @@ void TestMainPrint::waitingSaysWhy()
         QString queue;
         ~Removal()
         {
-            if (queue == u"VqpoFail")
+            if (queue.startsWith(u"VqpoFilter-"))
                 TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
             else
                 TestQueues::clear(queue);
@@ -1421,11 +1423,12 @@ void TestMainPrint::reasonLeftByAFailedJobIsNoWait()
     QVERIFY2(printer.reasons.contains(QStringLiteral("media-jam-error")), qPrintable(printer.reasons.join(u',')));
 }
 
-// A printer named as its driver names it (one long word) and stopped with a long message of its
-// own: the waiting line breaks the name where it must and the panel holds it whole.
+// A printer named with one long word (as a driver names it: HP_LaserJet_Pro_MFP_M227fdw) and
+// stopped with a long message of its own: the waiting line breaks the name where it must and the panel holds it whole.
 void TestMainPrint::longWaitLineFitsThePanel()
 {
-    const QString queue = QStringLiteral("HP_LaserJet_Pro_MFP_M227fdw_USB_Office_2F_") + TestQueues::programTag();
+    // (One word, tagged as every queue of this program.)
+    const QString queue = QStringLiteral("VqpoLaserJetProMFPM227fdwUSBOffice2FSecondFloor-") + TestQueues::programTag();
     QVERIFY(TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"),
                                                        QStringLiteral("-v"), QStringLiteral("file:/dev/null")}));
     struct Removal
