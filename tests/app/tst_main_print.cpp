@@ -1069,7 +1069,7 @@ void TestMainPrint::stopContinueLoopPrintsEveryOrderOnce()
     const QString queue = TestQueues::OwnScheduler::Pdf;
     writeSetting(QStringLiteral("Print_kd_default.dat"), queue);
     QVERIFY(OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0")));
-    auto f = showWindow(3);
+    auto f = showWindow(5);
     QVERIFY(f);
     PrintRun *run = f->printRun();
     QSignalSpy ended(run, &PrintRun::runEnded);
@@ -1084,15 +1084,16 @@ void TestMainPrint::stopContinueLoopPrintsEveryOrderOnce()
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 4 * TestWait::Ceiling);
     QVERIFY(own.unloop());
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
-    QStringList titles = completedTitles(queue);
-    QCOMPARE(titles, QStringList({QStringLiteral("快递单-淘宝:3"), QStringLiteral("快递单-淘宝:2"),
-                                  QStringLiteral("快递单-淘宝:1")}));
+    QStringList expected;
+    for (int order = 5; order >= 1; --order)
+        expected << QStringLiteral("快递单-淘宝:%1").arg(order);
+    QCOMPARE(completedTitles(queue), expected);
     QList<Cups::Job> all;
     QVERIFY(Cups::jobsOf(queue, &all));
-    QCOMPARE(all.size(), 3);
-    QCOMPARE(booked(), QStringLiteral("1,2,3"));
-    QCOMPARE(Database::scalar(QStringLiteral("SELECT print_zs FROM VqpoTj WHERE Type = 0 AND Type_Name = '淘宝'")).toInt(), 3);
-    QCOMPARE(f->printProgress()->Label_print_state->text(), PrintRun::finishedText(3));
+    QCOMPARE(all.size(), 5);
+    QCOMPARE(booked(), QStringLiteral("1,2,3,4,5"));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT print_zs FROM VqpoTj WHERE Type = 0 AND Type_Name = '淘宝'")).toInt(), 5);
+    QCOMPARE(f->printProgress()->Label_print_state->text(), PrintRun::finishedText(5));
     QVERIFY(SentJobs::read().isEmpty());
 }
 
@@ -1381,9 +1382,10 @@ void TestMainPrint::secondStartIsRefused()
 void TestMainPrint::reasonLeftByAFailedJobIsNoWait()
 {
     const QString queue = QStringLiteral("VqpoFail-") + TestQueues::programTag();
+    // It prints a job in a second: the run sees each waiting in the queue.
     QVERIFY(TestQueues::makeFailing(queue, QStringLiteral("media-jam-error"), QStringLiteral("paper jam"),
                                     qEnvironmentVariable("VQPO_CUPS_DIR"), TestQueues::Fails::Titled,
-                                    QStringLiteral("淘宝:3")));
+                                    QStringLiteral("淘宝:3"), 1));
     struct Removal
     {
         QString queue;

@@ -170,16 +170,18 @@ enum class Fails { Every, Titled, None };
 // says `message` (the queue's printer-state-message; "" for none) and the state reason `reason`
 // ("" for none), then fails, and the scheduler aborts the job. With Fails::Titled it fails only
 // the jobs whose title holds `title` (saying nothing for the others, which it prints); with
-// Fails::None it prints every job and still reports the reason and the message. Its backend
+// Fails::None it prints every job and still reports the reason and the message. A job it prints
+// takes `printSeconds`. Its backend
 // `vqpofail` is added to the scheduler's folder (test.sh's, or another's given as `cupsDir`).
 inline bool makeFailing(const QString &queue, const QString &reason, const QString &message,
                         const QString &cupsDir = qEnvironmentVariable("VQPO_CUPS_DIR"), Fails fails = Fails::Every,
-                        const QString &title = QString())
+                        const QString &title = QString(), int printSeconds = 0)
 {
     static const QByteArray backend = "#!/bin/sh\n"
-                                      "# vqpofail:/<reason>/<message, _ for a blank>[/<fails>], - for none: says the\n"
-                                      "# reason and the message, then fails every job (fails empty or -), the jobs\n"
-                                      "# whose title holds <fails> (hex of its UTF-8), or none (fails =).\n"
+                                      "# vqpofail:/<reason>/<message, _ for a blank>[/<fails>[/<seconds>]], - for none:\n"
+                                      "# says the reason and the message, then fails every job (fails empty or -), the\n"
+                                      "# jobs whose title holds <fails> (hex of its UTF-8), or none (fails =); a job it\n"
+                                      "# prints takes <seconds>.\n"
                                       "[ $# -eq 0 ] && exit 0\n"
                                       "cat >/dev/null 2>&1 <\"${6:-/dev/null}\"\n"
                                       "path=${DEVICE_URI#vqpofail:/}\n"
@@ -187,15 +189,18 @@ inline bool makeFailing(const QString &queue, const QString &reason, const QStri
                                       "rest=${path#*/}\n"
                                       "message=$(printf '%s' \"${rest%%/*}\" | tr _ ' ')\n"
                                       "fails=-\n"
+                                      "delay=0\n"
                                       "case $rest in */*) fails=${rest#*/} ;; esac\n"
+                                      "case $fails in */*) delay=${fails#*/}; fails=${fails%%/*} ;; esac\n"
                                       "fail=1\n"
                                       "if [ \"$fails\" = = ]; then fail=0\n"
                                       "elif [ \"$fails\" != - ]; then\n"
                                       "  title=$(printf '%s' \"$3\" | od -An -tx1 | tr -d ' \\n')\n"
-                                      "  case $title in *\"$fails\"*) ;; *) exit 0 ;; esac\n"
+                                      "  case $title in *\"$fails\"*) ;; *) sleep \"$delay\"; exit 0 ;; esac\n"
                                       "fi\n"
                                       "[ \"$reason\" = - ] || echo \"STATE: +$reason\" >&2\n"
                                       "[ \"$message\" = - ] || echo \"ERROR: $message\" >&2\n"
+                                      "[ \"$fail\" = 0 ] && sleep \"$delay\"\n"
                                       "exit $fail\n";
     if (cupsDir.isEmpty())
         return false;
@@ -213,6 +218,8 @@ inline bool makeFailing(const QString &queue, const QString &reason, const QStri
         uri += QStringLiteral("/=");
     else if (fails == Fails::Titled)
         uri += u'/' + QString::fromLatin1(title.toUtf8().toHex());
+    if (fails != Fails::Every && printSeconds > 0)
+        uri += u'/' + QString::number(printSeconds);
     return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), uri,
                                            QStringLiteral("-o"), QStringLiteral("printer-error-policy=abort-job")});
 }
