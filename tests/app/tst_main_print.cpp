@@ -1179,7 +1179,12 @@ void TestMainPrint::closeWhileAJobPrints()
         QCOMPARE(booked(), QString());
         return;
     } else {
-        // The next run's check finds it still waiting: the run does not start.
+        // The seller ticks both orders; the next run's check finds the job still waiting: the run
+        // does not start.
+        OrderList *list = again->orders();
+        for (int i = 0; i < 2; ++i)
+            TestUi::clickAtPlace(list->display().row(i)->Check_select);
+        QCOMPARE(list->state().Select_ids, QStringLiteral("|2|1"));
         QVERIFY(PrintWindowCase::clickAtItsPlace(again->mainMenu()->Picture_menu[2]));
         QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
         QCOMPARE(m_case.fx->shown.at(0),
@@ -1206,6 +1211,9 @@ void TestMainPrint::closeWhileAJobPrints()
         QCOMPARE(titles, QStringList{QStringLiteral("快递单-淘宝:1")});
     QCOMPARE(booked(), QStringLiteral("1,2"));
     QVERIFY(SentJobs::read().isEmpty());
+    // The ticks shown are the ticks the next run uses (a waybill run that ends clears them).
+    QCOMPARE(again->orders()->state().Select_ids, QString());
+    QVERIFY(ticksShowTheChosen(again->orders()));
 }
 
 void TestMainPrint::stoppedRunUnticksWhatItBooked_data()
