@@ -180,6 +180,7 @@ private slots:
     void secondStartIsRefused();
     void reasonLeftByAFailedJobIsNoWait();
     void longWaitLineFitsThePanel();
+    void refusalIsToldInTheProgramsWords();
 
 private:
     std::unique_ptr<Form_Main> start(int orders);
@@ -1471,6 +1472,43 @@ void TestMainPrint::longWaitLineFitsThePanel()
     QSignalSpy ended(run, &PrintRun::runEnded);
     TestQueues::clear(queue);
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+}
+
+// The queue is gone when an order's waybill is sent: the seller reads that the print service did
+// not take it, in the program's words; the service's own words go to ERR.TXT.
+void TestMainPrint::refusalIsToldInTheProgramsWords()
+{
+    const QString queue = QStringLiteral("VqpoGone-") + TestQueues::programTag();
+    QVERIFY(TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"),
+                                                       QStringLiteral("-v"), QStringLiteral("file:/dev/null")}));
+    struct Removal
+    {
+        QString queue;
+        ~Removal() { TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}); }
+    } removal{queue};
+    auto f = twoCouriersOn(queue);
+    QVERIFY(f);
+    // The queue goes while the change of courier is asked for, before order 1 is sent.
+    m_case.fx->answerWith = [&](const ShownMessage &m) {
+        if (m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成")))
+            TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+        return int(MsgBoxAnswer::OK);
+    };
+    QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown.size(), 2);
+    QCOMPARE(m_case.fx->shown.at(1),
+             kTitle + QStringLiteral("|48|") +
+                 PrintRun::jobFailedMessage(QStringLiteral("快递单-淘宝:1"), QStringLiteral("淘宝:1"),
+                                            PrintRun::sendFailedText(PrintRun::refusedText())));
+    QCOMPARE(booked(), QStringLiteral("2"));
+    const QString log = TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT")));
+    // The scheduler's answer (IPP client-error-not-found) with its words.
+    const qsizetype at = log.indexOf(QStringLiteral("|170pp|1030|打印任务发送失败："));
+    QVERIFY2(at >= 0, qPrintable(log));
+    QVERIFY2(!log.mid(at).section(u'：', 1).section(u'\r', 0, 0).trimmed().isEmpty(), qPrintable(log));
+    QVERIFY(SentJobs::read().isEmpty());
 }
 
 QTEST_MAIN(TestMainPrint)
