@@ -91,6 +91,8 @@ public:
         });
         m_timer.start(10);
     }
+    // No more ticks (the condition may name what goes next).
+    void stop() { m_timer.stop(); }
 
     int count = 0;
 
@@ -812,6 +814,7 @@ void TestMainPrint::stoppedServerDuringASendAndAClose()
     QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), TestWait::Ceiling);
     QVERIFY2(own.isStopped(), "the window closed only once the scheduler went on");
     QCOMPARE(sent.size(), 1);
+    answering.stop();
     // The program ends: the order whose job completed is booked; the other one's send is kept
     // for the next start to ask the queue about.
     f.reset();

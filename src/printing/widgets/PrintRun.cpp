@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -698,7 +699,10 @@ void PrintRun::Timer_PrintStatus_Timer()
 void PrintRun::queueAnswered(const QueueAnswer &answer)
 {
     // An answer for an earlier run or an earlier document is not used.
-    if (answer.question.run != m_run || answer.question.jobs != m_sentJobs || !isRunning() || m_sending)
+    // (The jobs compared by their ranges: two empty lists are equal however they were made.)
+    const QList<int> &asked = answer.question.jobs;
+    const bool sameJobs = std::equal(asked.cbegin(), asked.cend(), m_sentJobs.cbegin(), m_sentJobs.cend());
+    if (answer.question.run != m_run || !sameJobs || !isRunning() || m_sending)
         return;
     trap("168", [&] {
         if (!answer.queueRead) {
