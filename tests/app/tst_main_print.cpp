@@ -1135,6 +1135,8 @@ void TestMainPrint::closeWhileAJobPrints()
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
     QTRY_COMPARE_WITH_TIMEOUT(run->sentJobs().size(), 1, TestWait::Ceiling);
     const int job = run->sentJobs().at(0);
+    // The run has seen its job waiting: the note in the program folder names it.
+    QTRY_COMPARE_WITH_TIMEOUT(SentJobs::read().value(0).jobs, QList<int>{job}, TestWait::Ceiling);
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->titleButtons()->Picture_close_min[2]));
     QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), TestWait::Ceiling);
     f.reset();

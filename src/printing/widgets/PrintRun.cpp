@@ -704,6 +704,14 @@ void PrintRun::queueAnswered(const QueueAnswer &answer)
     const bool sameJobs = std::equal(asked.cbegin(), asked.cend(), m_sentJobs.cbegin(), m_sentJobs.cend());
     if (answer.question.run != m_run || !sameJobs || !isRunning() || m_sending)
         return;
+    // Jobs that wait or print: the note keeps their ids, so that a close meanwhile leaves them
+    // to be asked about by id.
+    const bool going = answer.jobsGoing || (answer.queueRead && answer.status == PrinterStatus::Retrieved &&
+                                            answer.jobText != PrinterStatus::NoJobs);
+    if (going && !m_jobsNoted && m_sent.orderId > 0 && !m_sent.jobs.isEmpty()) {
+        m_jobsNoted = true;
+        keepUnbooked();
+    }
     trap("168", [&] {
         if (!answer.queueRead) {
             // The jobs just sent are still going: watched a while longer.
@@ -917,13 +925,14 @@ void PrintRun::sendDrawn()
                 stopRun(jobFailedMessage(Print_job, m_printSign, sendFailedText(sent.error)));
                 return;
             }
+            // The jobs join the note; it is written again once they are seen waiting or printing
+            // (jobs that end at once are booked before that matters).
             for (SentDocument &d : unbooked()) {
                 if (d.sameSend(m_sent))
                     d.jobs = sent.jobs;
             }
             m_sent.jobs = sent.jobs;
-            if (m_sent.orderId > 0)
-                keepUnbooked();
+            m_jobsNoted = false;
             documentHandedOver();
         });
 }

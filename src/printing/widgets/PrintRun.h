@@ -264,6 +264,7 @@ private:
     bool m_checking = false;      // a readiness check waits for the spooler
     bool m_running = false;       // a run has started and not ended
     SentDocument m_sent;          // the send of the order printed last
+    bool m_jobsNoted = false;     // its jobs' ids are in the note in the program folder
     QList<SentDocument> m_unbooked; // sent and not booked (with the other runs' left)
     bool m_unbookedRead = false;
     QList<qint64> m_booked;       // the orders this run booked
