@@ -255,6 +255,9 @@ void Form_Main::connectMenu()
         },
         [this] { m_import->Menu_import(); },
         [this] {
+            // Not even the offsets are touched while a run runs.
+            if (m_printRun->refuseWhileBusy())
+                return;
             // An open offset adjustment is saved before the run reads the offsets.
             if (m_offsetPanel->isVisible())
                 m_offsetPanel->Command_print_set_Click(4);

@@ -175,6 +175,10 @@ bool Form_Main::Form_Load()
         }
     });
 
+    // The documents a run of the last program sent and did not book: booked when the queue says
+    // they printed (off the window's thread, as every call of the print service).
+    step([&] { m_printRun->settleSentAtStart(); });
+
     // 24. Show the window.
     stage("printer and choices");
     step([&] {

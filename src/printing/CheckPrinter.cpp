@@ -185,12 +185,11 @@ QString waitReason(const QueueRead &read)
 {
     QStringList parts;
     const Cups::Printer &p = read.printer;
-    const QStringList reasons = shownReasons(p.reasons);
-    const bool stopped = p.state == 5;
-    if (stopped || !reasons.isEmpty()) {
-        QString part = QStringLiteral("打印机[") + p.name + QLatin1Char(']');
-        if (stopped)
-            part += QStringLiteral("已停止");
+    // Only a stopped queue keeps the documents waiting: a reason a printer keeps after a job it
+    // failed (media-jam-error) while it prints the next ones is no wait.
+    if (p.state == 5) {
+        const QStringList reasons = shownReasons(p.reasons);
+        QString part = QStringLiteral("打印机[") + p.name + QStringLiteral("]已停止");
         if (!p.stateMessage.isEmpty())
             part += QStringLiteral("：") + p.stateMessage;
         parts << part + inBrackets(reasons);
@@ -198,7 +197,8 @@ QString waitReason(const QueueRead &read)
     for (const Cups::Job &job : read.jobs) {
         const bool held = job.state == Cups::JobState::Held;
         const bool jobStopped = job.state == Cups::JobState::Stopped;
-        if (!held && !jobStopped && job.printerStateMessage.isEmpty())
+        // A job waiting its turn or printing is not held, whatever its printer last said.
+        if (!held && !jobStopped)
             continue;
         QString part = QStringLiteral("任务[") + job.title + QLatin1Char(']');
         if (held)

@@ -58,8 +58,9 @@ struct QueueRead
 
 namespace PrinterStatus {
 // Why a queue keeps a document waiting, in its own words: a stopped printer with its message
-// and state reasons, a printer reporting a problem, a held or stopped job or one carrying a
-// state message ("Filter failed"). "" when the queue reports nothing of the kind.
+// and state reasons, a held or stopped job with its message ("Filter failed") or reasons.
+// "" when the queue reports nothing of the kind (a printer that only reports a reason, as one
+// left from a failed job, while it prints is not waiting).
 QString waitReason(const QueueRead &read);
 // Why the queue ended a job without printing it, in its own words, to follow "打印失败": "：" and
 // the job's printer-state-message ("：paper jam"), then the queue's state reasons at the job's end

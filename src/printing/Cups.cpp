@@ -69,6 +69,10 @@ Cups::Job readJob(ipp_attribute_t *&attr, ipp_t *response)
             job.printerReasons = strings(attr);
         else if (n == "job-printer-uri")
             job.printer = QUrl::fromPercentEncoding(QByteArray(ippGetString(attr, 0, nullptr)).split('/').last());
+        else if (n == "time-at-creation" && ippGetValueTag(attr) == IPP_TAG_INTEGER)
+            job.created = ippGetInteger(attr, 0);
+        else if (n == "job-originating-user-name")
+            job.user = text(ippGetString(attr, 0, nullptr));
     }
     return job;
 }
@@ -181,9 +185,82 @@ ipp_t *doRequest(ipp_t *request, const char *resource, int infile = -1)
     return response;
 }
 
-const char *const kJobAttributes[] = {"job-id",          "job-name",          "job-state",
-                                      "job-printer-state-message", "job-state-reasons",
-                                      "job-printer-state-reasons", "job-printer-uri"};
+const char *const kJobAttributes[] = {"job-id",
+                                      "job-name",
+                                      "job-state",
+                                      "job-printer-state-message",
+                                      "job-state-reasons",
+                                      "job-printer-state-reasons",
+                                      "job-printer-uri",
+                                      "time-at-creation",
+                                      "job-originating-user-name"};
+
+// The jobs of a Get-Jobs answer, oldest first.
+QList<Cups::Job> jobsOfResponse(ipp_t *response)
+{
+    QList<Cups::Job> out;
+    for (ipp_attribute_t *attr = ippFirstAttribute(response); attr; attr = ippNextAttribute(response)) {
+        if (ippGetGroupTag(attr) != IPP_TAG_JOB)
+            continue;
+        const Cups::Job job = readJob(attr, response);
+        if (job.id > 0)
+            out << job;
+        if (!attr)
+            break;
+    }
+    // The scheduler lists the newest first.
+    std::sort(out.begin(), out.end(), [](const Cups::Job &a, const Cups::Job &b) { return a.id < b.id; });
+    return out;
+}
+
+// A Print-Job request for one PDF document.
+ipp_t *printJobRequest(const QString &printer, const QString &title, const Cups::Paper &paper)
+{
+    cups_option_t *options = nullptr;
+    int count = 0;
+    const QByteArray media = Cups::mediaKeyword(paper).toUtf8();
+    if (!media.isEmpty())
+        count = cupsAddOption("media", media.constData(), count, &options);
+    count = cupsAddOption("orientation-requested", paper.orientation == 2 ? "4" : "3", count, &options);
+    ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, utf8(title).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+    cupsFreeOptions(count, options);
+    return request;
+}
+
+// The document in a file in memory, read from its start (the library sends it with its length);
+// -1 with the last error set when it cannot be made.
+int documentFile(const QByteArray &pdf)
+{
+    const int fd = memfd_create("vqpo-job", MFD_CLOEXEC);
+    bool written = fd >= 0;
+    for (qsizetype at = 0; written && at < pdf.size();) {
+        const ssize_t n = ::write(fd, pdf.constData() + at, size_t(pdf.size() - at));
+        written = n > 0;
+        at += written ? n : 0;
+    }
+    if (written && ::lseek(fd, 0, SEEK_SET) == 0)
+        return fd;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    setError(IPP_STATUS_ERROR_INTERNAL, QString::fromLocal8Bit(std::strerror(error)));
+    return -1;
+}
+
+// The resource a document for a destination is posted to.
+QByteArray printerResource(const QString &printer)
+{
+    return QByteArrayLiteral("/printers/") + QUrl::toPercentEncoding(printer);
+}
+
+// How often a patient call asks whether to go on while the scheduler is silent.
+constexpr int kPatienceStepMs = 250;
 
 // The printer-name a queue's scheduler gives for a name, or "" (the last error set) when it has
 // no such queue or cannot be asked.
@@ -366,18 +443,40 @@ bool activeJobs(const QString &name, QList<Job> *jobs)
     Ipp response(doRequest(request, "/"));
     if (!response)
         return false;
+    *jobs = jobsOfResponse(response.get());
+    return true;
+}
+
+bool jobsOf(const QString &printer, QList<Job> *jobs)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(kJobAttributes)), nullptr, kJobAttributes);
+    Ipp response(doRequest(request, "/"));
+    if (!response)
+        return false;
+    *jobs = jobsOfResponse(response.get());
+    return true;
+}
+
+bool findJobs(const QString &printer, const QString &title, qint64 since, QList<Job> *jobs)
+{
+    QList<Job> all;
+    if (!jobsOf(printer, &all))
+        return false;
+    const QString user = text(cupsUser());
     QList<Job> out;
-    for (ipp_attribute_t *attr = ippFirstAttribute(response.get()); attr; attr = ippNextAttribute(response.get())) {
-        if (ippGetGroupTag(attr) != IPP_TAG_JOB)
-            continue;
-        const Job job = readJob(attr, response.get());
-        if (job.id > 0)
+    for (const Job &job : all) {
+        // The scheduler keeps a name of at most 255 bytes.
+        const bool named = job.title == title || (title.toUtf8().size() > 255 && title.startsWith(job.title) &&
+                                                  !job.title.isEmpty());
+        if (named && job.created >= since && (job.user.isEmpty() || job.user == user))
             out << job;
-        if (!attr)
-            break;
     }
-    // The scheduler lists the newest first.
-    std::sort(out.begin(), out.end(), [](const Job &a, const Job &b) { return a.id < b.id; });
     *jobs = out;
     return true;
 }
@@ -420,38 +519,10 @@ int sendPdf(const QString &printer, const QString &title, const QByteArray &pdf,
 {
     // One Print-Job request carries the job and its document: no look-up of the destination and
     // its capabilities, no second request for the document.
-    cups_option_t *options = nullptr;
-    int count = 0;
-    const QByteArray media = mediaKeyword(paper).toUtf8();
-    if (!media.isEmpty())
-        count = cupsAddOption("media", media.constData(), count, &options);
-    count = cupsAddOption("orientation-requested", paper.orientation == 2 ? "4" : "3", count, &options);
-    ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, utf8(title).constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
-    cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
-    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
-    cupsFreeOptions(count, options);
-    // The document goes from a file in memory: the library reads it and sends it with its length.
-    const int fd = memfd_create("vqpo-job", MFD_CLOEXEC);
-    bool written = fd >= 0;
-    for (qsizetype at = 0; written && at < pdf.size();) {
-        const ssize_t n = ::write(fd, pdf.constData() + at, size_t(pdf.size() - at));
-        written = n > 0;
-        at += written ? n : 0;
-    }
-    if (!written || ::lseek(fd, 0, SEEK_SET) != 0) {
-        const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        ippDelete(request);
-        setError(IPP_STATUS_ERROR_INTERNAL, QString::fromLocal8Bit(std::strerror(error)));
+    const int fd = documentFile(pdf);
+    if (fd < 0)
         return 0;
-    }
-    const QByteArray resource = QByteArrayLiteral("/printers/") + QUrl::toPercentEncoding(printer);
-    Ipp response(doRequest(request, resource.constData(), fd));
+    Ipp response(doRequest(printJobRequest(printer, title, paper), printerResource(printer).constData(), fd));
     ::close(fd);
     if (!response)
         return 0;
@@ -462,6 +533,91 @@ int sendPdf(const QString &printer, const QString &title, const QByteArray &pdf,
         return id;
     setError(IPP_STATUS_ERROR_INTERNAL, QStringLiteral("The scheduler gave no job id."));
     return 0;
+}
+
+Delivery deliverPdf(const QString &printer, const QString &title, const QByteArray &pdf, const Paper &paper,
+                    const std::function<bool()> &goOn, const std::function<void()> &stalled)
+{
+    Delivery d;
+    auto failure = [&d](Delivery::Result result) {
+        d.result = result;
+        d.error = s_error;
+        d.errorText = s_errorText;
+        return d;
+    };
+    const int fd = documentFile(pdf);
+    if (fd < 0)
+        return failure(Delivery::Unreached);
+    // A connection of its own: the thread's connection gives up when the scheduler is silent, this
+    // one waits for the answer to its request, which must never be read as the answer to another.
+    const QByteArray server(cupsServer());
+    errno = 0;
+    http_t *http = httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                t_connection.timeoutMs, nullptr);
+    if (!http) {
+        ::close(fd);
+        setError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+                 QStringLiteral("Unable to connect to the print server: ") +
+                     QString::fromLocal8Bit(std::strerror(errno ? errno : ECONNREFUSED)));
+        return failure(Delivery::Unreached);
+    }
+    struct Patience
+    {
+        const std::function<bool()> &goOn;
+        const std::function<void()> &stalled;
+        int silentMs = 0;
+        int stalledAfterMs = 0;
+        bool told = false;
+        bool gaveUp = false;
+    } patience{goOn, stalled, 0, t_connection.timeoutMs, false, false};
+    httpSetTimeout(
+        http, kPatienceStepMs / 1000.0,
+        [](http_t *, void *data) -> int {
+            auto *p = static_cast<Patience *>(data);
+            p->silentMs += kPatienceStepMs;
+            if (!p->told && p->silentMs >= p->stalledAfterMs) {
+                p->told = true;
+                if (p->stalled)
+                    p->stalled();
+            }
+            if (p->goOn && p->goOn())
+                return 1;
+            p->gaveUp = true;
+            return 0;
+        },
+        &patience);
+    ipp_t *response = cupsDoIORequest(http, printJobRequest(printer, title, paper), printerResource(printer).constData(),
+                                      fd, -1);
+    ::close(fd);
+    if (response) {
+        const int status = int(cupsLastError());
+        int id = 0;
+        if (ipp_attribute_t *a = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+            id = ippGetInteger(a, 0);
+        ippDelete(response);
+        if (status <= IPP_STATUS_OK_EVENTS_COMPLETE && id > 0) {
+            httpClose(http);
+            d.result = Delivery::Queued;
+            d.id = id;
+            return d;
+        }
+        setError(status, text(cupsLastErrorString()));
+        httpClose(http);
+        // An answer without a job's id: whether it made one is for the queue to say.
+        return failure(status <= IPP_STATUS_OK_EVENTS_COMPLETE ? Delivery::Unknown : Delivery::Refused);
+    }
+    const http_status_t answer = httpGetStatus(http);
+    const int error = httpError(http);
+    setError(int(cupsLastError()), text(cupsLastErrorString()));
+    if (s_errorText.isEmpty() && error != 0)
+        s_errorText = QString::fromLocal8Bit(std::strerror(error));
+    httpClose(http);
+    if (patience.gaveUp)
+        return failure(Delivery::Abandoned);
+    // An HTTP answer refusing the request is an answer: the scheduler made no job.
+    if (answer >= HTTP_STATUS_BAD_REQUEST)
+        return failure(Delivery::Refused);
+    return failure(Delivery::Unknown);
 }
 
 bool cancelJob(const QString &printer, int id)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The print spooler: the CUPS scheduler named by the user's client settings (CUPS_SERVER when
 // set), reached through libcups on the calling thread. Each thread has a connection of its own,
@@ -60,6 +61,8 @@ struct Job
     QStringList reasons;         // job-state-reasons
     QStringList printerReasons;  // job-printer-state-reasons: the queue's reasons at the job's end
     QString printer;             // the queue it was sent to (from job-printer-uri)
+    qint64 created = 0;          // time-at-creation: seconds since the epoch (0 when not read)
+    QString user;                // job-originating-user-name
 };
 
 struct Printer
@@ -85,6 +88,12 @@ bool activeJobs(const QString &name, QList<Job> *jobs);
 // One job by id, whatever its state, while the scheduler still keeps it. False when it is not
 // known (any more: lastError() IPP_STATUS_ERROR_NOT_FOUND) or cannot be read.
 bool jobById(int id, Job *job);
+// Every job of this user on the destination that the scheduler still keeps, whatever its state,
+// oldest first. False when the destination cannot be read (last error set).
+bool jobsOf(const QString &printer, QList<Job> *jobs);
+// The jobs a send of this user may have made: on the destination, titled `title`, made at or
+// after `since` (seconds since the epoch), oldest first. False when the scheduler cannot be asked.
+bool findJobs(const QString &printer, const QString &title, qint64 since, QList<Job> *jobs);
 
 // Media and orientation of a document.
 struct Paper
@@ -99,6 +108,31 @@ QString mediaKeyword(const Paper &paper);
 // Sends one PDF document as one job titled `title` and returns its id, or 0 with the last error
 // set (the scheduler keeps no job when the request fails).
 int sendPdf(const QString &printer, const QString &title, const QByteArray &pdf, const Paper &paper);
+
+// What became of a document handed to the scheduler by deliverPdf.
+struct Delivery
+{
+    enum Result {
+        Queued,    // the scheduler answered with the job's id
+        Refused,   // it answered no (a queue that rejects jobs, a wrong request): it made no job
+        Unreached, // it could not be reached at all: nothing was sent, no job was made
+        Unknown,   // the connection ended without an answer once the request had gone out: a job may
+                   // have been made
+        Abandoned, // the sender gave up waiting (the program ends): a job may still be made
+    };
+    Result result = Unreached;
+    int id = 0;        // Queued: the job's id
+    int error = 0;     // otherwise: CUPS's error number
+    QString errorText; // and its words (the scheduler's, or the system's)
+};
+// Sends one PDF document as one job titled `title`, on a connection of its own, and waits for
+// the scheduler's answer however long it takes: a scheduler that stops answering (stopped, hung)
+// is waited for, and `goOn` is asked every quarter of a second of its silence (false gives up,
+// true waits on). `stalled`, when given, is called once the scheduler has been silent for the
+// thread's time-out. The answer, whenever it comes, is the one to the request sent: the request
+// is never sent twice.
+Delivery deliverPdf(const QString &printer, const QString &title, const QByteArray &pdf, const Paper &paper,
+                    const std::function<bool()> &goOn, const std::function<void()> &stalled = {});
 
 // Cancels a job; false when the scheduler refused.
 bool cancelJob(const QString &printer, int id);

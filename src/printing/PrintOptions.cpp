@@ -3,9 +3,11 @@
 #include "common/ProgramFolder.h"
 #include "common/StartupFiles.h"
 #include "common/TextFile.h"
+#include "common/Vb.h"
 #include "printing/OffsetsFile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 PrintOptions::PrintOptions(QObject *parent)
     : QObject(parent)
@@ -15,6 +17,16 @@ void PrintOptions::setCopies(const QString &text)
 {
     m_copies = text;
     emit copiesChanged(m_copies);
+}
+
+bool PrintOptions::isCopies(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    const QString t = Vb::Trim(text);
+    if (!digits.match(t).hasMatch())
+        return false;
+    const int n = t.toInt();
+    return n >= 1 && n <= 32767;
 }
 
 void PrintOptions::setHeightScale(const QString &text)

@@ -25,6 +25,9 @@ public:
 
     QString copies() const { return m_copies; }
     void setCopies(const QString &text);
+    // Copies a run can print: a whole number from 1 (to 32767), blanks around it allowed, as the
+    // waybill menu's own entry asks.
+    static bool isCopies(const QString &text);
 
     QString heightScale() const { return m_heightScale; }
     void setHeightScale(const QString &text);

@@ -3,6 +3,8 @@
 #include "printing/Cups.h"
 
 #include <QThread>
+#include <csignal>
+#include <pthread.h>
 
 SpoolerThread::SpoolerThread(int timeoutMs, QObject *parent)
     : QObject(parent)
@@ -12,7 +14,17 @@ SpoolerThread::SpoolerThread(int timeoutMs, QObject *parent)
     m_worker = new QObject;
     m_worker->moveToThread(m_thread);
     QMetaObject::invokeMethod(
-        m_worker, [timeoutMs] { Cups::setTimeout(timeoutMs); }, Qt::QueuedConnection);
+        m_worker,
+        [timeoutMs] {
+            Cups::setTimeout(timeoutMs);
+            // A scheduler that ends while a document goes to it makes the write fail, not the
+            // program end: the signal of a broken connection stays blocked on this thread.
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        },
+        Qt::QueuedConnection);
     m_thread->start();
 }
 

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -105,12 +106,28 @@ public:
     }
 
     // Whether a label shows its whole text inside its panel: the text fits the label's width
-    // (wrapped lines included) and the label lies inside the panel.
+    // (wrapped lines included; a wrapped line as wide as the label at most, a word too long for it
+    // broken inside) and the label lies inside the panel.
     static bool showsWhole(const QLabel *label)
     {
         const QWidget *panel = label->parentWidget();
-        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
         const bool fits = label->wordWrap() || label->sizeHint().width() <= label->width();
+        if (label->wordWrap()) {
+            // Every line within the width: a word too long for a line takes more lines.
+            QTextLayout layout(label->text(), label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            qreal height = 0;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                height += line.height();
+            }
+            layout.endLayout();
+            needed = std::max(needed, static_cast<int>(std::ceil(height)));
+        }
         return fits && needed <= label->height() && panel->rect().contains(label->geometry());
     }
 

@@ -70,9 +70,13 @@ int main(int argc, char *argv[])
     const QString board = QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/101");
     for (const QString &e : {TemplateFiles::ItemExtension, TemplateFiles::PictureExtension})
         QFile::copy(board + e + QStringLiteral(".txt"), TemplateFiles::filePath(QStringLiteral("木棉速递"), e));
-    // The waybill printer is read when the window starts.
-    writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Hold);
-    OffsetsFile::write(TestQueues::Hold, QStringLiteral("0"), QStringLiteral("0"));
+    // The waybill printer is read when the window starts: a queue named as a printer's driver
+    // names it, one long word.
+    const QString longQueue = QStringLiteral("VqpoLaserJetProMFPM227fdwUSBOffice2FSecondFloor-") + TestQueues::programTag();
+    TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), longQueue, QStringLiteral("-E"), QStringLiteral("-v"),
+                                                QStringLiteral("file:/dev/null")});
+    writeSetting(QStringLiteral("Print_kd_default.dat"), longQueue);
+    OffsetsFile::write(longQueue, QStringLiteral("0"), QStringLiteral("0"));
     writeSetting(QStringLiteral("Print_fh_default.dat"), TestQueues::Pdf2);
     writeSetting(QStringLiteral("Print_set_fh_default.dat"), QStringLiteral("A5|148|210|8391|11906|0|0|1"));
 
@@ -95,14 +99,20 @@ int main(int argc, char *argv[])
             return 1;
         PrintRun *run = f->printRun();
 
-        // A waybill run on a stopped printer: the waiting line.
-        TestQueues::stop(TestQueues::Hold);
+        // A waybill run on a printer stopped with a long message of its own: the waiting line.
+        TestQueues::run(QStringLiteral("cupsdisable"),
+                        {QStringLiteral("-r"),
+                         QStringLiteral("纸张用完了，请在纸盒里放好A4纸，再按打印机面板上的继续键_Paper_out_on_tray_2"),
+                         longQueue});
+        bool stopped = false;
+        QObject::connect(run, &PrintRun::runEnded, [&] { stopped = true; });
         click(f->mainMenu()->Picture_menu[2]);
         shotWaitFor([&] { return !f->printProgress()->Label_print_wait->isHidden(); });
         shoot(f.get(), shots.out, QStringLiteral("print_waiting_") + tag);
-        run->Timer_PrintStatus->setInterval(0);
-        TestQueues::clear(TestQueues::Hold);
-        TestQueues::start(TestQueues::Hold);
+        // The waybill cancelled ends the run (its message goes to the output).
+        TestQueues::clear(longQueue);
+        shotWaitFor([&] { return stopped; });
+        TestQueues::start(longQueue);
 
         // A delivery-note run with long order marks, caught at its second note, then its end.
         bool caught = false;
@@ -120,5 +130,6 @@ int main(int argc, char *argv[])
         f.reset();
         Database::close();
     }
+    TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), longQueue});
     return 0;
 }

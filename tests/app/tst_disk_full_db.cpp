@@ -218,6 +218,26 @@ void writeSetting(const QString &name, const QString &line)
 
 } // namespace
 
+namespace {
+
+// Every tick box on view shows whether its order is chosen (`Select_ids`).
+bool ticksShowTheChosen(OrderList *list)
+{
+    for (int i = 0; i < OrderListAccess::Rows; ++i) {
+        const OrderRowPanel *r = list->display().row(i);
+        if (r->tag().isEmpty() || r->Check_select->isHidden())
+            continue;
+        const bool chosen = list->state().Select_ids.split(u'|').contains(r->tag());
+        if (r->Check_select->isChecked() != chosen) {
+            qWarning("row %d (order %s) against %s", i, qPrintable(r->tag()), qPrintable(list->state().Select_ids));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 class TestDiskFullDb : public QObject
 {
     Q_OBJECT
@@ -317,22 +337,25 @@ void TestDiskFullDb::printRunOnAFullDisk_data()
 {
     QTest::addColumn<int>("menu"); // the main menu's item that starts the run
     QTest::addColumn<QString>("mark");
-    QTest::addColumn<QString>("job"); // the job of order 12
-    QTest::newRow("waybills") << 2 << "kd_sign"
-                              << "快递单-淘宝:12";
-    QTest::newRow("delivery notes") << 8 << "fh_sign"
-                                    << "发货单-12-淘宝:12";
+    QTest::addColumn<QString>("kind"); // the job names' kind
+    QTest::addColumn<int>("fillAt");   // the disk fills before the run (0) or as the nth document is sent
+    QTest::newRow("waybills, full before the run") << 2 << "kd_sign" << "快递单-" << 0;
+    QTest::newRow("delivery notes, full before the run") << 8 << "fh_sign" << "发货单-" << 0;
+    QTest::newRow("waybills, full after the first job") << 2 << "kd_sign" << "快递单-" << 2;
+    QTest::newRow("delivery notes, full after the first job") << 8 << "fh_sign" << "发货单-" << 2;
 }
 
-// Three ticked orders printed on a full disk: the first one prints, cannot be marked, and the
-// run stops at once naming it; nothing says the run is done. The ticks stay, and with room again
-// the same click prints the three ticked orders (not every unprinted one) and marks them; after
-// the run the list shows no tick the next run would not use.
+// Three ticked orders printed while the disk fills: an order that prints and cannot be marked
+// stops the run at once, naming it; nothing says the run is done. The orders the run booked leave
+// the chosen orders (their ticks go), the others stay ticked. With room again the same click books
+// the order that printed unmarked from the queue and prints the ticked orders not printed yet, each
+// once; after the run the list shows no tick the next run would not use.
 void TestDiskFullDb::printRunOnAFullDisk()
 {
     QFETCH(int, menu);
     QFETCH(QString, mark);
-    QFETCH(QString, job);
+    QFETCH(QString, kind);
+    QFETCH(int, fillAt);
     if (!TestQueues::available())
         QSKIP("the private CUPS scheduler of test.sh is not running");
     MainWindowFixture &fx = *m_case.fx;
@@ -353,23 +376,48 @@ void TestDiskFullDb::printRunOnAFullDisk()
     PrintRun *run = f->printRun();
     QLabel *state = f->printProgress()->Label_print_state;
     QSignalSpy ended(run, &PrintRun::runEnded);
+    auto jobOf = [&](int id) {
+        return kind + (menu == 8 ? QStringLiteral("%1-淘宝:%1").arg(id) : QStringLiteral("淘宝:%1").arg(id));
+    };
+    auto titlesSince = [](int first) {
+        QStringList titles;
+        for (const Cups::Job &j : TestQueues::jobsSince(first))
+            titles << j.title;
+        return titles;
+    };
+    auto marked = [&] {
+        return Database::scalar(
+                   QStringLiteral("select group_concat(id) from (select id from order_data where %1 = 1 order by id)")
+                       .arg(mark))
+            .toString();
+    };
+    // The order that prints and cannot be marked.
+    const int unmarked = fillAt == 0 ? 12 : 11;
 
-    m_disk->fill();
+    if (fillAt == 0)
+        m_disk->fill();
+    else
+        connect(run, &PrintRun::documentSent, this, [&, fillAt](int position) {
+            if (position == fillAt)
+                m_disk->fill();
+        });
     const int first = TestQueues::lastJobId();
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[menu]));
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
-    QList<Cups::Job> jobs = TestQueues::jobsSince(first);
-    QCOMPARE(jobs.size(), 1);
-    QCOMPARE(jobs.first().title, job);
+    QStringList printed = titlesSince(first);
+    QCOMPARE(printed.size(), fillAt == 0 ? 1 : 2);
+    QCOMPARE(printed.last(), jobOf(unmarked));
     QCOMPARE(fx.messages.size(), 1);
     const QString told = fx.messages.first().prompt;
-    QVERIFY2(told.startsWith(PrintRun::notBookedMessage(job, QStringLiteral("淘宝:12"))), qPrintable(told));
+    QVERIFY2(told.startsWith(PrintRun::notBookedMessage(jobOf(unmarked), QStringLiteral("淘宝:%1").arg(unmarked))),
+             qPrintable(told));
     QVERIFY2(told.contains(DbError::diskFullMessage()), qPrintable(told));
     QVERIFY(!run->isRunning());
     QVERIFY2(!state->text().contains(QStringLiteral("打印完成")), qPrintable(state->text()));
-    QCOMPARE(Database::scalar(QStringLiteral("select count(*) from order_data where %1 <> 0").arg(mark)).toInt(), 0);
-    // The ticks shown are the ticks the next run uses.
-    QCOMPARE(list->state().Select_ids, QStringLiteral("|12|11|10"));
+    QCOMPARE(marked(), fillAt == 0 ? QString() : QStringLiteral("12"));
+    // The ticks shown are the ticks the next run uses: the order booked is no longer chosen.
+    QCOMPARE(list->state().Select_ids, fillAt == 0 ? QStringLiteral("|12|11|10") : QStringLiteral("|11|10"));
+    QVERIFY(ticksShowTheChosen(list));
 
     m_disk->free();
     fx.messages.clear();
@@ -379,25 +427,13 @@ void TestDiskFullDb::printRunOnAFullDisk()
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[menu]));
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
     QVERIFY2(fx.shown.isEmpty(), qPrintable(fx.shown.join(u'\n')));
-    jobs = TestQueues::jobsSince(second);
-    QCOMPARE(jobs.size(), 3);
-    QCOMPARE(jobs.first().title, job);
-    QCOMPARE(state->text(), PrintRun::finishedText(3));
-    QCOMPARE(Database::scalar(QStringLiteral("select group_concat(id) from (select id from order_data where %1 = 1 "
-                                             "order by id)")
-                                  .arg(mark))
-                 .toString(),
-             QStringLiteral("10,11,12"));
-    // Every tick box on view shows whether its order is chosen.
-    for (int i = 0; i < OrderListAccess::Rows; ++i) {
-        const OrderRowPanel *r = list->display().row(i);
-        if (r->tag().isEmpty() || r->Check_select->isHidden())
-            continue;
-        const bool chosen = list->state().Select_ids.split(u'|').contains(r->tag());
-        QVERIFY2(
-            r->Check_select->isChecked() == chosen,
-            qPrintable(QStringLiteral("row %1 (order %2) against %3").arg(i).arg(r->tag(), list->state().Select_ids)));
-    }
+    printed = titlesSince(second);
+    // The order that printed unmarked is booked from the queue (the run kept its note, in the
+    // program folder or, with the disk full before it, in memory), and not printed again.
+    QCOMPARE(printed, fillAt == 0 ? QStringList({jobOf(11), jobOf(10)}) : QStringList{jobOf(10)});
+    QCOMPARE(state->text(), PrintRun::finishedText(fillAt == 0 ? 2 : 1));
+    QCOMPARE(marked(), QStringLiteral("10,11,12"));
+    QVERIFY(ticksShowTheChosen(list));
 }
 
 int main(int argc, char *argv[])

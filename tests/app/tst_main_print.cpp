@@ -3,6 +3,7 @@
 #include "app/MainImportHost.h"
 #include "app/MainMenu.h"
 #include "app/PrintWindow.h"
+#include "app/SettingsMenu.h"
 #include "app/TitleButtons.h"
 #include "printing/widgets/Form_PrintSet.h"
 #include "ui/widgets/ClickLabel.h"
@@ -14,8 +15,11 @@
 #include "common/TextFile.h"
 #include "orders/widgets/ListDisplay.h"
 #include "orders/widgets/OrderList.h"
+#include "orders/widgets/OrderRowPanel.h"
 #include "printing/OffsetsFile.h"
 #include "printing/widgets/PrintRun.h"
+#include "printing/SentJobs.h"
+#include "printing/SpoolerThread.h"
 #include "printing/TestQueues.h"
 #include "sellers/widgets/PreviewMenus.h"
 #include "support/TestFolder.h"
@@ -35,14 +39,19 @@
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
 #include "support/Ceiling.h"
+#include "support/TestUi.h"
 
-#include <QElapsedTimer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -67,6 +76,73 @@ QByteArray failingPpd()
 void writeSetting(const QString &name, const QString &line)
 {
     QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("data/set/") + name), line));
+}
+
+} // namespace
+
+namespace {
+
+// Ticks of a timer of the window's thread (every 10 ms), counted while a condition holds: a
+// window held by a call of the print service counts none while that call waits.
+class TicksWhile
+{
+public:
+    explicit TicksWhile(std::function<bool()> condition)
+        : m_condition(std::move(condition))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (m_condition())
+                ++count;
+        });
+        m_timer.start(10);
+    }
+    // No more ticks (the condition may name what goes next).
+    void stop() { m_timer.stop(); }
+
+    int count = 0;
+
+private:
+    std::function<bool()> m_condition;
+    QTimer m_timer;
+};
+
+// The titles of the jobs of this user on a queue that ended completed, oldest first (of the
+// scheduler the program's calls go to).
+QStringList completedTitles(const QString &queue)
+{
+    QList<Cups::Job> jobs;
+    if (!Cups::jobsOf(queue, &jobs))
+        return {QStringLiteral("(the queue cannot be read)")};
+    QStringList titles;
+    for (const Cups::Job &job : jobs) {
+        if (job.state == Cups::JobState::Completed)
+            titles << job.title;
+    }
+    return titles;
+}
+
+QString booked(const char *mark = "kd_sign")
+{
+    return Database::scalar(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM order_data WHERE %1 = 1 "
+                                           "ORDER BY id)")
+                                .arg(QLatin1String(mark)))
+        .toString();
+}
+
+// Every tick box on view shows whether its order is chosen (`Select_ids`).
+bool ticksShowTheChosen(OrderList *list)
+{
+    for (int i = 0; i < OrderListAccess::Rows; ++i) {
+        const OrderRowPanel *r = list->display().row(i);
+        if (r->tag().isEmpty() || r->Check_select->isHidden())
+            continue;
+        const bool chosen = list->state().Select_ids.split(u'|').contains(r->tag());
+        if (r->Check_select->isChecked() != chosen) {
+            qWarning("row %d (order %s) against %s", i, qPrintable(r->tag()), qPrintable(list->state().Select_ids));
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -99,6 +175,19 @@ private slots:
     void endedServerIsNamedAsSuch();
     void stoppedServerLeavesThePrinterDialogAnswering();
     void customTextsPrintWhereThePreviewDrawsThem();
+    void copiesFromOne_data();
+    void copiesFromOne();
+    void lateAnsweredSendIsBookedOnce();
+    void stopContinueLoopPrintsEveryOrderOnce();
+    void closeWhileAJobPrints_data();
+    void closeWhileAJobPrints();
+    void stoppedRunUnticksWhatItBooked_data();
+    void stoppedRunUnticksWhatItBooked();
+    void secondStartIsRefused_data();
+    void secondStartIsRefused();
+    void reasonLeftByAFailedJobIsNoWait();
+    void longWaitLineFitsThePanel();
+    void refusalIsToldInTheProgramsWords();
 
 private:
     std::unique_ptr<Form_Main> start(int orders);
@@ -171,6 +260,15 @@ void TestMainPrint::refusals_data()
         << "Velto打单|48|您还没选择发货单的默认纸张！\r\n请设置后再打单！";
     QTest::newRow("copies not a number")
         << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=") + TestQueues::Pdf, u'@' + TestQueues::Pdf + QStringLiteral("=0|0"), QStringLiteral("copies=两份")}
+        << "Velto打单|48|快递单的打印份数只能填数字！\r\n请改正后再打单！";
+    QTest::newRow("copies 0")
+        << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=") + TestQueues::Pdf, u'@' + TestQueues::Pdf + QStringLiteral("=0|0"), QStringLiteral("copies=0")}
+        << "Velto打单|48|快递单的打印份数只能填数字！\r\n请改正后再打单！";
+    QTest::newRow("copies -1")
+        << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=") + TestQueues::Pdf, u'@' + TestQueues::Pdf + QStringLiteral("=0|0"), QStringLiteral("copies=-1")}
+        << "Velto打单|48|快递单的打印份数只能填数字！\r\n请改正后再打单！";
+    QTest::newRow("copies 1.5")
+        << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=") + TestQueues::Pdf, u'@' + TestQueues::Pdf + QStringLiteral("=0|0"), QStringLiteral("copies=1.5")}
         << "Velto打单|48|快递单的打印份数只能填数字！\r\n请改正后再打单！";
     QTest::newRow("scale not a number")
         << 2 << "" << QStringList{QStringLiteral("Print_kd_default.dat=") + TestQueues::Pdf, u'@' + TestQueues::Pdf + QStringLiteral("=0|0"), QStringLiteral("scale=一点零二")}
@@ -466,7 +564,8 @@ void TestMainPrint::waitingSaysWhy_data()
                                      << "start";
     QTest::newRow("job held") << TestQueues::Hold << "hold"
                               << "任务[快递单-淘宝:2]被挂起（job-hold-until-specified）" << "resume";
-    QTest::newRow("filter failed") << QStringLiteral("VqpoFail") << "" << "任务[快递单-淘宝:2]已停止：Filter failed"
+    // (Named with the program's tag: the other test programs do not count its jobs as theirs.)
+    QTest::newRow("filter failed") << QStringLiteral("VqpoFilter-") + TestQueues::programTag() << "" << "任务[快递单-淘宝:2]已停止：Filter failed"
                                    << "cancel";
 }
 
@@ -476,7 +575,8 @@ void TestMainPrint::waitingSaysWhy()
     QFETCH(QString, hold);
     QFETCH(QString, reason);
     QFETCH(QString, move);
-    if (queue == u"VqpoFail") {
+    const bool filter = queue.startsWith(u"VqpoFilter-");
+    if (filter) {
         // A queue whose filter fails and whose jobs then wait to be tried again.
         QTemporaryDir dir;
         const QString ppd = dir.filePath(QStringLiteral("fail.ppd"));
@@ -491,7 +591,7 @@ void TestMainPrint::waitingSaysWhy()
         QString queue;
         ~Removal()
         {
-            if (queue == u"VqpoFail")
+            if (queue.startsWith(u"VqpoFilter-"))
                 TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
             else
                 TestQueues::clear(queue);
@@ -624,25 +724,19 @@ void TestMainPrint::hungServerLeavesTheWindowAnswering()
     QTRY_COMPARE_WITH_TIMEOUT(run->sentJobs().size(), 1, TestWait::Ceiling);
     QTRY_VERIFY_WITH_TIMEOUT(wait->text().startsWith(QStringLiteral("等待中：")), TestWait::Ceiling);
 
-    // The window's pulse: a tick every 10 ms, counted while the scheduler answers nothing.
-    int ticks = 0;
-    QTimer pulse;
-    pulse.setTimerType(Qt::PreciseTimer);
-    connect(&pulse, &QTimer::timeout, [&] { ++ticks; });
+    // The window's timer ticks while the run's read of the queue waits, on the spooler's thread,
+    // for the stopped scheduler; the window then says that the queue cannot be read.
     QVERIFY(own.stop());
-    pulse.start(10);
-    // The window goes on answering and says that the queue cannot be read; the scheduler is still
-    // stopped then (it goes on by itself only after a minute).
-    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 300 && wait->text() == PrintRun::noAnswerWaitText(),
-                             TestWait::Ceiling);
+    TicksWhile answering([&] { return run->spooler().callUnderWay() && own.isStopped(); });
+    QTRY_COMPARE_WITH_TIMEOUT(wait->text(), PrintRun::noAnswerWaitText(), TestWait::Ceiling);
     QVERIFY2(own.isStopped(), "the window answered only once the scheduler went on");
+    QVERIFY2(answering.count > 0, "the window did not answer while the read waited");
     QVERIFY(!wait->isHidden());
     QVERIFY(PrintWindowCase::showsWhole(wait));
     // On one line of the panel, not wrapped.
     QVERIFY2(wait->fontMetrics().horizontalAdvance(wait->text()) <= wait->width(), qPrintable(wait->text()));
     QCOMPARE(run->Print_pos, 1);
     QVERIFY(run->isRunning());
-    pulse.stop();
 
     // The scheduler goes on and the queue moves: the run goes on as ever.
     QVERIFY(own.resume());
@@ -654,44 +748,6 @@ void TestMainPrint::hungServerLeavesTheWindowAnswering()
     QCOMPARE(f->printProgress()->Label_print_state->text(), PrintRun::finishedText(2));
 }
 
-namespace {
-
-// The window's pulse: a timer of 10 ms and the longest gap between its ticks since the last
-// restart. A window held by a call of the print spooler shows a gap of seconds (the call's
-// time-out); the margin leaves room for a loaded machine's drawing of a page of waybills.
-class Pulse
-{
-public:
-    static constexpr qint64 MarginMs = 1500;
-
-    Pulse()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_since.restart());
-            ++ticks;
-        });
-        restart();
-        m_timer.start(10);
-    }
-    void restart()
-    {
-        m_since.start();
-        m_longest = 0;
-        ticks = 0;
-    }
-    // The longest gap so far, the one under way included.
-    qint64 longest() const { return std::max(m_longest, m_since.elapsed()); }
-
-    int ticks = 0;
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
-
-} // namespace
 
 std::unique_ptr<Form_Main> TestMainPrint::twoCouriersOn(const QString &queue)
 {
@@ -722,16 +778,18 @@ void TestMainPrint::stoppedServerAtTheCheck()
     QVERIFY2(own.isUp(), "the test's own scheduler did not start");
     auto f = twoCouriersOn(TestQueues::OwnScheduler::Pdf);
     QVERIFY(f);
-    Pulse pulse;
+    PrintRun *run = f->printRun();
     QVERIFY(own.stop());
-    pulse.restart();
+    // The window's timer ticks while the check's call waits, on the spooler's thread, for the
+    // stopped scheduler.
+    TicksWhile answering([&] { return run->isChecking() && run->spooler().callUnderWay() && own.isStopped(); });
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
     // The window goes on, then says that the print service does not answer.
     QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
     QCOMPARE(m_case.fx->shown.at(0), kTitle + QStringLiteral("|48|") + PrintRun::noServiceMessage());
     QVERIFY2(own.isStopped(), "the check answered only once the scheduler went on");
-    QVERIFY2(pulse.longest() < Pulse::MarginMs, qPrintable(QString::number(pulse.longest())));
-    QVERIFY(!f->printRun()->isRunning());
+    QVERIFY2(answering.count > 0, "the window did not answer while the check waited");
+    QVERIFY(!run->isRunning());
 }
 
 void TestMainPrint::stoppedServerDuringASendAndAClose()
@@ -743,34 +801,59 @@ void TestMainPrint::stoppedServerDuringASendAndAClose()
     QVERIFY(f);
     PrintRun *run = f->printRun();
     QSignalSpy sent(run, &PrintRun::documentSent);
-    Pulse pulse;
     bool stopped = false;
     m_case.fx->answerWith = [&](const ShownMessage &m) {
-        if (m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成"))) {
+        if (m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成")))
             stopped = own.stop();
-            pulse.restart();
-        }
         return int(MsgBoxAnswer::OK);
     };
+    // The window's timer ticks while the send of the second order waits, on the spooler's thread,
+    // for the stopped scheduler.
+    TicksWhile answering([&] {
+        return stopped && run->Print_pos == 2 && run->sentJobs().isEmpty() && run->spooler().callUnderWay() &&
+               own.isStopped();
+    });
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
     QTRY_VERIFY2_WITH_TIMEOUT(stopped, qPrintable(m_case.fx->shown.join(u'\n')), TestWait::Ceiling);
     QCOMPARE(sent.size(), 1);
-    // The window goes on while the send waits on the stopped scheduler.
-    QTRY_VERIFY_WITH_TIMEOUT(pulse.ticks >= 50, TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(answering.count > 0, TestWait::Ceiling);
     QVERIFY(run->isRunning());
-    QCOMPARE(run->Print_pos, 2);
-    QVERIFY(run->sentJobs().isEmpty());
 
-    // A click on the close button closes the window at once.
+    // A click on the close button closes the window at once, the scheduler still stopped.
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->titleButtons()->Picture_close_min[2]));
     QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), TestWait::Ceiling);
     QVERIFY2(own.isStopped(), "the window closed only once the scheduler went on");
-    QVERIFY2(pulse.longest() < Pulse::MarginMs, qPrintable(QString::number(pulse.longest())));
     QCOMPARE(sent.size(), 1);
-    // The program ends; only the order whose job completed is booked.
+    answering.stop();
+    // The program ends: the order whose job completed is booked; the other one's send is kept
+    // for the next start to ask the queue about.
     f.reset();
-    QCOMPARE(Database::scalar(QStringLiteral("SELECT group_concat(id) FROM order_data WHERE kd_sign = 1")).toString(),
-             QStringLiteral("2"));
+    QCOMPARE(booked(), QStringLiteral("2"));
+    const QList<SentDocument> kept = SentJobs::read();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first().orderId, 1);
+    QCOMPARE(kept.first().job, QStringLiteral("快递单-淘宝:1"));
+
+    // The scheduler goes on. Whether it still takes the request of a connection that went is its
+    // own matter: the next start asks the queue, and the next run's check takes a send the queue
+    // never received as unsent. Each order prints once and is booked once, without a word.
+    QVERIFY(own.resume());
+    m_case.fx->answerWith = {};
+    m_case.fx->shown.clear();
+    auto again = m_case.fx->start();
+    QVERIFY(again);
+    again->SoftSet_flags[5] = QStringLiteral("1");
+    QSignalSpy ended(again->printRun(), &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(again->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    const QStringList both{QStringLiteral("快递单-淘宝:2"), QStringLiteral("快递单-淘宝:1")};
+    QCOMPARE(completedTitles(TestQueues::OwnScheduler::Pdf), both);
+    QList<Cups::Job> all;
+    QVERIFY(Cups::jobsOf(TestQueues::OwnScheduler::Pdf, &all));
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(booked(), QStringLiteral("1,2"));
+    QVERIFY(SentJobs::read().isEmpty());
 }
 
 void TestMainPrint::endedServerIsNamedAsSuch()
@@ -796,11 +879,11 @@ void TestMainPrint::endedServerIsNamedAsSuch()
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt(), 0);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
 
-    // A new run says the same instead of blaming the printer.
+    // Another start is refused while the run waits on it.
     m_case.fx->shown.clear();
-    run->Print_check(2);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
     QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
-    QCOMPARE(m_case.fx->shown.at(0), kTitle + QStringLiteral("|48|") + PrintRun::noServiceMessage());
+    QCOMPARE(m_case.fx->shown.at(0), kTitle + QStringLiteral("|48|") + PrintRun::busyMessage());
 }
 
 void TestMainPrint::stoppedServerLeavesThePrinterDialogAnswering()
@@ -811,29 +894,37 @@ void TestMainPrint::stoppedServerLeavesThePrinterDialogAnswering()
     QVERIFY2(own.isUp(), "the test's own scheduler did not start");
     auto f = showWindow(1);
     QVERIFY(f);
-    Pulse pulse;
     QVERIFY(own.stop());
-    pulse.restart();
-    // Opened afresh: what it knew of the printers is read again.
-    f->printSet()->close();
-    f->openPrinterSettings();
+    // 设置 → 设置打印机, clicked where they show.
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[6]));
+    SettingsMenu *settings = f->settingsMenu();
+    QTRY_VERIFY_WITH_TIMEOUT(settings->Label_set[0]->isVisible(), TestWait::Ceiling);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(settings->Label_set[0]));
     Form_PrintSet *d = f->printSet();
-    QVERIFY(d->isVisible());
-    QTest::mouseClick(d->Print_set_save_Command, Qt::LeftButton);
-    // The window goes on, then says that the print service does not answer (not that no printer
-    // is installed).
-    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
-    QCOMPARE(m_case.fx->shown.at(0), QStringLiteral("Velto打单|16|打印服务没有回应！\r\n请检查打印服务后再来设置！"));
+    QTRY_VERIFY_WITH_TIMEOUT(d->isVisible(), TestWait::Ceiling);
+    // The dialog's timer-driven life goes on while its call waits, on its spooler's thread, for
+    // the stopped scheduler; then it says that the print service does not answer (not that no
+    // printer is installed).
+    TicksWhile answering([&] { return d->spooler().callUnderWay() && own.isStopped(); });
+    const QString noAnswer = QStringLiteral("Velto打单|16|打印服务没有回应！\r\n请检查打印服务后再来设置！");
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown, QStringList{noAnswer}, TestWait::Ceiling);
     QVERIFY2(own.isStopped(), "the dialog answered only once the scheduler went on");
-    QVERIFY2(pulse.longest() < Pulse::MarginMs, qPrintable(QString::number(pulse.longest())));
     QVERIFY(d->isVisible());
     QVERIFY(!d->printersRead());
+    QCOMPARE(d->List_print_kd->count(), 0);
+    // Its save says the same.
+    QTest::mouseClick(d->Print_set_save_Command, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown, QStringList({noAnswer, noAnswer}), TestWait::Ceiling);
+    QVERIFY2(own.isStopped(), "the save answered only once the scheduler went on");
+    QVERIFY2(answering.count > 0, "the window did not answer while the dialog's calls waited");
+    QVERIFY(d->isVisible());
 
-    // Going on, the print service names its printers at the next 【刷新】.
+    // Going on, the print service names its printers, and the lists show them without 【刷新】.
     QVERIFY(own.resume());
-    QTest::mouseClick(d->Print_Sx[0], Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(d->printersRead(), TestWait::Ceiling);
     QVERIFY(!d->List_print_kd->findItems(TestQueues::OwnScheduler::Pdf, Qt::MatchExactly).isEmpty());
+    QVERIFY(d->List_print_fh->findText(TestQueues::OwnScheduler::Pdf) >= 0);
+    QCOMPARE(m_case.fx->shown.size(), 2);
     d->close();
 }
 
@@ -884,6 +975,555 @@ void TestMainPrint::customTextsPrintWhereThePreviewDrawsThem()
                  qPrintable(QStringLiteral("%1 at %2 pt, the preview at %3 pt").arg(z.Caption).arg(word->xMin).arg(left / 20)));
         QVERIFY2(std::abs(word->yMin - z.Top / 20.0) < 1.5, qPrintable(QString::number(word->yMin)));
     }
+}
+
+void TestMainPrint::copiesFromOne_data()
+{
+    QTest::addColumn<int>("menu");         // the main menu's item that starts the run
+    QTest::addColumn<QString>("typed");    // typed into the waybill menu's copies box ("" nothing)
+    QTest::addColumn<QString>("paper");    // the delivery-note paper string ("" none)
+    QTest::addColumn<QString>("message");
+
+    const QString waybills = QStringLiteral("Velto打单|48|快递单的打印份数只能填数字！\r\n请改正后再打单！");
+    const QString notes = QStringLiteral("Velto打单|48|您还没选择发货单的默认纸张！\r\n请设置后再打单！");
+    QTest::newRow("waybills, 0") << 2 << "0" << "" << waybills;
+    QTest::newRow("waybills, -1") << 2 << "-1" << "" << waybills;
+    QTest::newRow("waybills, 1.5") << 2 << "1.5" << "" << waybills;
+    QTest::newRow("waybills, not a number") << 2 << "2x" << "" << waybills;
+    QTest::newRow("notes, 0") << 8 << "" << "A5|148|210|8391|11906|0|0|0" << notes;
+    QTest::newRow("notes, -1") << 8 << "" << "A5|148|210|8391|11906|0|0|-1" << notes;
+    QTest::newRow("notes, not a number") << 8 << "" << "A5|148|210|8391|11906|0|0|两份" << notes;
+}
+
+// Copies typed as 0 (or a paper whose copies are 0) are refused before anything is printed, in
+// the words a copies count that is not a number gets; no order is booked.
+void TestMainPrint::copiesFromOne()
+{
+    QFETCH(int, menu);
+    QFETCH(QString, typed);
+    QFETCH(QString, paper);
+    QFETCH(QString, message);
+    writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Pdf);
+    QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("0"), QStringLiteral("0")));
+    writeSetting(QStringLiteral("Print_fh_default.dat"), TestQueues::Pdf);
+    if (!paper.isEmpty())
+        writeSetting(QStringLiteral("Print_set_fh_default.dat"), paper);
+    auto f = showWindow(1);
+    QVERIFY(f);
+    if (!typed.isEmpty()) {
+        // The waybill's menu (a right click on its form) and its copies box.
+        QWidget *form = f->orders()->display().row(0)->Print_Picture;
+        QTest::mouseClick(form, Qt::RightButton, {}, form->rect().center());
+        PictureMenu *waybillMenu = f->previewMenus()->menu(1);
+        QVERIFY(waybillMenu->isVisible());
+        QLineEdit *copies = f->previewMenus()->Text_print_fs;
+        QTest::mouseClick(copies, Qt::LeftButton);
+        QTest::keyClick(copies, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(copies, typed);
+        QTest::keyClick(copies, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!waybillMenu->isVisible(), TestWait::Ceiling);
+    }
+    const int first = TestQueues::lastJobId();
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[menu]));
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown.at(0), message);
+    QVERIFY(!f->printRun()->isRunning());
+    QVERIFY(TestQueues::jobsSince(first).isEmpty());
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign <> 0 OR fh_sign <> 0"))
+                 .toInt(),
+             0);
+}
+
+// The scheduler stops while an order's waybill is sent and goes on after the send's time-out:
+// the request it took late is a job as any other, printed and booked once.
+void TestMainPrint::lateAnsweredSendIsBookedOnce()
+{
+    TestQueues::OwnScheduler own;
+    QVERIFY2(own.isUp(), "the test's own scheduler did not start");
+    auto f = twoCouriersOn(TestQueues::OwnScheduler::Pdf);
+    QVERIFY(f);
+    PrintRun *run = f->printRun();
+    QLabel *wait = f->printProgress()->Label_print_wait;
+    bool stopped = false;
+    m_case.fx->answerWith = [&](const ShownMessage &m) {
+        if (m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成")))
+            stopped = own.stop();
+        return int(MsgBoxAnswer::OK);
+    };
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY2_WITH_TIMEOUT(stopped, qPrintable(m_case.fx->shown.join(u'\n')), TestWait::Ceiling);
+    // The send of order 1 waits past a call's time-out, and the waiting line says why.
+    QTRY_COMPARE_WITH_TIMEOUT(wait->text(), PrintRun::noAnswerWaitText(), TestWait::Ceiling);
+    QVERIFY2(own.isStopped(), "the line came only once the scheduler went on");
+    QVERIFY(PrintWindowCase::showsWhole(wait));
+    QCOMPARE(run->Print_pos, 2);
+    QVERIFY(run->sentJobs().isEmpty());
+    QVERIFY(run->isRunning());
+    QCOMPARE(m_case.fx->shown.size(), 1);
+
+    QVERIFY(own.resume());
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    // No word but the change of courier; each order printed once and booked.
+    QCOMPARE(m_case.fx->shown.size(), 1);
+    QCOMPARE(completedTitles(TestQueues::OwnScheduler::Pdf),
+             QStringList({QStringLiteral("快递单-淘宝:2"), QStringLiteral("快递单-淘宝:1")}));
+    QCOMPARE(booked(), QStringLiteral("1,2"));
+    QCOMPARE(f->printProgress()->Label_print_state->text(), PrintRun::finishedText(2));
+    QVERIFY(wait->isHidden());
+    QVERIFY(SentJobs::read().isEmpty());
+}
+
+// A scheduler that stops for 3 s and goes on for 30 to 300 ms, again and again, through a whole
+// run: every order is printed once and booked once, without a word.
+void TestMainPrint::stopContinueLoopPrintsEveryOrderOnce()
+{
+    TestQueues::OwnScheduler own;
+    QVERIFY2(own.isUp(), "the test's own scheduler did not start");
+    const QString queue = TestQueues::OwnScheduler::Pdf;
+    writeSetting(QStringLiteral("Print_kd_default.dat"), queue);
+    QVERIFY(OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0")));
+    auto f = showWindow(5);
+    QVERIFY(f);
+    PrintRun *run = f->printRun();
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    // The loop starts as the first waybill goes to the queue.
+    bool looping = false;
+    connect(run, &PrintRun::documentSent, this, [&](int position) {
+        if (position == 1)
+            looping = own.loop(3000, 30, 300);
+    });
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(looping, TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 4 * TestWait::Ceiling);
+    QVERIFY(own.unloop());
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    QStringList expected;
+    for (int order = 5; order >= 1; --order)
+        expected << QStringLiteral("快递单-淘宝:%1").arg(order);
+    QCOMPARE(completedTitles(queue), expected);
+    QList<Cups::Job> all;
+    QVERIFY(Cups::jobsOf(queue, &all));
+    QCOMPARE(all.size(), 5);
+    QCOMPARE(booked(), QStringLiteral("1,2,3,4,5"));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT print_zs FROM VqpoTj WHERE Type = 0 AND Type_Name = '淘宝'")).toInt(), 5);
+    QCOMPARE(f->printProgress()->Label_print_state->text(), PrintRun::finishedText(5));
+    QVERIFY(SentJobs::read().isEmpty());
+}
+
+void TestMainPrint::closeWhileAJobPrints_data()
+{
+    QTest::addColumn<QString>("then"); // what becomes of the job after the close
+    QTest::newRow("it prints") << "prints";
+    QTest::newRow("it prints, its send's answer lost") << "lost";
+    QTest::newRow("it is cancelled") << "cancelled";
+    QTest::newRow("the print service forgets it") << "forgotten";
+    QTest::newRow("it still waits at the next run") << "waits";
+}
+
+// The window is closed while a waybill waits in the queue: it closes at once, and the next start
+// (or the next run's check) books what the queue says printed, tells what it cannot read, and
+// prints nothing twice.
+void TestMainPrint::closeWhileAJobPrints()
+{
+    QFETCH(QString, then);
+    // A queue of this test's own (the service forgets its jobs when it goes).
+    const QString queue = QStringLiteral("VqpoKeep-") + TestQueues::programTag();
+    QVERIFY(TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"),
+                                                       QStringLiteral("-v"), QStringLiteral("file:/dev/null")}));
+    struct Removal
+    {
+        QString queue;
+        ~Removal() { TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}); }
+    } removal{queue};
+    writeSetting(QStringLiteral("Print_kd_default.dat"), queue);
+    QVERIFY(OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0")));
+    QVERIFY(TestQueues::stop(queue));
+    auto f = showWindow(2);
+    QVERIFY(f);
+    PrintRun *run = f->printRun();
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_COMPARE_WITH_TIMEOUT(run->sentJobs().size(), 1, TestWait::Ceiling);
+    const int job = run->sentJobs().at(0);
+    // The run has seen its job waiting: the note in the program folder names it.
+    QTRY_COMPARE_WITH_TIMEOUT(SentJobs::read().value(0).jobs, QList<int>{job}, TestWait::Ceiling);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->titleButtons()->Picture_close_min[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), TestWait::Ceiling);
+    f.reset();
+    QCOMPARE(booked(), QString());
+    QList<SentDocument> kept = SentJobs::read();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first().orderId, 2);
+    QCOMPARE(kept.first().jobs, QList<int>{job});
+    if (then == u"lost") {
+        // As a close before the service's answer leaves it: the job the queue took is unknown to
+        // the note, and is looked for by its name, this user, its queue and the time of the send.
+        kept.first().jobs.clear();
+        QVERIFY(SentJobs::write(kept));
+    }
+
+    if (then == u"prints" || then == u"lost") {
+        QVERIFY(TestQueues::start(queue));
+        QCOMPARE(TestQueues::waitForEnd(job), Cups::JobState::Completed);
+    } else if (then == u"cancelled") {
+        QVERIFY(Cups::cancelJob(queue, job));
+        QCOMPARE(TestQueues::waitForEnd(job), Cups::JobState::Cancelled);
+        QVERIFY(TestQueues::start(queue));
+    } else if (then == u"forgotten") {
+        QVERIFY(TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
+        Cups::Job gone;
+        QVERIFY(!Cups::jobById(job, &gone));
+    }
+    m_case.fx->shown.clear();
+    auto again = m_case.fx->start();
+    QVERIFY(again);
+    again->SoftSet_flags[5] = QStringLiteral("1");
+    if (then == u"prints" || then == u"lost") {
+        QTRY_COMPARE_WITH_TIMEOUT(booked(), QStringLiteral("2"), TestWait::Ceiling);
+        QTRY_VERIFY_WITH_TIMEOUT(SentJobs::read().isEmpty(), TestWait::Ceiling);
+        QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    } else if (then == u"cancelled") {
+        QTRY_VERIFY_WITH_TIMEOUT(SentJobs::read().isEmpty(), TestWait::Ceiling);
+        QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+        QCOMPARE(booked(), QString());
+    } else if (then == u"forgotten") {
+        QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
+        QCOMPARE(m_case.fx->shown.at(0),
+                 kTitle + QStringLiteral("|48|") +
+                     PrintRun::unreadableMessage(QStringLiteral("快递单-淘宝:2"), QStringLiteral("淘宝:2")));
+        QTRY_VERIFY_WITH_TIMEOUT(SentJobs::read().isEmpty(), TestWait::Ceiling);
+        QCOMPARE(booked(), QString());
+        return;
+    } else {
+        // The seller ticks both orders; the next run's check finds the job still waiting: the run
+        // does not start.
+        OrderList *list = again->orders();
+        for (int i = 0; i < 2; ++i)
+            TestUi::clickAtPlace(list->display().row(i)->Check_select);
+        QCOMPARE(list->state().Select_ids, QStringLiteral("|2|1"));
+        QVERIFY(PrintWindowCase::clickAtItsPlace(again->mainMenu()->Picture_menu[2]));
+        QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
+        QCOMPARE(m_case.fx->shown.at(0),
+                 kTitle + QStringLiteral("|48|") +
+                     PrintRun::stillPrintingMessage(QStringLiteral("快递单-淘宝:2"), QStringLiteral("淘宝:2")));
+        QVERIFY(!again->printRun()->isRunning());
+        QCOMPARE(SentJobs::read().size(), 1);
+        QVERIFY(TestQueues::start(queue));
+        QCOMPARE(TestQueues::waitForEnd(job), Cups::JobState::Completed);
+        m_case.fx->shown.clear();
+    }
+    // The next run prints the orders not printed, each once.
+    const int first = TestQueues::lastJobId();
+    QSignalSpy ended(again->printRun(), &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(again->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    QStringList titles;
+    for (const Cups::Job &j : TestQueues::jobsSince(first))
+        titles << j.title;
+    if (then == u"cancelled")
+        QCOMPARE(titles, QStringList({QStringLiteral("快递单-淘宝:2"), QStringLiteral("快递单-淘宝:1")}));
+    else
+        QCOMPARE(titles, QStringList{QStringLiteral("快递单-淘宝:1")});
+    QCOMPARE(booked(), QStringLiteral("1,2"));
+    QVERIFY(SentJobs::read().isEmpty());
+    // The ticks shown are the ticks the next run uses (a waybill run that ends clears them).
+    QCOMPARE(again->orders()->state().Select_ids, QString());
+    QVERIFY(ticksShowTheChosen(again->orders()));
+}
+
+void TestMainPrint::stoppedRunUnticksWhatItBooked_data()
+{
+    QTest::addColumn<QString>("stop"); // what stops the run at the second order
+    QTest::newRow("its send is refused") << "refused";
+    QTest::newRow("its job fails") << "failed";
+}
+
+// Three ticked orders; the run books the first and stops at the second. The booked order leaves
+// the chosen orders and its tick goes; the ticks shown are the ticks the next run prints.
+void TestMainPrint::stoppedRunUnticksWhatItBooked()
+{
+    QFETCH(QString, stop);
+    QString queue = TestQueues::Pdf;
+    const QString failing = QStringLiteral("VqpoFail-") + TestQueues::programTag();
+    struct Removal
+    {
+        QString failing;
+        ~Removal()
+        {
+            TestQueues::accept(TestQueues::Pdf);
+            TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), failing});
+        }
+    } removal{failing};
+    if (stop == u"failed") {
+        // A printer that fails the job of order 2 only.
+        QVERIFY(TestQueues::makeFailing(failing, QString(), QStringLiteral("paper jam"),
+                                        qEnvironmentVariable("VQPO_CUPS_DIR"), TestQueues::Fails::Titled,
+                                        QStringLiteral("淘宝:2")));
+        queue = failing;
+    }
+    writeSetting(QStringLiteral("Print_kd_default.dat"), queue);
+    QVERIFY(OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0")));
+    auto f = showWindow(3);
+    QVERIFY(f);
+    OrderList *list = f->orders();
+    for (int i = 0; i < 3; ++i)
+        TestUi::clickAtPlace(list->display().row(i)->Check_select);
+    QCOMPARE(list->state().Select_ids, QStringLiteral("|3|2|1"));
+    PrintRun *run = f->printRun();
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    // The queue refuses jobs once the first waybill is in it (in the first run only).
+    bool rejected = false;
+    if (stop == u"refused") {
+        connect(run, &PrintRun::documentSent, this, [&](int position) {
+            if (position == 1 && !rejected)
+                rejected = TestQueues::reject(TestQueues::Pdf, QStringLiteral("纸张用完，暂停接单"));
+        });
+    }
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown.size(), 1);
+    QVERIFY2(m_case.fx->shown.at(0).contains(QStringLiteral("订单[淘宝:2]没有标记为已打印")),
+             qPrintable(m_case.fx->shown.at(0)));
+    QCOMPARE(booked(), QStringLiteral("3"));
+    QCOMPARE(list->state().Select_ids, QStringLiteral("|2|1"));
+    QVERIFY(ticksShowTheChosen(list));
+
+    // Mended, the next run prints the two ticked orders, once each.
+    TestQueues::accept(TestQueues::Pdf);
+    writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Pdf);
+    QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("0"), QStringLiteral("0")));
+    m_case.fx->shown.clear();
+    ended.clear();
+    const int first = TestQueues::lastJobId();
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    QStringList titles;
+    for (const Cups::Job &j : TestQueues::jobsSince(first))
+        titles << j.title;
+    QCOMPARE(titles, QStringList({QStringLiteral("快递单-淘宝:2"), QStringLiteral("快递单-淘宝:1")}));
+    QCOMPARE(booked(), QStringLiteral("1,2,3"));
+    QCOMPARE(list->state().Select_ids, QString());
+    QVERIFY(ticksShowTheChosen(list));
+}
+
+void TestMainPrint::secondStartIsRefused_data()
+{
+    QTest::addColumn<QString>("when"); // what the run waits on when it is started again
+    QTest::addColumn<int>("again");    // the main menu's item of the second start
+    QTest::newRow("打快递单 while a waybill waits in the queue") << "queue" << 2;
+    QTest::newRow("打发货单 while a waybill waits in the queue") << "queue" << 8;
+    QTest::newRow("打快递单 while a waybill is sent") << "send" << 2;
+    QTest::newRow("打快递单 while the check waits") << "check" << 2;
+}
+
+// Another start of a run while a run runs, or while its check waits, is refused with a word;
+// the running run's orders are printed and booked, each once.
+void TestMainPrint::secondStartIsRefused()
+{
+    QFETCH(QString, when);
+    QFETCH(int, again);
+    TestQueues::OwnScheduler own;
+    QVERIFY2(own.isUp(), "the test's own scheduler did not start");
+    const QString queue = when == u"queue" ? TestQueues::OwnScheduler::Hold : TestQueues::OwnScheduler::Pdf;
+    writeSetting(QStringLiteral("Print_fh_default.dat"), TestQueues::OwnScheduler::Pdf);
+    writeSetting(QStringLiteral("Print_set_fh_default.dat"), QStringLiteral("A5|148|210|8391|11906|0|0|1"));
+    // A check that failed leaves the list narrowed to the courier on view (the filter shows it):
+    // that row's orders are of one courier.
+    std::unique_ptr<Form_Main> f;
+    if (when == u"check") {
+        writeSetting(QStringLiteral("Print_kd_default.dat"), queue);
+        QVERIFY(OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0")));
+        f = showWindow(2);
+    } else {
+        f = twoCouriersOn(queue);
+    }
+    QVERIFY(f);
+    PrintRun *run = f->printRun();
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    const QString busy = kTitle + QStringLiteral("|48|") + PrintRun::busyMessage();
+    bool stopped = false;
+    m_case.fx->answerWith = [&](const ShownMessage &m) {
+        if (when == u"send" && m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成")))
+            stopped = own.stop();
+        return int(MsgBoxAnswer::OK);
+    };
+    if (when == u"check") {
+        // The second start comes while the check's call waits, on the spooler's thread, for the
+        // stopped scheduler (the check then says that the print service does not answer).
+        QVERIFY(own.stop());
+        bool clicked = false;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (!clicked && run->isChecking() && run->spooler().callUnderWay() && own.isStopped()) {
+                clicked = true;
+                QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[again]));
+            }
+        });
+        probe.start(10);
+        QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+        QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 2, TestWait::Ceiling);
+        QVERIFY(clicked);
+        QCOMPARE(m_case.fx->shown,
+                 QStringList({busy, kTitle + QStringLiteral("|48|") + PrintRun::noServiceMessage()}));
+        QVERIFY(!run->isRunning());
+        // Once the service answers again, the next start runs.
+        QVERIFY(own.resume());
+        m_case.fx->shown.clear();
+        QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    } else {
+        if (when == u"queue")
+            QVERIFY(TestQueues::stop(queue));
+        QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+        if (when == u"queue") {
+            QTRY_COMPARE_WITH_TIMEOUT(run->sentJobs().size(), 1, TestWait::Ceiling);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(stopped, TestWait::Ceiling);
+            QTRY_VERIFY_WITH_TIMEOUT(run->spooler().callStalled(), TestWait::Ceiling);
+        }
+        const qsizetype told = m_case.fx->shown.size();
+        QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[again]));
+        QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), told + 1, TestWait::Ceiling);
+        QCOMPARE(m_case.fx->shown.last(), busy);
+        // The running run keeps its view and its list.
+        QCOMPARE(f->currentView(), 1);
+        QVERIFY(run->isRunning());
+        QVERIFY(when == u"queue" ? TestQueues::start(queue) : own.resume());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QCOMPARE(completedTitles(queue), QStringList({QStringLiteral("快递单-淘宝:2"), QStringLiteral("快递单-淘宝:1")}));
+    QCOMPARE(booked(), QStringLiteral("1,2"));
+    QCOMPARE(booked("fh_sign"), QString());
+    QCOMPARE(f->printProgress()->Label_print_state->text(), PrintRun::finishedText(2));
+    // Besides the refusal, only the change of courier was said.
+    QCOMPARE(m_case.fx->shown.count(busy), when == u"check" ? 0 : 1);
+    QCOMPARE(m_case.fx->shown.size(), when == u"check" ? 0 : 2);
+}
+
+// A printer that failed a job keeps its reason (media-jam-error) while it prints the next ones:
+// the next run prints them without a waiting line.
+void TestMainPrint::reasonLeftByAFailedJobIsNoWait()
+{
+    const QString queue = QStringLiteral("VqpoFail-") + TestQueues::programTag();
+    // It prints a job in a second: the run sees each waiting in the queue.
+    QVERIFY(TestQueues::makeFailing(queue, QStringLiteral("media-jam-error"), QStringLiteral("paper jam"),
+                                    qEnvironmentVariable("VQPO_CUPS_DIR"), TestQueues::Fails::Titled,
+                                    QStringLiteral("淘宝:3"), 1));
+    struct Removal
+    {
+        QString queue;
+        ~Removal() { TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}); }
+    } removal{queue};
+    writeSetting(QStringLiteral("Print_kd_default.dat"), queue);
+    QVERIFY(OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0")));
+    auto f = showWindow(3);
+    QVERIFY(f);
+    PrintRun *run = f->printRun();
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown, QStringList{kTitle + QStringLiteral("|48|") +
+                                           PrintRun::jobFailedMessage(QStringLiteral("快递单-淘宝:3"), QStringLiteral("淘宝:3"),
+                                                                      QStringLiteral("打印失败：paper jam（media-jam-error）"))});
+    Cups::Printer printer;
+    QVERIFY(Cups::readPrinter(queue, &printer));
+    QVERIFY2(printer.reasons.contains(QStringLiteral("media-jam-error")), qPrintable(printer.reasons.join(u',')));
+    // The jammed waybill is put right by hand: the next run prints the two others.
+    Database::execute(QStringLiteral("UPDATE order_data SET kd_sign = 1 WHERE id = 3"));
+
+    // The next run: every waiting line it shows is recorded.
+    QStringList waits;
+    connect(f->printProgress(), &PrintProgress::waitTextChanged, this, [&](const QString &text) {
+        if (!text.isEmpty())
+            waits << text;
+    });
+    m_case.fx->shown.clear();
+    ended.clear();
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    QCOMPARE(booked(), QStringLiteral("1,2,3"));
+    QVERIFY2(waits.isEmpty(), qPrintable(waits.join(u'\n')));
+    QVERIFY(Cups::readPrinter(queue, &printer));
+    QVERIFY2(printer.reasons.contains(QStringLiteral("media-jam-error")), qPrintable(printer.reasons.join(u',')));
+}
+
+// A printer named with one long word (as a driver names it: HP_LaserJet_Pro_MFP_M227fdw) and
+// stopped with a long message of its own: the waiting line breaks the name where it must and the panel holds it whole.
+void TestMainPrint::longWaitLineFitsThePanel()
+{
+    // (One word, tagged as every queue of this program.)
+    const QString queue = QStringLiteral("VqpoLaserJetProMFPM227fdwUSBOffice2FSecondFloor-") + TestQueues::programTag();
+    QVERIFY(TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"),
+                                                       QStringLiteral("-v"), QStringLiteral("file:/dev/null")}));
+    struct Removal
+    {
+        QString queue;
+        ~Removal() { TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}); }
+    } removal{queue};
+    QVERIFY(TestQueues::run(QStringLiteral("cupsdisable"),
+                            {QStringLiteral("-r"), QStringLiteral("纸张用完了，请在纸盒里放好A4纸，再按打印机面板上的继续键"), queue}));
+    writeSetting(QStringLiteral("Print_kd_default.dat"), queue);
+    QVERIFY(OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0")));
+    auto f = showWindow(2);
+    QVERIFY(f);
+    // Order marks as long as a marketplace gives them.
+    for (int i = 1; i <= 2; ++i)
+        Database::execute(QStringLiteral("UPDATE order_data SET order_sign = ? WHERE id = ?"),
+                          {QStringLiteral("淘宝:20260301000212345%1").arg(i), i});
+    PrintRun *run = f->printRun();
+    QLabel *wait = f->printProgress()->Label_print_wait;
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    const QString expected = QStringLiteral("等待中：打印机[") + queue +
+                             QStringLiteral("]已停止：纸张用完了，请在纸盒里放好A4纸，再按打印机面板上的继续键（paused）");
+    QTRY_COMPARE_WITH_TIMEOUT(wait->text(), expected, TestWait::Ceiling);
+    QVERIFY(PrintWindowCase::showsWhole(wait));
+    QVERIFY(PrintWindowCase::showsWhole(f->printProgress()->Label_print_state));
+    // The panel stays inside the window.
+    QVERIFY(f->rect().contains(f->printProgress()->geometry()));
+    QVERIFY(run->isRunning());
+    // The run ends with its waybill cancelled.
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    TestQueues::clear(queue);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+}
+
+// The queue is gone when an order's waybill is sent: the seller reads that the print service did
+// not take it, in the program's words; the service's own words go to ERR.TXT.
+void TestMainPrint::refusalIsToldInTheProgramsWords()
+{
+    const QString queue = QStringLiteral("VqpoGone-") + TestQueues::programTag();
+    QVERIFY(TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"),
+                                                       QStringLiteral("-v"), QStringLiteral("file:/dev/null")}));
+    struct Removal
+    {
+        QString queue;
+        ~Removal() { TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}); }
+    } removal{queue};
+    auto f = twoCouriersOn(queue);
+    QVERIFY(f);
+    // The queue goes while the change of courier is asked for, before order 1 is sent.
+    m_case.fx->answerWith = [&](const ShownMessage &m) {
+        if (m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成")))
+            TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+        return int(MsgBoxAnswer::OK);
+    };
+    QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown.size(), 2);
+    QCOMPARE(m_case.fx->shown.at(1),
+             kTitle + QStringLiteral("|48|") +
+                 PrintRun::jobFailedMessage(QStringLiteral("快递单-淘宝:1"), QStringLiteral("淘宝:1"),
+                                            PrintRun::sendFailedText(PrintRun::refusedText())));
+    QCOMPARE(booked(), QStringLiteral("2"));
+    const QString log = TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT")));
+    // The scheduler's answer (IPP client-error-not-found) with its words.
+    const qsizetype at = log.indexOf(QStringLiteral("|170pp|1030|打印任务发送失败："));
+    QVERIFY2(at >= 0, qPrintable(log));
+    QVERIFY2(!log.mid(at).section(u'：', 1).section(u'\r', 0, 0).trimmed().isEmpty(), qPrintable(log));
+    QVERIFY(SentJobs::read().isEmpty());
 }
 
 QTEST_MAIN(TestMainPrint)

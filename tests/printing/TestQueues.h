@@ -163,23 +163,45 @@ inline QList<Cups::Job> jobsSince(int after)
     return out;
 }
 
+// Which jobs a device made by makeFailing fails.
+enum class Fails { Every, Titled, None };
+
 // Makes a queue whose device fails every job, as a printer does that reports a jam: the backend
 // says `message` (the queue's printer-state-message; "" for none) and the state reason `reason`
-// ("" for none), then fails, and the scheduler aborts the job. Its backend `vqpofail` is added to
-// the scheduler's folder (test.sh's, or another's given as `cupsDir`).
+// ("" for none), then fails, and the scheduler aborts the job. With Fails::Titled it fails only
+// the jobs whose title holds `title` (saying nothing for the others, which it prints); with
+// Fails::None it prints every job and still reports the reason and the message. A job it prints
+// takes `printSeconds`. Its backend
+// `vqpofail` is added to the scheduler's folder (test.sh's, or another's given as `cupsDir`).
 inline bool makeFailing(const QString &queue, const QString &reason, const QString &message,
-                        const QString &cupsDir = qEnvironmentVariable("VQPO_CUPS_DIR"))
+                        const QString &cupsDir = qEnvironmentVariable("VQPO_CUPS_DIR"), Fails fails = Fails::Every,
+                        const QString &title = QString(), int printSeconds = 0)
 {
     static const QByteArray backend = "#!/bin/sh\n"
-                                      "# vqpofail:/<reason>/<message, _ for a blank>, - for none: fails every job.\n"
+                                      "# vqpofail:/<reason>/<message, _ for a blank>[/<fails>[/<seconds>]], - for none:\n"
+                                      "# says the reason and the message, then fails every job (fails empty or -), the\n"
+                                      "# jobs whose title holds <fails> (hex of its UTF-8), or none (fails =); a job it\n"
+                                      "# prints takes <seconds>.\n"
                                       "[ $# -eq 0 ] && exit 0\n"
                                       "cat >/dev/null 2>&1 <\"${6:-/dev/null}\"\n"
                                       "path=${DEVICE_URI#vqpofail:/}\n"
                                       "reason=${path%%/*}\n"
-                                      "message=$(printf '%s' \"${path#*/}\" | tr _ ' ')\n"
+                                      "rest=${path#*/}\n"
+                                      "message=$(printf '%s' \"${rest%%/*}\" | tr _ ' ')\n"
+                                      "fails=-\n"
+                                      "delay=0\n"
+                                      "case $rest in */*) fails=${rest#*/} ;; esac\n"
+                                      "case $fails in */*) delay=${fails#*/}; fails=${fails%%/*} ;; esac\n"
+                                      "fail=1\n"
+                                      "if [ \"$fails\" = = ]; then fail=0\n"
+                                      "elif [ \"$fails\" != - ]; then\n"
+                                      "  title=$(printf '%s' \"$3\" | od -An -tx1 | tr -d ' \\n')\n"
+                                      "  case $title in *\"$fails\"*) ;; *) sleep \"$delay\"; exit 0 ;; esac\n"
+                                      "fi\n"
                                       "[ \"$reason\" = - ] || echo \"STATE: +$reason\" >&2\n"
                                       "[ \"$message\" = - ] || echo \"ERROR: $message\" >&2\n"
-                                      "exit 1\n";
+                                      "[ \"$fail\" = 0 ] && sleep \"$delay\"\n"
+                                      "exit $fail\n";
     if (cupsDir.isEmpty())
         return false;
     // Written whole under its name (programs side by side write the same file), mode 0700: the
@@ -189,9 +211,15 @@ inline bool makeFailing(const QString &queue, const QString &reason, const QStri
     if (!f.open(QIODevice::WriteOnly) || f.write(backend) != backend.size() ||
         !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) || !f.commit())
         return false;
-    const QString uri = QStringLiteral("vqpofail:/%1/%2")
-                            .arg(reason.isEmpty() ? QStringLiteral("-") : reason,
-                                 message.isEmpty() ? QStringLiteral("-") : QString(message).replace(u' ', u'_'));
+    QString uri = QStringLiteral("vqpofail:/%1/%2")
+                      .arg(reason.isEmpty() ? QStringLiteral("-") : reason,
+                           message.isEmpty() ? QStringLiteral("-") : QString(message).replace(u' ', u'_'));
+    if (fails == Fails::None)
+        uri += QStringLiteral("/=");
+    else if (fails == Fails::Titled)
+        uri += u'/' + QString::fromLatin1(title.toUtf8().toHex());
+    if (fails != Fails::Every && printSeconds > 0)
+        uri += u'/' + QString::number(printSeconds);
     return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), uri,
                                            QStringLiteral("-o"), QStringLiteral("printer-error-policy=abort-job")});
 }
@@ -202,7 +230,8 @@ inline bool makeFailing(const QString &queue, const QString &reason, const QStri
 // asked or after a minute at most, and lets it go on and ends it when the test ends, even when
 // the test dies (the shell then reads the end of its input). While the object lives the calls of
 // this program go to it (CUPS_SERVER for the threads started from now on, and this thread's
-// server); its queues are VqpoPdf, VqpoPdf2 and VqpoHold, as on test.sh's scheduler.
+// server); its queues are VqpoPdf, VqpoPdf2 and VqpoHold, as on test.sh's scheduler. The shell can
+// also stop and continue it in a loop of its own (a scheduler that hangs now and then).
 class OwnScheduler
 {
 public:
@@ -212,7 +241,21 @@ public:
             "BUILD_DIR=$1; . \"$2\" >&2\n"
             "[ -n \"${VQPO_CUPSD_PID:-}\" ] && [ -n \"${CUPS_SERVER:-}\" ] || exit 1\n"
             "printf '%s\\n%s\\n%s\\n' \"$VQPO_CUPSD_PID\" \"$CUPS_SERVER\" \"$VQPO_CUPS_DIR\"\n"
+            "loop=\n"
+            "unloop() { [ -n \"$loop\" ] && kill \"$loop\" && wait \"$loop\"; loop=; kill -CONT \"$VQPO_CUPSD_PID\"; }\n"
             "while read -r line; do\n"
+            "  case $line in loop\\ *)\n"
+            "    set -- $line\n"
+            "    (\n"
+            "      seconds() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }\n"
+            "      while :; do\n"
+            "        kill -STOP \"$VQPO_CUPSD_PID\"; sleep \"$(seconds \"$2\")\"\n"
+            "        kill -CONT \"$VQPO_CUPSD_PID\"; sleep \"$(seconds $(($3 + RANDOM % ($4 - $3 + 1))))\"\n"
+            "      done\n"
+            "    ) &\n"
+            "    loop=$!; echo looping; continue ;;\n"
+            "  esac\n"
+            "  if [ \"$line\" = unloop ]; then unloop; echo unlooped; continue; fi\n"
             "  if [ \"$line\" = end ]; then\n"
             "    kill -KILL \"$VQPO_CUPSD_PID\"; wait \"$VQPO_CUPSD_PID\"; echo ended; continue\n"
             "  fi\n"
@@ -221,6 +264,7 @@ public:
             "  read -r -t 60 _\n"
             "  kill -CONT \"$VQPO_CUPSD_PID\"; echo resumed\n"
             "done\n"
+            "unloop\n"
             "kill -CONT \"$VQPO_CUPSD_PID\"\n"
             "vqpo_cups_stop\n";
         if (!m_build.isValid())
@@ -275,6 +319,19 @@ public:
     {
         m_shell.write("\n");
         return readLine() == u"resumed";
+    }
+    // Stops the scheduler for `stopMs`, lets it go on for `minRunMs` to `maxRunMs` (at random),
+    // and so on until unloop(); true once the loop runs.
+    bool loop(int stopMs, int minRunMs, int maxRunMs)
+    {
+        m_shell.write(QStringLiteral("loop %1 %2 %3\n").arg(stopMs).arg(minRunMs).arg(maxRunMs).toLatin1());
+        return readLine() == u"looping";
+    }
+    // Ends the loop and lets the scheduler go on.
+    bool unloop()
+    {
+        m_shell.write("unloop\n");
+        return readLine() == u"unlooped";
     }
     // Kills the scheduler, as a crash does: from then on no call reaches it.
     bool end()

@@ -7,7 +7,10 @@
 #include "support/TestFolder.h"
 #include "waybill/Scrambler.h"
 
+#include <QDateTime>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <functional>
 
 using Cups::JobState;
@@ -36,6 +39,7 @@ private slots:
     void sentJobCompletes();
     void defaultPrinter();
     void callsEndWhileTheSchedulerIsStopped();
+    void deliveryWaitsForALateAnswer();
 };
 
 void TstCups::initTestCase()
@@ -370,6 +374,81 @@ void TstCups::callsEndWhileTheSchedulerIsStopped()
         QVERIFY2(!call(), name);
         QVERIFY2(Cups::lastCallUnanswered(), name);
     }
+}
+
+// A document sent while the scheduler is stopped: the delivery waits past the time-out (and says
+// so), and the scheduler's answer, once it goes on, is the job's id; the job is found by its
+// name, this user and the time of the send. A sender that gives up leaves a request the scheduler
+// may still take, once; a scheduler that is gone is not reached.
+void TstCups::deliveryWaitsForALateAnswer()
+{
+    if (!TestQueues::available())
+        QSKIP("the private CUPS scheduler of test.sh is not running");
+    TestQueues::OwnScheduler own;
+    QVERIFY2(own.isUp(), "the test's own scheduler did not start");
+    const QString queue = TestQueues::OwnScheduler::Hold;
+    QVERIFY(TestQueues::stop(queue));
+    const QByteArray pdf = "%PDF-1.4\n";
+    // Sent on a thread of its own, as the print run's spooler thread sends.
+    auto deliver = [&](const QString &title, std::atomic_bool &goOn, std::atomic_bool &stalled, Cups::Delivery &out) {
+        return QThread::create([&, title] {
+            Cups::setTimeout(500);
+            out = Cups::deliverPdf(queue, title, pdf, {}, [&] { return goOn.load(); }, [&] { stalled = true; });
+        });
+    };
+    const qint64 since = QDateTime::currentSecsSinceEpoch();
+
+    QVERIFY(own.stop());
+    std::atomic_bool goOn = true;
+    std::atomic_bool stalled = false;
+    Cups::Delivery late;
+    std::unique_ptr<QThread> sender(deliver(QStringLiteral("快递单-L1"), goOn, stalled, late));
+    sender->start();
+    QVERIFY(QTest::qWaitFor([&] { return stalled.load(); }, TestWait::Ceiling));
+    QVERIFY2(own.isStopped(), "the delivery said it waited only once the scheduler went on");
+    QVERIFY(sender->isRunning());
+    QVERIFY(own.resume());
+    QVERIFY(sender->wait(TestWait::Ceiling));
+    QCOMPARE(late.result, Cups::Delivery::Queued);
+    Cups::Job job;
+    QVERIFY(Cups::jobById(late.id, &job));
+    QCOMPARE(job.title, QStringLiteral("快递单-L1"));
+    QVERIFY(job.created >= since);
+
+    QList<Cups::Job> found;
+    QVERIFY(Cups::findJobs(queue, QStringLiteral("快递单-L1"), since, &found));
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().id, late.id);
+    QVERIFY(Cups::findJobs(queue, QStringLiteral("快递单-L1"), QDateTime::currentSecsSinceEpoch() + 3600, &found));
+    QVERIFY(found.isEmpty());
+    QVERIFY(Cups::findJobs(queue, QStringLiteral("快递单-L9"), since, &found));
+    QVERIFY(found.isEmpty());
+
+    // The sender gives up while the scheduler is stopped: the request went out, and the scheduler
+    // may still make its job once it goes on (or drop the request of a connection that went):
+    // never more than one.
+    QVERIFY(own.stop());
+    stalled = false;
+    Cups::Delivery given;
+    sender.reset(deliver(QStringLiteral("快递单-L2"), goOn, stalled, given));
+    sender->start();
+    QVERIFY(QTest::qWaitFor([&] { return stalled.load(); }, TestWait::Ceiling));
+    goOn = false;
+    QVERIFY(sender->wait(TestWait::Ceiling));
+    QCOMPARE(given.result, Cups::Delivery::Abandoned);
+    QVERIFY(own.isStopped());
+    QVERIFY(own.resume());
+    QVERIFY(Cups::findJobs(queue, QStringLiteral("快递单-L2"), since, &found));
+    QVERIFY(found.size() <= 1);
+
+    // A scheduler that is gone: nothing reaches it.
+    QVERIFY(own.end());
+    goOn = true;
+    Cups::Delivery gone;
+    sender.reset(deliver(QStringLiteral("快递单-L3"), goOn, stalled, gone));
+    sender->start();
+    QVERIFY(sender->wait(TestWait::Ceiling));
+    QCOMPARE(gone.result, Cups::Delivery::Unreached);
 }
 
 QTEST_GUILESS_MAIN(TstCups)

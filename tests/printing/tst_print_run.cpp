@@ -226,6 +226,7 @@ private slots:
 
     void waybillRunOf25();
     void copiesAndCourierChange();
+    void copiesOfNoneDuringARunBookNothing();
     void heldJobWaitsAndBooksNothing();
     void cancelledJobStopsTheRun();
     void unreadableQueueKeepsWaiting();
@@ -368,6 +369,29 @@ void TstPrintRun::copiesAndCourierChange()
     QVERIFY(m_main->messages.at(0).startsWith(QStringLiteral("请将快递单打印纸更换成[青禾快运(1)]，更换完成后再按[确定]！")));
     QCOMPARE(m_main->list->filterBar()->Combo_kdgs->currentText(), QStringLiteral("青禾快运(1)"));
     QCOMPARE(printed(), 3);
+}
+
+// The copies set to 0 while a run prints (the menu's box, typed meanwhile): the waybills drawn
+// from then on fail as a run-time error does, nothing is sent for them and nothing is booked.
+void TstPrintRun::copiesOfNoneDuringARunBookNothing()
+{
+    addOrders(3);
+    usePrinter(TestQueues::Pdf);
+    const int before = TestQueues::lastJobId();
+    connect(m_run.get(), &PrintRun::documentSent, this, [this](int position) {
+        if (position == 1)
+            m_main->options.setCopies(QStringLiteral("0"));
+    });
+    m_run->Print_check(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_run->isChecking(), TestWait::Ceiling);
+    QVERIFY(waitForEnd(*m_run, TestWait::Ceiling));
+    QStringList titles;
+    for (const Cups::Job &j : TestQueues::jobsSince(before))
+        titles << j.title;
+    QCOMPARE(titles, QStringList{QStringLiteral("快递单-淘宝:3")});
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT group_concat(id) FROM order_data WHERE kd_sign = 1")).toString(),
+             QStringLiteral("3"));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_print = 1")).toInt(), 1);
 }
 
 void TstPrintRun::heldJobWaitsAndBooksNothing()

@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <utility>
 
 namespace {
@@ -93,6 +94,14 @@ Form_PrintSet::Form_PrintSet(MainShell &shell, PrintSetHost &host, PrintOptions 
     setObjectName(QStringLiteral("Form_PrintSet"));
     setWindowTitle(QStringLiteral("Velto打单-打印机设置"));
     m_spooler = new SpoolerThread(QueueReader::TimeoutMs, this);
+    // While the print service does not answer, the open dialog asks it again now and then.
+    m_askAgain = new QTimer(this);
+    m_askAgain->setSingleShot(true);
+    m_askAgain->setInterval(500);
+    connect(m_askAgain, &QTimer::timeout, this, [this] {
+        if (isVisible() && !m_printersRead)
+            readPrinters();
+    });
     build();
     DialogPlace::attach(this);
     connect(&m_options, &PrintOptions::waybillPrinterChanged, Print_kd_Default_Text, &QLabel::setText);
@@ -349,6 +358,18 @@ void Form_PrintSet::readPrinters()
 void Form_PrintSet::printersAnswered(const QStringList &names, const QString &defaultPrinter, bool answered)
 {
     m_printersAsked = false;
+    const QString noAnswer =
+        PrintRun::noAnswerText() + QStringLiteral("！") + kCrLf + QStringLiteral("请检查打印服务后再来设置！");
+    if (!answered) {
+        // The seller is told once per opening (the save's own words when a save waits); the lists
+        // fill as soon as the service answers.
+        if (isVisible() && std::exchange(m_tellNoAnswer, false) && !m_saveWhenRead)
+            refusal(noAnswer, kTitle);
+        if (isVisible())
+            m_askAgain->start();
+    } else {
+        m_tellNoAnswer = false;
+    }
     if (answered) {
         m_printers = names;
         m_defaultPrinter = defaultPrinter;
@@ -359,11 +380,11 @@ void Form_PrintSet::printersAnswered(const QStringList &names, const QString &de
         showPrinterLists();
     }
     if (std::exchange(m_saveWhenRead, false)) {
+        m_tellNoAnswer = false;
         if (answered)
             Print_set_save_Command_Click();
         else
-            refusal(PrintRun::noAnswerText() + QStringLiteral("！") + kCrLf + QStringLiteral("请检查打印服务后再来设置！"),
-                    kTitle);
+            refusal(noAnswer, kTitle);
     }
 }
 
@@ -445,9 +466,18 @@ void Form_PrintSet::setKdListText(const QString &text)
 
 // ---- opening and closing --------------------------------------------------------------------
 
+void Form_PrintSet::tellWhenUnanswered()
+{
+    if (m_printersRead)
+        return;
+    m_tellNoAnswer = true;
+    readPrinters();
+}
+
 void Form_PrintSet::open()
 {
     ensureLoaded();
+    tellWhenUnanswered();
     show();
     raise();
     activateWindow();
@@ -457,6 +487,7 @@ void Form_PrintSet::open()
 void Form_PrintSet::openOnPage(bool waybillPage)
 {
     ensureLoaded();
+    tellWhenUnanswered();
     show();
     raise();
     m_shell.hideMainWindow();
@@ -474,6 +505,7 @@ void Form_PrintSet::openOnPage(bool waybillPage)
 void Form_PrintSet::fh()
 {
     ensureLoaded();
+    tellWhenUnanswered();
     show();
     raise();
     Command_fh_qh_Click();
@@ -638,6 +670,7 @@ void Form_PrintSet::offsetBoxChanged(QLineEdit *b)
 
 void Form_PrintSet::Print_Sx_Click(int index)
 {
+    m_tellNoAnswer = true;
     if (index == 0)
         quietTrap([&] { Load_kd_set(); });
     else

@@ -16,6 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class SpoolerThread;
 struct WriteFailure;
 
@@ -27,7 +28,8 @@ struct WriteFailure;
 // and its offsets, in twips (`Print_DJ_Text`, `Print_BJ_Text`, hidden) and in millimetres; a
 // change made elsewhere (the offset adjustment) shows here too. The printers and the default
 // printer are read off the window's thread, and the lists show them once the print service has
-// answered; a printer picked becomes the default there too. `ensureLoaded()` loads the
+// answered (a dialog opened while it does not answer says so, and asks again until it does); a
+// printer picked becomes the default there too. `ensureLoaded()` loads the
 // dialog (hidden) on first use and again after the close box unloaded it; the close box also
 // has the options read from the files again at their next use.
 class Form_PrintSet : public QWidget
@@ -75,6 +77,8 @@ public:
     // Whether the lists show the printers the print service named since the dialog was loaded
     // (false while it has not answered).
     bool printersRead() const { return m_printersRead; }
+    // The thread of the dialog's calls of the print service.
+    SpoolerThread &spooler() { return *m_spooler; }
 
     // Opened by the settings menu: shown on the page that was shown last.
     void open();
@@ -126,6 +130,9 @@ private:
     void printersAnswered(const QStringList &names, const QString &defaultPrinter, bool answered);
     // The lists of printers as last read, each keeping the name it shows.
     void showPrinterLists();
+    // An opening (or 【刷新】) asks the print service for its printers once more when they were not
+    // read, and tells the seller when it does not answer.
+    void tellWhenUnanswered();
     // Makes the picked printer the default, off the window's thread; a failure shows its message.
     void makeDefault(const QString &name);
     void refusal(const QString &text, const QString &title);
@@ -143,6 +150,8 @@ private:
     bool m_printersRead = false; // it has answered since the dialog was loaded
     bool m_printersAsked = false; // a read is under way
     bool m_saveWhenRead = false;  // the waybill page's save waits for the default printer
+    bool m_tellNoAnswer = false;  // an opening waits to hear whether the print service answers
+    QTimer *m_askAgain = nullptr; // asks the print service again while it does not answer
     bool m_checking = false;
     bool m_writing = false;
     QString m_kdListText;

@@ -28,6 +28,9 @@ bool PrintRun::printNote(int row)
     const int offL = Vb::CInt(Vb::CDbl(fields.at(5)) * 56.6);
     const int offT = Vb::CInt(Vb::CDbl(fields.at(6)) * 56.6);
     const int copies = Vb::CInt(fields.at(7));
+    // The paper the check took holds 1 to 8 copies; anything else prints nothing and books nothing.
+    if (copies < 1)
+        throw VbError::typeMismatch();
 
     NoteSlot *slot = m_host.noteSlot(row);
     if (!slot)

@@ -6,12 +6,75 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr int kLine = 240;   // one line of text, twips
 constexpr int kBorder = 15;  // above the first and below the last line
 constexpr int kInset = 60;   // left and right of the texts
+
+// A text line of the panel. A printer's or a job's name may be one long word without a place to
+// wrap at (HP_LaserJet_Pro_MFP_M227fdw): it wraps inside such a word rather than run past the
+// panel and be cut.
+class PanelLine : public QLabel
+{
+public:
+    PanelLine(QWidget *parent, const QString &name)
+        : QLabel(parent)
+    {
+        setObjectName(name);
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+    }
+
+    int heightForWidth(int width) const override
+    {
+        QTextLayout layout;
+        return static_cast<int>(std::ceil(layOut(layout, width)));
+    }
+    QSize sizeHint() const override
+    {
+        QTextLayout layout;
+        const qreal height = layOut(layout, std::numeric_limits<int>::max() / 4);
+        return QSize(static_cast<int>(std::ceil(layout.maximumWidth())), static_cast<int>(std::ceil(height)));
+    }
+    QSize minimumSizeHint() const override { return QSize(0, heightForWidth(width())); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(foregroundRole()));
+        QTextLayout layout;
+        layOut(layout, contentsRect().width());
+        layout.draw(&p, contentsRect().topLeft());
+    }
+
+private:
+    // The text laid out at a width, at word boundaries where it can be and anywhere where it
+    // cannot; its height.
+    qreal layOut(QTextLayout &layout, int width) const
+    {
+        layout.setText(text());
+        layout.setFont(font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, width));
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return y;
+    }
+};
 
 } // namespace
 
@@ -28,10 +91,8 @@ PrintProgress::PrintProgress(QWidget *window)
     Shape_BAR->setObjectName(QStringLiteral("Shape_BAR"));
     Shape_BAR->setStyleSheet(QStringLiteral("background: #dbf6cc;"));
     Twips::setGeometry(Shape_BAR, 0, 0, 0, kLine + 2 * kBorder);
-    Label_print_state = makeLabel(this, QStringLiteral("Label_print_state"), QString());
-    Label_print_state->setWordWrap(true);
-    Label_print_wait = makeLabel(this, QStringLiteral("Label_print_wait"), QString());
-    Label_print_wait->setWordWrap(true);
+    Label_print_state = new PanelLine(this, QStringLiteral("Label_print_state"));
+    Label_print_wait = new PanelLine(this, QStringLiteral("Label_print_wait"));
     Label_print_wait->setStyleSheet(QStringLiteral("color: #c00000;"));
     Label_print_wait->hide();
     fitTexts();
@@ -61,9 +122,12 @@ void PrintProgress::setWaitText(const QString &text)
 {
     if (Label_print_wait->text() == text && Label_print_wait->isHidden() == text.isEmpty())
         return;
+    const bool changed = Label_print_wait->text() != text;
     Label_print_wait->setText(text);
     Label_print_wait->setVisible(!text.isEmpty());
     fitTexts();
+    if (changed)
+        emit waitTextChanged(text);
 }
 
 void PrintProgress::resizeEvent(QResizeEvent *event)

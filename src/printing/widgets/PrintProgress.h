@@ -25,6 +25,10 @@ public:
     // "" hides the waiting line.
     void setWaitText(const QString &text);
 
+signals:
+    // The waiting line changed ("": it went).
+    void waitTextChanged(const QString &text);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -9,6 +9,9 @@
 #include "common/Vb.h"
 #include "common/VbError.h"
 #include "common/VbTimer.h"
+#include "common/WholeFile.h"
+#include "orders/IdList.h"
+#include "orders/ListCondition.h"
 #include "orders/ListState.h"
 #include "orders/OrderListAccess.h"
 #include "printing/CheckPrinter.h"
@@ -26,8 +29,11 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QDateTime>
 #include <QLineEdit>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -77,6 +83,9 @@ PrintRun::PrintRun(MainShell &shell, PrintingHost &host, PrintOptions &options, 
     m_watch = new QTimer(this);
     m_watch->setSingleShot(true);
     connect(m_watch, &QTimer::timeout, this, &PrintRun::watchTick);
+    m_sendWatch = new QTimer(this);
+    m_sendWatch->setInterval(kPollMs);
+    connect(m_sendWatch, &QTimer::timeout, this, &PrintRun::sendWatchTick);
     m_reader = new QueueReader(this);
     connect(m_reader, &QueueReader::answered, this, &PrintRun::queueAnswered);
     // A document drawn waits until its order is drawn whole; then they go to the queue together.
@@ -95,7 +104,20 @@ SpoolerThread &PrintRun::spooler()
 
 bool PrintRun::isRunning() const
 {
-    return Timer_PrintStatus->Interval() != 0 || m_sending;
+    return m_running || m_sending;
+}
+
+QString PrintRun::busyMessage()
+{
+    return QStringLiteral("正在打单，请等这一次打单结束后再打！");
+}
+
+bool PrintRun::refuseWhileBusy()
+{
+    if (!isRunning() && !m_checking)
+        return false;
+    m_shell.msgBox(busyMessage(), MsgBoxStyle::Exclamation, kRunTitle);
+    return true;
 }
 
 PrintedDocument PrintRun::lastDocument() const
@@ -142,6 +164,23 @@ QString PrintRun::noAnswerWaitText()
     return QStringLiteral("等待中：") + noAnswerText();
 }
 
+QString PrintRun::unreadableMessage(const QString &job, const QString &orderSign)
+{
+    return QStringLiteral("打印任务[") + job + QStringLiteral("]的结果读不到！") + kRunCrLf + QStringLiteral("订单[") +
+           orderSign + QStringLiteral("]没有标记为已打印，请看一看它打印出来没有。");
+}
+
+QString PrintRun::stillPrintingMessage(const QString &job, const QString &orderSign)
+{
+    return QStringLiteral("打印任务[") + job + QStringLiteral("]还没有打印完！") + kRunCrLf + QStringLiteral("订单[") +
+           orderSign + QStringLiteral("]没有标记为已打印，请等它打印完（或取消它）后再打单！");
+}
+
+QString PrintRun::refusedText()
+{
+    return QStringLiteral("打印服务没有接收");
+}
+
 QString PrintRun::sendFailedText(const QString &reason)
 {
     return QStringLiteral("没有送进打印机队列：") + reason;
@@ -185,7 +224,153 @@ PrintRun::SpoolerReading PrintRun::readSpooler(const SpoolerQuestion &question)
     if (r.status != PrinterStatus::Retrieved && Cups::lastCallUnanswered())
         return r;
     r.answered = SpoolerReading::Queue;
+    r.sentStates = readSentStates(question.sent);
     return r;
+}
+
+QList<SentState> PrintRun::readSentStates(const QList<SentDocument> &sent)
+{
+    QList<SentState> states;
+    for (const SentDocument &d : sent)
+        states << SentJobs::stateOf(d);
+    return states;
+}
+
+QList<SentDocument> &PrintRun::unbooked()
+{
+    if (!m_unbookedRead) {
+        m_unbookedRead = true;
+        m_unbooked = SentJobs::read();
+    }
+    return m_unbooked;
+}
+
+void PrintRun::keepUnbooked()
+{
+    // A full disk keeps the old note (or none): the run goes on with the note it holds, and only a
+    // run cut short by the program's end leaves an order printed and unbooked, as it did without
+    // the note.
+    WriteFailure why;
+    if (!SentJobs::write(unbooked(), &why))
+        Err_Log(QStringLiteral("171"), why.diskFull() ? 61 : 75, why.description + QLatin1Char(' ') + why.path);
+}
+
+void PrintRun::forgetSend(const SentDocument &sent)
+{
+    QList<SentDocument> &all = unbooked();
+    all.removeIf([&](const SentDocument &d) { return d.sameSend(sent); });
+}
+
+void PrintRun::settleSentAtStart()
+{
+    const QList<SentDocument> sent = unbooked();
+    if (sent.isEmpty())
+        return;
+    m_reader->spooler().call(
+        this, [sent] { return readSentStates(sent); },
+        [this, sent](const QList<SentState> &states) { applySentStates(sent, states, 0); });
+}
+
+bool PrintRun::applySentStates(const QList<SentDocument> &asked, const QList<SentState> &states, int kind)
+{
+    const bool check = kind == 2 || kind == 8;
+    const QString runKind = kind == 2 ? PrintKind::Waybill : PrintKind::DeliveryNote;
+    QStringList told;       // whose end cannot be read: told, and forgotten
+    QStringList printing;   // of the run's kind, still printing: the run waits for them
+    QString notBooked;      // printed, but the booking failed
+    bool diskFull = false;
+    QList<qint64> booked;
+    bool changed = false;
+    for (qsizetype i = 0; i < asked.size() && i < states.size(); ++i) {
+        const SentDocument &d = asked.at(i);
+        // Settled meanwhile (by the start's look, or a check before this one).
+        const auto kept = std::find_if(unbooked().cbegin(), unbooked().cend(),
+                                       [&](const SentDocument &k) { return k.sameSend(d); });
+        if (kept == unbooked().cend())
+            continue;
+        switch (states.at(i).state) {
+        case SentState::Printed:
+            try {
+                Print_Sign_Tj(d.printed());
+                booked << d.orderId;
+                forgetSend(d);
+                changed = true;
+            } catch (const VbError &e) {
+                Err_Log(QStringLiteral("169"), e.number(), e.description());
+                diskFull = diskFull || DbError::isDiskFull(e);
+                if (notBooked.isEmpty())
+                    notBooked = notBookedMessage(d.job, d.orderSign) + kRunCrLf + (DbError::isDiskFull(e) ? QString() : e.description());
+            }
+            break;
+        case SentState::NotPrinted:
+            forgetSend(d);
+            changed = true;
+            break;
+        case SentState::Unreadable:
+            told << unreadableMessage(d.job, d.orderSign);
+            forgetSend(d);
+            changed = true;
+            break;
+        case SentState::NotFound:
+            // The start's look leaves it: a service that was held may still make its job. The
+            // check before a run takes it as never sent.
+            if (check) {
+                forgetSend(d);
+                changed = true;
+            }
+            break;
+        case SentState::Going:
+            if (check && d.kind == runKind)
+                printing << stillPrintingMessage(d.job, d.orderSign);
+            break;
+        case SentState::Unanswered:
+            break;
+        }
+    }
+    if (changed)
+        keepUnbooked();
+    if (!booked.isEmpty()) {
+        unchoose(booked);
+        quietTrap([&] { m_host.orders().refreshMarks(); });
+    }
+    if (!told.isEmpty())
+        m_shell.msgBox(told.join(kRunCrLf), MsgBoxStyle::Exclamation, kRunTitle);
+    if (!notBooked.isEmpty()) {
+        if (diskFull)
+            DbError::tellDiskFull(notBooked);
+        else
+            m_shell.msgBox(notBooked, MsgBoxStyle::Exclamation, kRunTitle);
+        return false;
+    }
+    if (!printing.isEmpty()) {
+        m_shell.msgBox(printing.join(kRunCrLf), MsgBoxStyle::Exclamation, kRunTitle);
+        return false;
+    }
+    // The run's list was drawn before these were booked: it is drawn again without them, narrowed
+    // as it was (the filter is not run again).
+    if (check && !booked.isEmpty()) {
+        ListState &state = m_host.orders().state();
+        if (!state.Select_ids.isEmpty()) {
+            state.List_where = ListCondition::chosenOrders(state.Select_ids);
+        } else {
+            const QString term = kind == 2 ? QStringLiteral("kd_sign = 0") : QStringLiteral("fh_sign = 0");
+            if (!state.List_where.mentions(term))
+                state.List_where.add(term);
+        }
+        quietTrap([&] { m_host.orders().Order_ReQuery(); });
+    }
+    return true;
+}
+
+void PrintRun::unchoose(const QList<qint64> &orders)
+{
+    OrderListAccess &list = m_host.orders();
+    QString &chosen = list.state().Select_ids;
+    const QString before = chosen;
+    for (qint64 id : orders)
+        chosen = IdList::remove(chosen, id);
+    if (chosen != before)
+        quietTrap([&] { list.showTicks(); });
 }
 
 QString PrintRun::noServiceMessage()
@@ -195,11 +380,14 @@ QString PrintRun::noServiceMessage()
 
 void PrintRun::Print_check(int kind)
 {
-    // A check under way: a second click waits for it.
-    if (m_checking)
+    // A run under way, or its check: another start would drop the answers the run waits for.
+    if (refuseWhileBusy())
         return;
+    // From here another start is refused (the view switch waits a moment for the window).
+    m_checking = true;
     SpoolerQuestion q;
-    trap("120", [&] {
+    q.sent = unbooked();
+    const bool asked = trap("120", [&] {
         m_host.hideHelpTip();
         m_shell.switchView(kind == 2 ? 1 : 2);
         // What the check needs of the spooler is read off the window's thread first; the files
@@ -212,20 +400,28 @@ void PrintRun::Print_check(int kind)
         const QString noteFile = ProgramFolder::file(kRunFhPrinterFile);
         if (q.notes && QFile::exists(noteFile))
             q.notePrinter = Vb::Trim(TextFile::readFirstLine(noteFile));
-        m_checking = true;
     });
-    if (!m_checking)
+    if (!asked) {
+        m_checking = false;
         return;
+    }
     m_reader->spooler().call(
         this, [q] { return readSpooler(q); },
         [this, kind](const SpoolerReading &reading) {
-            m_checking = false;
+            // Still refusing another start while the check acts (its list drawn again waits a
+            // moment for the window).
             checkWith(kind, reading);
+            m_checking = false;
         });
 }
 
 void PrintRun::checkWith(int kind, const SpoolerReading &spooler)
 {
+    // Documents an earlier run sent and did not book: booked when they printed, before anything
+    // is printed again.
+    if (spooler.answered >= SpoolerReading::Queue && !spooler.question.sent.isEmpty() &&
+        !applySentStates(spooler.question.sent, spooler.sentStates, kind))
+        return;
     bool started = false;
     trap("120", [&] {
         const int view = m_shell.viewTop();
@@ -356,8 +552,7 @@ void PrintRun::checkWith(int kind, const SpoolerReading &spooler)
         // The copies and the vertical scale are read for every waybill: refuse a run they would
         // break in the middle.
         if (kind == 2) {
-            const QString copies = Vb::Trim(m_options.copies());
-            if (!Vb::IsNumeric(copies) || !quietTrap([&] { Vb::CInt(copies); })) {
+            if (!PrintOptions::isCopies(m_options.copies())) {
                 m_shell.msgBox(twoLines("快递单的打印份数只能填数字！", "请改正后再打单！"), MsgBoxStyle::Exclamation,
                                kRunTitle);
                 return;
@@ -420,6 +615,9 @@ void PrintRun::checkWith(int kind, const SpoolerReading &spooler)
         m_target = Print_printer.isEmpty() ? spooler.defaultPrinter : Print_printer;
         ++m_run;
         m_sending = false;
+        m_running = true;
+        m_booked.clear();
+        m_sent = {};
         Timer_PrintStatus->setInterval(kPollMs);
         started = true;
     });
@@ -501,8 +699,19 @@ void PrintRun::Timer_PrintStatus_Timer()
 void PrintRun::queueAnswered(const QueueAnswer &answer)
 {
     // An answer for an earlier run or an earlier document is not used.
-    if (answer.question.run != m_run || answer.question.jobs != m_sentJobs || !isRunning() || m_sending)
+    // (The jobs compared by their ranges: two empty lists are equal however they were made.)
+    const QList<int> &asked = answer.question.jobs;
+    const bool sameJobs = std::equal(asked.cbegin(), asked.cend(), m_sentJobs.cbegin(), m_sentJobs.cend());
+    if (answer.question.run != m_run || !sameJobs || !isRunning() || m_sending)
         return;
+    // Jobs that wait or print: the note keeps their ids, so that a close meanwhile leaves them
+    // to be asked about by id.
+    const bool going = answer.jobsGoing || (answer.queueRead && answer.status == PrinterStatus::Retrieved &&
+                                            answer.jobText != PrinterStatus::NoJobs);
+    if (going && !m_jobsNoted && m_sent.orderId > 0 && !m_sent.jobs.isEmpty()) {
+        m_jobsNoted = true;
+        keepUnbooked();
+    }
     trap("168", [&] {
         if (!answer.queueRead) {
             // The jobs just sent are still going: watched a while longer.
@@ -543,7 +752,9 @@ void PrintRun::queueEmptied()
 {
     Timer_PrintStatus->setInterval(0);
     m_watch->stop();
-    if (m_host.orders().state().Open_mode.isEmpty() && !Print_job.isEmpty() && m_documentWhole) {
+    // Only an order whose documents went to the queue (and there completed) is booked.
+    if (m_host.orders().state().Open_mode.isEmpty() && !Print_job.isEmpty() && m_documentWhole &&
+        !m_sentJobs.isEmpty()) {
         if (!bookLastDocument())
             return;
         updateProgressBar();
@@ -561,6 +772,8 @@ bool PrintRun::bookLastDocument()
     bool diskFull = false;
     try {
         Print_Sign_Tj(lastDocument());
+        m_booked << m_printId;
+        forgetSend(m_sent);
         return true;
     } catch (const VbError &e) {
         Err_Log(QStringLiteral("169"), e.number(), e.description());
@@ -570,15 +783,16 @@ bool PrintRun::bookLastDocument()
         why = QString::fromLocal8Bit(e.what());
         Err_Log(QStringLiteral("169"), -1, why);
     }
+    // It printed: the next start or check books it from the queue once the database takes it.
     const QString message = notBookedMessage(Print_job, m_printSign);
     if (diskFull)
-        stopRun(message + kRunCrLf, StopTold::DiskFull);
+        stopRun(message + kRunCrLf, StopTold::DiskFull, LastSend::Keep);
     else
-        stopRun(message + kRunCrLf + why);
+        stopRun(message + kRunCrLf + why, StopTold::Box, LastSend::Keep);
     return false;
 }
 
-void PrintRun::stopRun(const QString &message, StopTold told)
+void PrintRun::stopRun(const QString &message, StopTold told, LastSend last)
 {
     Timer_PrintStatus->setInterval(0);
     m_watch->stop();
@@ -588,6 +802,9 @@ void PrintRun::stopRun(const QString &message, StopTold told)
     Print_job.clear();
     m_sentJobs.clear();
     m_documentWhole = false;
+    if (last == LastSend::Forget)
+        forgetSend(m_sent);
+    endRun(true);
     // The full disk in the words every save that it stopped is told in.
     if (told == StopTold::DiskFull)
         DbError::tellDiskFull(message);
@@ -596,28 +813,64 @@ void PrintRun::stopRun(const QString &message, StopTold told)
     emit runEnded();
 }
 
-PrintRun::SendResult PrintRun::sendDocuments(const QString &target, const QString &title,
-                                             const QList<DrawnDocument> &documents)
+PrintRun::SendResult PrintRun::sendDocuments(SpoolerThread *spooler, const QString &target, const QString &title,
+                                             qint64 since, const QList<DrawnDocument> &documents)
 {
     SendResult r;
+    const auto goOn = [spooler] { return spooler->goOn(); };
+    const auto stalled = [spooler] { spooler->stalled(); };
     for (const DrawnDocument &d : documents) {
-        const int id = Cups::sendPdf(target, title, d.pdf, d.paper);
-        if (id > 0) {
-            r.jobs << id;
+        const Cups::Delivery sent = Cups::deliverPdf(target, title, d.pdf, d.paper, goOn, stalled);
+        if (sent.result == Cups::Delivery::Queued) {
+            r.jobs << sent.id;
             continue;
         }
-        // The queue's own reason when it refuses jobs (cupsreject), else the scheduler's answer;
-        // a print server that did not answer (or is not running) is not asked again.
-        r.number = Cups::lastError();
-        const bool noAnswer = Cups::lastCallUnanswered();
-        QString reason = noAnswer ? noAnswerText() : Cups::lastErrorText();
+        if (sent.result == Cups::Delivery::Abandoned) {
+            r.abandoned = true;
+            return r;
+        }
+        r.number = sent.error;
+        r.words = sent.errorText;
+        if (sent.result == Cups::Delivery::Unknown) {
+            // The service dropped the request unanswered: the job it may have made is looked
+            // for, once the service answers again.
+            for (;;) {
+                QList<Cups::Job> found;
+                if (Cups::findJobs(target, title, since, &found)) {
+                    const qsizetype before = r.jobs.size();
+                    for (const Cups::Job &job : found) {
+                        if (!r.jobs.contains(job.id))
+                            r.jobs << job.id;
+                    }
+                    if (r.jobs.size() > before)
+                        break;
+                    r.error = noAnswerText();
+                    return r;
+                }
+                if (!spooler->goOn()) {
+                    r.abandoned = true;
+                    return r;
+                }
+                if (!Cups::lastCallUnanswered()) {
+                    r.number = Cups::lastError();
+                    r.words = Cups::lastErrorText();
+                    r.error = noAnswerText();
+                    return r;
+                }
+                // Not answering (or not running): asked again a little later.
+                spooler->stalled();
+                QThread::msleep(250);
+            }
+            continue;
+        }
+        // The queue's own reason when it refuses jobs (cupsreject); otherwise the service is
+        // named, and its words go to the log.
+        r.error = sent.result == Cups::Delivery::Unreached ? noAnswerText() : refusedText();
         Cups::Printer printer;
-        if (!noAnswer && Cups::readPrinter(target, &printer) && !printer.accepting && !printer.stateMessage.isEmpty())
-            reason = printer.stateMessage;
-        if (reason.isEmpty())
-            reason = QString::number(r.number);
-        r.error = reason;
-        break;
+        if (sent.result == Cups::Delivery::Refused && Cups::readPrinter(target, &printer) && !printer.accepting &&
+            !printer.stateMessage.isEmpty())
+            r.error = printer.stateMessage;
+        return r;
     }
     return r;
 }
@@ -626,27 +879,72 @@ void PrintRun::sendDrawn()
 {
     const QList<DrawnDocument> documents = std::exchange(m_drawn, {});
     if (documents.isEmpty()) {
+        // Nothing was drawn (no copies): there is nothing to book either.
+        m_documentWhole = false;
         documentHandedOver();
         return;
     }
+    // Noted before it goes: a close during the send leaves the next start something to ask
+    // the queue about.
+    const PrintedDocument printed = lastDocument();
+    m_sent = SentDocument{};
+    m_sent.kind = printed.kind;
+    m_sent.orderId = printed.orderId;
+    m_sent.orderSign = m_printSign;
+    m_sent.job = printed.job;
+    m_sent.courier = printed.courier;
+    m_sent.fileRun = printed.fileRun;
+    m_sent.printer = m_target;
+    m_sent.sentAt = QDateTime::currentSecsSinceEpoch();
+    m_sent.documents = int(documents.size());
+    if (m_sent.orderId > 0) {
+        unbooked() << m_sent;
+        keepUnbooked();
+    }
     m_sending = true;
+    m_sendWatch->start();
     const int run = m_run;
     const int position = Print_pos;
+    SpoolerThread *spooler = &m_reader->spooler();
     m_reader->spooler().call(
-        this, [target = m_target, title = Print_job, documents] { return sendDocuments(target, title, documents); },
+        this,
+        [spooler, target = m_target, title = Print_job, since = m_sent.sentAt, documents] {
+            return sendDocuments(spooler, target, title, since, documents);
+        },
         [this, run, position](const SendResult &sent) {
             // A run stopped or started again meanwhile does not take the answer.
-            if (!m_sending || run != m_run || position != Print_pos)
+            if (!m_sending || run != m_run || position != Print_pos || sent.abandoned)
                 return;
             m_sending = false;
+            m_sendWatch->stop();
+            showWaitText(QString());
             m_sentJobs = sent.jobs;
             if (!sent.error.isEmpty()) {
-                Err_Log(QStringLiteral("170pp"), sent.number, QStringLiteral("打印任务发送失败：") + sent.error);
+                Err_Log(QStringLiteral("170pp"), sent.number,
+                        QStringLiteral("打印任务发送失败：") + (sent.words.isEmpty() ? sent.error : sent.words));
                 stopRun(jobFailedMessage(Print_job, m_printSign, sendFailedText(sent.error)));
                 return;
             }
+            // The jobs join the note; it is written again once they are seen waiting or printing
+            // (jobs that end at once are booked before that matters).
+            for (SentDocument &d : unbooked()) {
+                if (d.sameSend(m_sent))
+                    d.jobs = sent.jobs;
+            }
+            m_sent.jobs = sent.jobs;
+            m_jobsNoted = false;
             documentHandedOver();
         });
+}
+
+void PrintRun::sendWatchTick()
+{
+    if (!m_sending) {
+        m_sendWatch->stop();
+        return;
+    }
+    if (m_reader->spooler().callStalled())
+        showWaitText(noAnswerWaitText());
 }
 
 void PrintRun::showProgressText(const QString &text)
@@ -661,9 +959,20 @@ void PrintRun::showWaitText(const QString &text)
         p->setWaitText(text);
 }
 
+void PrintRun::endRun(bool stopped)
+{
+    m_running = false;
+    m_sendWatch->stop();
+    if (stopped)
+        unchoose(m_booked);
+    m_booked.clear();
+    keepUnbooked();
+}
+
 void PrintRun::finishRun()
 {
     m_watch->stop();
+    endRun(false);
     showWaitText(QString());
     if (Print_total > 0)
         showProgressText(finishedText(Print_total));
@@ -729,6 +1038,7 @@ void PrintRun::printStep(bool resume)
     m_printer->abortDocument();
     m_drawn.clear();
     m_sentJobs.clear();
+    m_sent = {};
     m_documentWhole = false;
     m_printId = 0;
     m_printSign.clear();
@@ -760,6 +1070,7 @@ void PrintRun::printStep(bool resume)
             // A note not drawn whole is not printed.
             m_drawn.clear();
             Print_job.clear();
+            endRun(true);
             emit runEnded();
             return;
         }
@@ -799,6 +1110,8 @@ void PrintRun::documentHandedOver()
             // This waybill is never booked: the next run prints its order again.
             Print_job.clear();
             m_documentWhole = false;
+            forgetSend(m_sent);
+            endRun(true);
             emit runEnded();
             return;
         }

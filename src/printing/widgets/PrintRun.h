@@ -2,6 +2,7 @@
 
 #include "printing/PrintSignTj.h"
 #include "printing/PrintSurface.h"
+#include "printing/SentJobs.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -42,8 +43,18 @@ class VbTimer;
 // No call of the spooler runs on the window's thread, so that a print server that stops answering
 // (or is not running) never holds the window: the readiness check reads what it needs of the
 // spooler first, the documents of an order are sent together once it is drawn, and the queue is
-// read, all on the spooler thread of the reader (QueueReader), each call bounded by its time-out.
+// read, all on the spooler thread of the reader (QueueReader), each read bounded by its time-out.
 // A print service that does not answer is named as such, never blamed on the printer.
+//
+// A document sent waits for the service's answer as long as the service is silent (the waiting
+// line says so): a request the service takes late is a job like any other, never sent twice.
+// When the service drops the request without an answer, the queue is asked for the job the send
+// may have made (its name, this user, the time of the send), and only when it holds none is the
+// order unsent. The orders sent and not booked are kept in the program folder (SentJobs) until
+// the run books them or knows that they did not print: a run the program's end cut short is
+// booked by the next start or the next run's check, from what the queue says. A run that stops
+// takes the orders it booked out of the chosen orders. One run at a time: another start while a
+// run runs or its check waits is refused with a word.
 class PrintRun : public QObject
 {
     Q_OBJECT
@@ -72,6 +83,13 @@ public:
     // ---- operations ----------------------------------------------------------------------
     // The readiness check and start of a run: 2 waybills, 8 delivery notes.
     void Print_check(int kind);
+    // Says so and returns true while a run runs or its readiness check waits (another start is
+    // refused).
+    bool refuseWhileBusy();
+    // The start-up's look at the documents a run of the last program left sent and not booked:
+    // those the queue says printed are booked; the seller is told of those whose end cannot be
+    // read.
+    void settleSentAtStart();
     // One tick of the poll.
     void Timer_PrintStatus_Timer();
     // The next document of the run.
@@ -83,6 +101,7 @@ public:
     const QList<int> &sentJobs() const { return m_sentJobs; }
     // The document sent last, as its booking will see it.
     PrintedDocument lastDocument() const;
+    // A run has started and not ended (its check done, documents to go or to be booked).
     bool isRunning() const;
     // The thread of the run's spooler calls, for the window's other calls of the spooler.
     SpoolerThread &spooler();
@@ -90,6 +109,13 @@ public:
     bool isChecking() const { return m_checking; }
 
     // Messages of the run that the system does not word itself.
+    static QString busyMessage();
+    // A document sent before whose end the queue no longer tells (or whose jobs it holds only in
+    // part), and one that still waits or prints.
+    static QString unreadableMessage(const QString &job, const QString &orderSign);
+    static QString stillPrintingMessage(const QString &job, const QString &orderSign);
+    // The print service refused a document without the queue's own words for it.
+    static QString refusedText();
     static QString jobFailedMessage(const QString &job, const QString &orderSign, const QString &why);
     static QString slotMismatchMessage(const QString &orderSign);
     // An order whose document printed but whose mark could not be stored (the reason follows).
@@ -126,10 +152,12 @@ private:
         bool chosenFile = false; // the waybill printer file exists
         QString chosen;          // the waybill printer it names
         QString notePrinter;     // the delivery-note printer
+        QList<SentDocument> sent; // the documents sent and not booked
     };
     struct SpoolerReading
     {
         enum Read { None, Default, Chosen, Queue };
+        QList<SentState> sentStates; // of question.sent, once the queue was read
         SpoolerQuestion question;
         Read answered = None; // the reads answered, in this order (the print service not answering stops them)
         QString defaultPrinter;
@@ -139,6 +167,13 @@ private:
         QString jobs;
     };
     static SpoolerReading readSpooler(const SpoolerQuestion &question);
+    // What the service says of the documents sent and not booked.
+    static QList<SentState> readSentStates(const QList<SentDocument> &sent);
+    // Acts on what the service said of them: books those that printed (and takes them out of the
+    // chosen orders), drops those that did not, tells of those whose end cannot be read. For a
+    // run's check (kind 2 or 8) a send that never reached the queue is dropped as unsent, and one
+    // of the run's kind that still prints refuses the run; false when the run must not start.
+    bool applySentStates(const QList<SentDocument> &asked, const QList<SentState> &states, int kind);
     // The readiness check once the spooler has answered.
     void checkWith(int kind, const SpoolerReading &spooler);
     // A document drawn and not sent yet.
@@ -149,11 +184,14 @@ private:
     };
     struct SendResult
     {
-        QList<int> jobs; // the jobs made, in order
-        QString error;   // why the next was not taken ("" when all were)
+        QList<int> jobs;  // the jobs made, in order
+        QString error;    // why the next was not taken, as the seller reads it ("" when all were)
+        QString words;    // the service's or the system's own words for it (the log's)
         int number = 0;
+        bool abandoned = false; // the program ends: nobody waits for the answer
     };
-    static SendResult sendDocuments(const QString &target, const QString &title, const QList<DrawnDocument> &documents);
+    static SendResult sendDocuments(SpoolerThread *spooler, const QString &target, const QString &title, qint64 since,
+                                    const QList<DrawnDocument> &documents);
     // Sends the documents of the order drawn; a document the queue does not take stops the run.
     void sendDrawn();
     // The order's documents are in the queue: the progress line, the first-waybill guide, and the
@@ -173,7 +211,23 @@ private:
     bool bookLastDocument();
     // Who tells the stop: the run's own box, or the database's full-disk notice after `message`.
     enum class StopTold { Box, DiskFull };
-    void stopRun(const QString &message, StopTold told = StopTold::Box);
+    // Whether the order sent last is still to be booked from the queue later (it printed but
+    // could not be booked), or is forgotten (it did not print, or the seller was told).
+    enum class LastSend { Forget, Keep };
+    void stopRun(const QString &message, StopTold told = StopTold::Box, LastSend last = LastSend::Forget);
+    // The end of a run however it ends: the orders it booked leave the chosen orders when it
+    // stopped, the documents sent and not booked are written down.
+    void endRun(bool stopped);
+    // The orders booked (by this run, or from the queue) leave the chosen orders, and the tick
+    // boxes show it.
+    void unchoose(const QList<qint64> &orders);
+    // The documents sent and not booked, read from the program folder on first use, and written
+    // back (a full disk only loses the note: the run goes on).
+    QList<SentDocument> &unbooked();
+    void keepUnbooked();
+    void forgetSend(const SentDocument &sent);
+    // Shows that a document being sent waits on a service that does not answer.
+    void sendWatchTick();
     // Watching the jobs just sent; their end starts the poll's work at once.
     void startWatch();
     void watchTick();
@@ -208,6 +262,13 @@ private:
     QList<DrawnDocument> m_drawn; // the documents of the order drawn, not sent yet
     bool m_sending = false;       // they are being sent
     bool m_checking = false;      // a readiness check waits for the spooler
+    bool m_running = false;       // a run has started and not ended
+    SentDocument m_sent;          // the send of the order printed last
+    bool m_jobsNoted = false;     // its jobs' ids are in the note in the program folder
+    QList<SentDocument> m_unbooked; // sent and not booked (with the other runs' left)
+    bool m_unbookedRead = false;
+    QList<qint64> m_booked;       // the orders this run booked
+    QTimer *m_sendWatch = nullptr;
     bool m_pageOneDrawn = false; // the check's view switch has just drawn page 1 of the run's list
     QTimer *m_watch = nullptr;
     QElapsedTimer m_watchClock;

@@ -82,6 +82,10 @@ void PrintRun::printWaybill(int row)
     WaybillPrint::prepare(p, *slot);
     Waybill_height = Vb::CStr(double(slot->Height));
 
+    // Copies changed to what the run's check refuses (typed during the run) fail the waybill: an
+    // order is never booked for nothing printed.
+    if (!PrintOptions::isCopies(m_options.copies()))
+        throw VbError::typeMismatch();
     const int copies = Vb::CInt(m_options.copies());
     const double scale = Vb::CDbl(m_options.heightScale());
     WaybillPaintOptions options = WaybillPrint::paperOptions(p, Print_BJ, Print_DJ, scale);
