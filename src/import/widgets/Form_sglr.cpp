@@ -4,6 +4,7 @@
 #include "orders/PastedAddress.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/DialogPlace.h"
+#include "ui/widgets/ElidedComboBox.h"
 #include "ui/widgets/TwipsGeometry.h"
 
 #include <QClipboard>
@@ -53,7 +54,8 @@ Form_sglr::Form_sglr(QWidget *parent)
 
     caption(this, "发件人ID号：", LeftLabel, rowTop(0));
     Text_Me_id_NEW = field(this, "Text_Me_id_NEW", LeftField, rowTop(0), FieldWidth);
-    Combo_fjr = new QComboBox(this);
+    // A long seller key ends in "…", whole in its tooltip and in the list.
+    Combo_fjr = new ElidedComboBox(this);
     Combo_fjr->setObjectName(QStringLiteral("Combo_fjr"));
     Twips::setGeometry(Combo_fjr, RightLabel, rowTop(0), 1500, FieldHeight);
     QLabel *hint = makeLabel(this, QString(), QStringLiteral("<=点击这里的三角选择发件人ID"));
