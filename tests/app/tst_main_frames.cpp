@@ -880,6 +880,8 @@ void TestMainFrames::longSellerNamesEndInAnEllipsis()
     QTRY_COMPARE_WITH_TIMEOUT(box->currentText(), LongSeller, TestWait::Ceiling);
     QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), TestWait::Ceiling);
     QCOMPARE(form->Text_Me_id_NEW->text(), LongSeller);
+    // The key's field shows it from its start, the shop first.
+    QCOMPARE(form->Text_Me_id_NEW->cursorPosition(), 0);
     readsWholeOrElided(box, LongSeller, field.adjusted(4, 0, -box->height(), 0), true);
     shot(QStringLiteral("long_seller_entry_tip"));
 }

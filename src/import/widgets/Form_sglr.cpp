@@ -61,7 +61,11 @@ Form_sglr::Form_sglr(QWidget *parent)
     QLabel *hint = makeLabel(this, QString(), QStringLiteral("<=点击这里的三角选择发件人ID"));
     hint->setStyleSheet(QStringLiteral("color: #c00000"));
     Twips::setGeometry(hint, RightLabel + 1560, rowTop(0), 3150, FieldHeight);
-    connect(Combo_fjr, &QComboBox::textActivated, this, [this](const QString &key) { Text_Me_id_NEW->setText(key); });
+    connect(Combo_fjr, &QComboBox::textActivated, this, [this](const QString &key) {
+        Text_Me_id_NEW->setText(key);
+        // A key longer than the box shows from its start, its shop first.
+        Text_Me_id_NEW->setCursorPosition(0);
+    });
 
     caption(this, "订单标志：", LeftLabel, rowTop(1));
     Text_order_sign_NEW = field(this, "Text_order_sign_NEW", LeftField, rowTop(1), FieldWidth);
