@@ -349,7 +349,8 @@ private:
     SellerIdPopup *openSenderList(int item);
     // A text shown in `shown` (the part of a control on the screen): whole, or ending in "…"
     // with the whole text as the tooltip the pointer brings up there.
-    void readsWholeOrElided(QWidget *control, const QString &text, const QRect &shown, bool elided);
+    void readsWholeOrElided(QWidget *control, const QString &text, const QRect &shown, bool elided,
+                            const QString &shotName = {});
 
     std::unique_ptr<MainWindowFixture> m_fx;
     std::unique_ptr<Form_Main> m_f;
@@ -403,7 +404,11 @@ void TestMainFrames::clickAt(QWidget *w, QPoint local)
         QWidget *at = QApplication::widgetAt(placeOf(w, local));
         return at && (at == w || w->isAncestorOf(at));
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(there(), qPrintable(nameOf(w)), TestWait::Ceiling);
+    const auto lying = [&] {
+        const QWidget *at = QApplication::widgetAt(placeOf(w, local));
+        return nameOf(w) + QStringLiteral(" lies under ") + (at ? nameOf(at) + u' ' + nameOf(at->window()) : QStringLiteral("nothing of the program"));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(there(), qPrintable(lying()), TestWait::Ceiling);
     QVERIFY(RealInput::click(placeOf(w, local)));
 }
 
@@ -801,7 +806,8 @@ SellerIdPopup *TestMainFrames::openSenderList(int item)
     return popup;
 }
 
-void TestMainFrames::readsWholeOrElided(QWidget *control, const QString &text, const QRect &shown, bool elided)
+void TestMainFrames::readsWholeOrElided(QWidget *control, const QString &text, const QRect &shown, bool elided,
+                                        const QString &shotName)
 {
     const int wide = control->fontMetrics().horizontalAdvance(text);
     const QString what = QStringLiteral("%1 \"%2\": %3 px of text, %4 px shown").arg(nameOf(control), text).arg(wide).arg(shown.width());
@@ -819,6 +825,10 @@ void TestMainFrames::readsWholeOrElided(QWidget *control, const QString &text, c
     QTRY_VERIFY2_WITH_TIMEOUT(QToolTip::isVisible() && QToolTip::text().trimmed() == text.trimmed(),
                               qPrintable(what + QStringLiteral(", tooltip \"%1\"").arg(QToolTip::text())),
                               TestWait::Ceiling);
+    if (!shotName.isEmpty())
+        shot(shotName);
+    // The tip goes with the test: it would lie over the next test's window.
+    QToolTip::hideText();
 }
 
 void TestMainFrames::longSellerNamesEndInAnEllipsis_data()
@@ -848,11 +858,10 @@ void TestMainFrames::longSellerNamesEndInAnEllipsis()
             const QRect onList = QRect(l->mapTo(popup, QPoint()), l->size()) & popup->rect();
             QVERIFY(!onList.isEmpty());
             const QRect shown(popup->mapToGlobal(onList.topLeft()), onList.size());
-            readsWholeOrElided(l, l->text(), shown, line == 2);
+            readsWholeOrElided(l, l->text(), shown, line == 2, QStringLiteral("long_seller_tip_%1").arg(item));
             if (QTest::currentTestFailed())
                 return;
         }
-        shot(QStringLiteral("long_seller_tip_%1").arg(item));
         return;
     }
     clickAt(m_f->mainMenu()->Picture_menu[0]);
@@ -872,6 +881,7 @@ void TestMainFrames::longSellerNamesEndInAnEllipsis()
     QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), TestWait::Ceiling);
     const QModelIndex longOne = box->model()->index(1, 0);
     const QRect entry = list->visualRect(longOne);
+    QTRY_VERIFY_WITH_TIMEOUT(list->window()->windowHandle() && list->window()->windowHandle()->isExposed(), TestWait::Ceiling);
     shot(QStringLiteral("long_seller_entry_list"));
     QVERIFY2(list->viewport()->width() >= list->fontMetrics().horizontalAdvance(LongSeller),
              qPrintable(QStringLiteral("the list is %1 px wide").arg(list->viewport()->width())));
@@ -882,8 +892,8 @@ void TestMainFrames::longSellerNamesEndInAnEllipsis()
     QCOMPARE(form->Text_Me_id_NEW->text(), LongSeller);
     // The key's field shows it from its start, the shop first.
     QCOMPARE(form->Text_Me_id_NEW->cursorPosition(), 0);
-    readsWholeOrElided(box, LongSeller, field.adjusted(4, 0, -box->height(), 0), true);
-    shot(QStringLiteral("long_seller_entry_tip"));
+    readsWholeOrElided(box, LongSeller, field.adjusted(4, 0, -box->height(), 0), true,
+                       QStringLiteral("long_seller_entry_tip"));
 }
 
 void TestMainFrames::subListGoesWithItsMenu_data()
