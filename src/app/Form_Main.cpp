@@ -430,6 +430,9 @@ void Form_Main::showinfo_fh(int page)
 {
     // The tip of an empty filtered list speaks of the list's rows: never over notes.
     m_services->newUser().hideEmptyListTip();
+    // Nor does an edit of a row stay: the note pages take the rows' place (the notes lay out on
+    // the rows, and the edit boxes would come back over them).
+    m_orders->editor()->endEdit();
     m_notes->showinfo_fh(page);
 }
 

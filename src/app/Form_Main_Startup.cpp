@@ -60,6 +60,10 @@ bool Form_Main::Form_Load()
         if (m_options.stageDone)
             m_options.stageDone(name);
     };
+    // What saves of a program that was killed at work left beside the files goes, and a set of
+    // files it left half in place is put back, before anything is read or written.
+    quietTrap([&] { removeSaveLeftovers(); });
+
     // 1. Base URL.
     Server_ok = false;
     g_url.clear();
@@ -72,10 +76,6 @@ bool Form_Main::Form_Load()
 
     // From here on a failing statement is skipped and the start-up goes on.
     auto step = [](auto &&body) { quietTrap(body); };
-
-    // What saves of a program that was killed at work left beside the files goes, before
-    // anything is read or written.
-    step([&] { removeSaveLeftovers(); });
 
     step([&] { Msg_title = QStringLiteral("Velto打单-提醒"); });
 

@@ -143,6 +143,15 @@ void SettingsMenu::leaveEvent(QEvent *e)
     Picture_set1_MouseMove();
 }
 
+void SettingsMenu::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    // Closed itself (not hidden with the window, which shows both again): the sender list
+    // would stay over the list alone, out of reach of every closer.
+    if (isHidden() && m.sellers())
+        hideSenderList();
+}
+
 void SettingsMenu::Set_menu_show()
 {
     trap("127", [&] {

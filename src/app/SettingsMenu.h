@@ -44,6 +44,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     // The pointer gone from the drop-down (from an item or its edge) leaves no item lit.
     void leaveEvent(QEvent *e) override;
+    // The sender list beside it goes with it, however it closes.
+    void hideEvent(QHideEvent *e) override;
 
 private:
     // Item 4: the decoding files of web-page keys go; they are fetched again at the next capture.

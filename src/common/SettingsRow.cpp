@@ -1,7 +1,12 @@
 #include "common/SettingsRow.h"
 
+#include "common/DbTransaction.h"
 #include "common/ErrLog.h"
+#include "common/ProgramFolder.h"
 #include "common/Recordset.h"
+#include "common/StartupFiles.h"
+#include "common/TextFile.h"
+#include "common/WholeFile.h"
 #include "common/Vb.h"
 
 #include <cmath>
@@ -171,6 +176,26 @@ void SettingsRow::addNewRow(Recordset &rs)
     rs.setValue(QStringLiteral("Combo_Font_Size"), 0);
     rs.setValue(QStringLiteral("SoftSet"), defaultSoftSet());
     rs.setValue(QStringLiteral("Menu_set"), defaultMenuSet());
+}
+
+void SettingsRow::savePrintItemSet(const PrintItems &items, const QString &jgfLine, const QString &fhFontLine)
+{
+    // The row is kept only once both files are in place, and the files go back when the row is
+    // not kept: by undo() here, by the next start after a kill.
+    DbTransaction transaction;
+    savePrintItems(items);
+    FileSet files;
+    files.add(ProgramFolder::file(StartupFiles::JgfFile), TextFile::bytesOf(jgfLine + QStringLiteral("\r\n")));
+    files.add(ProgramFolder::file(StartupFiles::FhFontFile), TextFile::bytesOf(fhFontLine + QStringLiteral("\r\n")));
+    if (WriteFailure why; !files.write(&why, FileSet::Until::Kept))
+        throw why.error();
+    try {
+        transaction.commit();
+    } catch (...) {
+        files.undo();
+        throw;
+    }
+    files.keep();
 }
 
 void SettingsRow::savePrintItems(const PrintItems &items)

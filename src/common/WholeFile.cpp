@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -45,22 +46,27 @@ bool isDiskFullError(int error)
     return error == ENOSPC || error == EDQUOT;
 }
 
-bool failWith(WriteFailure *why, const QString &path, bool full, const QString &description)
+// Whether a failure for a full disk goes to the notices of the thread: a save's files do; a log's
+// line does not (see WholeFile::append).
+enum class Notices { Told, Passed };
+
+bool failWith(WriteFailure *why, const QString &path, bool full, const QString &description,
+              Notices notices = Notices::Told)
 {
     WriteFailure f;
     f.cause = full ? WriteFailure::Cause::DiskFull : WriteFailure::Cause::Other;
     f.path = path;
     f.description = description;
-    if (f.diskFull())
+    if (f.diskFull() && notices == Notices::Told)
         DiskFullNotice::report(f);
     if (why)
         *why = f;
     return false;
 }
 
-bool failWithErrno(WriteFailure *why, const QString &path, int error)
+bool failWithErrno(WriteFailure *why, const QString &path, int error, Notices notices = Notices::Told)
 {
-    return failWith(why, path, isDiskFullError(error), QString::fromLocal8Bit(std::strerror(error)));
+    return failWith(why, path, isDiskFullError(error), QString::fromLocal8Bit(std::strerror(error)), notices);
 }
 
 QByteArray nativePath(const QString &path)
@@ -98,6 +104,9 @@ QString finalTarget(const QString &path)
 // (Earlier versions kept old files as ".<name>.old<base 36>".)
 const QString StagedInfix = QStringLiteral(".vqpo-new-");
 const QString KeptInfix = QStringLiteral(".vqpo-old-");
+// The record of a set whose files are being put in place (FileSet): ".<name>.vqpo-set-XXXXXX"
+// beside its first file.
+const QString SetInfix = QStringLiteral(".vqpo-set-");
 
 // A name of its own beside `file`, with the infix: ".<name><infix>XXXXXX" (the name cut short
 // when the whole would be longer than a file name may be).
@@ -194,6 +203,16 @@ public:
         return true;
     }
 
+    // While written and not yet in place: the file beside the target, the target (links
+    // followed), and the file's number on its disk.
+    QString stagedPath() const { return m_staged; }
+    QString targetPath() const { return m_target; }
+    ino_t inode() const
+    {
+        struct stat st = {};
+        return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? st.st_ino : 0;
+    }
+
     void cancel()
     {
         if (m_fd < 0)
@@ -220,6 +239,152 @@ private:
 
 } // namespace
 
+// ---- sets cut off -------------------------------------------------------------------------------
+
+namespace {
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat st = {};
+    return ::lstat(nativePath(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool present(const QString &path)
+{
+    struct stat st = {};
+    return ::lstat(nativePath(path).constData(), &st) == 0;
+}
+
+// One file of a set, as its record names it.
+struct RecordedFile
+{
+    QString target;
+    QString staged;
+    QString kept; // "" when the old file had no link (or there was none)
+    bool existed = false;
+    ino_t oldInode = 0;
+    ino_t newInode = 0;
+};
+
+// The files a whole record names, or nothing: a record cut off while written (no end line) was
+// written before any file went in place, and one that names a file outside the folders, or a
+// name that is not a writer's own beside it, is not acted on.
+std::optional<QList<RecordedFile>> readRecord(const QByteArray &text, const QString &folder, const QStringList &folders)
+{
+    QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 3 || lines.first() != "vqpo-set 1" || lines.last() != "" || lines.at(lines.size() - 2) != "end")
+        return std::nullopt;
+    const auto place = [&](const QByteArray &field) {
+        return QDir::cleanPath(QDir(folder).absoluteFilePath(QFile::decodeName(QByteArray::fromPercentEncoding(field))));
+    };
+    // ".<name><infix>XXXXXX" beside the target.
+    const auto besideAs = [](const QString &name, const QString &target, const QString &infix) {
+        const QRegularExpression own(QStringLiteral("^\\..+%1[0-9A-Za-z]{6}$").arg(QRegularExpression::escape(infix)));
+        const QFileInfo n(name);
+        return n.absolutePath() == QFileInfo(target).absolutePath() && own.match(n.fileName()).hasMatch();
+    };
+    QList<RecordedFile> files;
+    for (qsizetype i = 1; i < lines.size() - 2; ++i) {
+        const QList<QByteArray> f = lines.at(i).split('\t');
+        if (f.size() != 6)
+            return std::nullopt;
+        RecordedFile r;
+        r.target = place(f[0]);
+        r.staged = place(f[1]);
+        if (f[2] != "-")
+            r.kept = place(f[2]);
+        r.existed = f[3] == "1";
+        r.oldInode = static_cast<ino_t>(f[4].toULongLong());
+        r.newInode = static_cast<ino_t>(f[5].toULongLong());
+        if (!folders.contains(QFileInfo(r.target).absolutePath()) || !besideAs(r.staged, r.target, StagedInfix) ||
+            (!r.kept.isEmpty() && !besideAs(r.kept, r.target, KeptInfix)))
+            return std::nullopt;
+        files << r;
+    }
+    if (files.isEmpty())
+        return std::nullopt;
+    return files;
+}
+
+// The set of a record as it was before, when every file of it can be (the file written beside
+// its target that is still there goes; the old file comes back from its link over a new one; a
+// file that was not there goes again); completed otherwise, where an old file has no link to come
+// back from: every file still beside its target goes in place.
+void finishSet(const QList<RecordedFile> &files, QStringList &gone)
+{
+    bool canUndo = true;
+    for (const RecordedFile &f : files) {
+        if (present(f.staged) || !f.existed)
+            continue; // not in place, or nothing to bring back
+        if (inodeOf(f.target) == f.oldInode)
+            continue; // already back
+        if (f.kept.isEmpty() || !present(f.kept) || inodeOf(f.kept) != f.oldInode)
+            canUndo = false;
+    }
+    QStringList folders;
+    for (const RecordedFile &f : files) {
+        const QString folder = QFileInfo(f.target).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+        if (canUndo) {
+            if (present(f.staged)) {
+                if (::unlink(nativePath(f.staged).constData()) == 0)
+                    gone << f.staged;
+            } else if (f.existed) {
+                if (inodeOf(f.target) != f.oldInode &&
+                    ::rename(nativePath(f.kept).constData(), nativePath(f.target).constData()) == 0)
+                    gone << f.kept;
+            } else if (f.newInode != 0 && inodeOf(f.target) == f.newInode) {
+                ::unlink(nativePath(f.target).constData());
+            }
+        } else if (present(f.staged) &&
+                   ::rename(nativePath(f.staged).constData(), nativePath(f.target).constData()) == 0) {
+            gone << f.staged;
+        }
+    }
+    for (const QString &folder : folders)
+        syncFolderOf(folder + QStringLiteral("/."));
+}
+
+// Every record of a set in the folders that no writer holds: its set finished, the record gone.
+void finishCutOffSets(const QStringList &folders, QStringList &gone)
+{
+    static const QRegularExpression record(
+        QStringLiteral("^\\..+%1[0-9A-Za-z]{6}$").arg(QRegularExpression::escape(SetInfix)));
+    QStringList cleaned;
+    for (const QString &folder : folders)
+        cleaned << QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    for (const QString &folder : cleaned) {
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+            if (!record.match(name).hasMatch())
+                continue;
+            const QString path = dir.filePath(name);
+            const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            struct stat st = {};
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 1024 * 1024 ||
+                ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd); // a writer at work holds it
+                continue;
+            }
+            QByteArray text(static_cast<qsizetype>(st.st_size), '\0');
+            const ssize_t n = ::read(fd, text.data(), static_cast<size_t>(text.size()));
+            text.truncate(std::max<ssize_t>(n, 0));
+            if (const auto files = readRecord(text, folder, cleaned))
+                finishSet(*files, gone);
+            if (::unlink(nativePath(path).constData()) == 0) {
+                gone << path;
+                syncFolderOf(path);
+            }
+            ::close(fd);
+        }
+    }
+}
+
+} // namespace
+
 // ---- WholeFile ---------------------------------------------------------------------------------
 
 namespace WholeFile {
@@ -237,11 +402,11 @@ bool append(const QString &path, const QByteArray &bytes, WriteFailure *why)
     const bool existed = ::stat(name.constData(), &before) == 0;
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
-        return failWithErrno(why, path, errno);
+        return failWithErrno(why, path, errno, Notices::Passed);
     if (::fstat(fd, &before) != 0) {
         const int error = errno;
         ::close(fd);
-        return failWithErrno(why, path, error);
+        return failWithErrno(why, path, error, Notices::Passed);
     }
     const char *data = bytes.constData();
     size_t left = static_cast<size_t>(bytes.size());
@@ -265,10 +430,10 @@ bool append(const QString &path, const QByteArray &bytes, WriteFailure *why)
         ::close(fd);
         if (!existed)
             ::unlink(name.constData());
-        return failWithErrno(why, path, error);
+        return failWithErrno(why, path, error, Notices::Passed);
     }
     if (::close(fd) != 0 && errno != EINTR)
-        return failWithErrno(why, path, errno);
+        return failWithErrno(why, path, errno, Notices::Passed);
     return true;
 }
 
@@ -281,6 +446,8 @@ QStringList removeLeftovers(const QStringList &folders)
             .arg(QRegularExpression::escape(StagedInfix), QRegularExpression::escape(KeptInfix)));
     static const QRegularExpression earlier(QStringLiteral("^\\.(.+)\\.old[0-9a-z]{5,7}$"));
     QStringList removed;
+    // The evidence of a set cut off first, while its files are all still there.
+    finishCutOffSets(folders, removed);
     for (const QString &folder : folders) {
         const QDir dir(folder);
         const QStringList names = dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
@@ -320,6 +487,11 @@ struct FileSet::Entry
     QString kept;   // a link to the old file, while the set lives
     int keptFd = -1; // holds the link (flock): a writer at work, not a leftover
     bool placed = false;
+    // For the set's record: the file written beside the target, and the numbers on the disk of
+    // the old file and of the new one.
+    QString stagedPath;
+    ino_t oldInode = 0;
+    ino_t newInode = 0;
 
     void dropKept()
     {
@@ -332,10 +504,24 @@ struct FileSet::Entry
     }
 };
 
+namespace {
+
+QByteArray recordField(const QString &folder, const QString &path)
+{
+    if (path.isEmpty())
+        return "-";
+    return nativePath(QDir(folder).relativeFilePath(QFileInfo(path).absoluteFilePath())).toPercentEncoding();
+}
+
+} // namespace
+
 FileSet::FileSet() = default;
 
 FileSet::~FileSet()
 {
+    // A set that waited for a change elsewhere that was never kept goes back, as that change did.
+    if (m_recordFd >= 0)
+        undo();
     for (const auto &e : m_entries) {
         if (e->staged)
             e->staged->cancel();
@@ -352,7 +538,68 @@ void FileSet::add(const QString &path, const QByteArray &bytes, QFileDevice::Per
     m_entries.push_back(std::move(e));
 }
 
-bool FileSet::write(WriteFailure *why)
+bool FileSet::writeRecord(WriteFailure *why)
+{
+    // Names relative to the record's folder, each as the bytes of its name (a name holds any
+    // character but "/"); the last line says that the record is whole.
+    const QString folder = QFileInfo(m_entries.front()->target).absolutePath();
+    QByteArray text = "vqpo-set 1\n";
+    for (const auto &e : m_entries) {
+        text += recordField(folder, e->target) + '\t' + recordField(folder, e->stagedPath) + '\t' +
+                recordField(folder, e->kept) + '\t' + (e->existed ? "1" : "0") + '\t' + QByteArray::number(quint64(e->oldInode)) +
+                '\t' + QByteArray::number(quint64(e->newInode)) + '\n';
+    }
+    text += "end\n";
+    const QFileInfo target(m_entries.front()->target);
+    for (int attempt = 0; attempt < 100 && m_recordFd < 0; ++attempt) {
+        m_record = besideName(target, SetInfix);
+        m_recordFd = ::open(nativePath(m_record).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (m_recordFd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_recordFd < 0) {
+        const int error = errno;
+        m_record.clear();
+        return failWithErrno(why, m_entries.front()->path, error);
+    }
+    // Held while the set lives: a start meanwhile (another program on the folder) leaves it.
+    ::flock(m_recordFd, LOCK_EX);
+    const char *data = text.constData();
+    size_t left = static_cast<size_t>(text.size());
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t n = ::write(m_recordFd, data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            error = n < 0 ? errno : ENOSPC;
+        else {
+            data += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+    if (error == 0 && ::fsync(m_recordFd) != 0 && errno != EINVAL && errno != EROFS)
+        error = errno;
+    if (error != 0) {
+        dropRecord();
+        return failWithErrno(why, m_entries.front()->path, error);
+    }
+    syncFolderOf(m_record);
+    return true;
+}
+
+void FileSet::dropRecord()
+{
+    if (m_recordFd < 0)
+        return;
+    ::unlink(nativePath(m_record).constData());
+    syncFolderOf(m_record);
+    ::close(m_recordFd);
+    m_recordFd = -1;
+    m_record.clear();
+}
+
+bool FileSet::write(WriteFailure *why, Until until)
 {
     auto cancelAll = [this] {
         for (const auto &e : m_entries) {
@@ -368,14 +615,18 @@ bool FileSet::write(WriteFailure *why)
             cancelAll();
             return false;
         }
+        e->stagedPath = e->staged->stagedPath();
+        e->newInode = e->staged->inode();
     }
     // The old files kept under a second name (a link takes no room for the data).
     for (const auto &e : m_entries) {
         const QFileInfo info(e->path);
         e->target = info.isSymLink() ? info.canonicalFilePath() : e->path;
-        e->existed = QFileInfo::exists(e->target);
+        struct stat old = {};
+        e->existed = ::stat(nativePath(e->target).constData(), &old) == 0;
         if (!e->existed)
             continue;
+        e->oldInode = old.st_ino;
         const QFileInfo target(e->target);
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString name = besideName(target, KeptInfix);
@@ -398,6 +649,15 @@ bool FileSet::write(WriteFailure *why)
             break; // a file system without links: this one cannot be put back
         }
     }
+    // Files put in place one after the other can be cut off between two of them: the record of
+    // the set lets the next start put the old ones back (WholeFile::removeLeftovers). One file
+    // alone goes in place in one step and needs none, unless the set waits for a change elsewhere.
+    if (!m_entries.empty() && (m_entries.size() > 1 || until == Until::Kept) && !writeRecord(why)) {
+        cancelAll();
+        for (const auto &k : m_entries)
+            k->dropKept();
+        return false;
+    }
     // Into place, one after the other; a failure takes back those already placed.
     for (const auto &e : m_entries) {
         if (!e->staged->commit(why)) {
@@ -409,7 +669,16 @@ bool FileSet::write(WriteFailure *why)
         e->staged.reset();
         e->placed = true;
     }
+    if (until == Until::Written)
+        dropRecord();
     return true;
+}
+
+void FileSet::keep()
+{
+    dropRecord();
+    for (const auto &e : m_entries)
+        e->dropKept();
 }
 
 void FileSet::undo()
@@ -426,6 +695,7 @@ void FileSet::undo()
         syncFolderOf(e->target);
         e->placed = false;
     }
+    dropRecord();
 }
 
 // ---- DiskFullNotice ----------------------------------------------------------------------------

@@ -39,12 +39,17 @@ bool write(const QString &path, const QByteArray &bytes, WriteFailure *why = nul
            QFileDevice::Permissions permissions = {});
 
 // Appends the bytes to the file (made when missing): all of them, or none (a line that does
-// not fit is taken back, so the file never ends in half a line).
+// not fit is taken back, so the file never ends in half a line). The writer of the logs: a full
+// disk is returned, never told to a DiskFullNotice, since the line only records the failure of
+// something else, which names its own file (the failure log would otherwise speak for the
+// database or the file that the full disk kept from being saved).
 bool append(const QString &path, const QByteArray &bytes, WriteFailure *why = nullptr);
 
 // Removes from the folders what writers killed at work left (a file written beside its target
 // and never put in place, the link a set kept of an old file), by the names only these writers
-// give; a file that a writer still holds stays. The names removed.
+// give; a file that a writer still holds stays. First a set that a kill left half in place (its
+// record lies in one of the folders, its files too) is put back as it was before, or, where an
+// old file cannot come back (a file system without links), completed. The names that went.
 QStringList removeLeftovers(const QStringList &folders);
 
 } // namespace WholeFile
@@ -55,22 +60,38 @@ QStringList removeLeftovers(const QStringList &folders);
 // one in place fails, those already put in place go back. The old files are kept (as links)
 // while the set lives, so that a change that fails after the files (a database row) can put
 // them back with undo().
+//
+// A program killed while it puts a set in place, or before the change elsewhere that the set
+// waits for was kept, leaves a record of the set beside its first file: the next start puts the
+// old files back (WholeFile::removeLeftovers), so that the set is as it was, with that change.
 class FileSet
 {
 public:
+    // How long a kill leaves the set to be put back: until its files are in place, or until
+    // keep() (a set that goes with a database row: keep() once the row is committed).
+    enum class Until { Written, Kept };
+
     FileSet();
+    // A set written Until::Kept and not kept goes back.
     ~FileSet();
     FileSet(const FileSet &) = delete;
     FileSet &operator=(const FileSet &) = delete;
 
     void add(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = {});
-    bool write(WriteFailure *why = nullptr);
+    bool write(WriteFailure *why = nullptr, Until until = Until::Written);
+    // The change the set waited for was kept: the set stays, whatever comes.
+    void keep();
     // After a write: the files as they were before it (a file that was not there goes again).
     void undo();
 
 private:
     struct Entry;
+    bool writeRecord(WriteFailure *why);
+    void dropRecord();
+
     std::vector<std::unique_ptr<Entry>> m_entries;
+    QString m_record; // the set's record while files may be half in place
+    int m_recordFd = -1; // holds it (flock): a writer at work
 };
 
 // Tells the user once that the disk is full. While one lives, every failed write of a

@@ -86,7 +86,7 @@ QString download(Http &http, const QString &base, const TemplateListing &t)
         FileSet files;
         files.add(TemplateFiles::pictureFile(t.name), form.body);
         files.add(TemplateFiles::itemFile(t.name), items.body);
-        if (WriteFailure why; !files.write(&why))
+        if (WriteFailure why; !files.write(&why, FileSet::Until::Kept))
             return why.error().description();
         try {
             tx.commit();
@@ -94,6 +94,7 @@ QString download(Http &http, const QString &base, const TemplateListing &t)
             files.undo();
             throw;
         }
+        files.keep();
     } catch (const VbError &e) {
         return e.description();
     }

@@ -15,6 +15,8 @@
 #include "delivery_note/widgets/Form_fh_set.h"
 #include "import/widgets/Form_sglr.h"
 #include "import/widgets/ManualEntry.h"
+#include "orders/ContentsNames.h"
+#include "orders/widgets/ContentsNamePicker.h"
 #include "orders/widgets/FilterBar.h"
 #include "orders/widgets/ListDisplay.h"
 #include "orders/widgets/ListTools.h"
@@ -35,6 +37,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +45,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -190,6 +195,23 @@ const QVector<Save> &saves()
          [] { return textOf(QStringLiteral("select group_concat(my_id) from order_data")); },
          [](Form_Main &f) { return row(f, 0)->cell("Text_Me_id")->text() == Sender; },
          {}},
+        {"in-place goods pick",
+         [](Form_Main &f) {
+             ContentsNameFile::writeLine(Sender, QStringLiteral("0") + ContentsNameLine::Marker + QStringLiteral("青花茶杯"));
+             TestUi::click(row(f, 0)->Label_buy_njpm);
+             ContentsNamePicker *picker = f.orders()->editor()->contentsPicker();
+             QVERIFY(picker->isVisible());
+             TestUi::click(picker->Text_buy_njpm_bx1[0]);
+             QCOMPARE(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"));
+         },
+         // Esc closes the picker, which writes the pick into the order.
+         [](Form_Main &f) { QTest::keyClick(&f, Qt::Key_Escape); },
+         [] { return textOf(QStringLiteral("select group_concat(coalesce(buy_njpm, '')) from order_data")); },
+         [](Form_Main &f) {
+             ContentsNamePicker *picker = f.orders()->editor()->contentsPicker();
+             return picker->isVisible() && picker->Text_buy_njpm_edit->text().trimmed() == u"青花茶杯";
+         },
+         {}},
         {"note format",
          [](Form_Main &f) {
              f.notes()->openFormatEditor(Sender);
@@ -209,6 +231,28 @@ const QVector<Save> &saves()
          QStringLiteral("发货单设置保存失败！")},
     };
     return all;
+}
+
+// The failure log ends at the end of a block of its disk: on the full disk a line to it fails
+// too, as it does once a disk has filled up (a log with room left in its last block takes a
+// line even then). Its size.
+qint64 logWithoutRoom()
+{
+    const QString log = ProgramFolder::file(QStringLiteral("ERR.TXT"));
+    struct statvfs disk = {};
+    if (::statvfs(QFile::encodeName(ProgramFolder::root()).constData(), &disk) != 0 || disk.f_bsize == 0)
+        return -1;
+    QFile f(log);
+    if (!f.open(QIODevice::Append))
+        return -1;
+    const qint64 block = static_cast<qint64>(disk.f_bsize);
+    const qint64 pad = (block - f.size() % block) % block;
+    if (pad == 1)
+        f.write("\n");
+    else if (pad > 1)
+        f.write(QByteArray(pad - 2, '-') + "\r\n");
+    f.close();
+    return f.size();
 }
 
 void writeSetting(const QString &name, const QString &line)
@@ -314,8 +358,12 @@ void TestDiskFullDb::savesOnAFullDisk()
     QVERIFY2(fx.shown.isEmpty(), qPrintable(fx.shown.join(u'\n')));
     const QString before = s.stored();
 
+    const qint64 log = logWithoutRoom();
+    QVERIFY(log >= 0);
     m_disk->fill();
     s.save(*f);
+    // The save's failure could not be logged either.
+    QCOMPARE(QFileInfo(ProgramFolder::file(QStringLiteral("ERR.TXT"))).size(), log);
     const QStringList told = diskFullMessages(fx);
     QVERIFY2(told.size() == 1, qPrintable(fx.shown.join(u'\n')));
     QVERIFY2(told.first().contains(DbError::diskFullMessage()), qPrintable(told.first()));

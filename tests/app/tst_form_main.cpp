@@ -10,7 +10,9 @@
 #include "common/ProgramFolder.h"
 #include "delivery_note/widgets/DeliveryNotes.h"
 #include "common/Recordset.h"
+#include "common/ErrLog.h"
 #include "common/SettingsRow.h"
+#include "common/StartupFiles.h"
 #include "common/TextFile.h"
 #include "import/CalcOffice.h"
 #include "import/widgets/ExcelImport.h"
@@ -39,6 +41,7 @@
 #include "ui/widgets/TwipsGeometry.h"
 #include "ui/widgets/frm_MsgBox.h"
 #include "support/Ceiling.h"
+#include "support/CutOffWriter.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -161,6 +164,7 @@ private slots:
     void integrityCheckOnlyWhenNeeded();
     void killedProgramLeavesItsMarker();
     void startRemovesWhatKilledSavesLeft();
+    void startPutsBackPrintItemsCutOffBetweenTheirFiles();
     void startLoadsNoOfficeLibraries();
     void firstListShowsPageOne();
 
@@ -803,6 +807,60 @@ void TestFormMain::startRemovesWhatKilledSavesLeft()
 }
 
 // The office's libraries load with the first import, not with the window.
+// A save of the print items killed between its two files (Jgf.dat new, Print_set_fh_font.dat and
+// the settings row old): the next start puts the old Jgf.dat back before it reads the files, and
+// shows the items as they were.
+void TestFormMain::startPutsBackPrintItemsCutOffBetweenTheirFiles()
+{
+    const QString jgf = ProgramFolder::file(StartupFiles::JgfFile);
+    const QString font = ProgramFolder::file(StartupFiles::FhFontFile);
+    SettingsRow::PrintItems items;
+    items.sysDayText = QStringLiteral("0");
+    items.fontName = QStringLiteral("宋体");
+    items.fontNames = QStringList{QStringLiteral("宋体")};
+    items.fontSizeName = QStringLiteral("10");
+    items.menu.fill(1);
+    const QString rowQuery = QStringLiteral("select Menu_set || '|' || Combo_Font_Size from PrintItem_data");
+    QString rowBefore;
+    prepare([&] {
+        QVERIFY(ProgramFolder::ensureFolders());
+        SettingsRow::savePrintItemSet(items, StartupFiles::jgfLine(QStringLiteral("【"), QStringLiteral("】"), true, false, 1),
+                                      StartupFiles::fhFontLine(QStringLiteral("1"), QStringLiteral("0.95")));
+        rowBefore = Database::scalar(rowQuery).toString();
+    });
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray jgfBefore = bytesOf(jgf);
+    const QByteArray fontBefore = bytesOf(font);
+    const auto work = [&] {
+        if (!Database::open())
+            return;
+        items.menu.fill(0);
+        items.fontSizeName = QStringLiteral("12");
+        quietTrap([&] {
+            SettingsRow::savePrintItemSet(items, StartupFiles::jgfLine(QStringLiteral("<"), QStringLiteral(">"), false, true, 0),
+                                          StartupFiles::fhFontLine(QStringLiteral("3"), QStringLiteral("1.05")));
+        });
+    };
+    QCOMPARE(CutOff::writer(work, [&] { return bytesOf(jgf) != jgfBefore && bytesOf(font) == fontBefore; }),
+             CutOff::End::Killed);
+    QVERIFY(bytesOf(jgf) != jgfBefore);
+
+    auto f = start();
+    QCOMPARE(bytesOf(jgf), jgfBefore);
+    QCOMPARE(bytesOf(font), fontBefore);
+    PrintItemPanel *panel = f->printItems();
+    QCOMPARE(panel->Text_jgf[0]->text(), QStringLiteral("【"));
+    QCOMPARE(panel->Text_jgf[1]->text(), QStringLiteral("】"));
+    QVERIFY(panel->Option_jgf[0]->isChecked());
+    QCOMPARE(Database::scalar(rowQuery).toString(), rowBefore);
+    const QStringList left = QDir(QFileInfo(jgf).absolutePath())
+                                 .entryList({QStringLiteral(".*vqpo*")}, QDir::Files | QDir::Hidden | QDir::System);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+}
+
 void TestFormMain::startLoadsNoOfficeLibraries()
 {
     auto f = start();

@@ -19,6 +19,7 @@
 #include "import/widgets/Form_Excel.h"
 #include "import/widgets/Form_sglr.h"
 #include "import/widgets/ManualEntry.h"
+#include "import/WorkbookLock.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
 #include "orders/EditFields.h"
@@ -32,6 +33,7 @@
 #include "sellers/widgets/Picture_wlfa.h"
 #include "sellers/widgets/SellerIdPopup.h"
 #include "sellers/widgets/SellerSetup.h"
+#include "sellers/SenderKey.h"
 #include "services/widgets/Form_danju.h"
 #include "services/widgets/Services.h"
 #include "support/Ceiling.h"
@@ -39,9 +41,12 @@
 #include "support/OrderRows.h"
 #include "support/RealInput.h"
 #include "support/TestUi.h"
+#include "ui/widgets/MsgBox.h"
 #include "ui/Twips.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/DialogPlace.h"
+#include "ui/widgets/ElidedComboBox.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/StripButton.h"
 #include "waybill/Scrambler.h"
 #include "waybill/widgets/SlotView.h"
@@ -54,10 +59,15 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTextLayout>
 #include <QWindow>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QToolTip>
+#include <QAbstractItemView>
 #include <QtTest>
 
 using namespace TestUi;
@@ -65,6 +75,8 @@ using namespace TestUi;
 namespace {
 
 const QString Seller = QStringLiteral("淘宝:qingmu_demo");
+// A seller key longer than any list of the window is wide.
+const QString LongSeller = QStringLiteral("淘宝:青木小铺景德镇手工陶瓷旗舰店_qingmu_pottery_2026");
 const QString Courier = QStringLiteral("圆通");
 
 void seedShop()
@@ -190,6 +202,98 @@ QRect frameOnScreen(WId id)
     return inner.adjusted(-m[0].toInt(), -m[2].toInt(), m[1].toInt(), m[3].toInt());
 }
 
+// The window that has the keyboard, as the window manager says (_NET_ACTIVE_WINDOW).
+WId activeWindow()
+{
+    // "_NET_ACTIVE_WINDOW(WINDOW): window id # 0x400010"
+    const QString line = outputOf(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    const qsizetype hash = line.indexOf(u'#');
+    return hash < 0 ? 0 : line.mid(hash + 1).trimmed().toULong(nullptr, 16);
+}
+
+// What keeps a window of the program from being in front of the others with the keyboard, as the
+// window manager stacks them; "" when nothing does. Windows that stay on top by design (the wait
+// window, the notices) are passed by.
+QString notInFront(QWidget *w)
+{
+    if (!w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed())
+        return QStringLiteral("not on the screen");
+    const QList<WId> order = stacking();
+    const qsizetype at = order.indexOf(w->winId());
+    if (at < 0)
+        return QStringLiteral("not managed by the window manager");
+    for (QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == w || !other->isVisible() || !other->testAttribute(Qt::WA_WState_Created) ||
+            (other->windowFlags() & Qt::WindowStaysOnTopHint) || other->windowType() == Qt::ToolTip ||
+            other->windowType() == Qt::Popup)
+            continue;
+        if (order.indexOf(other->winId()) > at)
+            return QStringLiteral("under %1").arg(nameOf(other));
+    }
+    const WId active = activeWindow();
+    if (active != w->winId()) {
+        QString holder = QStringLiteral("0x%1").arg(active, 0, 16);
+        for (QWidget *other : QApplication::topLevelWidgets())
+            if (other->testAttribute(Qt::WA_WState_Created) && other->winId() == active)
+                holder = nameOf(other);
+        return QStringLiteral("without the keyboard (%1 has it)").arg(holder);
+    }
+    return {};
+}
+
+// Message boxes as they come up, each in front of the program's other windows with the keyboard
+// (read from the X server), answered by a click of the X server's pointer on the button that
+// `answer` names; a box that stays behind is noted and answered without the pointer.
+class BoxesInFront : public QObject
+{
+public:
+    using Answer = std::function<QMessageBox::StandardButton(const QString &text)>;
+    explicit BoxesInFront(Answer answer)
+        : m_answer(std::move(answer))
+    {
+        setMsgBoxHandler({});
+        connect(&m_look, &QTimer::timeout, this, &BoxesInFront::look);
+        m_look.start(50);
+    }
+
+    QStringList said;     // the boxes, in front, answered with the pointer
+    QStringList problems; // the boxes that were not
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("looked").toBool())
+            return;
+        if (!m_since.isValid() || m_box != box) {
+            m_box = box;
+            m_since.start();
+        }
+        const QString problem = notInFront(box);
+        QAbstractButton *button = box->button(m_answer(box->text()));
+        if (!problem.isEmpty()) {
+            if (m_since.elapsed() < TestWait::Ceiling)
+                return;
+            box->setProperty("looked", true);
+            problems << box->text() + QStringLiteral(": ") + problem;
+            if (button)
+                button->click();
+            else
+                box->reject();
+            return;
+        }
+        box->setProperty("looked", true);
+        said << box->text();
+        if (!button || !RealInput::click(placeOf(button)))
+            problems << box->text() + QStringLiteral(": no button to click");
+    }
+
+    Answer m_answer;
+    QTimer m_look;
+    QPointer<QMessageBox> m_box;
+    QElapsedTimer m_since;
+};
+
 } // namespace
 
 class TestMainFrames : public QObject
@@ -213,7 +317,15 @@ private slots:
     void editRowKeepsItsBoxesAndTabsThroughThem();
     void senderLinesShowTheirWholeText_data();
     void senderLinesShowTheirWholeText();
+    void longSellerNamesEndInAnEllipsis_data();
+    void longSellerNamesEndInAnEllipsis();
+    void subListGoesWithItsMenu_data();
+    void subListGoesWithItsMenu();
+    void viewSwitchEndsTheEdit_data();
+    void viewSwitchEndsTheEdit();
     void launcherTipOpensCentredAboveTheMainWindow();
+    void boxesAndWindowsOpenInFront_data();
+    void boxesAndWindowsOpenInFront();
     void windowsOpenOnTheScreenWithAFrame_data();
     void windowsOpenOnTheScreenWithAFrame();
     void sellerPopUpClosesOnEscOrAClickElsewhere_data();
@@ -223,7 +335,7 @@ private slots:
 
 private:
     // The window on the seeded shop; `more` runs on the database after the seed.
-    void start(const std::function<void()> &more = {});
+    void start(const std::function<void()> &more = {}, bool services = false);
     void clickAt(QWidget *w, QPoint local = {});
     void clickBand();
     void openImportWindow();
@@ -233,6 +345,12 @@ private:
     // The launcher run on a command, as a desktop starts it.
     void startLauncher(QProcess &launcher, const QString &command);
     void shot(const QString &name);
+    // The sender list beside 设置's item, opened by the pointer resting on the item.
+    SellerIdPopup *openSenderList(int item);
+    // A text shown in `shown` (the part of a control on the screen): whole, or ending in "…"
+    // with the whole text as the tooltip the pointer brings up there.
+    void readsWholeOrElided(QWidget *control, const QString &text, const QRect &shown, bool elided,
+                            const QString &shotName = {});
 
     std::unique_ptr<MainWindowFixture> m_fx;
     std::unique_ptr<Form_Main> m_f;
@@ -256,7 +374,7 @@ void TestMainFrames::cleanup()
     m_fx.reset();
 }
 
-void TestMainFrames::start(const std::function<void()> &more)
+void TestMainFrames::start(const std::function<void()> &more, bool services)
 {
     m_fx->seed([&] {
         seedShop();
@@ -266,6 +384,7 @@ void TestMainFrames::start(const std::function<void()> &more)
     MainWindowFixture::Start how;
     how.screenW = screen()->geometry().width();
     how.screenH = screen()->geometry().height();
+    how.services = services;
     m_f = m_fx->start(how);
     QVERIFY(m_f);
     QVERIFY(QTest::qWaitForWindowExposed(m_f.get(), TestWait::Ceiling));
@@ -285,7 +404,11 @@ void TestMainFrames::clickAt(QWidget *w, QPoint local)
         QWidget *at = QApplication::widgetAt(placeOf(w, local));
         return at && (at == w || w->isAncestorOf(at));
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(there(), qPrintable(nameOf(w)), TestWait::Ceiling);
+    const auto lying = [&] {
+        const QWidget *at = QApplication::widgetAt(placeOf(w, local));
+        return nameOf(w) + QStringLiteral(" lies under ") + (at ? nameOf(at) + u' ' + nameOf(at->window()) : QStringLiteral("nothing of the program"));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(there(), qPrintable(lying()), TestWait::Ceiling);
     QVERIFY(RealInput::click(placeOf(w, local)));
 }
 
@@ -667,6 +790,224 @@ void TestMainFrames::senderLinesShowTheirWholeText()
     }
 }
 
+SellerIdPopup *TestMainFrames::openSenderList(int item)
+{
+    SettingsMenu *settings = m_f->settingsMenu();
+    if (!settings->isVisible())
+        clickAt(m_f->mainMenu()->Picture_menu[6]);
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(settings->Label_set[item]->isVisible(), TestWait::Ceiling); }();
+    [&] { QVERIFY(RealInput::moveTo(placeOf(settings->Label_set[item]))); }();
+    SellerIdPopup *popup = m_f->sellers()->userList();
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible() && popup->Label_set_user.size() > 1 &&
+                                     popup->Label_set_user[0]->text() == SettingsMenu::senderListHeader(item),
+                                 TestWait::Ceiling);
+    }();
+    return popup;
+}
+
+void TestMainFrames::readsWholeOrElided(QWidget *control, const QString &text, const QRect &shown, bool elided,
+                                        const QString &shotName)
+{
+    const int wide = control->fontMetrics().horizontalAdvance(text);
+    const QString what = QStringLiteral("%1 \"%2\": %3 px of text, %4 px shown").arg(nameOf(control), text).arg(wide).arg(shown.width());
+    if (!elided) {
+        QVERIFY2(wide <= shown.width(), qPrintable(what));
+        return;
+    }
+    // Cut with a sign, and whole under the pointer.
+    QVERIFY2(wide > shown.width(), qPrintable(what));
+    const auto *label = qobject_cast<ElidedLabel *>(control);
+    const auto *box = qobject_cast<ElidedComboBox *>(control);
+    QVERIFY2((label && label->isElided()) || (box && box->isElided()), qPrintable(what + QStringLiteral(", cut without a sign")));
+    QToolTip::hideText();
+    QVERIFY(RealInput::moveTo(shown.topLeft() + QPoint(shown.width() / 2, shown.height() / 2)));
+    QTRY_VERIFY2_WITH_TIMEOUT(QToolTip::isVisible() && QToolTip::text().trimmed() == text.trimmed(),
+                              qPrintable(what + QStringLiteral(", tooltip \"%1\"").arg(QToolTip::text())),
+                              TestWait::Ceiling);
+    if (!shotName.isEmpty())
+        shot(shotName);
+    // The tip goes with the test: it would lie over the next test's window.
+    QToolTip::hideText();
+}
+
+void TestMainFrames::longSellerNamesEndInAnEllipsis_data()
+{
+    QTest::addColumn<int>("item"); // 设置's item whose sender list shows it, or -1: manual entry
+    QTest::newRow("发件人信息 >>") << 1;
+    QTest::newRow("清空重新提取限制 >>") << 10;
+    QTest::newRow("发货单格式设置 >>") << 11;
+    QTest::newRow("手工录入's sender box") << -1;
+}
+
+// A seller key too long for the list that shows it ends in "…", and the pointer resting on it
+// shows it whole; a key that fits shows whole, without a tooltip.
+void TestMainFrames::longSellerNamesEndInAnEllipsis()
+{
+    QFETCH(int, item);
+    start([] { MainWindowFixture::addSender(LongSeller); });
+    if (item >= 0) {
+        SellerIdPopup *popup = openSenderList(item);
+        QTRY_VERIFY_WITH_TIMEOUT(popup->Label_set_user.size() > 2, TestWait::Ceiling);
+        shot(QStringLiteral("long_seller_list_%1").arg(item));
+        for (int line = 1; line <= 2; ++line) {
+            QLabel *l = popup->Label_set_user[line];
+            const QString key = line == 1 ? Seller : LongSeller;
+            QCOMPARE(l->text().trimmed(), key);
+            // The line as far as the list shows it.
+            const QRect onList = QRect(l->mapTo(popup, QPoint()), l->size()) & popup->rect();
+            QVERIFY(!onList.isEmpty());
+            const QRect shown(popup->mapToGlobal(onList.topLeft()), onList.size());
+            readsWholeOrElided(l, l->text(), shown, line == 2, QStringLiteral("long_seller_tip_%1").arg(item));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        return;
+    }
+    clickAt(m_f->mainMenu()->Picture_menu[0]);
+    Form_sglr *form = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((form = m_f->manualEntry()->form()) && framed(form) && form->isActiveWindow(),
+                             TestWait::Ceiling);
+    QComboBox *box = form->Combo_fjr;
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->currentText(), Seller);
+    const QRect field(box->mapToGlobal(QPoint()), box->size());
+    // The key shown in the box: the demo's own is cut too, the box being narrow.
+    QVERIFY(qobject_cast<ElidedComboBox *>(box));
+    readsWholeOrElided(box, Seller, field.adjusted(4, 0, -box->height(), 0), static_cast<ElidedComboBox *>(box)->isElided());
+    // The list is as wide as its keys, within the screen; a click takes the long one.
+    clickAt(box);
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), TestWait::Ceiling);
+    const QModelIndex longOne = box->model()->index(1, 0);
+    const QRect entry = list->visualRect(longOne);
+    QTRY_VERIFY_WITH_TIMEOUT(list->window()->windowHandle() && list->window()->windowHandle()->isExposed(), TestWait::Ceiling);
+    shot(QStringLiteral("long_seller_entry_list"));
+    QVERIFY2(list->viewport()->width() >= list->fontMetrics().horizontalAdvance(LongSeller),
+             qPrintable(QStringLiteral("the list is %1 px wide").arg(list->viewport()->width())));
+    QVERIFY(screen()->availableGeometry().contains(QRect(list->mapToGlobal(QPoint()), list->size())));
+    clickAt(list->viewport(), entry.center());
+    QTRY_COMPARE_WITH_TIMEOUT(box->currentText(), LongSeller, TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), TestWait::Ceiling);
+    QCOMPARE(form->Text_Me_id_NEW->text(), LongSeller);
+    // The key's field shows it from its start, the shop first.
+    QCOMPARE(form->Text_Me_id_NEW->cursorPosition(), 0);
+    readsWholeOrElided(box, LongSeller, field.adjusted(4, 0, -box->height(), 0), true,
+                       QStringLiteral("long_seller_entry_tip"));
+}
+
+void TestMainFrames::subListGoesWithItsMenu_data()
+{
+    QTest::addColumn<int>("item");        // the item whose sender list opens
+    QTest::addColumn<bool>("named");      // a seller of the list clicked first, and its message read
+    QTest::addColumn<QString>("closing"); // how the menu closes
+    QTest::newRow("发件人信息 >>, 设置 again") << 1 << false << "设置";
+    QTest::newRow("清空重新提取限制 >> → a seller → its message, 设置 again") << 10 << true << "设置";
+    QTest::newRow("发货单格式设置 >>, 设置 again") << 11 << false << "设置";
+    QTest::newRow("发件人信息 >>, Esc") << 1 << false << "Esc";
+    QTest::newRow("清空重新提取限制 >>, a click elsewhere") << 10 << false << "click";
+    QTest::newRow("发件人信息 >>, 发货视图") << 1 << false << "view";
+}
+
+// The sender list beside 设置's items closes with the menu, however the menu closes, and leaves
+// the rows beneath it to the pointer.
+void TestMainFrames::subListGoesWithItsMenu()
+{
+    QFETCH(int, item);
+    QFETCH(bool, named);
+    QFETCH(QString, closing);
+    start();
+    SettingsMenu *settings = m_f->settingsMenu();
+    SellerIdPopup *popup = openSenderList(item);
+    if (QTest::currentTestFailed())
+        return;
+    if (named) {
+        // The seller's capture history, which the click clears and says so.
+        const QString history = SenderKey::historyFile(Seller);
+        QVERIFY(TextFile::write(history, QStringLiteral("淘宝:2026030100")));
+        QLabel *l = popup->Label_set_user[1];
+        QVERIFY(RealInput::moveTo(placeOf(l, QPoint(30, l->height() / 2))));
+        clickAt(l, QPoint(30, l->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_fx->messages.isEmpty(), TestWait::Ceiling);
+        QVERIFY2(m_fx->messages.constFirst().prompt.contains(QStringLiteral("重新提取限制已经清除")),
+                 qPrintable(m_fx->shown.join(u'\n')));
+        QVERIFY(!QFile::exists(history));
+        QVERIFY(settings->isVisible() && popup->isVisible());
+    }
+    const QRect listed(popup->mapToGlobal(QPoint()), popup->size());
+    shot(QStringLiteral("sub_list_open_%1").arg(item));
+    if (closing == u"设置") {
+        clickAt(m_f->mainMenu()->Picture_menu[6]);
+    } else if (closing == u"Esc") {
+        QVERIFY(RealInput::key(QStringLiteral("Escape")));
+    } else if (closing == u"click") {
+        clickAt(m_f->orders()->display().frame().Lblinfo);
+    } else if (closing == u"view") {
+        chooseView(2);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!settings->isVisible(), TestWait::Ceiling);
+    shot(QStringLiteral("sub_list_closed_%1_%2").arg(item).arg(closing));
+    QVERIFY2(!popup->isVisible(), qPrintable(QStringLiteral("the list stayed at (%1, %2) %3 x %4")
+                                                 .arg(listed.x())
+                                                 .arg(listed.y())
+                                                 .arg(listed.width())
+                                                 .arg(listed.height())));
+    // What lay under it takes the pointer again.
+    QWidget *there = QApplication::widgetAt(listed.center());
+    QVERIFY2(there && there != popup && !popup->isAncestorOf(there), qPrintable(nameOf(there)));
+}
+
+void TestMainFrames::viewSwitchEndsTheEdit_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::newRow("发货视图") << 2;
+    QTest::newRow("快递视图") << 1;
+}
+
+// 数据视图 → a row's 编辑 → another view: the edit ends with nothing saved, and no edit box
+// stays over the notes or the waybills; back in 数据视图 the row shows 编辑 again.
+void TestMainFrames::viewSwitchEndsTheEdit()
+{
+    QFETCH(int, view);
+    // The waybills need their courier's template.
+    start([] { MainWindowFixture::installSampleTemplate(Courier); });
+    OrderEditor *editor = m_f->orders()->editor();
+    const QString stored = Database::scalar(QStringLiteral("select buy_name from order_data where id = ?"),
+                                            {m_f->orders()->display().row(0)->tag().toLongLong()})
+                               .toString();
+    clickAt(editor->buttons(0).E);
+    QWidget *panel = m_f->orders()->display().editPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && editor->buttons(0).S->isVisible(), TestWait::Ceiling);
+    auto *name = child<QLineEdit>(m_f.get(), QStringLiteral("Text_buy_name_edit"));
+    clickAt(name);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(name), TestWait::Ceiling);
+    for (const char *key : {"End", "X", "Y", "Z"})
+        QVERIFY(RealInput::key(QString::fromLatin1(key)));
+    QTRY_VERIFY2_WITH_TIMEOUT(name->text().endsWith(QStringLiteral("XYZ")), qPrintable(name->text()), TestWait::Ceiling);
+
+    chooseView(view);
+    shot(QStringLiteral("edit_then_view%1").arg(view));
+    for (int k = 0; k < EditFields::Count; ++k) {
+        QWidget *box = editor->editor(k);
+        QVERIFY2(!box->isVisible(), qPrintable(QStringLiteral("%1 shows at (%2, %3) over the %4")
+                                                   .arg(nameOf(box))
+                                                   .arg(box->mapToGlobal(QPoint()).x())
+                                                   .arg(box->mapToGlobal(QPoint()).y())
+                                                   .arg(rowsShown())));
+    }
+    QVERIFY(!panel->isVisible());
+
+    chooseView(0);
+    QVERIFY(!panel->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(editor->buttons(0).E->isVisible(), TestWait::Ceiling);
+    QVERIFY(!editor->buttons(0).S->isVisible());
+    QCOMPARE(Database::scalar(QStringLiteral("select buy_name from order_data where id = ?"),
+                              {m_f->orders()->display().row(0)->tag().toLongLong()})
+                 .toString(),
+             stored);
+    QVERIFY(m_fx->messages.isEmpty());
+}
+
 // The launcher's tip (小贴士) while it hands a file to the running main window: centred on the
 // screen as the program's windows are placed, and over the main window, which comes to the front
 // for the file.
@@ -721,6 +1062,99 @@ void TestMainFrames::launcherTipOpensCentredAboveTheMainWindow()
 }
 
 // ---- the dialogs ---------------------------------------------------------------------------------
+
+void TestMainFrames::boxesAndWindowsOpenInFront_data()
+{
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("the first-use guide") << "guide";
+    QTest::newRow("the question before the import's file dialog, and the import window") << "import";
+    QTest::newRow("增加成功! over manual entry") << "entry";
+    QTest::newRow("the warning of a workbook in use") << "in use";
+}
+
+// Every box and window the program opens comes up in front of the program's other windows, with
+// the keyboard: the pointer of the X server clicks it where it shows.
+void TestMainFrames::boxesAndWindowsOpenInFront()
+{
+    QFETCH(QString, opening);
+    const QString inUse = QStringLiteral("注意：Excel文件打开时不能提取！");
+    BoxesInFront boxes([&](const QString &text) {
+        if (text.startsWith(QStringLiteral("Excel导入打印功")))
+            return QMessageBox::No; // not the sibling product
+        if (text.startsWith(inUse))
+            return QMessageBox::Cancel;
+        return QMessageBox::Ok;
+    });
+    const auto told = [&](const QString &start) {
+        return std::any_of(boxes.said.begin(), boxes.said.end(), [&](const QString &t) { return t.startsWith(start); });
+    };
+    const QString problems = QStringLiteral("behind: ");
+    start({}, opening == u"guide");
+    if (opening == u"guide") {
+        QTRY_VERIFY2_WITH_TIMEOUT(told(QStringLiteral("正式使用前需")) || !boxes.problems.isEmpty(),
+                                  qPrintable(boxes.said.join(u'|')), TestWait::Ceiling * 2);
+    } else if (opening == u"import" || opening == u"in use") {
+        const QString csv = m_files.filePath(opening == u"in use" ? QStringLiteral("in_use.csv") : QStringLiteral("front.csv"));
+        {
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("收货人,地址,商品\n张三,北京市朝阳区望京街道1号,茶杯 1 10\n");
+        }
+        // Open in an office of another machine (the lock goes with the test).
+        const QString lockFile = WorkbookLock::lockFile(csv);
+        const auto unlock = qScopeGuard([lockFile] { QFile::remove(lockFile); });
+        if (opening == u"in use") {
+            QFile lock(lockFile);
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write("王五,wangwu,another-machine,01.03.2026 09:30,file:///home/wangwu/.config/libreoffice/4;");
+        }
+        m_f->excelImport()->chooseFile = [csv](QWidget *) { return csv; };
+        MainMenu *menu = m_f->mainMenu();
+        clickAt(menu->Picture_select_lr[0]);
+        StripButton *chooser = menu->Picture_select_lr[1];
+        QTRY_VERIFY_WITH_TIMEOUT(chooser->isVisible(), TestWait::Ceiling);
+        const QPoint row3(Twips::toPx(1000), Twips::toPx(3 * 375 - 130));
+        QVERIFY(RealInput::moveTo(placeOf(chooser, row3)));
+        QTRY_COMPARE_WITH_TIMEOUT(chooser->tag(), QStringLiteral("3"), TestWait::Ceiling);
+        clickAt(chooser, row3);
+        QTRY_VERIFY2_WITH_TIMEOUT(told(QStringLiteral("Excel导入打印功")) || !boxes.problems.isEmpty(),
+                                  qPrintable(boxes.said.join(u'|')), TestWait::Ceiling * 2);
+        if (opening == u"in use") {
+            QTRY_VERIFY2_WITH_TIMEOUT(told(inUse) || !boxes.problems.isEmpty(), qPrintable(boxes.said.join(u'|')),
+                                      TestWait::Ceiling * 2);
+            QTRY_VERIFY_WITH_TIMEOUT(m_f->isVisible(), TestWait::Ceiling);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(m_f->excelImport()->form() && m_f->excelImport()->form()->isVisible(),
+                                     TestWait::Ceiling * 3);
+            Form_Excel *form = m_f->excelImport()->form();
+            QTRY_VERIFY2_WITH_TIMEOUT(notInFront(form).isEmpty(), qPrintable(nameOf(form) + u' ' + notInFront(form)),
+                                      TestWait::Ceiling);
+            shot(QStringLiteral("import_window_in_front"));
+            // Where it shows, it takes the pointer: its sheet list opens.
+            QComboBox *sheets = form->Combo_ExcelSheet;
+            clickAt(sheets, QPoint(sheets->width() - 6, sheets->height() / 2));
+            QTRY_VERIFY_WITH_TIMEOUT(sheets->view()->isVisible(), TestWait::Ceiling);
+            QVERIFY(RealInput::key(QStringLiteral("Escape")));
+            QTRY_VERIFY_WITH_TIMEOUT(!sheets->view()->isVisible(), TestWait::Ceiling);
+        }
+    } else if (opening == u"entry") {
+        clickAt(m_f->mainMenu()->Picture_menu[0]);
+        Form_sglr *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = m_f->manualEntry()->form()) && form->isVisible(), TestWait::Ceiling);
+        QTRY_VERIFY2_WITH_TIMEOUT(notInFront(form).isEmpty(), qPrintable(nameOf(form) + u' ' + notInFront(form)),
+                                  TestWait::Ceiling);
+        form->Text_buy_name_NEW->setText(QStringLiteral("新买家"));
+        form->Text_buy_address_NEW->setText(QStringLiteral("浙江省杭州市西湖区文三路100号"));
+        form->Combo_kdgs->setEditText(Courier);
+        clickAt(form->Command_save_cont);
+        QTRY_VERIFY2_WITH_TIMEOUT(told(QStringLiteral("增加成功")) || !boxes.problems.isEmpty(),
+                                  qPrintable(boxes.said.join(u'|')), TestWait::Ceiling * 2);
+        // The entry is in front again for the next order.
+        QTRY_VERIFY2_WITH_TIMEOUT(notInFront(form).isEmpty(), qPrintable(nameOf(form) + u' ' + notInFront(form)),
+                                  TestWait::Ceiling);
+    }
+    QVERIFY2(boxes.problems.isEmpty(), qPrintable(problems + boxes.problems.join(QStringLiteral(" / "))));
+}
 
 void TestMainFrames::windowsOpenOnTheScreenWithAFrame_data()
 {

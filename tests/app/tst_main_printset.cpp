@@ -271,7 +271,10 @@ void TestMainPrintSet::notePapers()
     QCOMPARE(d->Text_fh_left->text(), QStringLiteral("0"));
 
     QTRY_VERIFY_WITH_TIMEOUT(d->printersRead(), TestWait::Ceiling);
-    d->List_print_fh->setCurrentText(TestQueues::Pdf);
+    // Chosen from the list, as a click on it chooses (the printer box, left with a typed name
+    // that is a printer of its list, takes that printer again and shows its stored paper).
+    d->List_print_fh->setCurrentIndex(d->List_print_fh->findText(TestQueues::Pdf));
+    QCOMPARE(d->List_print_fh->currentText(), TestQueues::Pdf);
     d->List_print_fh_Click();
     QCOMPARE(firstLine(QStringLiteral("Print_fh_default.dat")), TestQueues::Pdf);
     if (paper == u"00") {

@@ -2,8 +2,13 @@
 // a replaced file, a set of files that belong together, an appended line, and the notice that
 // tells the user once.
 #include "common/ProgramFolder.h"
+#include "common/ErrLog.h"
+#include "common/Recordset.h"
+#include "common/SettingsRow.h"
+#include "common/StartupFiles.h"
 #include "common/VbError.h"
 #include "common/WholeFile.h"
+#include "support/CutOffWriter.h"
 #include "support/SmallDisk.h"
 
 #include <QCoreApplication>
@@ -19,23 +24,6 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-// Every sync of the process passes here first: the folders synced are noted.
-namespace {
-QList<ino_t> &syncedFolders()
-{
-    static QList<ino_t> folders;
-    return folders;
-}
-} // namespace
-
-extern "C" int fsync(int fd)
-{
-    struct stat st = {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-        syncedFolders() << st.st_ino;
-    return static_cast<int>(::syscall(SYS_fsync, fd));
-}
 
 namespace {
 
@@ -108,6 +96,9 @@ private slots:
     void noticeTellsOnce();
     void leftoversOfKilledWritersGo_data();
     void leftoversOfKilledWritersGo();
+    void setCutOffGoesBack_data();
+    void setCutOffGoesBack();
+    void printItemsCutOffGoBackWithTheirRow();
     void savedFileIsSyncedWithItsFolder();
     void replacedFileKeepsOwnerAndMode();
     void longestNamesAreWritten();
@@ -332,20 +323,147 @@ void TstWholeFile::leftoversOfKilledWritersGo()
     QCOMPARE(namesIn(m_folder), names);
 }
 
+void TstWholeFile::setCutOffGoesBack_data()
+{
+    QTest::addColumn<bool>("newFile");  // the set's first file was not there before
+    QTest::addColumn<bool>("waits");    // the set waits for a change elsewhere (Until::Kept)
+    QTest::addColumn<QString>("cut");   // "between": its first file in place, the second not;
+                                        // "written": both in place; "kept": kept as well
+    QTest::addColumn<bool>("stays");    // the new set stays
+    QTest::newRow("between its two files") << false << false << "between" << false;
+    QTest::newRow("a new file, between the two") << true << false << "between" << false;
+    QTest::newRow("waiting for its row, between its files") << false << true << "between" << false;
+    QTest::newRow("waiting for its row, in place") << false << true << "written" << false;
+    QTest::newRow("a new file waiting for its row, in place") << true << true << "written" << false;
+    QTest::newRow("waiting for its row, kept") << false << true << "kept" << true;
+    QTest::newRow("in place") << false << false << "written" << true;
+}
+
+// A writer killed while its set is half in place (or in place, before the change elsewhere it
+// waits for was kept): the removal of leftovers at the next start puts the old files back (a new
+// file goes again); once the set is whole (and kept) it stays. A writer still at work (stopped
+// there) keeps everything as it is.
+void TstWholeFile::setCutOffGoesBack()
+{
+    QFETCH(bool, newFile);
+    QFETCH(bool, waits);
+    QFETCH(QString, cut);
+    QFETCH(bool, stays);
+    const QString a = m_folder + QStringLiteral("/a.dat");
+    const QString b = m_folder + QStringLiteral("/b.dat");
+    if (!newFile)
+        put(a, "old a");
+    put(b, "old b");
+    const QStringList names = namesIn(m_folder);
+    const QByteArray oldA = bytesOf(a);
+    const auto work = [&] {
+        FileSet set;
+        set.add(a, "new a");
+        set.add(b, "new b");
+        set.write(nullptr, waits ? FileSet::Until::Kept : FileSet::Until::Written);
+        if (cut == u"kept")
+            set.keep();
+        ::raise(SIGKILL); // cut off after its work (a database change, or nothing)
+    };
+    // Killed at the first folder synced with a in place and b not.
+    const auto between = [&] { return cut == u"between" && bytesOf(a) == "new a" && bytesOf(b) == "old b"; };
+
+    if (cut == u"between") {
+        // A writer stopped there still holds its set: nothing of it is touched.
+        pid_t stopped = 0;
+        QCOMPARE(CutOff::writer(work, between, true, &stopped), CutOff::End::Stopped);
+        const QStringList held = namesIn(m_folder);
+        WholeFile::removeLeftovers({m_folder});
+        QCOMPARE(namesIn(m_folder), held);
+        QCOMPARE(bytesOf(a), QByteArray("new a"));
+        ::kill(stopped, SIGKILL);
+        ::waitpid(stopped, nullptr, 0);
+    } else {
+        QCOMPARE(CutOff::writer(work, between), CutOff::End::Killed);
+    }
+    const QStringList left = namesIn(m_folder);
+    QCOMPARE(bytesOf(a), QByteArray("new a"));
+    QCOMPARE(bytesOf(b), QByteArray(cut == u"between" ? "old b" : "new b"));
+
+    const QStringList removed = WholeFile::removeLeftovers({m_folder});
+    QCOMPARE(bytesOf(a), stays ? QByteArray("new a") : oldA);
+    QCOMPARE(bytesOf(b), QByteArray(stays ? "new b" : "old b"));
+    QCOMPARE(namesIn(m_folder), names);
+    for (const QString &name : removed)
+        QVERIFY2(left.contains(QFileInfo(name).fileName()), qPrintable(name));
+}
+
+// The print items as their panel saves them: the settings row and its two files. A program
+// killed between the two files leaves Jgf.dat new beside the old Print_set_fh_font.dat and the
+// old row (never committed); the next start puts the old Jgf.dat back: the three agree again.
+void TstWholeFile::printItemsCutOffGoBackWithTheirRow()
+{
+    QVERIFY(ProgramFolder::ensureFolders());
+    const QString jgf = ProgramFolder::file(StartupFiles::JgfFile);
+    const QString font = ProgramFolder::file(StartupFiles::FhFontFile);
+    SettingsRow::PrintItems before;
+    before.sysDayText = QStringLiteral("0");
+    before.fontName = QStringLiteral("宋体");
+    before.fontNames = QStringList{QStringLiteral("宋体")};
+    before.fontSizeName = QStringLiteral("10");
+    before.menu.fill(1);
+    QVERIFY(Database::open());
+    SettingsRow::savePrintItemSet(before, QStringLiteral("旧|分隔|1|0|0"), QStringLiteral("1|0.95"));
+    const auto row = [] {
+        return Database::scalar(QStringLiteral("select SYS_Day || '|' || Combo_Font_Size || '|' || Menu_set from PrintItem_data"))
+            .toString();
+    };
+    const QString rowBefore = row();
+    Database::close();
+    const QByteArray jgfBefore = bytesOf(jgf);
+    const QByteArray fontBefore = bytesOf(font);
+    const QStringList names = namesIn(QFileInfo(jgf).absolutePath());
+
+    SettingsRow::PrintItems after = before;
+    after.sysDayText = QStringLiteral("2");
+    after.fontSizeName = QStringLiteral("12");
+    after.menu.fill(0);
+    const auto work = [&] {
+        if (!Database::open())
+            return;
+        quietTrap([&] { SettingsRow::savePrintItemSet(after, QStringLiteral("新|分隔|0|1|1"), QStringLiteral("3|1.05")); });
+    };
+    QCOMPARE(CutOff::writer(work, [&] { return bytesOf(jgf) != jgfBefore && bytesOf(font) == fontBefore; }),
+             CutOff::End::Killed);
+    QVERIFY(bytesOf(jgf) != jgfBefore);
+    QCOMPARE(bytesOf(font), fontBefore);
+
+    WholeFile::removeLeftovers({ProgramFolder::root(), ProgramFolder::file(QStringLiteral("data")),
+                                ProgramFolder::file(QStringLiteral("data/set"))});
+    QCOMPARE(bytesOf(jgf), jgfBefore);
+    QCOMPARE(bytesOf(font), fontBefore);
+    QCOMPARE(namesIn(QFileInfo(jgf).absolutePath()), names);
+    QVERIFY(Database::open());
+    QCOMPARE(row(), rowBefore);
+    // Saved whole, it stays whole.
+    SettingsRow::savePrintItemSet(after, QStringLiteral("新|分隔|0|1|1"), QStringLiteral("3|1.05"));
+    const QString rowAfter = row();
+    Database::close();
+    QVERIFY(rowAfter != rowBefore);
+    WholeFile::removeLeftovers({ProgramFolder::file(QStringLiteral("data/set"))});
+    QCOMPARE(bytesOf(jgf), QByteArray("新|分隔|0|1|1\r\n"));
+    QCOMPARE(bytesOf(font), QByteArray("3|1.05\r\n"));
+}
+
 // A file put in place reaches the disk with its folder's entry: the folder is synced after the
 // file took its name (a power cut leaves the new file, not the old or none).
 void TstWholeFile::savedFileIsSyncedWithItsFolder()
 {
     const QString sub = m_folder + QStringLiteral("/set");
     QVERIFY(QDir().mkpath(sub));
-    syncedFolders().clear();
+    CutOff::syncedFolders().clear();
     QVERIFY(WholeFile::write(m_folder + QStringLiteral("/one.dat"), "one"));
-    QVERIFY(syncedFolders().contains(inodeOf(m_folder)));
-    syncedFolders().clear();
+    QVERIFY(CutOff::syncedFolders().contains(inodeOf(m_folder)));
+    CutOff::syncedFolders().clear();
     FileSet set;
     set.add(sub + QStringLiteral("/two.dat"), "two");
     QVERIFY(set.write());
-    QVERIFY(syncedFolders().contains(inodeOf(sub)));
+    QVERIFY(CutOff::syncedFolders().contains(inodeOf(sub)));
 }
 
 // A save as root of a file of another user: the file stays that user's, with its mode, so that

@@ -4,6 +4,7 @@
 #include "orders/PastedAddress.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/DialogPlace.h"
+#include "ui/widgets/ElidedComboBox.h"
 #include "ui/widgets/TwipsGeometry.h"
 
 #include <QClipboard>
@@ -53,13 +54,18 @@ Form_sglr::Form_sglr(QWidget *parent)
 
     caption(this, "发件人ID号：", LeftLabel, rowTop(0));
     Text_Me_id_NEW = field(this, "Text_Me_id_NEW", LeftField, rowTop(0), FieldWidth);
-    Combo_fjr = new QComboBox(this);
+    // A long seller key ends in "…", whole in its tooltip and in the list.
+    Combo_fjr = new ElidedComboBox(this);
     Combo_fjr->setObjectName(QStringLiteral("Combo_fjr"));
     Twips::setGeometry(Combo_fjr, RightLabel, rowTop(0), 1500, FieldHeight);
     QLabel *hint = makeLabel(this, QString(), QStringLiteral("<=点击这里的三角选择发件人ID"));
     hint->setStyleSheet(QStringLiteral("color: #c00000"));
     Twips::setGeometry(hint, RightLabel + 1560, rowTop(0), 3150, FieldHeight);
-    connect(Combo_fjr, &QComboBox::textActivated, this, [this](const QString &key) { Text_Me_id_NEW->setText(key); });
+    connect(Combo_fjr, &QComboBox::textActivated, this, [this](const QString &key) {
+        Text_Me_id_NEW->setText(key);
+        // A key longer than the box shows from its start, its shop first.
+        Text_Me_id_NEW->setCursorPosition(0);
+    });
 
     caption(this, "订单标志：", LeftLabel, rowTop(1));
     Text_order_sign_NEW = field(this, "Text_order_sign_NEW", LeftField, rowTop(1), FieldWidth);

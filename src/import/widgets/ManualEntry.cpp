@@ -75,6 +75,7 @@ void ManualEntry::Menu_manual_entry()
     f->Combo_fjr->addItems(keys);
     f->Combo_fjr->setCurrentIndex(keys.isEmpty() ? -1 : 0);
     f->Text_Me_id_NEW->setText(f->Combo_fjr->currentText());
+    f->Text_Me_id_NEW->setCursorPosition(0);
 
     const QStringList couriers = m_host.deliveryListNames();
     if (!couriers.isEmpty()) {

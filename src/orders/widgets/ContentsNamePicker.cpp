@@ -205,6 +205,16 @@ void ContentsNamePicker::dismiss()
         close();
 }
 
+void ContentsNamePicker::keepOpen()
+{
+    if (m_orderId.isEmpty())
+        return;
+    show();
+    raise();
+    // Armed as at its opening: the pointer that closed it over the band does not close it again.
+    setProperty("Tag", QStringLiteral("V"));
+}
+
 void ContentsNamePicker::close()
 {
     const DiskFullNotice diskFull = diskFullNotice(this);

@@ -65,6 +65,9 @@ public:
     // Esc or a press elsewhere: the picker closes as its band closes it, writing what was
     // composed. Nothing when it is closed.
     void dismiss();
+    // What was composed could not be written (a full disk): the picker shows again for the same
+    // order with it, so that the pick is not lost, and closes as it does after an opening.
+    void keepOpen();
 
     // Fills the two candidate lines from a blank-separated list.
     void Njpm_FillLines(const QString &list);

@@ -368,6 +368,12 @@ void OrderEditor::pageDrawn()
         setEditedRowMarker(QString::number(now));
 }
 
+void OrderEditor::endEdit()
+{
+    if (m_editRow >= 0 || !editingId().isEmpty())
+        leaveEditMode(m_editRow);
+}
+
 // ---- the save ------------------------------------------------------------------------------
 
 void OrderEditor::editinfo(const QString &orderId)
@@ -541,6 +547,7 @@ void OrderEditor::Label_buy_njpm_Click(int row)
 
 void OrderEditor::contentsPickerClosed(int row, const QString &orderId, const QString &contents)
 {
+    bool diskFull = false;
     trap("njpm", [&] {
         if (row < 0 || row >= ListDisplay::Rows || orderId.isEmpty())
             return;
@@ -552,11 +559,20 @@ void OrderEditor::contentsPickerClosed(int row, const QString &orderId, const QS
         const QString name = Vb::Trim(contents);
         if (name == Vb::Trim(cell->text()))
             return;
-        if (Database::execute(QStringLiteral("UPDATE order_data SET buy_njpm = ? WHERE id = ?"),
-                              {name, orderId.toLongLong()}) == 0)
-            throw DbError::rowNotFoundForUpdate();
+        try {
+            if (Database::execute(QStringLiteral("UPDATE order_data SET buy_njpm = ? WHERE id = ?"),
+                                  {name, orderId.toLongLong()}) == 0)
+                throw DbError::rowNotFoundForUpdate();
+        } catch (const VbError &e) {
+            diskFull = DbError::isDiskFull(e);
+            throw;
+        }
         cell->setText(name);
     });
+    // Told by the trap; the pick stays in the picker, to be written by its next close once there
+    // is room (any other failure, such as an order deleted meanwhile, would fail again).
+    if (diskFull)
+        m_njpm->keepOpen();
 }
 
 // ---- events ----------------------------------------------------------------------------------

@@ -81,6 +81,8 @@ public:
 
     // The list drew a page: edit mode follows its order to the row that now shows it, or ends.
     void pageDrawn();
+    // The rows gave way to another view (the delivery notes): edit mode ends, nothing is saved.
+    void endEdit();
     // The courier picker closed: its row's button loses its highlight.
     void courierPickerClosed(int row);
 

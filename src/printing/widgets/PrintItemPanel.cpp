@@ -1,11 +1,8 @@
 #include "printing/widgets/PrintItemPanel.h"
 
-#include "common/DbTransaction.h"
 #include "common/ErrLog.h"
-#include "common/ProgramFolder.h"
 #include "common/SettingsRow.h"
 #include "common/StartupFiles.h"
-#include "common/TextFile.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
 #include "common/WholeFile.h"
@@ -224,28 +221,12 @@ bool PrintItemPanel::Command_printItem_save_Click()
         for (int i = 0; i < SettingsRow::MenuCount; ++i)
             items.menu[i] = boxValue(Check_Menu_set[i]);
 
-        // The settings row and the two files, all or none: the files go in together, and back
-        // again when the row is not stored.
-        DbTransaction transaction;
-        SettingsRow::savePrintItems(items);
-        FileSet files;
-        files.add(ProgramFolder::file(StartupFiles::JgfFile),
-                  TextFile::bytesOf(StartupFiles::jgfLine(Text_jgf[0]->text(), Text_jgf[1]->text(),
-                                                          Option_jgf[0]->isChecked(), Option_jgf[1]->isChecked(),
-                                                          boxValue(Check_hb)) +
-                                    QStringLiteral("\r\n")));
-        files.add(ProgramFolder::file(StartupFiles::FhFontFile),
-                  TextFile::bytesOf(StartupFiles::fhFontLine(fhFontStep(Combo_fh_font->currentText()),
-                                                             Text_print_height_bs->text()) +
-                                    QStringLiteral("\r\n")));
-        if (WriteFailure why; !files.write(&why))
-            throw why.error();
-        try {
-            transaction.commit();
-        } catch (...) {
-            files.undo();
-            throw;
-        }
+        SettingsRow::savePrintItemSet(items,
+                                      StartupFiles::jgfLine(Text_jgf[0]->text(), Text_jgf[1]->text(),
+                                                            Option_jgf[0]->isChecked(), Option_jgf[1]->isChecked(),
+                                                            boxValue(Check_hb)),
+                                      StartupFiles::fhFontLine(fhFontStep(Combo_fh_font->currentText()),
+                                                               Text_print_height_bs->text()));
     });
     if (!saved) {
         // A full disk is told as such; any other failure as the panel always told it.

@@ -7,6 +7,7 @@
 #include "sellers/SenderKey.h"
 #include "ui/BgrColor.h"
 #include "ui/widgets/Controls.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/MainShell.h"
 #include "ui/MsgBoxStyle.h"
 #include "ui/widgets/TwipsGeometry.h"
@@ -18,6 +19,13 @@
 namespace {
 const char *kIndex = "userLine";
 const QColor kGreen(0, 192, 0);
+// The list's width when it opens; a sender line is as wide, and a key too long for it ends in "…".
+constexpr int SenderListWidth = 4065;
+
+void showKey(QLabel *line, const QString &key)
+{
+    static_cast<ElidedLabel *>(line)->setElidedText(QStringLiteral("    ") + key);
+}
 } // namespace
 
 QString SellerIdPopup::editorHeader()
@@ -53,7 +61,8 @@ SellerIdPopup::SellerIdPopup(MainShell &shell, SellerHost &host, SellerSetup &se
 
 QLabel *SellerIdPopup::makeLine(int index)
 {
-    QLabel *l = makeLabel(this, arrayName("Label_set_user", index), QString());
+    auto *l = new ElidedLabel(QString(), this);
+    l->setObjectName(arrayName("Label_set_user", index));
     l->setProperty(kIndex, index);
     l->setMouseTracking(true);
     l->setCursor(Qt::PointingHandCursor);
@@ -79,7 +88,7 @@ void SellerIdPopup::User_List_Show(const QString &header, int top)
     }
     Twips::setTop(this, top);
     Twips::setLeft(this, 7680);
-    Twips::setWidth(this, 4065);
+    Twips::setWidth(this, SenderListWidth);
     show();
     raise();
 }
@@ -89,9 +98,9 @@ void SellerIdPopup::appendMissingLines()
     const SenderTable &table = m_setup.senderTable();
     for (int i = static_cast<int>(Label_set_user.size()) - 1; i <= table.lastRow(); ++i) {
         QLabel *line = makeLine(i + 1);
-        Twips::setGeometry(line, 0, Twips::top(Label_set_user[i]) + 270, 4800, 180);
+        Twips::setGeometry(line, 0, Twips::top(Label_set_user[i]) + 270, SenderListWidth, 180);
         holdTextLine(line);
-        line->setText(QStringLiteral("    ") + table.rows.at(i)[0]);
+        showKey(line, table.rows.at(i)[0]);
         line->show();
         Twips::setHeight(this, Twips::top(line) + 315);
     }
@@ -103,7 +112,7 @@ void SellerIdPopup::refreshLines()
     for (int j = 0; j + 1 < Label_set_user.size() && j <= table.lastRow(); ++j) {
         QLabel *line = Label_set_user[j + 1];
         Twips::setTop(line, Twips::top(Label_set_user[j]) + 270);
-        line->setText(QStringLiteral("    ") + table.rows.at(j)[0]);
+        showKey(line, table.rows.at(j)[0]);
         line->show();
         Twips::setHeight(this, Twips::top(line) + 315);
     }

@@ -9,6 +9,7 @@
 
 class QScreen;
 class QWidget;
+class QWindow;
 
 // Where a window of the program opens: over its owner (the main window, its parent) and centred
 // on it, or centred on the screen while the owner is hidden, with its frame wholly inside the
@@ -18,6 +19,14 @@ class QWidget;
 // The frame the desktop draws round a window is known only once the window is on the screen:
 // until then the last frame seen on any window stands for it, and the window is placed again,
 // once, when its own frame is known.
+//
+// It also comes up in front, with the keyboard. The window manager keeps a window above the
+// window it belongs to (WM_TRANSIENT_FOR) and lets it take the keyboard from it; while the owner
+// is hidden (the openers hide the main window while theirs show) that link would name a window
+// that is not on the screen, so the window is tied to the program's window the user is in. Once
+// on the screen it asks to be raised and activated; and while it is the modal window of the
+// program, a window it blocks that takes the keyboard (a click on it) gives it back to it, in
+// front: a modal window is never left under a window that cannot take a click.
 class DialogPlace : public QObject
 {
     Q_OBJECT
@@ -36,6 +45,11 @@ private:
 
     void place();
     void placeFrame(const QMargins &frame);
+    // Ties the window to a window of the program on the screen.
+    void tieToFront();
+    // In front of the program's other windows, with the keyboard.
+    void bringForward();
+    void focusMoved(QWindow *now);
 
     QWidget *m_dialog;
     // Chosen when the window opens: the owner may hide right after (the openers hide the main
@@ -46,4 +60,5 @@ private:
     // Between its opening and its first paint: a window that sizes itself as it opens (a
     // message box) is placed again with its size.
     bool m_opening = false;
+    bool m_watchingFocus = false;
 };
