@@ -39,6 +39,7 @@
 #include "support/OrderRows.h"
 #include "support/RealInput.h"
 #include "support/TestUi.h"
+#include "support/Tools.h"
 #include "ui/Twips.h"
 #include "ui/widgets/ClickLabel.h"
 #include "ui/widgets/DialogPlace.h"
@@ -241,8 +242,11 @@ private:
 
 void TestMainFrames::initTestCase()
 {
-    if (qEnvironmentVariableIsEmpty("VQPO_TEST_WM") || !RealInput::available())
-        QSKIP("needs a window manager and xdotool (run through CTest)");
+    if (qEnvironmentVariableIsEmpty("VQPO_TEST_WM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs a window manager (run through CTest)");
+    // The pointer and keys go through xdotool; the frames and the stacking are read with xprop
+    // and xwininfo.
+    VQPO_NEED_TOOLS("xdotool", "xprop", "xwininfo");
 }
 
 void TestMainFrames::init()

@@ -248,6 +248,7 @@ private:
 
 void TstPrintRun::initTestCase()
 {
+    VQPO_NEED_PRINT_TOOLS();
     TestQueues::isolateUserSettings();
 }
 
