@@ -289,7 +289,8 @@ void TestMainFrames::clickAt(QWidget *w, QPoint local)
         QWidget *at = QApplication::widgetAt(placeOf(w, local));
         return at && (at == w || w->isAncestorOf(at));
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(there(), qPrintable(nameOf(w)), TestWait::Ceiling);
+    // Asked of the X server: seen once, not asked again (a tip may come up over it any time).
+    QVERIFY2(QTest::qWaitFor(there, TestWait::Ceiling), qPrintable(nameOf(w)));
     QVERIFY(RealInput::click(placeOf(w, local)));
 }
 
@@ -683,13 +684,16 @@ void TestMainFrames::launcherTipOpensCentredAboveTheMainWindow()
     startLauncher(launcher, path);
     QTRY_COMPARE_WITH_TIMEOUT(m_f->orders()->state().Open_mode, QStringLiteral("KDFILE"), TestWait::Ceiling);
     // Its one window, by the program's id.
+    // Asked of the X server until it is seen, then not again (the window goes with the launcher).
     WId tip = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((tip = outputOf(QStringLiteral("xdotool"),
-                                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                              QString::number(launcher.processId())})
-                                      .toULong()) != 0 ||
-                                 launcher.state() == QProcess::NotRunning,
-                             TestWait::Ceiling);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            tip = outputOf(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                       QStringLiteral("--pid"), QString::number(launcher.processId())})
+                      .toULong();
+            return tip != 0 || launcher.state() == QProcess::NotRunning;
+        },
+        TestWait::Ceiling));
     QVERIFY2(tip != 0, "the launcher ended before its window was seen");
     const QRect free = screen()->availableGeometry();
     // What was seen last while the tip was up (the launcher ends 8 s after it starts).
@@ -710,7 +714,7 @@ void TestMainFrames::launcherTipOpensCentredAboveTheMainWindow()
         stack = outputOf(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
         return placed && above;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(look() || launcher.state() == QProcess::NotRunning, TestWait::Ceiling);
+    QVERIFY(QTest::qWaitFor([&] { return look() || launcher.state() == QProcess::NotRunning; }, TestWait::Ceiling));
     shot(QStringLiteral("launcher_tip"));
     QVERIFY2(placed, qPrintable(QStringLiteral("the tip's frame was at (%1, %2) %3 x %4 on a free area of %5 x %6")
                                     .arg(frame.x())

@@ -31,14 +31,14 @@ std::future<QByteArray> sendRaw(const QString &path, const QByteArray &bytes, bo
     return std::async(std::launch::async, [path, bytes, closeAfterWrite] {
         QLocalSocket s;
         s.connectToServer(path);
-        if (!s.waitForConnected(3000))
+        if (!s.waitForConnected(TestWait::Ceiling))
             return QByteArray("no connection");
         s.write(bytes);
-        s.waitForBytesWritten(3000);
+        s.waitForBytesWritten(TestWait::Ceiling);
         if (closeAfterWrite)
             return QByteArray();
         QByteArray answer;
-        while (s.waitForReadyRead(3000))
+        while (s.waitForReadyRead(TestWait::Ceiling))
             answer += s.readAll();
         return answer + s.readAll();
     });
@@ -509,14 +509,14 @@ void TestCommandServer::requestOfALauncherThatLeftIsDropped()
         // On this thread, so the server takes nothing meanwhile: the program is busy.
         QLocalSocket gaveUp;
         gaveUp.connectToServer(m_path);
-        QVERIFY(gaveUp.waitForConnected(3000));
+        QVERIFY(gaveUp.waitForConnected(TestWait::Ceiling));
         gaveUp.write(framed("/gave-up.vqk"));
-        QVERIFY(gaveUp.waitForBytesWritten(3000));
+        QVERIFY(gaveUp.waitForBytesWritten(TestWait::Ceiling));
     }
     // The next launcher, still waiting, is served (connections are taken in their order).
     auto waits = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/waits.vqk"), m_path); });
     QCOMPARE(waitFor(waits), CommandClient::Result::Accepted);
-    QTRY_VERIFY(!spy.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty(), TestWait::Ceiling);
     QCOMPARE(spy.first().first().toString(), QStringLiteral("/waits.vqk"));
     QCOMPARE(m_server->queued(), 0);
 }
