@@ -88,16 +88,23 @@ else
 fi
 
 # Ended with SIGKILL (CTest's time-out kills the runner so): the next runner clears the folder it
-# left and ends the program that still ran on it.
+# left and ends the program that still ran on it, and the runner's X server (which never had a
+# client, so its -terminate never ends it).
 rm -f "$work/started"
-"$runner" sh -c 'echo "$TMPDIR $$" >"'"$work"'/started"; exec sleep 600' &
+# The program names the runner's X server too: the Xvfb that the runner (its parent) started.
+"$runner" sh -c 'x=
+for s in /proc/[0-9]*/stat; do
+  read -r p c st pp rest <"$s" 2>/dev/null || continue
+  [ "$pp" = "$PPID" ] && [ "$c" = "(Xvfb)" ] && x=$p
+done
+echo "$TMPDIR $$ ${DISPLAY:-} $x" >"'"$work"'/started"; exec sleep 600' &
 bg=$!
 for _ in $(seq 600); do
   if [ -s "$work/started" ] || ! kill -0 "$bg" 2>/dev/null; then break; fi
   sleep 0.1
 done
-tmp= pid=
-[ -s "$work/started" ] && read -r tmp pid <"$work/started"
+tmp= pid= display= xpid=
+[ -s "$work/started" ] && read -r tmp pid display xpid <"$work/started"
 kill -KILL "$bg" 2>/dev/null
 wait "$bg"
 bg=
@@ -109,6 +116,11 @@ elif [ -e "$(dirname "$tmp")" ]; then
 elif runs "$pid"; then
   fail "ended with SIGKILL: the program $pid still runs after the next run"
   kill -KILL "$pid"
+elif command -v Xvfb >/dev/null && [ -z "$xpid" ]; then
+  fail "ended with SIGKILL: the runner's X server ($display) was not seen"
+elif [ -n "$xpid" ] && runs "$xpid"; then
+  fail "ended with SIGKILL: the runner's X server $xpid ($display) still runs after the next run"
+  kill "$xpid"
 else
   echo "PASS: ended with SIGKILL, cleared by the next run"
 fi
