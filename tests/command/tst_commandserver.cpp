@@ -256,7 +256,7 @@ void TestCommandServer::emptyCommandAndQuitRequest()
     QCOMPARE(quits.count(), 0);
     // The quit request reaches quitRequested only, and tells who listens.
     qint64 pid = -1;
-    auto quit = std::async(std::launch::async, [this, &pid] { return CommandClient::sendQuit(m_path, 5000, &pid); });
+    auto quit = std::async(std::launch::async, [this, &pid] { return CommandClient::sendQuit(m_path, TestWait::Ceiling, &pid); });
     QCOMPARE(waitFor(quit), CommandClient::Result::Accepted);
     QTRY_COMPARE_WITH_TIMEOUT(quits.count(), 1, TestWait::Ceiling);
     QCOMPARE(commands.count(), 1);
@@ -379,7 +379,7 @@ void TestCommandServer::burstOfHandOversIsHandledOneAtATime()
             int accepted = 0;
             for (int i = 0; i < EachSends; ++i) {
                 const QString file = QStringLiteral("/home/u/单据%1.vqk").arg((t + i) % 5);
-                accepted += CommandClient::send(file, m_path, 15000) == CommandClient::Result::Accepted;
+                accepted += CommandClient::send(file, m_path, TestWait::Ceiling) == CommandClient::Result::Accepted;
             }
             return accepted;
         }));
@@ -414,7 +414,7 @@ void TestCommandServer::commandWaitsUntilAWaitReturns()
 
     // An installer's quit request is not held back by a wait: it waits for the program to end.
     QSignalSpy quits(m_server, &CommandServer::quitRequested);
-    auto quit = std::async(std::launch::async, [this] { return CommandClient::sendQuit(m_path, 5000); });
+    auto quit = std::async(std::launch::async, [this] { return CommandClient::sendQuit(m_path, TestWait::Ceiling); });
     QDeadlineTimer delivered(TestWait::Ceiling);
     while (quits.isEmpty() && !delivered.hasExpired())
         Delay(0.05);
