@@ -285,12 +285,15 @@ void TestMainFrames::clickAt(QWidget *w, QPoint local)
     // The control is what lies at that point of the screen before the click: on a loaded machine
     // a window of the program that shows for a moment (the wait animation over the list, a tip)
     // may still cover it, or the window lay itself out again, and the click would miss.
+    QWidget *at = nullptr;
     const auto there = [&] {
-        QWidget *at = QApplication::widgetAt(placeOf(w, local));
+        at = QApplication::widgetAt(placeOf(w, local));
         return at && (at == w || w->isAncestorOf(at));
     };
     // Asked of the X server: seen once, not asked again (a tip may come up over it any time).
-    QVERIFY2(QTest::qWaitFor(there, TestWait::Ceiling), qPrintable(nameOf(w)));
+    QVERIFY2(QTest::qWaitFor(there, TestWait::Ceiling),
+             qPrintable(nameOf(w) + QStringLiteral(" lay under ") + nameOf(at) +
+                        (at ? QStringLiteral(" of the window ") + nameOf(at->window()) : QString())));
     QVERIFY(RealInput::click(placeOf(w, local)));
 }
 

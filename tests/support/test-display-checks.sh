@@ -53,8 +53,17 @@ expect "a leftover in the data folder is named" 0 "home/.local/share/tst_x" -- \
 expect "a home of its own" 0 "" -- \
   sh -c '[ "$HOME" != "'"$HOME"'" ] && [ "${XDG_CACHE_HOME#"$HOME"}" != "$XDG_CACHE_HOME" ] && mkdir "$HOME/.pki" "$XDG_CACHE_HOME/mesa"'
 expect "a program left running is named" 0 "sleep 600" -- sh -c 'setsid sleep 600 & echo $! >"'"$work"'/left"'
-# A process that runs (an ended one waiting to be reaped counts as ended).
-runs() { [ -r "/proc/$1/stat" ] && [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" != Z ]; }
+# A process that runs (an ended one waiting to be reaped counts as ended). A process that was
+# sent KILL a moment ago may still be on its way out: it counts as running only while it has not
+# ended within the tests' ceiling (60 s).
+runs() {
+  local _
+  for _ in $(seq 600); do
+    [ -r "/proc/$1/stat" ] && [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" != Z ] || return 1
+    sleep 0.1
+  done
+  return 0
+}
 left=$(cat "$work/left" 2>/dev/null)
 if [ -z "$left" ]; then
   fail "a program left running: it did not start"
