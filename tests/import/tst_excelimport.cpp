@@ -1318,7 +1318,8 @@ void TestExcelImport::lockOfAKilledOffice()
             }
             return QFileInfo(lock).size() > 0;
         },
-        TestWait::Ceiling);
+        // Two starts of an office (the first makes its new profile), each up to the ceiling.
+        2 * TestWait::Ceiling);
     QVERIFY2(
         locked,
         qPrintable(QStringLiteral("the office (%1 starts, exit %2) left no lock").arg(starts).arg(office.exitCode())));
