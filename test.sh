@@ -6,6 +6,20 @@ source scripts/phase.sh
 # Each phase's summary line, shown again together at the end.
 VQPO_PHASE_FILE=$(mktemp "${TMPDIR:-/tmp}/vqpo-phases.XXXXXX")
 export VQPO_PHASE_FILE
+# Services started by scripts/test.d/ add their stop function to VQPO_STOP_HOOKS. Set before
+# anything else runs: a run that fails in its packages or its build leaves nothing either.
+cleanup() {
+  local hook
+  for hook in ${VQPO_STOP_HOOKS:-}; do "$hook" || true; done
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  rm -f "$VQPO_PHASE_FILE"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
 bash scripts/setup.sh
 BUILD_DIR=${VQPO_BUILD_DIR:-build}
 # The fuzz and sanitizer builds below share the compiler cache as setup.sh does.
@@ -13,28 +27,19 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=true
 
-# Services started by scripts/test.d/ add their stop function to VQPO_STOP_HOOKS.
-cleanup() {
-  local hook
-  for hook in ${VQPO_STOP_HOOKS:-}; do "$hook" || true; done
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -f "$VQPO_PHASE_FILE"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# A display for the widget tests.
+# A display for the widget tests. Xvfb picks a free display number itself (one no other X server
+# of the machine serves, also one this run cannot see the lock file of) and says it once it
+# takes connections.
 if command -v Xvfb >/dev/null; then
-  for n in $(seq 91 120); do
-    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-      Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":$n"
-      break
-    fi
-  done
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
-  export QT_QPA_PLATFORM=xcb
+  exec {xvfb_fd}< <(exec Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp 2>/dev/null)
+  XVFB_PID=$!
+  if read -r -t 120 -u "$xvfb_fd" n && [ -n "$n" ]; then
+    export DISPLAY=":$n"
+    export QT_QPA_PLATFORM=xcb
+  else
+    echo "Xvfb did not start: the window tests run without a screen"
+    export QT_QPA_PLATFORM=offscreen
+  fi
 else
   export QT_QPA_PLATFORM=offscreen
 fi

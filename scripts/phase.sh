@@ -142,20 +142,23 @@ vqpo_progress_line() {
 }
 
 # Filter: vqpo_apt_progress LOG appends apt-get's output to LOG and shows the count of packages
-# fetched and set up (at most every VQPO_PROGRESS_SECONDS, and at the end) and apt's errors and
-# warnings.
+# fetched, unpacked and set up (at most every VQPO_PROGRESS_SECONDS, and at the end) and apt's
+# errors and warnings. The counts move as dpkg works: it unpacks all the packages first ("Unpacking
+# <package> ..."), which takes most of the time, then sets them up.
 vqpo_apt_progress() {
-  local log=$1 line now last=0 total= got=0 set_up=0 t0
+  local log=$1 line now last=0 total= got=0 unpacked=0 set_up=0 t0
   printf -v t0 '%(%s)T' -1
   exec 3>>"$log"
   while IFS= read -r line; do
     printf '%s\n' "$line" >&3
-    # "2 upgraded, 493 newly installed, ...": both are fetched and set up.
+    # "2 upgraded, 493 newly installed, ...": both are fetched, unpacked and set up.
     if [[ $line =~ ([0-9]+)\ upgraded,\ ([0-9]+)\ newly\ installed ]]; then
       total=$((BASH_REMATCH[1] + BASH_REMATCH[2]))
     elif [[ $line =~ ^Get:[0-9]+ ]] && [ -n "$total" ]; then
       # Only the packages' own downloads, counted once each (a retried one says Get again).
       [ "$got" -lt "$total" ] && got=$((got + 1))
+    elif [[ $line =~ ^Unpacking\  ]] && [ -n "$total" ]; then
+      [ "$unpacked" -lt "$total" ] && unpacked=$((unpacked + 1))
     elif [[ $line =~ ^Setting\ up\  ]] && [ -n "$total" ]; then
       [ "$set_up" -lt "$total" ] && set_up=$((set_up + 1))
     elif [[ $line =~ ^(E:|W:|Err:) ]]; then
@@ -163,14 +166,85 @@ vqpo_apt_progress() {
     fi
     printf -v now '%(%s)T' -1
     if [ -n "$total" ] && [ $((now - last)) -ge "$VQPO_PROGRESS_SECONDS" ]; then
-      echo "   ${VQPO_PHASE:-}: ${got}/${total} fetched, ${set_up}/${total} set up ($(vqpo_duration $((now - t0))))"
+      vqpo_apt_progress_line
       last=$now
     fi
   done
   printf -v now '%(%s)T' -1
-  [ -n "$total" ] && echo "   ${VQPO_PHASE:-}: ${got}/${total} fetched, ${set_up}/${total} set up ($(vqpo_duration $((now - t0))))"
+  [ -n "$total" ] && vqpo_apt_progress_line
   exec 3>&-
   return 0
+}
+
+# The progress line of vqpo_apt_progress (its variables).
+vqpo_apt_progress_line() {
+  echo "   ${VQPO_PHASE:-}: ${got}/${total} fetched, ${unpacked}/${total} unpacked, ${set_up}/${total} set up ($(vqpo_duration $((now - t0))))"
+}
+
+# The locks of apt and dpkg that a package manager holds while it works.
+VQPO_APT_LOCKS=${VQPO_APT_LOCKS:-/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock}
+# How long another package manager is waited for, in seconds.
+VQPO_APT_WAIT_SECONDS=${VQPO_APT_WAIT_SECONDS:-3600}
+
+# Who holds one of VQPO_APT_LOCKS: "<program> (process <pid>) holds <lock file>", or nothing. Read
+# from /proc/locks (apt and dpkg lock with fcntl); nothing either without /proc.
+vqpo_apt_lock_holder() {
+  local f major minor ino pid name
+  [ -r /proc/locks ] || return 0
+  for f in $VQPO_APT_LOCKS; do
+    [ -e "$f" ] || continue
+    read -r major minor ino < <(stat -L -c '%Hd %Ld %i' "$f" 2>/dev/null) || continue
+    # "1: POSIX  ADVISORY  WRITE 12123 fe:00:10952934 0 EOF" (waiters' lines have "->" after the number)
+    pid=$(awk -v id="$(printf '%02x:%02x:%s' "$major" "$minor" "$ino")" \
+            '$2 != "->" && $6 == id { print $5; exit }' /proc/locks)
+    if [ -n "$pid" ]; then
+      name=$(cat "/proc/$pid/comm" 2>/dev/null) || name="another program"
+      echo "$name (process $pid) holds $f"
+      return 0
+    fi
+  done
+  return 0
+}
+
+# vqpo_apt_wait: returns once no package manager holds apt's and dpkg's locks (a desktop's updates
+# at boot), saying that it waits and for whom, at once and every VQPO_PROGRESS_SECONDS; fails after
+# VQPO_APT_WAIT_SECONDS.
+vqpo_apt_wait() {
+  local holder t0 now last=-1
+  printf -v t0 '%(%s)T' -1
+  while holder=$(vqpo_apt_lock_holder) && [ -n "$holder" ]; do
+    printf -v now '%(%s)T' -1
+    if [ $((now - t0)) -ge "$VQPO_APT_WAIT_SECONDS" ]; then
+      echo "   ${VQPO_PHASE:-}: another package manager still works after $(vqpo_duration $((now - t0))): $holder"
+      return 1
+    fi
+    if [ "$last" -lt 0 ] || [ $((now - last)) -ge "$VQPO_PROGRESS_SECONDS" ]; then
+      echo "   ${VQPO_PHASE:-}: waiting for another package manager to finish: $holder ($(vqpo_duration $((now - t0))))"
+      last=$now
+    fi
+    sleep 1
+  done
+  return 0
+}
+
+# vqpo_apt_get LOG ARGUMENTS...: apt-get with the arguments (as root: through sudo when
+# VQPO_SUDO says so), once no other package manager works, its output through vqpo_apt_progress
+# into LOG. apt-get itself waits for dpkg's lock should another take it in between
+# (DPkg::Lock::Timeout); a run that found apt's own lock taken all the same is run again.
+vqpo_apt_get() {
+  local log=$1 tries=0 status
+  shift
+  while :; do
+    vqpo_apt_wait || return 1
+    status=0
+    ${VQPO_SUDO:-} env DEBIAN_FRONTEND=noninteractive \
+      apt-get -o DPkg::Lock::Timeout="$VQPO_APT_WAIT_SECONDS" "$@" 2>&1 | vqpo_apt_progress "$log" || status=$?
+    [ "$status" -eq 0 ] && return 0
+    tries=$((tries + 1))
+    if [ "$tries" -ge 10 ] || ! tail -n 5 "$log" | grep -q '^E: Could not get lock'; then
+      return "$status"
+    fi
+  done
 }
 
 # vqpo_skipped CTEST_DIR: the test cases that skipped in the last CTest run of that build folder

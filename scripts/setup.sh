@@ -14,13 +14,13 @@ for p in $packages; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   vqpo_phase_begin packages "installing ${#missing[@]} Debian packages and what they need: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  # apt's own lines go to a log; the screen gets the count of packages fetched and set up.
+  VQPO_SUDO=""
+  [ "$(id -u)" -ne 0 ] && VQPO_SUDO="sudo"
+  # apt's own lines go to a log; the screen gets the count of packages fetched, unpacked and set
+  # up. Another package manager at work (a desktop's updates at boot) is waited for.
   log=$(mktemp "${TMPDIR:-/tmp}/vqpo-packages.XXXXXX.log")
-  if ! { $SUDO apt-get update 2>&1 | vqpo_apt_progress "$log" &&
-         $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" 2>&1 |
-           vqpo_apt_progress "$log"; }; then
+  if ! { vqpo_apt_get "$log" update &&
+         vqpo_apt_get "$log" install -y --no-install-recommends "${missing[@]}"; }; then
     tail -n 40 "$log"
     vqpo_phase_end "FAILED (all of apt's output in $log)"
     exit 1

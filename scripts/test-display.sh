@@ -20,17 +20,18 @@ set -u
 xvfb=
 wm=
 child=
-# The processes that run with the temporary folder of a runner's folder in their environment
-# (the runner's own window manager left out).
+# The processes that run with the temporary folder of a runner's folder in their environment,
+# and, for the folder of a runner that is gone, its X server, which is marked with the folder (the
+# runner's own window manager and X server left out).
 on_folder() {
   local environ vars var pid
   for environ in /proc/[0-9]*/environ; do
     pid=${environ#/proc/}
     pid=${pid%/environ}
-    [ "$pid" = "$wm" ] && continue
+    [ "$pid" = "$wm" ] || [ "$pid" = "$xvfb" ] && continue
     mapfile -d "" vars 2>/dev/null <"$environ" || continue
     for var in "${vars[@]}"; do
-      if [ "$var" = "TMPDIR=$1/tmp" ]; then
+      if [ "$var" = "TMPDIR=$1/tmp" ] || { [ -z "$xvfb" ] && [ "$var" = "VQPO_RUNNER_FOLDER=$1" ]; }; then
         echo "$pid"
         break
       fi
@@ -38,7 +39,8 @@ on_folder() {
   done
 }
 # What runners ended by SIGKILL left (CTest kills a runner at its time-out; this one ends its test
-# before, below): the folders whose runner is gone, and what still runs on them.
+# before, below): the folders whose runner is gone, and what still runs on them (its X server,
+# which a display without a client never ends, included).
 for old in "${TMPDIR:-/tmp}"/vqpo-run.*/runner; do
   [ -f "$old" ] || continue
   read -r pid <"$old" 2>/dev/null || continue
@@ -70,9 +72,10 @@ trap stop EXIT
 trap 'exit 130' INT TERM
 
 if command -v Xvfb >/dev/null; then
-  # -terminate: the server also ends when its last client goes.
+  # -terminate: the server also ends when its last client goes. It is marked with the folder,
+  # so that the next runner ends it should this one be killed.
   screen=${VQPO_TEST_SCREEN:-1600x1000}
-  exec {xfd}< <(exec Xvfb -displayfd 1 -screen 0 "${screen}x24" -nolisten tcp -terminate 2>/dev/null)
+  exec {xfd}< <(VQPO_RUNNER_FOLDER=$base exec Xvfb -displayfd 1 -screen 0 "${screen}x24" -nolisten tcp -terminate 2>/dev/null)
   xvfb=$!
   if ! read -r -t 120 -u "$xfd" n || [ -z "$n" ]; then
     echo "test-display: Xvfb did not start" >&2

@@ -1,3 +1,4 @@
+#include "app/DesktopDisplay.h"
 #include "app/FolderStart.h"
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
@@ -9,9 +10,15 @@
 #include "ui/UiLanguage.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // A start without a desktop says so and ends, as Qt would end it with an abort.
+    if (const QString missing = DesktopDisplay::missing(); !missing.isEmpty()) {
+        std::fprintf(stderr, "vqpo needs a desktop display: %s\n", missing.toLocal8Bit().constData());
+        return 1;
+    }
     // The web engine draws in software and, without a sandbox, starts no zygote.
     WebEngineStart::apply();
     QApplication app(argc, argv);

@@ -25,6 +25,7 @@ public:
     // Once per test program: the user's CUPS settings and runtime folder of its own.
     void initCase()
     {
+        VQPO_NEED_PRINT_TOOLS();
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
         TestQueues::isolateUserSettings();
     }

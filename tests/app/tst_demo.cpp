@@ -33,6 +33,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/OpenFiles.h"
 #include "support/TestFolder.h"
+#include "support/Tools.h"
 #include "ui/Code128.h"
 #include "ui/widgets/Form_wait.h"
 #include "ui/Twips.h"
@@ -364,6 +365,8 @@ private slots:
     void existingFolderIsUsedAsItIs();
     void secondStartOnTheDemoFolder_data();
     void secondStartOnTheDemoFolder();
+    void withoutADisplay_data();
+    void withoutADisplay();
 
 private:
     // The folder as vqpo-demo makes it.
@@ -375,8 +378,7 @@ private:
 
 void TestDemo::initTestCase()
 {
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty(), "zbar-tools is needed");
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty(), "poppler-utils is needed");
+    VQPO_NEED_TOOLS("zbarimg", "pdftoppm");
 }
 
 void TestDemo::init()
@@ -671,20 +673,21 @@ void TestDemo::secondStartOnTheDemoFolder()
     const QString database = QDir(folder).filePath(QStringLiteral("data/vqposj.db"));
     const QProcessEnvironment env = desk.environment(true, folder);
     Program running(first, {}, env);
-    // Running once its socket answers.
-    QTRY_VERIFY_WITH_TIMEOUT(CommandClient::send(QString(), desk.socket(true), 1000) == CommandClient::Result::Accepted,
-                             TestWait::Ceiling);
-    QTRY_COMPARE_WITH_TIMEOUT(holdersOf(database), std::set<qint64>{running.pid()}, TestWait::Ceiling);
+    // Running once its socket answers (asked until it has: an answer seen once is not asked again).
+    QVERIFY(QTest::qWaitFor(
+        [&] { return CommandClient::send(QString(), desk.socket(true), 1000) == CommandClient::Result::Accepted; },
+        TestWait::Ceiling));
+    // It holds the database; its own helpers share its open files for the moment between their
+    // fork and their start, and are not counted.
+    QTRY_COMPARE_WITH_TIMEOUT(holdersOf(database, running.pid()), std::set<qint64>{running.pid()}, TestWait::Ceiling);
 
     Program next(second, {}, env);
-    // Who else holds the database while the second start runs: the first one's own helpers
-    // share its open files for the moment between their fork and their start, and are not
-    // counted.
+    // Who else holds the database while the second start runs.
     std::set<qint64> others;
     QVERIFY(QTest::qWaitFor(
         [&] {
-            for (qint64 pid : holdersOf(database))
-                if (pid != running.pid() && parentOf(pid) != running.pid())
+            for (qint64 pid : holdersOf(database, running.pid()))
+                if (pid != running.pid())
                     others.insert(pid);
             return !next.running();
         },
@@ -696,6 +699,48 @@ void TestDemo::secondStartOnTheDemoFolder()
     QVERIFY(running.running());
     QCOMPARE(next.lines().filter(QStringLiteral("vendor server")), QStringList());
     QVERIFY(running.quit(desk.socket(true)));
+}
+
+void TestDemo::withoutADisplay_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("said");
+    for (const char *program : {"vqpo-demo", "vqpo"}) {
+        QTest::addRow("%s, no display", program) << program << QString() << "DISPLAY is not set";
+        // A display number no X server of the machine has.
+        QTest::addRow("%s, a display nobody serves", program)
+            << program << ":64999" << "the display :64999 does not answer";
+    }
+}
+
+// Started from a console without a desktop (./run.sh --demo over ssh), the programs say in one
+// line that they need a desktop display and end, leaving nothing (no folder of the demo's, no
+// socket folders); before, Qt ended them with an abort and the demo's folder stayed.
+void TestDemo::withoutADisplay()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, display);
+    QFETCH(QString, said);
+    Desk desk;
+    QVERIFY(desk.isValid());
+    const QStringList before = desk.contents();
+    QProcessEnvironment env = desk.environment(true);
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(Bin + u'/' + program, {});
+    QVERIFY(p.waitForFinished(TestWait::Ceiling));
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(out, QString());
+    QCOMPARE(err, QStringLiteral("%1 needs a desktop display: %2\n").arg(program, said));
+    QCOMPARE(desk.contents(), before);
 }
 
 QTEST_MAIN(TestDemo)

@@ -915,7 +915,7 @@ void TestDiskFull::favouritesOptionOnAFullDisk()
     auto f = m_fx->start();
     BrowserPanes &p = *f->browsers();
     p.Picture_www[2]->show();
-    QVERIFY(QTest::qWaitForWindowExposed(p.Check_ie->window()));
+    QVERIFY(QTest::qWaitForWindowExposed(p.Check_ie->window(), TestWait::Ceiling));
     QVERIFY(p.Check_ie->isChecked());
     m_disk->fill();
     QTest::mouseClick(p.Check_ie, Qt::LeftButton, {}, QPoint(5, p.Check_ie->height() / 2));

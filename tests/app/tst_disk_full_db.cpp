@@ -351,7 +351,7 @@ void TestDiskFullDb::savesOnAFullDisk()
     fx.answer = MsgBoxAnswer::Yes;
     auto f = fx.start();
     f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.get(), TestWait::Ceiling));
     s.prepare(*f);
     if (QTest::currentTestFailed())
         return;
@@ -416,7 +416,7 @@ void TestDiskFullDb::printRunOnAFullDisk()
     f->SoftSet_flags[5] = QStringLiteral("1");
     f->show();
     f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.get(), TestWait::Ceiling));
     OrderList *list = f->orders();
     for (int i = 0; i < 3; ++i)
         TestUi::clickAtPlace(list->display().row(i)->Check_select);

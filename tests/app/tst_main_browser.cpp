@@ -403,12 +403,14 @@ void TestMainBrowser::otherSchemesNeverReachTheDesktop()
                                 "a.style = 'position:fixed;left:0;top:0;width:200px;height:60px;display:block;z-index:99;"
                                 "background:#fc0'; document.body.appendChild(a); 'ok'")
                      .arg(link));
-    QTRY_COMPARE(script(view, QStringLiteral("document.getElementById('other') ? 'there' : ''")), QStringLiteral("there"));
+    QTRY_COMPARE_WITH_TIMEOUT(script(view, QStringLiteral("document.getElementById('other') ? 'there' : ''")),
+                              QStringLiteral("there"), TestWait::Ceiling);
     QWidget *surface = view->focusProxy();
     QVERIFY(surface);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(40, 20));
     // Either it reached the desktop, or it was refused and logged.
-    QTRY_VERIFY_WITH_TIMEOUT(!desktop.urls.isEmpty() || TestFolder::errLog().contains(QStringLiteral("|WebView|0|")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop.urls.isEmpty() || TestFolder::errLog().contains(QStringLiteral("|WebView|0|")),
+                             TestWait::Ceiling);
     QCOMPARE(desktop.urls, QStringList());
     QVERIFY2(TestFolder::errLog().contains(QUrl(link).scheme() + QLatin1Char(':')), qPrintable(TestFolder::errLog()));
     QCOMPARE(view->url().toString(), page);

@@ -589,7 +589,7 @@ void TestMainCapture::hugeDecodingFileReplyIsDropped()
     f->g_cmd = kept;
     c->IE_Text = QStringLiteral("[MYIE]p");
     f->Timer_tq->setInterval(10);
-    QTRY_COMPARE_WITH_TIMEOUT(count(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(count(), 1, TestWait::Ceiling);
     QCOMPARE(endless.requests(), 1);
 }
 

@@ -41,6 +41,7 @@
 #include "support/OrderRows.h"
 #include "support/RealInput.h"
 #include "support/TestUi.h"
+#include "support/Tools.h"
 #include "ui/widgets/MsgBox.h"
 #include "ui/Twips.h"
 #include "ui/widgets/ClickLabel.h"
@@ -359,8 +360,11 @@ private:
 
 void TestMainFrames::initTestCase()
 {
-    if (qEnvironmentVariableIsEmpty("VQPO_TEST_WM") || !RealInput::available())
-        QSKIP("needs a window manager and xdotool (run through CTest)");
+    if (qEnvironmentVariableIsEmpty("VQPO_TEST_WM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs a window manager (run through CTest)");
+    // The pointer and keys go through xdotool; the frames and the stacking are read with xprop
+    // and xwininfo.
+    VQPO_NEED_TOOLS("xdotool", "xprop", "xwininfo");
 }
 
 void TestMainFrames::init()
@@ -400,15 +404,17 @@ void TestMainFrames::clickAt(QWidget *w, QPoint local)
     // The control is what lies at that point of the screen before the click: on a loaded machine
     // a window of the program that shows for a moment (the wait animation over the list, a tip)
     // may still cover it, or the window lay itself out again, and the click would miss.
+    QWidget *at = nullptr;
     const auto there = [&] {
-        QWidget *at = QApplication::widgetAt(placeOf(w, local));
+        at = QApplication::widgetAt(placeOf(w, local));
         return at && (at == w || w->isAncestorOf(at));
     };
     const auto lying = [&] {
-        const QWidget *at = QApplication::widgetAt(placeOf(w, local));
-        return nameOf(w) + QStringLiteral(" lies under ") + (at ? nameOf(at) + u' ' + nameOf(at->window()) : QStringLiteral("nothing of the program"));
+        const QWidget *over = QApplication::widgetAt(placeOf(w, local));
+        return nameOf(w) + QStringLiteral(" lies under ") + (over ? nameOf(over) + u' ' + nameOf(over->window()) : QStringLiteral("nothing of the program"));
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(there(), qPrintable(lying()), TestWait::Ceiling);
+    // Asked of the X server: seen once, not asked again (a tip may come up over it any time).
+    QVERIFY2(QTest::qWaitFor(there, TestWait::Ceiling), qPrintable(lying()));
     QVERIFY(RealInput::click(placeOf(w, local)));
 }
 
@@ -1020,13 +1026,16 @@ void TestMainFrames::launcherTipOpensCentredAboveTheMainWindow()
     startLauncher(launcher, path);
     QTRY_COMPARE_WITH_TIMEOUT(m_f->orders()->state().Open_mode, QStringLiteral("KDFILE"), TestWait::Ceiling);
     // Its one window, by the program's id.
+    // Asked of the X server until it is seen, then not again (the window goes with the launcher).
     WId tip = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((tip = outputOf(QStringLiteral("xdotool"),
-                                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                              QString::number(launcher.processId())})
-                                      .toULong()) != 0 ||
-                                 launcher.state() == QProcess::NotRunning,
-                             TestWait::Ceiling);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            tip = outputOf(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                       QStringLiteral("--pid"), QString::number(launcher.processId())})
+                      .toULong();
+            return tip != 0 || launcher.state() == QProcess::NotRunning;
+        },
+        TestWait::Ceiling));
     QVERIFY2(tip != 0, "the launcher ended before its window was seen");
     const QRect free = screen()->availableGeometry();
     // What was seen last while the tip was up (the launcher ends 8 s after it starts).
@@ -1047,7 +1056,7 @@ void TestMainFrames::launcherTipOpensCentredAboveTheMainWindow()
         stack = outputOf(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
         return placed && above;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(look() || launcher.state() == QProcess::NotRunning, TestWait::Ceiling);
+    QVERIFY(QTest::qWaitFor([&] { return look() || launcher.state() == QProcess::NotRunning; }, TestWait::Ceiling));
     shot(QStringLiteral("launcher_tip"));
     QVERIFY2(placed, qPrintable(QStringLiteral("the tip's frame was at (%1, %2) %3 x %4 on a free area of %5 x %6")
                                     .arg(frame.x())

@@ -579,7 +579,7 @@ void TestMainOverlays::hoverGoesWithThePointer()
     const QRect main = m_f->frameGeometry();
     other.setGeometry(main.right() + 20 < 1500 ? main.right() + 20 : 0, 0, 60, 60);
     other.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(QTest::qWaitForWindowExposed(&other, TestWait::Ceiling));
     QVERIFY2(!main.intersects(other.frameGeometry()), qPrintable(rectText(other.frameGeometry())));
 
     StripButton *button = nullptr;

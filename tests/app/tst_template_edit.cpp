@@ -256,6 +256,7 @@ void TstTemplateEdit::editAnItemWithTheMouse()
 
 void TstTemplateEdit::customTextStoredAndPrinted()
 {
+    VQPO_NEED_PDF_TOOLS();
     auto f = start();
     ListDisplay &list = f->orders()->display();
     TemplateEditor *editor = f->waybills()->editor();
@@ -320,6 +321,7 @@ void TstTemplateEdit::customTextStoredAndPrinted()
 
 void TstTemplateEdit::draggedCustomTextKeepsItsPlace()
 {
+    VQPO_NEED_PDF_TOOLS();
     auto f = start();
     TemplateEditor *editor = f->waybills()->editor();
     Picture_zdy_menu *panel = editor->customPanel();

@@ -67,7 +67,7 @@ void TestWebLanguage::moduleLoadedOnItsOwn()
     // Once it is there, a wait is told at the next turn.
     WebView::loadEngine(&context, [&] { ++told; });
     QCOMPARE(told, 2);
-    QTRY_COMPARE(told, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(told, 3, TestWait::Ceiling);
     QCOMPARE(toldGone, 0);
     frame->resize(300, 200);
     WebView::preparePage(frame);

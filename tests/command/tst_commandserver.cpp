@@ -31,14 +31,14 @@ std::future<QByteArray> sendRaw(const QString &path, const QByteArray &bytes, bo
     return std::async(std::launch::async, [path, bytes, closeAfterWrite] {
         QLocalSocket s;
         s.connectToServer(path);
-        if (!s.waitForConnected(3000))
+        if (!s.waitForConnected(TestWait::Ceiling))
             return QByteArray("no connection");
         s.write(bytes);
-        s.waitForBytesWritten(3000);
+        s.waitForBytesWritten(TestWait::Ceiling);
         if (closeAfterWrite)
             return QByteArray();
         QByteArray answer;
-        while (s.waitForReadyRead(3000))
+        while (s.waitForReadyRead(TestWait::Ceiling))
             answer += s.readAll();
         return answer + s.readAll();
     });
@@ -256,7 +256,7 @@ void TestCommandServer::emptyCommandAndQuitRequest()
     QCOMPARE(quits.count(), 0);
     // The quit request reaches quitRequested only, and tells who listens.
     qint64 pid = -1;
-    auto quit = std::async(std::launch::async, [this, &pid] { return CommandClient::sendQuit(m_path, 5000, &pid); });
+    auto quit = std::async(std::launch::async, [this, &pid] { return CommandClient::sendQuit(m_path, TestWait::Ceiling, &pid); });
     QCOMPARE(waitFor(quit), CommandClient::Result::Accepted);
     QTRY_COMPARE_WITH_TIMEOUT(quits.count(), 1, TestWait::Ceiling);
     QCOMPARE(commands.count(), 1);
@@ -379,7 +379,7 @@ void TestCommandServer::burstOfHandOversIsHandledOneAtATime()
             int accepted = 0;
             for (int i = 0; i < EachSends; ++i) {
                 const QString file = QStringLiteral("/home/u/单据%1.vqk").arg((t + i) % 5);
-                accepted += CommandClient::send(file, m_path, 15000) == CommandClient::Result::Accepted;
+                accepted += CommandClient::send(file, m_path, TestWait::Ceiling) == CommandClient::Result::Accepted;
             }
             return accepted;
         }));
@@ -414,7 +414,7 @@ void TestCommandServer::commandWaitsUntilAWaitReturns()
 
     // An installer's quit request is not held back by a wait: it waits for the program to end.
     QSignalSpy quits(m_server, &CommandServer::quitRequested);
-    auto quit = std::async(std::launch::async, [this] { return CommandClient::sendQuit(m_path, 5000); });
+    auto quit = std::async(std::launch::async, [this] { return CommandClient::sendQuit(m_path, TestWait::Ceiling); });
     QDeadlineTimer delivered(TestWait::Ceiling);
     while (quits.isEmpty() && !delivered.hasExpired())
         Delay(0.05);
@@ -509,14 +509,14 @@ void TestCommandServer::requestOfALauncherThatLeftIsDropped()
         // On this thread, so the server takes nothing meanwhile: the program is busy.
         QLocalSocket gaveUp;
         gaveUp.connectToServer(m_path);
-        QVERIFY(gaveUp.waitForConnected(3000));
+        QVERIFY(gaveUp.waitForConnected(TestWait::Ceiling));
         gaveUp.write(framed("/gave-up.vqk"));
-        QVERIFY(gaveUp.waitForBytesWritten(3000));
+        QVERIFY(gaveUp.waitForBytesWritten(TestWait::Ceiling));
     }
     // The next launcher, still waiting, is served (connections are taken in their order).
     auto waits = std::async(std::launch::async, [this] { return CommandClient::send(QStringLiteral("/waits.vqk"), m_path); });
     QCOMPARE(waitFor(waits), CommandClient::Result::Accepted);
-    QTRY_VERIFY(!spy.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty(), TestWait::Ceiling);
     QCOMPARE(spy.first().first().toString(), QStringLiteral("/waits.vqk"));
     QCOMPARE(m_server->queued(), 0);
 }

@@ -1,6 +1,7 @@
 // The main program's lock on its program folder and the hand-over of a second start.
 #include "command/CommandServer.h"
 #include "command/MainLock.h"
+#include "support/Ceiling.h"
 #include "support/ServedSocket.h"
 #include "support/SmallDisk.h"
 
@@ -105,7 +106,7 @@ void TestMainLock::secondStartHandsItsCommandOver()
     MainLock second(lockPath());
     QCOMPARE(second.take(), MainLock::Taken::HeldElsewhere);
     QCOMPARE(second.handOver(QStringLiteral("/单据 1.vqk"), 5000), MainLock::HandOver::Accepted);
-    QTRY_COMPARE(socket.received(), QStringList{QStringLiteral("/单据 1.vqk")});
+    QTRY_COMPARE_WITH_TIMEOUT(socket.received(), QStringList{QStringLiteral("/单据 1.vqk")}, TestWait::Ceiling);
     QVERIFY(!second.isTaken());
 }
 
@@ -166,7 +167,7 @@ void TestMainLock::folderHeldWithoutItsLockFile()
         QCOMPARE(second.take(), MainLock::Taken::HeldElsewhere);
         QVERIFY(!second.isTaken());
         QCOMPARE(second.handOver(QStringLiteral("/单据 2.vqk"), 5000), MainLock::HandOver::Accepted);
-        QTRY_COMPARE(socket.received(), QStringList{QStringLiteral("/单据 2.vqk")});
+        QTRY_COMPARE_WITH_TIMEOUT(socket.received(), QStringList{QStringLiteral("/单据 2.vqk")}, TestWait::Ceiling);
     }
     MainLock again(path);
     QCOMPARE(again.take(), MainLock::Taken::Yes);

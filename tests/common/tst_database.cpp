@@ -5,12 +5,15 @@
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
+#include "support/Ceiling.h"
 
 #include <QtTest>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -345,8 +348,8 @@ void TstDatabase::unusableFiles()
     }
 }
 
-// Another program holds the file: the open waits its time, then says so; once the lock is
-// gone the file opens as ever.
+// Another program holds the file: the open waits its time, then says so; a lock given up while
+// the open waits lets it open; once the lock is gone the file opens as ever.
 void TstDatabase::busyFileIsWaitedForThenReported()
 {
     QVERIFY(Database::open());
@@ -359,16 +362,61 @@ void TstDatabase::busyFileIsWaitedForThenReported()
         QSqlQuery q(other);
         QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
         QVERIFY(q.exec(QStringLiteral("UPDATE order_data SET buy_name = 'x'")));
-        QElapsedTimer t;
-        t.start();
         QVERIFY(!Database::open({}, 300));
-        QVERIFY(t.elapsed() >= 250);
         QCOMPARE(Database::openProblem(), Database::OpenProblem::Busy);
         QVERIFY(!Database::isOpen());
         QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
         other.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+    // The wait itself: the holder (a thread of its own) gives its lock up once it sees the open
+    // asleep in its wait (this thread's state in /proc: 'S'); the open then opens the file.
+    const pid_t opener = ::gettid();
+    std::atomic<bool> opening{false};
+    std::atomic<bool> opened{false};
+    std::atomic<int> held{0}; // 1 held, -1 could not be taken
+    bool sawItWait = false;
+    std::thread holder([&] {
+        {
+            QSqlDatabase own = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            own.setDatabaseName(dbPath());
+            QSqlQuery q(own);
+            held = own.open() && q.exec(QStringLiteral("BEGIN EXCLUSIVE")) &&
+                           q.exec(QStringLiteral("UPDATE order_data SET buy_name = 'y'"))
+                       ? 1
+                       : -1;
+            if (held == 1) {
+                while (!opening && !opened)
+                    std::this_thread::yield();
+                const QString stat = QStringLiteral("/proc/self/task/%1/stat").arg(opener);
+                while (!opened && !sawItWait) {
+                    QFile f(stat);
+                    const QByteArray line = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                    // "tid (name) state ...".
+                    sawItWait = line.mid(line.lastIndexOf(')') + 2, 1) == "S";
+                    if (!sawItWait)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                q.exec(QStringLiteral("ROLLBACK"));
+            }
+            own.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    });
+    // Until the holder has its lock (or could not take it).
+    while (held == 0)
+        std::this_thread::yield();
+    opening = true;
+    const bool open = held == 1 && Database::open({}, TestWait::Ceiling);
+    opened = true;
+    holder.join();
+    QCOMPARE(held.load(), 1);
+    QVERIFY(open);
+    QVERIFY(sawItWait);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE buy_name = 'y'")).toInt(), 0);
+    Database::close();
+
     QVERIFY(Database::open({}, 300));
     QCOMPARE(Database::openProblem(), Database::OpenProblem::None);
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE buy_name = 'x'")).toInt(), 0);
@@ -1190,7 +1238,7 @@ void TstDatabase::longListsShowFirstThenComplete()
         QCOMPARE(rs.RecordCount(), expected.size());
         // Told once, from the event loop, when the keys were read apart; never otherwise.
         if (apart)
-            QTRY_COMPARE(told, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(told, 1, TestWait::Ceiling);
         QCoreApplication::processEvents();
         QCOMPARE(told, apart ? 1 : 0);
         // The list is kept as a plain read would keep it: the same query again reads nothing.
@@ -1280,7 +1328,7 @@ void TstDatabase::closingWhileCompletingIsClean()
         } else if (how == u"Requery") {
             rs->Requery();
             QCOMPARE(rs->RecordCount(), queriedIds().size());
-            QTRY_COMPARE(told, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(told, 1, TestWait::Ceiling);
             told = 0;
         } else if (how == u"destroyed") {
             rs.reset();

@@ -5,6 +5,31 @@
 
 #include <QtTest>
 
+namespace {
+
+// The monotonic clock as Delay reads it, counting the reads and keeping the first and the last
+// value read: what Delay saw when it decided to return.
+struct CountingClock
+{
+    QElapsedTimer since;
+    int reads = 0;
+    double first = -1;
+    double last = -1;
+
+    CountingClock() { since.start(); }
+    DelayClock clock()
+    {
+        return [this] {
+            last = double(since.nsecsElapsed()) / 1e6;
+            if (reads++ == 0)
+                first = last;
+            return last;
+        };
+    }
+};
+
+} // namespace
+
 class TstTiming : public QObject
 {
     Q_OBJECT
@@ -17,34 +42,43 @@ private slots:
     void timerIntervalZeroStops();
 };
 
+// Events are handled during the wait, and it ends only once its clock has passed its time.
 void TstTiming::delayProcessesEvents()
 {
     bool fired = false;
+    bool posted = false;
     QTimer::singleShot(10, [&] { fired = true; });
-    QElapsedTimer t;
-    t.start();
+    QMetaObject::invokeMethod(this, [&] { posted = true; }, Qt::QueuedConnection);
+    CountingClock c;
+    Delay(0.1, c.clock());
+    QVERIFY(fired);
+    QVERIFY(posted);
+    QVERIFY2(c.last - c.first > 100, qPrintable(QStringLiteral("%1 .. %2").arg(c.first).arg(c.last)));
+    // The default clock is the monotonic one: the same wait through it handles events too.
+    fired = false;
+    QTimer::singleShot(10, [&] { fired = true; });
     Delay(0.1);
     QVERIFY(fired);
-    QVERIFY(t.elapsed() >= 100);
 }
 
 void TstTiming::delayAcrossMidnight()
 {
     // A clock of milliseconds since midnight, started at 23:59:59.95, that runs 20 ms per read.
     double now = 86399950.0;
+    int reads = 0;
     DelayClock clock = [&] {
+        ++reads;
         const double v = now;
         now += 20.0;
         if (now >= 86400000.0)
             now -= 86400000.0;
         return v;
     };
-    QElapsedTimer t;
-    t.start();
     Delay(0.1, clock);
-    // Returns at about 00:00:00.05 of the fake clock: a few reads, not a day.
+    // Returns at about 00:00:00.05 of the fake clock: after a few reads (six of 20 ms pass the
+    // 100 ms), not after a day of them.
     QVERIFY2(now > 40.0 && now < 200.0, qPrintable(QString::number(now)));
-    QVERIFY(t.elapsed() < 5000);
+    QVERIFY2(reads < 20, qPrintable(QString::number(reads)));
 }
 
 void TstTiming::delayNegativeAndZero()
@@ -64,11 +98,14 @@ void TstTiming::delayNegativeAndZero()
 
 void TstTiming::delayDoesNotSpin()
 {
-    // A busy wait would use about as much processor time as wall time.
-    const std::clock_t c0 = std::clock();
-    Delay(0.5);
-    const double cpuSeconds = double(std::clock() - c0) / CLOCKS_PER_SEC;
-    QVERIFY2(cpuSeconds < 0.25, qPrintable(QString::number(cpuSeconds)));
+    // The wait sleeps in the event loop and reads its clock about every 20 ms (and in its last
+    // millisecond, when the rest is shorter than a timer's unit): some thirty reads for half a
+    // second. A busy wait reads it without a pause, tens of thousands of times, however loaded
+    // the machine.
+    CountingClock c;
+    Delay(0.5, c.clock());
+    QVERIFY2(c.last - c.first > 500, qPrintable(QStringLiteral("%1 .. %2").arg(c.first).arg(c.last)));
+    QVERIFY2(c.reads < 1000, qPrintable(QString::number(c.reads)));
 }
 
 void TstTiming::nestedDelay()

@@ -4,6 +4,8 @@
 // and boxes that `pdftotext -bbox` finds, in twips.
 #include "delivery_note/NotePainter.h"
 #include "delivery_note/NoteSlot.h"
+#include "support/Ceiling.h"
+#include "support/Tools.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -13,11 +15,6 @@
 #include <QTemporaryDir>
 
 namespace NotePdf {
-
-inline bool available()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
 
 // The XHTML of pdftotext -bbox for the slot painted with the options.
 inline QString bboxText(const NoteSlot &slot, const NotePainter::Options &options = {})
@@ -35,7 +32,7 @@ inline QString bboxText(const NoteSlot &slot, const NotePainter::Options &option
     QProcess proc;
     proc.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
                {QStringLiteral("-bbox"), file, QStringLiteral("-")});
-    proc.waitForFinished(20000);
+    proc.waitForFinished(TestWait::Ceiling);
     return QString::fromUtf8(proc.readAllStandardOutput());
 }
 

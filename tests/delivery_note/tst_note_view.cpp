@@ -308,8 +308,7 @@ void TestNoteView::wideSheetScrollsSideways()
 // The note as the print draws it: a 1440-dpi PDF read back with pdftotext.
 void TestNoteView::noteToPdf()
 {
-    if (!NotePdf::available())
-        QSKIP("pdftotext is not installed");
+    VQPO_NEED_TOOLS("pdftotext");
     auto f = start([] {
         addSender(Seller, QString());
         addOrder(1, Seller, QStringLiteral("T恤 2 19.9 0\r\n杯子 1 20 0.1 x 10"));

@@ -217,8 +217,7 @@ void TstNoteModel::subPageCaption()
 // position, whatever the offset of the print moves.
 void TstNoteModel::painterPdf()
 {
-    if (!NotePdf::available())
-        QSKIP("pdftotext is not installed");
+    VQPO_NEED_TOOLS("pdftotext");
     NoteSlot slot;
     slot.sheetWidth = 11904;
     slot.sheetHeight = 16840;

@@ -591,8 +591,8 @@ void TestDoor::busyMainIsToldNotStartedAgain()
     BusyMain main(answers);
     main.start();
     auto door = run(QStringLiteral("/home/u/单据 1.vqk"));
-    QTRY_COMPARE(door->Timer_ys->Interval(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(door->Timer_ys->Interval(), 0, TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, TestWait::Ceiling);
     QCOMPARE(m_messages.first(), QStringLiteral("Velto打单-提醒|48|") + MainLock::BusyText);
     QVERIFY(m_desk->started().isEmpty());
 }

@@ -15,8 +15,8 @@
 #include "ui/MsgBoxStyle.h"
 #include "waybill/Scrambler.h"
 #include "support/Ceiling.h"
+#include "support/Tools.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
@@ -43,6 +43,7 @@ class TestDoorDesktop : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void registration();
@@ -59,6 +60,13 @@ private:
     std::unique_ptr<DoorDesktop> m_desk;
     std::unique_ptr<MainWindowFixture> m_fx;
 };
+
+// The launcher registers the data files with the desktop's own tools; a file is opened as the
+// desktop opens it, through gio.
+void TestDoorDesktop::initTestCase()
+{
+    VQPO_NEED_TOOLS("xdg-mime", "update-mime-database", "update-desktop-database");
+}
 
 void TestDoorDesktop::init()
 {
@@ -85,7 +93,10 @@ void TestDoorDesktop::registerFrom(const QString &launcher)
     QProcess p;
     p.start(launcher, {QStringLiteral("GL")});
     QVERIFY(p.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(TextFile::read(list).contains(QStringLiteral("application/x-vqpo-fhd=Vqpo_do.desktop")), TestWait::Ceiling);
+    // Written by the desktop's tool (not necessarily in one step): seen once is enough.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return TextFile::read(list).contains(QStringLiteral("application/x-vqpo-fhd=Vqpo_do.desktop")); },
+        TestWait::Ceiling));
     // Asked to end until it has: on a loaded machine it may not serve its socket yet, or answer
     // after the closer stopped waiting for the answer.
     QVERIFY(QTest::qWaitFor(
@@ -151,12 +162,8 @@ void TestDoorDesktop::dataFileReachesRunningMain()
     QStringList path = qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts);
     path.removeAll(qEnvironmentVariable("VQPO_DESKTOP_STANDINS"));
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"), path);
-    if (!gio.isEmpty()) {
-        open.start(gio, {QStringLiteral("open"), file});
-    } else {
-        // Without gio, the entry's Exec line as a desktop runs it.
-        open.start(Bin + QStringLiteral("/Vqpo_do"), {file});
-    }
+    QVERIFY2(!gio.isEmpty(), qPrintable(QStringLiteral("not installed: gio (package %1)").arg(TestTools::packageOf(QStringLiteral("gio")))));
+    open.start(gio, {QStringLiteral("open"), file});
     QVERIFY(open.waitForStarted());
     // Should the file not arrive, what the opener said tells why.
     const bool arrived = QTest::qWaitFor([&] { return f->orders()->state().Open_mode == u"KDFILE"; }, TestWait::Ceiling);
@@ -179,21 +186,20 @@ void TestDoorDesktop::dataFileReachesRunningMain()
 }
 
 // A page address handed over while the main window runs: taken over the socket; the launcher
-// shows its tip and ends by itself after 8 s.
+// shows its tip, stays while the main window takes the address, and ends by itself (its 8 s
+// timer, which tst_door checks).
 void TestDoorDesktop::pageAddressAndTheEightSeconds()
 {
     auto f = m_fx->start();
     f->SoftSet_flags = QStringList{QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("0")};
     QProcess launcher;
-    QElapsedTimer clock;
-    clock.start();
     launcher.start(Bin + QStringLiteral("/Vqpo_do"), {QStringLiteral("http://shop.example/trade/o.htm?id=7!x")});
     QVERIFY(launcher.waitForStarted());
     // The address, cut, started the capture run, which keeps the page key in g_cmd.
     QTRY_COMPARE_WITH_TIMEOUT(f->g_cmd, QStringLiteral("http))shop-example)trade)o-htm"), TestWait::Ceiling);
     QCOMPARE(launcher.state(), QProcess::Running);
     QTRY_COMPARE_WITH_TIMEOUT(launcher.state(), QProcess::NotRunning, TestWait::Ceiling);
-    QVERIFY2(clock.elapsed() >= 7500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
     QCOMPARE(launcher.exitCode(), 0);
 }
 

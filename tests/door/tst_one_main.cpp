@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <future>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -47,43 +49,63 @@ bool runsOn(qint64 pid, const QString &home)
     return environ.readAll().split('\0').contains("VQPO_HOME=" + QFile::encodeName(home));
 }
 
-// The processes (of this user) whose program is `program`, on the program folder `home`. A
-// process forked by one of them runs its program only until it starts another one (the session
-// bus's helper, forked from the bus thread, say): it is not a start of the program and is not
-// counted.
+// The starts of the program `program` (of this user) on the program folder `home`. A process
+// forked by one of them runs its program only until it starts another one (the session bus's
+// helper, forked from the bus thread, say): it is a copy of that start, not a start, and is not
+// counted, however long it takes to start its own program on a loaded machine. A copy has the
+// image of its origin (OpenFiles.h); each process's image is read before its program, so that a
+// copy that starts another program between the two reads is not taken for a start.
 std::set<qint64> processesOf(const QString &program, const QString &home)
 {
-    std::set<qint64> found;
+    struct Seen
+    {
+        qint64 id;
+        QByteArray image;
+        qint64 parent;
+        qint64 started;
+    };
+    std::vector<Seen> runs;
     const QString wanted = QFileInfo(program).canonicalFilePath();
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         const qint64 id = pid.toLongLong(&number);
-        if (number && programOf(id) == wanted && programOf(parentOf(id)) != wanted &&
-            threadNameOf(id) == QFileInfo(wanted).fileName().toUtf8() && runsOn(id, home))
-            found.insert(id);
+        if (!number)
+            continue;
+        const QByteArray image = procFileOf(id, "auxv");
+        const QByteArray stat = procFileOf(id, "stat");
+        // "pid (name) state ppid ...": the parent is the 4th field, the start time the 22nd.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (image.isEmpty() || fields.size() < 20)
+            continue;
+        if (programOf(id) == wanted && threadNameOf(id) == QFileInfo(wanted).fileName().toUtf8() && runsOn(id, home))
+            runs.push_back({id, image, fields.at(1).toLongLong(), fields.at(19).toLongLong()});
+    }
+    std::set<qint64> found;
+    for (const Seen &r : runs) {
+        const bool copy = std::any_of(runs.begin(), runs.end(), [&](const Seen &o) {
+            // Of two processes with one image, the one forked later is the copy; a process
+            // forked by a start is its copy too.
+            return o.id != r.id &&
+                   (r.parent == o.id ||
+                    (o.image == r.image && (o.started < r.started || (o.started == r.started && o.id < r.id))));
+        });
+        if (!copy)
+            found.insert(r.id);
     }
     return found;
 }
 
-// Starts of the program as seen over time. A process forked by a start runs the program only
-// until it starts another one or ends, which on a loaded machine can take a moment: a process
-// counts once it has run the program for a second (a refused start stays for its message).
+// Starts of the program as seen over time.
 class Sightings
 {
 public:
-    // Takes one look; returns the processes seen now that count.
+    // Takes one look; returns the starts seen now.
     std::set<qint64> look(const QString &program, const QString &home)
     {
-        const qint64 now = m_clock.elapsed();
-        std::set<qint64> counted;
-        for (qint64 id : processesOf(program, home)) {
-            const qint64 first = m_first.emplace(id, now).first->second;
-            if (now - first >= 1000) {
-                counted.insert(id);
-                if (!m_described.count(id))
-                    m_described[id] = describe(id);
-            }
-        }
+        const std::set<qint64> counted = processesOf(program, home);
+        for (qint64 id : counted)
+            if (!m_described.count(id))
+                m_described[id] = describe(id);
         m_counted.insert(counted.begin(), counted.end());
         return counted;
     }
@@ -111,12 +133,6 @@ private:
     }
 
     std::map<qint64, QString> m_described;
-    QElapsedTimer m_clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    std::map<qint64, qint64> m_first;
     std::set<qint64> m_counted;
 };
 
@@ -168,10 +184,13 @@ void TestOneMain::initTestCase()
     m_main.setStandardErrorFile(QProcess::nullDevice());
     m_main.start(mainProgram(), {});
     QVERIFY(m_main.waitForStarted());
-    // Running once its socket answers.
+    // Running once its socket answers (asked until it has: each question is a command that the
+    // program takes, and an answer seen once is not asked again).
     const QString socket = CommandServer::socketPath();
-    QTRY_VERIFY_WITH_TIMEOUT(CommandClient::send(QString(), socket, 1000) == CommandClient::Result::Accepted, 120000);
-    QTRY_COMPARE_WITH_TIMEOUT(holdersOf(database()), std::set<qint64>{m_main.processId()}, 30000);
+    QVERIFY(QTest::qWaitFor([&] { return CommandClient::send(QString(), socket, 1000) == CommandClient::Result::Accepted; },
+                            2 * TestWait::Ceiling));
+    // Its helpers share its open files between their fork and their start: not counted.
+    QTRY_COMPARE_WITH_TIMEOUT(holdersOf(database(), m_main.processId()), std::set<qint64>{m_main.processId()}, TestWait::Ceiling);
 }
 
 void TestOneMain::cleanupTestCase()
@@ -254,11 +273,9 @@ void TestOneMain::burstOfHandOversStartsNoSecondMain()
         // burst is over and its 8 s have passed, it is asked to end (as an installer asks).
         closeNotesAfterTheirTime(launchers, startedAt, clock.elapsed());
         most = std::max(most, mains.look(mainProgram(), m_home->path()).size());
-        for (qint64 pid : holdersOf(database())) {
-            // The main program's own helpers (the web engine's, between their fork and their
-            // start) share its open files for a moment: they open nothing.
-            if (parentOf(pid) == m_main.processId())
-                continue;
+        // The main program's own helpers (the web engine's, between their fork and their start)
+        // share its open files for a moment: they open nothing, and are not counted.
+        for (qint64 pid : holdersOf(database(), m_main.processId())) {
             // Each holder named as it is seen (it may be gone by the end).
             if (holders.insert(pid).second && pid != m_main.processId()) {
                 QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
@@ -295,7 +312,7 @@ void TestOneMain::busyWindowStartsNoSecondMain()
     // ending as an installer asks for it); the second start waits for an answer as long (5 s) and
     // then shows its message until it is closed.
     while (door->state() != QProcess::NotRunning && clock.elapsed() < 60000) {
-        const std::set<qint64> now = holdersOf(database());
+        const std::set<qint64> now = holdersOf(database(), main);
         holders.insert(now.begin(), now.end());
         starts.look(mainProgram(), m_home->path());
         closeNotesAfterTheirTime({door}, {0}, clock.elapsed());
@@ -315,15 +332,15 @@ void TestOneMain::busyWindowStartsNoSecondMain()
              qPrintable(ids(mains) + QStringLiteral(" / main %1, second %2: ").arg(main).arg(second.processId()) +
                         starts.described()));
     // The second start is still there only for its message; it never took the folder.
-    QCOMPARE(holdersOf(database()), std::set<qint64>{main});
+    QCOMPARE(holdersOf(database(), main), std::set<qint64>{main});
     second.kill();
     second.waitForFinished();
     // Resumed, it answers again: "OK", or "NO" while its queue is still full of the burst's
     // hand-overs (they wait while a message box of the program is open, as the first-use
     // guide's is from its start on; whether the test's own first, empty one is still among them,
     // and so is taken again, depends on which came first).
-    QTRY_VERIFY_WITH_TIMEOUT(answered(CommandClient::send(QString(), CommandServer::socketPath(), 1000)),
-                             TestWait::Ceiling);
+    QVERIFY(QTest::qWaitFor([] { return answered(CommandClient::send(QString(), CommandServer::socketPath(), 1000)); },
+                            TestWait::Ceiling));
 }
 
 // An installer asks the programs it replaces to quit. A program too busy to answer at once

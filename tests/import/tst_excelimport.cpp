@@ -22,6 +22,7 @@
 #include "support/Ceiling.h"
 #include "support/FakeShell.h"
 #include "support/RealInput.h"
+#include "support/Tools.h"
 #include "support/TestFolder.h"
 
 #include <QAbstractItemView>
@@ -1090,6 +1091,7 @@ void TestExcelImport::goodsOnlyRowsFollowTheRowAbove()
 // Enter in a mapping box whose map was restored, or leaving the box, maps its column once.
 void TestExcelImport::enterInAMappingBox()
 {
+    VQPO_NEED_TOOLS("xdotool");
     importShort(QStringLiteral("enter.xlsx"), {"A1|辛八|13900000001|浙江省杭州市西湖区文三路1号|杯子 1 15"});
     Form_Excel &w = open(QStringLiteral("enter.xlsx"));
     QComboBox *box = w.Combo_Excel[4];
@@ -1423,7 +1425,7 @@ void TestExcelImport::courierPlanOnClick()
             {QStringLiteral("李四"), QStringLiteral("浙江省杭州市西湖区文三路1号"), QStringLiteral("笔")},
             {QStringLiteral("王五"), QStringLiteral("广东省深圳市南山区科技园1号"), QStringLiteral("帽子")}}}});
     Form_Excel &w = open(QStringLiteral("plan.ods"));
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, TestWait::Ceiling));
     mapColumns(w, {{2, "D-留言"}, {4, "A-收货人"}, {8, "B-地址"}, {9, "C-商品"}});
     QCOMPARE(w.Combo_Excel[13]->currentText(), QStringLiteral("请选择..."));
     QSignalSpy done(m_import.get(), &ExcelImport::importDone);
@@ -1662,7 +1664,8 @@ void TestExcelImport::lockOfAKilledOffice()
             }
             return QFileInfo(lock).size() > 0;
         },
-        TestWait::Ceiling);
+        // Two starts of an office (the first makes its new profile), each up to the ceiling.
+        2 * TestWait::Ceiling);
     QVERIFY2(
         locked,
         qPrintable(QStringLiteral("the office (%1 starts, exit %2) left no lock").arg(starts).arg(office.exitCode())));

@@ -5,6 +5,7 @@
 #include "orders/ListPage.h"
 #include "orders/widgets/OrderList.h"
 #include "orders/OrderListHost.h"
+#include "support/Ceiling.h"
 #include "support/FakeShell.h"
 #include "support/OrderRows.h"
 #include "support/TestFolder.h"
@@ -489,7 +490,8 @@ void TestOrderList::longListCountsFollowItsFirstPage()
         QCOMPARE(m_list->display().row(0)->tag(), QString::number(ids[10]));
         QCOMPARE(status(), m_list->state().List_caption + counts + QStringLiteral("2页"));
     } else {
-        QTRY_COMPARE(status(), m_list->state().List_caption + counts + QStringLiteral("1页"));
+        QTRY_COMPARE_WITH_TIMEOUT(status(), m_list->state().List_caption + counts + QStringLiteral("1页"),
+                                  TestWait::Ceiling);
     }
     QCOMPARE(m_list->state().File_count, ids.size());
     QCOMPARE(m_list->state().Page_count, pages);

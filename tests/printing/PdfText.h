@@ -2,6 +2,8 @@
 
 // Reading printed PDFs back: the words of each page with their boxes (pdftotext -bbox, in points,
 // a point being 20 twips), and the Code 128 symbols of a page (pdftoppm and zbarimg).
+#include "support/Tools.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -9,6 +11,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
+
+// The programs that read the pages back.
+#define VQPO_NEED_PDF_TOOLS() VQPO_NEED_TOOLS("pdftotext", "pdftoppm", "zbarimg")
 
 namespace PdfText {
 

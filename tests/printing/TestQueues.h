@@ -8,6 +8,7 @@
 // other's jobs. Tests that need them skip when the scheduler is not there.
 #include "printing/Cups.h"
 #include "support/Ceiling.h"
+#include "support/Tools.h"
 
 #include <QByteArrayView>
 #include <QDeadlineTimer>
@@ -23,6 +24,12 @@
 #include <cups/cups.h>
 #include <signal.h>
 #include <unistd.h>
+
+// The programs the queues are handled with, and a scheduler of a test's own started with; the
+// pages are read back with pdftotext, pdftoppm and zbarimg (PdfText.h).
+#define VQPO_NEED_PRINT_TOOLS()                                                                              \
+    VQPO_NEED_TOOLS("cupsd", "lpadmin", "lpstat", "lp", "cancel", "cupsenable", "cupsdisable", "cupsaccept", \
+                    "cupsreject", "pdftotext", "pdftoppm", "zbarimg")
 
 namespace TestQueues {
 

@@ -44,6 +44,7 @@ private slots:
 
 void TstCups::initTestCase()
 {
+    VQPO_NEED_PRINT_TOOLS();
     TestQueues::isolateUserSettings();
 }
 

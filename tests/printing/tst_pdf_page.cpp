@@ -91,11 +91,17 @@ class TstPdfPage : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void sameWordsAndLookAsQt_data();
     void sameWordsAndLookAsQt();
     void barcodeScans();
     void picturesGoThroughQt();
 };
+
+void TstPdfPage::initTestCase()
+{
+    VQPO_NEED_PDF_TOOLS();
+}
 
 void TstPdfPage::sameWordsAndLookAsQt_data()
 {

@@ -249,6 +249,7 @@ private:
 
 void TstPrintRun::initTestCase()
 {
+    VQPO_NEED_PRINT_TOOLS();
     TestQueues::isolateUserSettings();
 }
 
@@ -355,7 +356,7 @@ void TstPrintRun::copiesAndCourierChange()
     const int before = TestQueues::lastJobId();
     m_run->Print_check(2);
     QTRY_VERIFY_WITH_TIMEOUT(!m_run->isChecking(), TestWait::Ceiling);
-    QVERIFY(waitForEnd(*m_run, 30000));
+    QVERIFY(waitForEnd(*m_run, TestWait::Ceiling));
     const QList<Cups::Job> jobs = TestQueues::jobsSince(before);
     QStringList titles;
     for (const Cups::Job &j : jobs)
@@ -414,7 +415,7 @@ void TstPrintRun::heldJobWaitsAndBooksNothing()
     QVERIFY(m_run->isRunning());
     // The queue moves again: the waybill is booked, the next one printed.
     QVERIFY(TestQueues::start(TestQueues::Hold));
-    QVERIFY(waitForEnd(*m_run, 30000));
+    QVERIFY(waitForEnd(*m_run, TestWait::Ceiling));
     QCOMPARE(printed(), 2);
     QVERIFY(m_main->messages.isEmpty());
 }

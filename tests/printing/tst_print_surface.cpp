@@ -12,10 +12,16 @@ class TstPrintSurface : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void documentsGoToTheSink();
     void textAndScaleOrigin();
     void bookOfPages();
 };
+
+void TstPrintSurface::initTestCase()
+{
+    VQPO_NEED_PDF_TOOLS();
+}
 
 void TstPrintSurface::documentsGoToTheSink()
 {

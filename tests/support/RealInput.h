@@ -29,7 +29,10 @@ inline bool run(const QStringList &arguments)
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), arguments);
     if (!xdotool.waitForFinished(60000) || xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0) {
-        qWarning("xdotool %s: %s", qPrintable(arguments.join(u' ')), xdotool.readAllStandardError().constData());
+        if (xdotool.error() == QProcess::FailedToStart)
+            qWarning("xdotool did not start: is the package xdotool installed?");
+        else
+            qWarning("xdotool %s: %s", qPrintable(arguments.join(u' ')), xdotool.readAllStandardError().constData());
         return false;
     }
     return true;

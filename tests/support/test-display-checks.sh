@@ -53,8 +53,17 @@ expect "a leftover in the data folder is named" 0 "home/.local/share/tst_x" -- \
 expect "a home of its own" 0 "" -- \
   sh -c '[ "$HOME" != "'"$HOME"'" ] && [ "${XDG_CACHE_HOME#"$HOME"}" != "$XDG_CACHE_HOME" ] && mkdir "$HOME/.pki" "$XDG_CACHE_HOME/mesa"'
 expect "a program left running is named" 0 "sleep 600" -- sh -c 'setsid sleep 600 & echo $! >"'"$work"'/left"'
-# A process that runs (an ended one waiting to be reaped counts as ended).
-runs() { [ -r "/proc/$1/stat" ] && [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" != Z ]; }
+# A process that runs (an ended one waiting to be reaped counts as ended). A process that was
+# sent KILL a moment ago may still be on its way out: it counts as running only while it has not
+# ended within the tests' ceiling (60 s).
+runs() {
+  local _
+  for _ in $(seq 600); do
+    [ -r "/proc/$1/stat" ] && [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" != Z ] || return 1
+    sleep 0.1
+  done
+  return 0
+}
 left=$(cat "$work/left" 2>/dev/null)
 if [ -z "$left" ]; then
   fail "a program left running: it did not start"
@@ -88,16 +97,23 @@ else
 fi
 
 # Ended with SIGKILL (CTest's time-out kills the runner so): the next runner clears the folder it
-# left and ends the program that still ran on it.
+# left and ends the program that still ran on it, and the runner's X server (which never had a
+# client, so its -terminate never ends it).
 rm -f "$work/started"
-"$runner" sh -c 'echo "$TMPDIR $$" >"'"$work"'/started"; exec sleep 600' &
+# The program names the runner's X server too: the Xvfb that the runner (its parent) started.
+"$runner" sh -c 'x=
+for s in /proc/[0-9]*/stat; do
+  read -r p c st pp rest <"$s" 2>/dev/null || continue
+  [ "$pp" = "$PPID" ] && [ "$c" = "(Xvfb)" ] && x=$p
+done
+echo "$TMPDIR $$ ${DISPLAY:-} $x" >"'"$work"'/started"; exec sleep 600' &
 bg=$!
 for _ in $(seq 600); do
   if [ -s "$work/started" ] || ! kill -0 "$bg" 2>/dev/null; then break; fi
   sleep 0.1
 done
-tmp= pid=
-[ -s "$work/started" ] && read -r tmp pid <"$work/started"
+tmp= pid= display= xpid=
+[ -s "$work/started" ] && read -r tmp pid display xpid <"$work/started"
 kill -KILL "$bg" 2>/dev/null
 wait "$bg"
 bg=
@@ -109,6 +125,11 @@ elif [ -e "$(dirname "$tmp")" ]; then
 elif runs "$pid"; then
   fail "ended with SIGKILL: the program $pid still runs after the next run"
   kill -KILL "$pid"
+elif command -v Xvfb >/dev/null && [ -z "$xpid" ]; then
+  fail "ended with SIGKILL: the runner's X server ($display) was not seen"
+elif [ -n "$xpid" ] && runs "$xpid"; then
+  fail "ended with SIGKILL: the runner's X server $xpid ($display) still runs after the next run"
+  kill "$xpid"
 else
   echo "PASS: ended with SIGKILL, cleared by the next run"
 fi

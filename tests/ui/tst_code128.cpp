@@ -2,6 +2,8 @@
 #include "ui/Code128.h"
 
 #include "common/VbError.h"
+#include "support/Ceiling.h"
+#include "support/Tools.h"
 
 #include <QImage>
 #include <QPainter>
@@ -276,8 +278,8 @@ void TstCode128::decodes()
     QFETCH(QString, text);
     QFETCH(bool, withText);
     QFETCH(int, widthPerChar);
+    VQPO_NEED_TOOLS("zbarimg");
     const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    QVERIFY2(!zbarimg.isEmpty(), "zbarimg (zbar-tools) is needed");
 
     const QString normalised = Code128::normalise(text);
     const int width = widthPerChar * int(normalised.size());
@@ -306,7 +308,7 @@ void TstCode128::decodes()
     QProcess zbar;
     zbar.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
                          QStringLiteral("-Scode128.enable"), png});
-    QVERIFY(zbar.waitForFinished(30000));
+    QVERIFY(zbar.waitForFinished(TestWait::Ceiling));
     QCOMPARE(zbar.exitCode(), 0);
     QString decoded = QString::fromUtf8(zbar.readAllStandardOutput());
     while (decoded.endsWith(u'\n') || decoded.endsWith(u'\r'))

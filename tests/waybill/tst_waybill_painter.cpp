@@ -5,6 +5,8 @@
 #include "ui/TextMeasurer.h"
 #include "waybill/WaybillPainter.h"
 #include "waybill/WaybillSlot.h"
+#include "support/Ceiling.h"
+#include "support/Tools.h"
 
 #include <QImage>
 #include <QPainter>
@@ -98,7 +100,7 @@ QList<Word> words(const QString &pdf)
 {
     QProcess run;
     run.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    run.waitForFinished(30000);
+    run.waitForFinished(TestWait::Ceiling);
     const QString html = QString::fromUtf8(run.readAllStandardOutput());
     static const QRegularExpression re(
         QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
@@ -125,11 +127,11 @@ QStringList decodeBarcodes(const QString &pdf, const QString &dir)
     QProcess render;
     render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"),
                                               QStringLiteral("-singlefile"), pdf, dir + QStringLiteral("/page")});
-    render.waitForFinished(60000);
+    render.waitForFinished(TestWait::Ceiling);
     QProcess zbar;
     zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
                                            QStringLiteral("-Scode128.enable"), dir + QStringLiteral("/page.png")});
-    zbar.waitForFinished(60000);
+    zbar.waitForFinished(TestWait::Ceiling);
     QStringList found = QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     found.sort();
     return found;
@@ -158,8 +160,7 @@ void TstWaybillPainter::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP"));
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(), "poppler-utils is needed");
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty(), "zbar-tools is needed");
+    VQPO_NEED_TOOLS("pdftotext", "pdftoppm", "zbarimg");
 }
 
 // Every text item's first line starts at Left / 20, Top / 20 points; further lines follow at the

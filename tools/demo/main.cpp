@@ -10,6 +10,7 @@
 // are the folders it made on its way (its command socket's).
 #include "DemoFolder.h"
 
+#include "app/DesktopDisplay.h"
 #include "app/FolderStart.h"
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
@@ -226,6 +227,12 @@ int run(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // A start without a desktop says so and ends before it makes anything (Qt would end it with
+    // an abort, leaving the folder made for it).
+    if (const QString missing = DesktopDisplay::missing(); !missing.isEmpty()) {
+        std::fprintf(stderr, "vqpo-demo needs a desktop display: %s\n", missing.toLocal8Bit().constData());
+        return 1;
+    }
     // The web engine as the program starts it.
     WebEngineStart::apply();
     if (!catchEndSignals()) {
