@@ -4,6 +4,9 @@
 // program folder, orders of that courier, the messages shown, and where a printed word must
 // stand.
 #include "common/Recordset.h"
+#include "orders/widgets/ListDisplay.h"
+#include "orders/widgets/OrderList.h"
+#include "orders/widgets/OrderRowPanel.h"
 #include "printing/PdfText.h"
 #include "printing/TestQueues.h"
 #include "support/MainWindowFixture.h"
@@ -137,3 +140,19 @@ public:
 private:
     QTemporaryDir m_runtime;
 };
+
+// Every tick box on view shows whether its order is chosen (`Select_ids`).
+inline bool ticksShowTheChosen(OrderList *list)
+{
+    for (int i = 0; i < OrderListAccess::Rows; ++i) {
+        const OrderRowPanel *r = list->display().row(i);
+        if (r->tag().isEmpty() || r->Check_select->isHidden())
+            continue;
+        const bool chosen = list->state().Select_ids.split(u'|').contains(r->tag());
+        if (r->Check_select->isChecked() != chosen) {
+            qWarning("row %d (order %s) against %s", i, qPrintable(r->tag()), qPrintable(list->state().Select_ids));
+            return false;
+        }
+    }
+    return true;
+}

@@ -262,26 +262,6 @@ void writeSetting(const QString &name, const QString &line)
 
 } // namespace
 
-namespace {
-
-// Every tick box on view shows whether its order is chosen (`Select_ids`).
-bool ticksShowTheChosen(OrderList *list)
-{
-    for (int i = 0; i < OrderListAccess::Rows; ++i) {
-        const OrderRowPanel *r = list->display().row(i);
-        if (r->tag().isEmpty() || r->Check_select->isHidden())
-            continue;
-        const bool chosen = list->state().Select_ids.split(u'|').contains(r->tag());
-        if (r->Check_select->isChecked() != chosen) {
-            qWarning("row %d (order %s) against %s", i, qPrintable(r->tag()), qPrintable(list->state().Select_ids));
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 class TestDiskFullDb : public QObject
 {
     Q_OBJECT

@@ -129,22 +129,6 @@ QString booked(const char *mark = "kd_sign")
         .toString();
 }
 
-// Every tick box on view shows whether its order is chosen (`Select_ids`).
-bool ticksShowTheChosen(OrderList *list)
-{
-    for (int i = 0; i < OrderListAccess::Rows; ++i) {
-        const OrderRowPanel *r = list->display().row(i);
-        if (r->tag().isEmpty() || r->Check_select->isHidden())
-            continue;
-        const bool chosen = list->state().Select_ids.split(u'|').contains(r->tag());
-        if (r->Check_select->isChecked() != chosen) {
-            qWarning("row %d (order %s) against %s", i, qPrintable(r->tag()), qPrintable(list->state().Select_ids));
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 class TestMainPrint : public QObject

@@ -3,6 +3,7 @@
 #include "common/ErrLog.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
+#include "printing/PrintOptions.h"
 #include "sellers/widgets/CourierPicker.h"
 #include "sellers/widgets/Picture_wlfa.h"
 #include "sellers/PreviewMenuHost.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -84,16 +84,6 @@ PictureMenu *PreviewMenus::menu(int index) const
     return index == 1 ? m_waybill : index == 2 ? m_note : nullptr;
 }
 
-bool PreviewMenus::isCopies(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
-    const QString t = Vb::Trim(text);
-    if (!digits.match(t).hasMatch())
-        return false;
-    const int n = t.toInt();
-    return n >= 1 && n <= 32767;
-}
-
 void PreviewMenus::open(PictureMenu *m, int s, const QPoint &globalPos)
 {
     QWidget *window = m_shell.mainWindow();
@@ -154,7 +144,7 @@ void PreviewMenus::waybillEntry(PictureMenu *m, const QString &mark, int s)
         m_host.openPrintItems();
     } else if (mark == u"4") {
         const QString copies = Text_print_fs->text();
-        if (!isCopies(copies)) {
+        if (!PrintOptions::isCopies(copies)) {
             m_shell.msgBox(QStringLiteral("快递单的打印份数只能填大于0的整数！"), MsgBoxStyle::Exclamation, Title);
             m->show();
             return;

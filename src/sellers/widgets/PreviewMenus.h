@@ -35,9 +35,6 @@ public:
     void Picture_right_mouse_LostFocus(int index);
     // A release on the copies box: the mark hides, its Tag "-2" keeps the menu open.
     void Text_print_fs_MouseUp();
-
-    // The copies box as a number of copies: a whole number from 1 on, or none.
-    static bool isCopies(const QString &text);
     // Shows the number of copies the print run will print (the box keeps its place and
     // selection when it already shows it).
     void showCopies(const QString &text);
