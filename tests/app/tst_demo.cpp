@@ -324,7 +324,14 @@ std::unique_ptr<Program> startDemo(const QProcessEnvironment &env)
     auto demo = std::make_unique<Program>(QStringLiteral("vqpo-demo"), QStringList(), env);
     if (!demo->waitForLine(QStringLiteral("GET /vqpo/ad/ad.htm")) ||
         !demo->waitForLine(QStringLiteral("GET /vqpo/demo/shop/orders.html")))
-        qWarning("the demo did not come up: %s", qPrintable(demo->lines().join(u'\n')));
+        qWarning("the demo did not come up (%s): %s",
+                 demo->running() ? "still running"
+                                 : qPrintable(QStringLiteral("ended, %1 %2")
+                                                  .arg(demo->process().exitStatus() == QProcess::CrashExit
+                                                           ? QStringLiteral("by signal")
+                                                           : QStringLiteral("with status"))
+                                                  .arg(demo->process().exitCode())),
+                 qPrintable(demo->lines().join(u'\n')));
     return demo;
 }
 
