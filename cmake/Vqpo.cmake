@@ -162,5 +162,10 @@ function(vqpo_test name)
     # pointer or clipboard.
     add_test(NAME ${test} COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-display.sh $<TARGET_FILE:${name}>)
     set_tests_properties(${test} PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${A_LABELS}" ENVIRONMENT "${env}")
+    # The program tells a workbook's lock stale only while no other office of the user runs:
+    # programs that start offices run one after the other, so that none sees another's.
+    if("office" IN_LIST A_LABELS)
+      set_tests_properties(${test} PROPERTIES RESOURCE_LOCK office)
+    endif()
   endforeach()
 endfunction()

@@ -1492,6 +1492,22 @@ static bool noOtherOfficeRuns()
                            TestWait::Ceiling);
 }
 
+// Does `what` (a reading of a lock's state, a removal of a stale one) at a moment no other office
+// runs: one may start between a wait for none and the reading, so a reading counts only when no
+// office ran before it nor runs after it.
+template <typename What>
+static bool whileNoOtherOfficeRuns(What what)
+{
+    return QTest::qWaitFor(
+        [&] {
+            if (WorkbookLock::officeRunning(QStringLiteral("file:///nowhere")))
+                return false;
+            what();
+            return !WorkbookLock::officeRunning(QStringLiteral("file:///nowhere"));
+        },
+        TestWait::Ceiling);
+}
+
 void TestExcelImport::lockOwners_data()
 {
     // A lock file's line, with HOST, USER, GONE (a profile no office runs on) and OWN (the
@@ -1524,9 +1540,12 @@ void TestExcelImport::lockOwners()
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write(line.toUtf8());
     lock.close();
-    QVERIFY(noOtherOfficeRuns());
-    QCOMPARE(int(WorkbookLock::state(book, CalcOffice::profileUrl())), state);
-    QVERIFY(WorkbookLock::removeStale(book, CalcOffice::profileUrl()));
+    int read = -1;
+    QVERIFY(whileNoOtherOfficeRuns([&] { read = int(WorkbookLock::state(book, CalcOffice::profileUrl())); }));
+    QCOMPARE(read, state);
+    bool removed = false;
+    QVERIFY(whileNoOtherOfficeRuns([&] { removed = WorkbookLock::removeStale(book, CalcOffice::profileUrl()); }));
+    QVERIFY(removed);
     QCOMPARE(lock.exists(), state != int(WorkbookLock::State::Stale));
     lock.remove();
 }
@@ -1680,7 +1699,9 @@ void TestExcelImport::lockOfAKilledOffice()
     if (!whileAsked) {
         end();
         QVERIFY(QFileInfo::exists(lock));
-        QCOMPARE(WorkbookLock::state(book, CalcOffice::profileUrl()), WorkbookLock::State::Stale);
+        WorkbookLock::State read = WorkbookLock::State::None;
+        QVERIFY(whileNoOtherOfficeRuns([&] { read = WorkbookLock::state(book, CalcOffice::profileUrl()); }));
+        QCOMPARE(read, WorkbookLock::State::Stale);
     }
     int asked = 0;
     m_shell->reply = [&](const QString &) {
