@@ -1324,6 +1324,7 @@ void TestExcelImport::officeKilledAtTheWriteBack()
         int watch;
         bool whileWriting;
         std::atomic<bool> committed{false};
+        std::atomic<bool> over{false};
         std::atomic<int> killed{0};
         int commits = 0;
     } run{watch, whileWriting};
@@ -1348,11 +1349,14 @@ void TestExcelImport::officeKilledAtTheWriteBack()
     std::thread killer([&] {
         if (!whileWriting)
             return;
-        QDeadlineTimer ceiling(TestWait::Ceiling);
-        while (!ceiling.hasExpired() && !run.committed)
+        // The import before the commit takes what the machine gives it (20,000 rows, under the
+        // sanitizers on a loaded machine many times a quiet one's): the ceiling counts from the
+        // commit.
+        while (!run.committed && !run.over)
             QThread::msleep(1);
+        QDeadlineTimer ceiling(TestWait::Ceiling);
         // The first file the office touches in the folder after the commit (its lock aside).
-        while (!ceiling.hasExpired()) {
+        while (!ceiling.hasExpired() && !run.over) {
             pollfd p{watch, POLLIN, 0};
             if (::poll(&p, 1, 100) <= 0)
                 continue;
@@ -1372,6 +1376,7 @@ void TestExcelImport::officeKilledAtTheWriteBack()
         }
     });
     m_import->Timer_excel_tq_Timer();
+    run.over = true;
     killer.join();
     unhook.dismiss();
     sqlite3_commit_hook(db, nullptr, nullptr);
