@@ -73,6 +73,8 @@ Cups::Job readJob(ipp_attribute_t *&attr, ipp_t *response)
             job.created = ippGetInteger(attr, 0);
         else if (n == "job-originating-user-name")
             job.user = text(ippGetString(attr, 0, nullptr));
+        else if (n == Cups::SendMarkAttribute)
+            job.sendMark = text(ippGetString(attr, 0, nullptr));
     }
     return job;
 }
@@ -193,7 +195,8 @@ const char *const kJobAttributes[] = {"job-id",
                                       "job-printer-state-reasons",
                                       "job-printer-uri",
                                       "time-at-creation",
-                                      "job-originating-user-name"};
+                                      "job-originating-user-name",
+                                      Cups::SendMarkAttribute};
 
 // The jobs of a Get-Jobs answer, oldest first.
 QList<Cups::Job> jobsOfResponse(ipp_t *response)
@@ -213,8 +216,9 @@ QList<Cups::Job> jobsOfResponse(ipp_t *response)
     return out;
 }
 
-// A Print-Job request for one PDF document.
-ipp_t *printJobRequest(const QString &printer, const QString &title, const Cups::Paper &paper)
+// A Print-Job request for one PDF document, its job marked with `mark` ("" none).
+ipp_t *printJobRequest(const QString &printer, const QString &title, const Cups::Paper &paper,
+                       const QString &mark = QString())
 {
     cups_option_t *options = nullptr;
     int count = 0;
@@ -230,6 +234,8 @@ ipp_t *printJobRequest(const QString &printer, const QString &title, const Cups:
     cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
     cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
     cupsFreeOptions(count, options);
+    if (!mark.isEmpty())
+        ippAddString(request, IPP_TAG_JOB, IPP_TAG_NAME, Cups::SendMarkAttribute, nullptr, utf8(mark).constData());
     return request;
 }
 
@@ -463,19 +469,37 @@ bool jobsOf(const QString &printer, QList<Job> *jobs)
     return true;
 }
 
-bool findJobs(const QString &printer, const QString &title, qint64 since, QList<Job> *jobs)
+bool jobsOfSend(const QString &printer, const QString &mark, QList<Job> *jobs)
 {
-    QList<Job> all;
-    if (!jobsOf(printer, &all))
-        return false;
-    const QString user = text(cupsUser());
+    // The scheduler answers a page of the oldest jobs at a time (500 by default): each page asks
+    // for the jobs after the last one read, until one comes back empty.
     QList<Job> out;
-    for (const Job &job : all) {
-        // The scheduler keeps a name of at most 255 bytes.
-        const bool named = job.title == title || (title.toUtf8().size() > 255 && title.startsWith(job.title) &&
-                                                  !job.title.isEmpty());
-        if (named && job.created >= since && (job.user.isEmpty() || job.user == user))
-            out << job;
+    if (mark.isEmpty()) {
+        *jobs = out;
+        return true;
+    }
+    int after = 0;
+    for (;;) {
+        ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+        ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", after + 1);
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                      int(std::size(kJobAttributes)), nullptr, kJobAttributes);
+        Ipp response(doRequest(request, "/"));
+        if (!response)
+            return false;
+        const QList<Job> page = jobsOfResponse(response.get());
+        if (page.isEmpty() || page.last().id <= after)
+            break;
+        after = page.last().id;
+        const QString user = text(cupsUser());
+        for (const Job &job : page) {
+            if (job.sendMark == mark && (job.user.isEmpty() || job.user == user))
+                out << job;
+        }
     }
     *jobs = out;
     return true;
@@ -535,8 +559,8 @@ int sendPdf(const QString &printer, const QString &title, const QByteArray &pdf,
     return 0;
 }
 
-Delivery deliverPdf(const QString &printer, const QString &title, const QByteArray &pdf, const Paper &paper,
-                    const std::function<bool()> &goOn, const std::function<void()> &stalled)
+Delivery deliverPdf(const QString &printer, const QString &title, const QString &mark, const QByteArray &pdf,
+                    const Paper &paper, const std::function<bool()> &goOn, const std::function<void()> &stalled)
 {
     Delivery d;
     auto failure = [&d](Delivery::Result result) {
@@ -586,8 +610,8 @@ Delivery deliverPdf(const QString &printer, const QString &title, const QByteArr
             return 0;
         },
         &patience);
-    ipp_t *response = cupsDoIORequest(http, printJobRequest(printer, title, paper), printerResource(printer).constData(),
-                                      fd, -1);
+    ipp_t *response = cupsDoIORequest(http, printJobRequest(printer, title, paper, mark),
+                                      printerResource(printer).constData(), fd, -1);
     ::close(fd);
     if (response) {
         const int status = int(cupsLastError());

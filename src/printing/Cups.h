@@ -63,6 +63,7 @@ struct Job
     QString printer;             // the queue it was sent to (from job-printer-uri)
     qint64 created = 0;          // time-at-creation: seconds since the epoch (0 when not read)
     QString user;                // job-originating-user-name
+    QString sendMark;            // the mark of the send that made it ("" none)
 };
 
 struct Printer
@@ -91,9 +92,13 @@ bool jobById(int id, Job *job);
 // Every job of this user on the destination that the scheduler still keeps, whatever its state,
 // oldest first. False when the destination cannot be read (last error set).
 bool jobsOf(const QString &printer, QList<Job> *jobs);
-// The jobs a send of this user may have made: on the destination, titled `title`, made at or
-// after `since` (seconds since the epoch), oldest first. False when the scheduler cannot be asked.
-bool findJobs(const QString &printer, const QString &title, qint64 since, QList<Job> *jobs);
+// The jobs of this user on the destination that carry a send's mark (the job attribute
+// SendMarkAttribute, which deliverPdf sets), oldest first, whatever their state, while the
+// scheduler keeps them: every job the scheduler keeps is read, a page at a time. False when the
+// destination cannot be read (last error set).
+bool jobsOfSend(const QString &printer, const QString &mark, QList<Job> *jobs);
+// The job attribute that carries a send's mark.
+constexpr const char *SendMarkAttribute = "vqpo-send-mark";
 
 // Media and orientation of a document.
 struct Paper
@@ -125,14 +130,15 @@ struct Delivery
     int error = 0;     // otherwise: CUPS's error number
     QString errorText; // and its words (the scheduler's, or the system's)
 };
-// Sends one PDF document as one job titled `title`, on a connection of its own, and waits for
+// Sends one PDF document as one job titled `title` and marked with `mark` (SendMarkAttribute;
+// "" none), on a connection of its own, and waits for
 // the scheduler's answer however long it takes: a scheduler that stops answering (stopped, hung)
 // is waited for, and `goOn` is asked every quarter of a second of its silence (false gives up,
 // true waits on). `stalled`, when given, is called once the scheduler has been silent for the
 // thread's time-out. The answer, whenever it comes, is the one to the request sent: the request
 // is never sent twice.
-Delivery deliverPdf(const QString &printer, const QString &title, const QByteArray &pdf, const Paper &paper,
-                    const std::function<bool()> &goOn, const std::function<void()> &stalled = {});
+Delivery deliverPdf(const QString &printer, const QString &title, const QString &mark, const QByteArray &pdf,
+                    const Paper &paper, const std::function<bool()> &goOn, const std::function<void()> &stalled = {});
 
 // Cancels a job; false when the scheduler refused.
 bool cancelJob(const QString &printer, int id);

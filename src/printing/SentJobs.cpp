@@ -4,9 +4,11 @@
 #include "common/WholeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUuid>
 
 PrintedDocument SentDocument::printed() const
 {
@@ -18,14 +20,6 @@ PrintedDocument SentDocument::printed() const
     d.fileRun = fileRun;
     return d;
 }
-
-bool SentDocument::sameSend(const SentDocument &other) const
-{
-    return kind == other.kind && orderId == other.orderId && job == other.job && sentAt == other.sentAt &&
-           printer == other.printer;
-}
-
-namespace SentJobs {
 
 namespace {
 
@@ -43,7 +37,7 @@ QJsonObject toJson(const SentDocument &d)
                        {QStringLiteral("courier"), d.courier},
                        {QStringLiteral("file"), d.fileRun},
                        {QStringLiteral("printer"), d.printer},
-                       {QStringLiteral("sent"), QString::number(d.sentAt)},
+                       {QStringLiteral("mark"), d.mark},
                        {QStringLiteral("documents"), d.documents},
                        {QStringLiteral("jobs"), jobs}};
 }
@@ -51,7 +45,6 @@ QJsonObject toJson(const SentDocument &d)
 bool fromJson(const QJsonObject &o, SentDocument *d)
 {
     bool idOk = false;
-    bool timeOk = false;
     d->kind = o.value(QStringLiteral("kind")).toString();
     d->orderId = o.value(QStringLiteral("order")).toString().toLongLong(&idOk);
     d->orderSign = o.value(QStringLiteral("sign")).toString();
@@ -59,25 +52,28 @@ bool fromJson(const QJsonObject &o, SentDocument *d)
     d->courier = o.value(QStringLiteral("courier")).toString();
     d->fileRun = o.value(QStringLiteral("file")).toBool();
     d->printer = o.value(QStringLiteral("printer")).toString();
-    d->sentAt = o.value(QStringLiteral("sent")).toString().toLongLong(&timeOk);
+    d->mark = o.value(QStringLiteral("mark")).toString();
     d->documents = o.value(QStringLiteral("documents")).toInt();
     for (const QJsonValue &v : o.value(QStringLiteral("jobs")).toArray()) {
         if (v.toInt() > 0)
             d->jobs << v.toInt();
     }
     const bool kindOk = d->kind == PrintKind::Waybill || d->kind == PrintKind::DeliveryNote;
-    return kindOk && idOk && d->orderId > 0 && timeOk && !d->job.isEmpty() && !d->printer.isEmpty() &&
-           d->documents > 0;
+    // A send noted before sends carried marks is known by its jobs alone; it gets a mark of its
+    // own, which no job carries.
+    if (d->mark.isEmpty())
+        d->mark = SentJobs::newMark();
+    return kindOk && idOk && d->orderId > 0 && !d->job.isEmpty() && !d->printer.isEmpty() && d->documents > 0;
 }
 
 } // namespace
 
-QString path()
+QString SentJobs::path()
 {
     return ProgramFolder::file(kFile);
 }
 
-QList<SentDocument> read()
+QList<SentDocument> SentJobs::read()
 {
     QFile f(path());
     if (!f.open(QIODevice::ReadOnly))
@@ -95,17 +91,35 @@ QList<SentDocument> read()
     return out;
 }
 
-bool write(const QList<SentDocument> &sent, WriteFailure *why)
+bool SentJobs::write(const QList<SentDocument> &sent, WriteFailure *why)
 {
-    if (sent.isEmpty())
-        return !QFile::exists(path()) || QFile::remove(path());
+    if (sent.isEmpty()) {
+        // (A folder of that name holds no send.)
+        const QFileInfo file(path());
+        if (!file.exists() || file.isDir())
+            return true;
+        QFile f(path());
+        if (f.remove())
+            return true;
+        if (why) {
+            why->cause = WriteFailure::Cause::Other;
+            why->path = path();
+            why->description = f.errorString();
+        }
+        return false;
+    }
     QJsonArray all;
     for (const SentDocument &d : sent)
         all.append(toJson(d));
     return WholeFile::write(path(), QJsonDocument(all).toJson(QJsonDocument::Compact) + '\n', why);
 }
 
-SentState stateOf(const SentDocument &sent)
+QString SentJobs::newMark()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+SentState SentJobs::stateOf(const SentDocument &sent)
 {
     SentState s;
     bool forgotten = false;
@@ -120,9 +134,9 @@ SentState stateOf(const SentDocument &sent)
         forgotten = true;
     }
     if (sent.jobs.size() < sent.documents) {
-        // Jobs the send made without the run hearing of them.
+        // Jobs the send made without the run hearing of them: they carry its mark.
         QList<Cups::Job> found;
-        if (!Cups::findJobs(sent.printer, sent.job, sent.sentAt, &found)) {
+        if (!Cups::jobsOfSend(sent.printer, sent.mark, &found)) {
             if (Cups::lastCallUnanswered())
                 return s;
             // A queue gone: what it printed cannot be read any more.
@@ -150,10 +164,71 @@ SentState stateOf(const SentDocument &sent)
     else if (s.jobs.isEmpty())
         s.state = SentState::NotFound;
     else if (s.jobs.size() < sent.documents)
-        s.state = SentState::Unreadable;
+        s.state = SentState::Partial;
     else
         s.state = SentState::Printed;
     return s;
 }
 
-} // namespace SentJobs
+const QList<SentDocument> &SentJobs::all()
+{
+    if (!m_read) {
+        m_read = true;
+        m_sent = read();
+    }
+    return m_sent;
+}
+
+const SentDocument *SentJobs::find(const QString &mark)
+{
+    if (mark.isEmpty())
+        return nullptr;
+    for (const SentDocument &d : all()) {
+        if (d.mark == mark)
+            return &d;
+    }
+    return nullptr;
+}
+
+bool SentJobs::store(const QList<SentDocument> &next, WriteFailure *why)
+{
+    WriteFailure failure;
+    if (!write(next, &failure)) {
+        if (why)
+            *why = failure;
+        return false;
+    }
+    m_sent = next;
+    return true;
+}
+
+bool SentJobs::noteSend(const SentDocument &sent, WriteFailure *why)
+{
+    QList<SentDocument> next = all();
+    next << sent;
+    return store(next, why);
+}
+
+bool SentJobs::noteJobs(const QString &mark, const QList<int> &jobs, WriteFailure *why)
+{
+    QList<SentDocument> next = all();
+    bool changed = false;
+    for (SentDocument &d : next) {
+        if (d.mark == mark && d.jobs != jobs) {
+            d.jobs = jobs;
+            changed = true;
+        }
+    }
+    if (!changed || store(next, why))
+        return true;
+    m_sent = next;
+    return false;
+}
+
+bool SentJobs::settle(const QString &mark, WriteFailure *why)
+{
+    QList<SentDocument> next = all();
+    if (next.removeIf([&](const SentDocument &d) { return d.mark == mark; }) == 0)
+        return true;
+    return store(next, why);
+}

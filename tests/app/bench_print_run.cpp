@@ -6,7 +6,8 @@
 //   bench_print_run [WAYBILLS] [RUNS]   (defaults 100 and 3; the median run is reported)
 //
 // Run it where the tests' scheduler runs (CUPS_SERVER and VQPO_CUPS_OUT set, as test.sh sets
-// them) and with a display.
+// them) and with a display. A run fails when it books fewer orders than it lists, prints an order
+// twice or not at all, or says anything (an order called unsent among them).
 #include "QuietWindow.h"
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -58,8 +60,18 @@ struct Figures
     double total = -1;    // ms from the click to the end of the run
     double firstCpu = -1; // ms of this process's processor time from the click to the first document
     double totalCpu = -1; // the same to the end of the run
-    int jobs = 0;         // completed jobs of the run
+    int jobs = 0;         // orders booked by the run
+    int printed = 0;      // documents the queue printed during the run
+    int distinct = 0;     // of them, for different orders
 };
+
+// The documents the PDF queue has printed (their title files), by file name.
+QSet<QString> printedFiles()
+{
+    const QDir out(qEnvironmentVariable("VQPO_CUPS_OUT"));
+    const QStringList names = out.entryList({QStringLiteral("*.title")}, QDir::Files);
+    return QSet<QString>(names.cbegin(), names.cend());
+}
 
 Figures runOnce(int waybills)
 {
@@ -96,6 +108,7 @@ Figures runOnce(int waybills)
     QApplication::processEvents();
 
     Figures out;
+    const QSet<QString> printedBefore = printedFiles();
     QElapsedTimer clock;
     double cpuAtClick = 0;
     QEventLoop loop;
@@ -122,6 +135,14 @@ Figures runOnce(int waybills)
     if (out.total < 0)
         loop.exec();
     out.jobs = Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt();
+    // Every order printed once: as many documents as orders, each of another order.
+    QSet<QString> titles;
+    const QDir outFolder(qEnvironmentVariable("VQPO_CUPS_OUT"));
+    for (const QString &name : printedFiles() - printedBefore) {
+        ++out.printed;
+        titles << TextFile::read(outFolder.filePath(name)).trimmed();
+    }
+    out.distinct = int(titles.size());
     f.reset();
     Database::close();
     return out;
@@ -163,9 +184,10 @@ int main(int argc, char **argv)
     std::vector<double> firsts, totals, firstCpus, totalCpus;
     for (int r = 0; r < runs; ++r) {
         const Figures f = runOnce(waybills);
-        if (f.total < 0 || f.jobs != waybills || !shown.isEmpty()) {
-            std::fprintf(stderr, "run %d failed: %d of %d waybills booked; %s\n", r + 1, f.jobs, waybills,
-                         qPrintable(shown.join(QStringLiteral(" / "))));
+        if (f.total < 0 || f.jobs != waybills || f.printed != waybills || f.distinct != waybills ||
+            !shown.isEmpty()) {
+            std::fprintf(stderr, "run %d failed: %d of %d waybills booked, %d printed (%d orders); %s\n", r + 1,
+                         f.jobs, waybills, f.printed, f.distinct, qPrintable(shown.join(QStringLiteral(" / "))));
             return 1;
         }
         std::printf("run %d: first document %.0f ms after the click (%.0f ms processor time), %d waybills in %.2f s "

@@ -39,9 +39,12 @@
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
 #include "support/Ceiling.h"
+#include "support/SmallDisk.h"
 #include "support/TestUi.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,6 +175,13 @@ private slots:
     void reasonLeftByAFailedJobIsNoWait();
     void longWaitLineFitsThePanel();
     void refusalIsToldInTheProgramsWords();
+    void sendThatCannotBeNotedDoesNotGo_data();
+    void sendThatCannotBeNotedDoesNotGo();
+    void droppedSendWithoutANumberTakesNoOtherJob();
+    void noteLeftoverLeavesTheWaybillRunWhole();
+    void partSentNoteIsCancelledAndSaysWhatWent();
+    void bookedSendLeavesTheFileAtOnce();
+    void printerDialogAsksAgainAtEachOpening();
 
 private:
     std::unique_ptr<Form_Main> start(int orders);
@@ -214,7 +224,7 @@ std::unique_ptr<Form_Main> TestMainPrint::showWindow(int orders)
     f->SoftSet_flags[5] = QStringLiteral("1");
     f->show();
     f->activateWindow();
-    if (!QTest::qWaitForWindowExposed(f.get()))
+    if (!QTest::qWaitForWindowExposed(f.get(), TestWait::Ceiling))
         return nullptr;
     return f;
 }
@@ -350,7 +360,7 @@ void TestMainPrint::deliveryNotesOnTheWindow()
     QTRY_VERIFY_WITH_TIMEOUT(!f->printRun()->isChecking(), TestWait::Ceiling);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QVERIFY(f->printRun()->isRunning() || !ended.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QStringList titles;
     for (const Cups::Job &job : TestQueues::jobsSince(first))
@@ -453,7 +463,7 @@ void TestMainPrint::typedCopiesAndScaleArePrinted()
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(menu, &move);
     QTest::mouseClick(menu, Qt::LeftButton, {}, entry);
-    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
 
     const QList<Cups::Job> jobs = TestQueues::jobsSince(first);
@@ -496,7 +506,7 @@ void TestMainPrint::eachKindToItsOwnPrinter()
     const int first = TestQueues::lastJobId();
     QSignalSpy ended(run, &PrintRun::runEnded);
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
-    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     QList<Cups::Job> jobs = TestQueues::jobsSince(first);
     QCOMPARE(jobs.size(), 3);
@@ -516,7 +526,7 @@ void TestMainPrint::eachKindToItsOwnPrinter()
     const int notesFirst = TestQueues::lastJobId();
     ended.clear();
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[8]));
-    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     jobs = TestQueues::jobsSince(notesFirst);
     QCOMPARE(jobs.size(), 3);
@@ -593,7 +603,7 @@ void TestMainPrint::waitingSaysWhy()
     QLabel *wait = f->printProgress()->Label_print_wait;
     QSignalSpy ended(run, &PrintRun::runEnded);
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
-    QTRY_COMPARE_WITH_TIMEOUT(run->sentJobs().size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(run->sentJobs().size(), 1, TestWait::Ceiling);
     const int job = run->sentJobs().at(0);
     if (hold == u"hold") {
         QVERIFY(TestQueues::hold(job));
@@ -601,7 +611,7 @@ void TestMainPrint::waitingSaysWhy()
     }
 
     // The queue's words, on a line of their own under the progress, shown whole.
-    QTRY_COMPARE_WITH_TIMEOUT(wait->text(), QStringLiteral("等待中：") + reason, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(wait->text(), QStringLiteral("等待中：") + reason, TestWait::Ceiling);
     QVERIFY(!wait->isHidden());
     QVERIFY(PrintWindowCase::showsWhole(wait));
     QVERIFY(PrintWindowCase::showsWhole(f->printProgress()->Label_print_state));
@@ -611,12 +621,12 @@ void TestMainPrint::waitingSaysWhy()
 
     if (move == u"cancel") {
         QVERIFY(Cups::cancelJob(queue, job));
-        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
         QCOMPARE(m_case.fx->shown.size(), 1);
         QVERIFY(m_case.fx->shown.at(0).contains(QStringLiteral("已被取消")));
     } else {
         QVERIFY(move == u"start" ? TestQueues::start(queue) : TestQueues::resume(job));
-        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
         QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
         QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE kd_sign = 1")).toInt(), 2);
     }
@@ -638,7 +648,7 @@ void TestMainPrint::refusedDocumentStopsTheRun()
     } accept;
     QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
-    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
     // The run stops at the first order, saying which and why; nothing is sent, nothing marked.
     QCOMPARE(m_case.fx->shown, QStringList{QStringLiteral("Velto打单|48|") +
                                   PrintRun::jobFailedMessage(QStringLiteral("快递单-淘宝:3"), QStringLiteral("淘宝:3"),
@@ -750,7 +760,7 @@ std::unique_ptr<Form_Main> TestMainPrint::twoCouriersOn(const QString &queue)
     auto f = m_case.fx->start();
     f->SoftSet_flags[5] = QStringLiteral("1");
     f->activateWindow();
-    if (!QTest::qWaitForWindowExposed(f.get()))
+    if (!QTest::qWaitForWindowExposed(f.get(), TestWait::Ceiling))
         return nullptr;
     return f;
 }
@@ -934,12 +944,12 @@ void TestMainPrint::customTextsPrintWhereThePreviewDrawsThem()
     auto f = m_case.fx->start();
     f->SoftSet_flags[5] = QStringLiteral("1");
     f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.get(), TestWait::Ceiling));
 
     const int first = TestQueues::lastJobId();
     QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
-    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
     QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
     const QList<Cups::Job> jobs = TestQueues::jobsSince(first);
     QCOMPARE(jobs.size(), 1);
@@ -1510,5 +1520,347 @@ void TestMainPrint::refusalIsToldInTheProgramsWords()
     QVERIFY(SentJobs::read().isEmpty());
 }
 
-QTEST_MAIN(TestMainPrint)
+void TestMainPrint::sendThatCannotBeNotedDoesNotGo_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // a full disk; else a folder stands in the file's place
+    QTest::newRow("a full disk") << true;
+    QTest::newRow("a folder in the file's place") << false;
+}
+
+// The file of the sends not booked cannot be written when the first waybill is to go: nothing
+// is sent, the run stops naming the file, and once it can be written the next run prints each
+// order once.
+void TestMainPrint::sendThatCannotBeNotedDoesNotGo()
+{
+    QFETCH(bool, fullDisk);
+    if (fullDisk && !ownMounts())
+        QSKIP(noOwnMounts());
+    writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Pdf);
+    QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("0"), QStringLiteral("0")));
+    PrintWindowCase::addOrders(2);
+    // The data folder on a small disk of its own, with what it holds.
+    SmallDisk disk;
+    const QString data = ProgramFolder::file(QStringLiteral("data"));
+    QTemporaryDir aside;
+    if (fullDisk) {
+        QVERIFY(aside.isValid());
+        QDirIterator files(data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QStringList relative;
+        while (files.hasNext())
+            relative << QDir(data).relativeFilePath(files.next());
+        for (const QString &r : relative) {
+            QVERIFY(QDir().mkpath(QFileInfo(aside.filePath(r)).path()));
+            QVERIFY(QFile::copy(data + u'/' + r, aside.filePath(r)));
+        }
+        QVERIFY(disk.mount(data));
+        for (const QString &r : relative) {
+            QVERIFY(QDir().mkpath(QFileInfo(data + u'/' + r).path()));
+            QVERIFY(QFile::copy(aside.filePath(r), data + u'/' + r));
+        }
+    }
+    auto f = m_case.fx->start();
+    QVERIFY(f);
+    f->SoftSet_flags[5] = QStringLiteral("1");
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get(), TestWait::Ceiling));
+    if (fullDisk)
+        disk.fill();
+    else
+        QVERIFY(QDir().mkpath(SentJobs::path()));
+    const int first = TestQueues::lastJobId();
+    QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    const QString file = QStringLiteral("data/print_sent.dat");
+    const QString words = fullDisk ? WriteFailure::diskFullMessage(SentJobs::path())
+                                   : QStringLiteral("文件写不进去：") + file;
+    QCOMPARE(m_case.fx->shown,
+             QStringList{kTitle + QStringLiteral("|48|") +
+                         PrintRun::jobFailedMessage(QStringLiteral("快递单-淘宝:2"), QStringLiteral("淘宝:2"),
+                                                    QStringLiteral("没有送出")) +
+                         QStringLiteral("\r\n") + words});
+    QVERIFY(words.contains(file));
+    QVERIFY(!f->printRun()->isRunning());
+    QVERIFY(TestQueues::jobsSince(first).isEmpty());
+    QCOMPARE(booked(), QString());
+
+    // Room again (the folder gone): the next run prints each order once.
+    if (fullDisk)
+        disk.free();
+    else
+        QVERIFY(QDir(SentJobs::path()).removeRecursively());
+    m_case.fx->shown.clear();
+    ended.clear();
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    QStringList titles;
+    for (const Cups::Job &j : TestQueues::jobsSince(first))
+        titles << j.title;
+    QCOMPARE(titles, QStringList({QStringLiteral("快递单-淘宝:2"), QStringLiteral("快递单-淘宝:1")}));
+    QCOMPARE(booked(), QStringLiteral("1,2"));
+    QVERIFY(SentJobs::read().isEmpty());
+    f.reset();
+}
+
+// Two orders without a number (both waybills named "快递单-"): the second one's send is dropped
+// when the print service goes down during it and comes back without its job; another program
+// folder prints an order without a number on the same queue. The next start takes that job for
+// no send of its own: the order is still unprinted, and the next run prints it once.
+void TestMainPrint::droppedSendWithoutANumberTakesNoOtherJob()
+{
+    auto own = std::make_unique<TestQueues::OwnScheduler>();
+    QVERIFY2(own->isUp(), "the test's own scheduler did not start");
+    auto f = twoCouriersOn(TestQueues::OwnScheduler::Pdf);
+    QVERIFY(f);
+    // (The run's check lists the orders again, as they are now.)
+    Database::execute(QStringLiteral("UPDATE order_data SET order_sign = ''"));
+    PrintRun *run = f->printRun();
+    bool stopped = false;
+    m_case.fx->answerWith = [&](const ShownMessage &m) {
+        if (m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成")))
+            stopped = own->stop();
+        return int(MsgBoxAnswer::OK);
+    };
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY2_WITH_TIMEOUT(stopped, qPrintable(m_case.fx->shown.join(u'\n')), TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(run->spooler().callStalled(), TestWait::Ceiling);
+    QCOMPARE(booked(), QStringLiteral("2"));
+    // The window closes during the send, and the service goes down: the request is lost.
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->titleButtons()->Picture_close_min[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), TestWait::Ceiling);
+    f.reset();
+    QVERIFY(own->end());
+    own.reset();
+    QCOMPARE(SentJobs::read().size(), 1);
+    QCOMPARE(SentJobs::read().first().orderId, 1);
+
+    // The service again, without the lost job; another program folder's order without a number
+    // prints on the same queue, after the send, as this user.
+    own = std::make_unique<TestQueues::OwnScheduler>();
+    QVERIFY2(own->isUp(), "the test's own scheduler did not start again");
+    const QString queue = TestQueues::OwnScheduler::Pdf;
+    const int other = Cups::sendPdf(queue, QStringLiteral("快递单-"), "%PDF-1.4\n", {});
+    QVERIFY(other > 0);
+    QCOMPARE(TestQueues::waitForEnd(other), Cups::JobState::Completed);
+
+    m_case.fx->answerWith = {};
+    m_case.fx->shown.clear();
+    auto again = m_case.fx->start();
+    QVERIFY(again);
+    again->SoftSet_flags[5] = QStringLiteral("1");
+    QSignalSpy ended(again->printRun(), &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(again->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    // The other folder's job, and order 1's own.
+    QList<Cups::Job> all;
+    QVERIFY(Cups::jobsOf(queue, &all));
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(completedTitles(queue), QStringList({QStringLiteral("快递单-"), QStringLiteral("快递单-")}));
+    QCOMPARE(booked(), QStringLiteral("1,2"));
+    QVERIFY(SentJobs::read().isEmpty());
+}
+
+// A note run is closed while the note of order 3 waits; at the next start the seller ticks the
+// three orders and prints their waybills once that note has printed: the check books the note,
+// and the waybill run prints all three.
+void TestMainPrint::noteLeftoverLeavesTheWaybillRunWhole()
+{
+    const QString notes = TestQueues::Hold;
+    struct Start
+    {
+        ~Start()
+        {
+            TestQueues::clear(TestQueues::Hold);
+            TestQueues::start(TestQueues::Hold);
+        }
+    } start;
+    writeSetting(QStringLiteral("Print_fh_default.dat"), notes);
+    writeSetting(QStringLiteral("Print_set_fh_default.dat"), QStringLiteral("A5|148|210|8391|11906|0|0|1"));
+    writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Pdf);
+    QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("0"), QStringLiteral("0")));
+    QVERIFY(TestQueues::stop(notes));
+    auto f = showWindow(3);
+    QVERIFY(f);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[8]));
+    QTRY_COMPARE_WITH_TIMEOUT(f->printRun()->sentJobs().size(), 1, TestWait::Ceiling);
+    const int note = f->printRun()->sentJobs().at(0);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->titleButtons()->Picture_close_min[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), TestWait::Ceiling);
+    f.reset();
+    QCOMPARE(SentJobs::read().size(), 1);
+    QCOMPARE(SentJobs::read().first().kind, PrintKind::DeliveryNote);
+
+    auto again = m_case.fx->start();
+    QVERIFY(again);
+    again->SoftSet_flags[5] = QStringLiteral("1");
+    OrderList *list = again->orders();
+    for (int i = 0; i < 3; ++i)
+        TestUi::clickAtPlace(list->display().row(i)->Check_select);
+    QCOMPARE(list->state().Select_ids, QStringLiteral("|3|2|1"));
+    // The note prints meanwhile.
+    QVERIFY(TestQueues::start(notes));
+    QCOMPARE(TestQueues::waitForEnd(note), Cups::JobState::Completed);
+    const int first = TestQueues::lastJobId();
+    QSignalSpy ended(again->printRun(), &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(again->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    QStringList titles;
+    for (const Cups::Job &j : TestQueues::jobsSince(first))
+        titles << j.title;
+    QCOMPARE(titles, QStringList({QStringLiteral("快递单-淘宝:3"), QStringLiteral("快递单-淘宝:2"),
+                                  QStringLiteral("快递单-淘宝:1")}));
+    QCOMPARE(booked(), QStringLiteral("1,2,3"));
+    QCOMPARE(booked("fh_sign"), QStringLiteral("3"));
+    QVERIFY(SentJobs::read().isEmpty());
+}
+
+// A note of two copies: the queue takes the first and refuses the second (the user's quota on it
+// is used up). The copy that went is cancelled, the message says so, and nothing is booked; the
+// next run prints the note whole, once.
+void TestMainPrint::partSentNoteIsCancelledAndSaysWhatWent()
+{
+    const QString queue = QStringLiteral("VqpoQuota-") + TestQueues::programTag();
+    QVERIFY(TestQueues::run(QStringLiteral("lpadmin"),
+                            {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                             QStringLiteral("file:/dev/null"), QStringLiteral("-o"),
+                             QStringLiteral("job-quota-period=604800"), QStringLiteral("-o"),
+                             QStringLiteral("job-k-limit=1")}));
+    struct Removal
+    {
+        QString queue;
+        ~Removal() { TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}); }
+    } removal{queue};
+    // Stopped: the first copy waits in the queue.
+    QVERIFY(TestQueues::stop(queue));
+    writeSetting(QStringLiteral("Print_fh_default.dat"), queue);
+    writeSetting(QStringLiteral("Print_set_fh_default.dat"), QStringLiteral("A5|148|210|8391|11906|0|0|2"));
+    auto f = showWindow(1);
+    QVERIFY(f);
+    QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[8]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown,
+             QStringList{kTitle + QStringLiteral("|48|") +
+                         PrintRun::jobFailedMessage(QStringLiteral("发货单-1-淘宝:1"), QStringLiteral("淘宝:1"),
+                                                    PrintRun::sendFailedText(PrintRun::refusedText())) +
+                         QStringLiteral("\r\n") + PrintRun::wentCancelledText(1, 2)});
+    QList<Cups::Job> jobs;
+    QVERIFY(Cups::jobsOf(queue, &jobs));
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs.first().state, Cups::JobState::Cancelled);
+    QCOMPARE(booked("fh_sign"), QString());
+    QVERIFY(SentJobs::read().isEmpty());
+
+    // No quota any more: the next run prints both copies, and books the order once.
+    QVERIFY(TestQueues::run(QStringLiteral("lpadmin"),
+                            {QStringLiteral("-p"), queue, QStringLiteral("-o"), QStringLiteral("job-k-limit=0")}));
+    QVERIFY(TestQueues::start(queue));
+    m_case.fx->shown.clear();
+    ended.clear();
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[8]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    QVERIFY(Cups::jobsOf(queue, &jobs));
+    QCOMPARE(jobs.size(), 3);
+    QCOMPARE(jobs.at(1).state, Cups::JobState::Completed);
+    QCOMPARE(jobs.at(2).state, Cups::JobState::Completed);
+    QCOMPARE(booked("fh_sign"), QStringLiteral("1"));
+    QVERIFY(SentJobs::read().isEmpty());
+}
+
+// The first order of a run is booked; the run then asks for the other courier's forms. A program
+// killed at that moment leaves the file as it is then: it holds no send of the booked order, so
+// that the next start books nothing again.
+void TestMainPrint::bookedSendLeavesTheFileAtOnce()
+{
+    auto f = twoCouriersOn(TestQueues::Pdf);
+    QVERIFY(f);
+    std::optional<QList<SentDocument>> atThePrompt;
+    m_case.fx->answerWith = [&](const ShownMessage &m) {
+        if (m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成")) && !atThePrompt)
+            atThePrompt = SentJobs::read();
+        return int(MsgBoxAnswer::OK);
+    };
+    QSignalSpy ended(f->printRun(), &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QVERIFY(atThePrompt);
+    QStringList left;
+    for (const SentDocument &d : *atThePrompt)
+        left << QString::number(d.orderId);
+    QCOMPARE(left, QStringList());
+    QCOMPARE(booked(), QStringLiteral("1,2"));
+    QVERIFY(SentJobs::read().isEmpty());
+}
+
+// The printer dialog opened while the print service is stopped: the service goes on while its box
+// says so, and the lists fill before the box is closed. Saved (the dialog hides) and opened again
+// while the service is stopped again, it says so again.
+void TestMainPrint::printerDialogAsksAgainAtEachOpening()
+{
+    TestQueues::OwnScheduler own;
+    QVERIFY2(own.isUp(), "the test's own scheduler did not start");
+    auto f = showWindow(1);
+    QVERIFY(f);
+    QVERIFY(own.stop());
+    const QString noAnswer = QStringLiteral("Velto打单|16|打印服务没有回应！\r\n请检查打印服务后再来设置！");
+    Form_PrintSet *d = nullptr;
+    std::optional<bool> filledWhileTold;
+    m_case.fx->answerWith = [&](const ShownMessage &m) {
+        if (m.prompt.startsWith(QStringLiteral("打印服务没有回应")) && !filledWhileTold && d) {
+            // The box stays open while the service goes on.
+            own.resume();
+            filledWhileTold = QTest::qWaitFor([&] { return d->List_print_kd->count() > 0; }, TestWait::Ceiling);
+        }
+        return int(MsgBoxAnswer::OK);
+    };
+    auto openDialog = [&] {
+        QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[6]));
+        SettingsMenu *settings = f->settingsMenu();
+        QTRY_VERIFY_WITH_TIMEOUT(settings->Label_set[0]->isVisible(), TestWait::Ceiling);
+        d = f->printSet();
+        QVERIFY(PrintWindowCase::clickAtItsPlace(settings->Label_set[0]));
+        QTRY_VERIFY_WITH_TIMEOUT(d->isVisible(), TestWait::Ceiling);
+    };
+    openDialog();
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown, QStringList{noAnswer}, TestWait::Ceiling);
+    QVERIFY(filledWhileTold);
+    QVERIFY(*filledWhileTold);
+    QVERIFY(d->printersRead());
+
+    // The seller picks the printer and saves: the dialog hides.
+    const QList<QListWidgetItem *> items = d->List_print_kd->findItems(TestQueues::OwnScheduler::Pdf, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    const QRect at = d->List_print_kd->visualItemRect(items.first());
+    QTest::mouseClick(d->List_print_kd->viewport(), Qt::LeftButton, {}, at.center());
+    QVERIFY(PrintWindowCase::clickAtItsPlace(d->Print_set_save_Command));
+    QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 2, TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.at(1).contains(QStringLiteral("打印机设置成功")), qPrintable(m_case.fx->shown.at(1)));
+
+    // Opened again in the same run, the service stopped.
+    QVERIFY(own.stop());
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get(), TestWait::Ceiling));
+    openDialog();
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 3, TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown.at(2), noAnswer);
+    QVERIFY(own.isStopped());
+    QCOMPARE(d->List_print_kd->count(), 0);
+    QVERIFY(own.resume());
+    d->close();
+}
+
+int main(int argc, char *argv[])
+{
+    // Before any thread: a user namespace can only be entered by a process of one thread.
+    ownMounts();
+    QApplication app(argc, argv);
+    TestMainPrint test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_main_print.moc"

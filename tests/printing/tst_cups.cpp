@@ -40,6 +40,7 @@ private slots:
     void defaultPrinter();
     void callsEndWhileTheSchedulerIsStopped();
     void deliveryWaitsForALateAnswer();
+    void sendsAreToldApartByTheirMark();
 };
 
 void TstCups::initTestCase()
@@ -378,8 +379,8 @@ void TstCups::callsEndWhileTheSchedulerIsStopped()
 }
 
 // A document sent while the scheduler is stopped: the delivery waits past the time-out (and says
-// so), and the scheduler's answer, once it goes on, is the job's id; the job is found by its
-// name, this user and the time of the send. A sender that gives up leaves a request the scheduler
+// so), and the scheduler's answer, once it goes on, is the job's id; the job is found by the
+// send's mark. A sender that gives up leaves a request the scheduler
 // may still take, once; a scheduler that is gone is not reached.
 void TstCups::deliveryWaitsForALateAnswer()
 {
@@ -394,7 +395,8 @@ void TstCups::deliveryWaitsForALateAnswer()
     auto deliver = [&](const QString &title, std::atomic_bool &goOn, std::atomic_bool &stalled, Cups::Delivery &out) {
         return QThread::create([&, title] {
             Cups::setTimeout(500);
-            out = Cups::deliverPdf(queue, title, pdf, {}, [&] { return goOn.load(); }, [&] { stalled = true; });
+            out = Cups::deliverPdf(queue, title, QStringLiteral("mark-") + title, pdf, {}, [&] { return goOn.load(); },
+                                   [&] { stalled = true; });
         });
     };
     const qint64 since = QDateTime::currentSecsSinceEpoch();
@@ -417,12 +419,11 @@ void TstCups::deliveryWaitsForALateAnswer()
     QVERIFY(job.created >= since);
 
     QList<Cups::Job> found;
-    QVERIFY(Cups::findJobs(queue, QStringLiteral("快递单-L1"), since, &found));
+    QVERIFY(Cups::jobsOfSend(queue, QStringLiteral("mark-快递单-L1"), &found));
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.first().id, late.id);
-    QVERIFY(Cups::findJobs(queue, QStringLiteral("快递单-L1"), QDateTime::currentSecsSinceEpoch() + 3600, &found));
-    QVERIFY(found.isEmpty());
-    QVERIFY(Cups::findJobs(queue, QStringLiteral("快递单-L9"), since, &found));
+    QCOMPARE(found.first().sendMark, QStringLiteral("mark-快递单-L1"));
+    QVERIFY(Cups::jobsOfSend(queue, QStringLiteral("mark-快递单-L9"), &found));
     QVERIFY(found.isEmpty());
 
     // The sender gives up while the scheduler is stopped: the request went out, and the scheduler
@@ -439,7 +440,7 @@ void TstCups::deliveryWaitsForALateAnswer()
     QCOMPARE(given.result, Cups::Delivery::Abandoned);
     QVERIFY(own.isStopped());
     QVERIFY(own.resume());
-    QVERIFY(Cups::findJobs(queue, QStringLiteral("快递单-L2"), since, &found));
+    QVERIFY(Cups::jobsOfSend(queue, QStringLiteral("mark-快递单-L2"), &found));
     QVERIFY(found.size() <= 1);
 
     // A scheduler that is gone: nothing reaches it.
@@ -450,6 +451,54 @@ void TstCups::deliveryWaitsForALateAnswer()
     sender->start();
     QVERIFY(sender->wait(TestWait::Ceiling));
     QCOMPARE(gone.result, Cups::Delivery::Unreached);
+}
+
+// Sends of one title (orders without a number), one of them dropped before the scheduler made its
+// job, behind more jobs than the scheduler answers at once: each send finds its own jobs and none
+// of another's, whatever the time, and the dropped one finds none.
+void TstCups::sendsAreToldApartByTheirMark()
+{
+    if (!TestQueues::available())
+        QSKIP("the private CUPS scheduler of test.sh is not running");
+    const QString queue = TestQueues::Hold;
+    QVERIFY(TestQueues::stop(queue));
+    struct Start
+    {
+        ~Start()
+        {
+            TestQueues::clear(TestQueues::Hold);
+            TestQueues::start(TestQueues::Hold);
+        }
+    } start;
+    const QByteArray pdf = "%PDF-1.4\n";
+    // More jobs than one answer of the scheduler holds (500), before the sends.
+    for (int i = 0; i < 510; ++i)
+        QVERIFY(Cups::sendPdf(queue, QStringLiteral("快递单-"), pdf, {}) > 0);
+    const auto never = [] { return true; };
+    const Cups::Delivery y = Cups::deliverPdf(queue, QStringLiteral("快递单-"), QStringLiteral("send-y"), pdf, {}, never);
+    QCOMPARE(y.result, Cups::Delivery::Queued);
+    QList<Cups::Job> found;
+    QVERIFY(Cups::jobsOfSend(queue, QStringLiteral("send-y"), &found));
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().id, y.id);
+    // Two documents of one send.
+    QList<int> twice;
+    for (int i = 0; i < 2; ++i) {
+        const Cups::Delivery z = Cups::deliverPdf(queue, QStringLiteral("快递单-"), QStringLiteral("send-z"), pdf, {}, never);
+        QCOMPARE(z.result, Cups::Delivery::Queued);
+        twice << z.id;
+    }
+    QVERIFY(Cups::jobsOfSend(queue, QStringLiteral("send-z"), &found));
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(QList<int>({found.at(0).id, found.at(1).id}), twice);
+    // The send whose request was dropped: the same title, the same second, no job of its own.
+    QVERIFY(Cups::jobsOfSend(queue, QStringLiteral("send-x"), &found));
+    QVERIFY(found.isEmpty());
+    // Once ended, a send's job is still its own.
+    QVERIFY(Cups::cancelJob(queue, y.id));
+    QVERIFY(Cups::jobsOfSend(queue, QStringLiteral("send-y"), &found));
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().state, Cups::JobState::Cancelled);
 }
 
 QTEST_GUILESS_MAIN(TstCups)

@@ -6,6 +6,7 @@
 #include "common/Recordset.h"
 #include "common/TextFile.h"
 #include "common/VbTimer.h"
+#include "common/WholeFile.h"
 #include "delivery_note/DefaultFaHuoSet.h"
 #include "delivery_note/NoteLayout.h"
 #include "delivery_note/NoteMeasure.h"
@@ -34,6 +35,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -235,6 +237,8 @@ private slots:
     void killedProgramBooksNothing();
     void deliveryNoteRun();
     void deliveryNotePaperShiftTooLarge();
+    void sentLedgerWritesThrough_data();
+    void sentLedgerWritesThrough();
 
 private:
     void useNotePrinter(const QString &paper);
@@ -637,6 +641,87 @@ static int childRun()
     // Runs until the test kills it (the minute only bounds a child left behind).
     QTest::qWait(60000);
     return 0;
+}
+
+void TstPrintRun::sentLedgerWritesThrough_data()
+{
+    QTest::addColumn<QStringList>("steps"); // note:<order>, jobs:<order>=<id>,<id>, settle:<order>
+    QTest::addColumn<bool>("folder");       // a folder stands in the file's place
+    QTest::addColumn<QString>("refused");   // the steps that failed
+    QTest::addColumn<QString>("held");      // what the ledger and its file then hold: <order>[<jobs>] ...
+
+    QTest::newRow("noted before it goes") << QStringList{"note:1"} << false << "" << "1[]";
+    QTest::newRow("jobs join their own send")
+        << QStringList{"note:1", "note:2", "jobs:2=7,8"} << false << "" << "1[] 2[7,8]";
+    QTest::newRow("a booked send leaves at once")
+        << QStringList{"note:1", "jobs:1=5", "note:2", "settle:1"} << false << "" << "2[]";
+    QTest::newRow("the last one settled") << QStringList{"note:1", "settle:1"} << false << "" << "";
+    QTest::newRow("a send not noted changes nothing")
+        << QStringList{"note:1", "settle:9"} << true << "note:1" << "";
+}
+
+// The ledger of sends not booked: every change is in the file before it counts (a second
+// ledger reading the file holds the same), and a change the file does not take is none.
+void TstPrintRun::sentLedgerWritesThrough()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, folder);
+    QFETCH(QString, refused);
+    QFETCH(QString, held);
+    if (folder)
+        QVERIFY(QDir().mkpath(SentJobs::path()));
+    SentJobs ledger;
+    QHash<QString, QString> marks; // order -> its send's mark
+    QStringList failed;
+    for (const QString &step : steps) {
+        const QString op = step.section(u':', 0, 0);
+        const QString order = step.section(u':', 1).section(u'=', 0, 0);
+        bool ok = false;
+        if (op == u"note") {
+            SentDocument d;
+            d.kind = PrintKind::Waybill;
+            d.orderId = order.toLongLong();
+            d.orderSign = QStringLiteral("淘宝:") + order;
+            d.job = QStringLiteral("快递单-淘宝:") + order;
+            d.printer = TestQueues::Pdf;
+            d.mark = SentJobs::newMark();
+            d.documents = 2;
+            marks[order] = d.mark;
+            WriteFailure why;
+            ok = ledger.noteSend(d, &why);
+            QCOMPARE(why.failed(), !ok);
+            if (!ok)
+                QCOMPARE(why.path, SentJobs::path());
+        } else if (op == u"jobs") {
+            QList<int> ids;
+            for (const QString &id : step.section(u'=', 1).split(u','))
+                ids << id.toInt();
+            ok = ledger.noteJobs(marks.value(order), ids);
+        } else {
+            ok = ledger.settle(marks.value(order, QStringLiteral("none")));
+        }
+        if (!ok)
+            failed << step;
+    }
+    QCOMPARE(failed.join(u' '), refused);
+    auto shown = [](const QList<SentDocument> &sent) {
+        QStringList out;
+        for (const SentDocument &d : sent) {
+            QStringList ids;
+            for (int id : d.jobs)
+                ids << QString::number(id);
+            out << QString::number(d.orderId) + u'[' + ids.join(u',') + u']';
+        }
+        return out.join(u' ');
+    };
+    QCOMPARE(shown(ledger.all()), held);
+    QCOMPARE(shown(SentJobs::read()), held);
+    SentJobs again;
+    QCOMPARE(shown(again.all()), held);
+    for (const SentDocument &d : again.all())
+        QCOMPARE(d.mark, marks.value(QString::number(d.orderId)));
+    if (held.isEmpty() && !folder)
+        QVERIFY(!QFile::exists(SentJobs::path()));
 }
 
 int main(int argc, char **argv)

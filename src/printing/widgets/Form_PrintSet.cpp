@@ -361,12 +361,19 @@ void Form_PrintSet::printersAnswered(const QStringList &names, const QString &de
     const QString noAnswer =
         PrintRun::noAnswerText() + QStringLiteral("！") + kCrLf + QStringLiteral("请检查打印服务后再来设置！");
     if (!answered) {
-        // The seller is told once per opening (the save's own words when a save waits); the lists
-        // fill as soon as the service answers.
-        if (isVisible() && std::exchange(m_tellNoAnswer, false) && !m_saveWhenRead)
-            refusal(noAnswer, kTitle);
+        // Asked again while the box below is open: the lists fill as soon as the service answers.
         if (isVisible())
             m_askAgain->start();
+        // Printers read before are not known any more.
+        if (m_printersRead) {
+            m_printersRead = false;
+            m_printers.clear();
+            m_defaultPrinter.clear();
+            showPrinterLists();
+        }
+        // The seller is told once per opening (the save's own words when a save waits).
+        if (isVisible() && std::exchange(m_tellNoAnswer, false) && !m_saveWhenRead)
+            refusal(noAnswer, kTitle);
     } else {
         m_tellNoAnswer = false;
     }
@@ -468,8 +475,8 @@ void Form_PrintSet::setKdListText(const QString &text)
 
 void Form_PrintSet::tellWhenUnanswered()
 {
-    if (m_printersRead)
-        return;
+    // Every opening asks again (a dialog hidden by its save keeps what it read): a service that
+    // stopped meanwhile is told, and printers gone are not offered.
     m_tellNoAnswer = true;
     readPrinters();
 }

@@ -130,8 +130,8 @@ private:
     void printersAnswered(const QStringList &names, const QString &defaultPrinter, bool answered);
     // The lists of printers as last read, each keeping the name it shows.
     void showPrinterLists();
-    // An opening (or 【刷新】) asks the print service for its printers once more when they were not
-    // read, and tells the seller when it does not answer.
+    // Every opening (or 【刷新】) asks the print service for its printers once more, and tells the
+    // seller when it does not answer.
     void tellWhenUnanswered();
     // Makes the picked printer the default, off the window's thread; a failure shows its message.
     void makeDefault(const QString &name);

@@ -26,6 +26,7 @@
 #include "ui/MsgBoxStyle.h"
 #include "ui/widgets/TwipsGeometry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -170,6 +171,34 @@ QString PrintRun::unreadableMessage(const QString &job, const QString &orderSign
            orderSign + QStringLiteral("]没有标记为已打印，请看一看它打印出来没有。");
 }
 
+QString PrintRun::partialMessage(const QString &job, const QString &orderSign, int went, int documents)
+{
+    return QStringLiteral("打印任务[") + job + QStringLiteral("]只有%1份（共%2份）送进了打印机队列！").arg(went).arg(documents) +
+           kRunCrLf + QStringLiteral("订单[") + orderSign + QStringLiteral("]没有标记为已打印，请看一看打印出来的那几份。");
+}
+
+QString PrintRun::wentCancelledText(int went, int documents)
+{
+    return QStringLiteral("已送进打印机队列的%1份（共%2份）已取消。").arg(went).arg(documents);
+}
+
+QString PrintRun::wentNotCancelledText(int went, int documents)
+{
+    return QStringLiteral("已有%1份（共%2份）送进打印机队列，没能取消，请看一看打印出来的那几份。").arg(went).arg(documents);
+}
+
+QString PrintRun::ledgerFailedText(const WriteFailure &why)
+{
+    if (why.diskFull())
+        return WriteFailure::diskFullMessage(why.path);
+    // The file by its name in the program folder, as the full disk's words name it.
+    QString shown = QDir::cleanPath(why.path);
+    const QString root = QDir::cleanPath(ProgramFolder::root());
+    if (!root.isEmpty() && shown.startsWith(root + u'/'))
+        shown = shown.mid(root.size() + 1);
+    return QStringLiteral("文件写不进去：") + shown;
+}
+
 QString PrintRun::stillPrintingMessage(const QString &job, const QString &orderSign)
 {
     return QStringLiteral("打印任务[") + job + QStringLiteral("]还没有打印完！") + kRunCrLf + QStringLiteral("订单[") +
@@ -236,34 +265,22 @@ QList<SentState> PrintRun::readSentStates(const QList<SentDocument> &sent)
     return states;
 }
 
-QList<SentDocument> &PrintRun::unbooked()
+void PrintRun::settleSend(const QString &mark)
 {
-    if (!m_unbookedRead) {
-        m_unbookedRead = true;
-        m_unbooked = SentJobs::read();
-    }
-    return m_unbooked;
-}
-
-void PrintRun::keepUnbooked()
-{
-    // A full disk keeps the old note (or none): the run goes on with the note it holds, and only a
-    // run cut short by the program's end leaves an order printed and unbooked, as it did without
-    // the note.
     WriteFailure why;
-    if (!SentJobs::write(unbooked(), &why))
+    if (!m_ledger.settle(mark, &why))
         Err_Log(QStringLiteral("171"), why.diskFull() ? 61 : 75, why.description + QLatin1Char(' ') + why.path);
 }
 
-void PrintRun::forgetSend(const SentDocument &sent)
+QList<int> PrintRun::sentJobs()
 {
-    QList<SentDocument> &all = unbooked();
-    all.removeIf([&](const SentDocument &d) { return d.sameSend(sent); });
+    const SentDocument *d = m_ledger.find(m_send);
+    return d ? d->jobs : QList<int>();
 }
 
 void PrintRun::settleSentAtStart()
 {
-    const QList<SentDocument> sent = unbooked();
+    const QList<SentDocument> sent = m_ledger.all();
     if (sent.isEmpty())
         return;
     m_reader->spooler().call(
@@ -275,26 +292,26 @@ bool PrintRun::applySentStates(const QList<SentDocument> &asked, const QList<Sen
 {
     const bool check = kind == 2 || kind == 8;
     const QString runKind = kind == 2 ? PrintKind::Waybill : PrintKind::DeliveryNote;
-    QStringList told;       // whose end cannot be read: told, and forgotten
+    QStringList told;       // whose end cannot be read, or that printed in part: told, and forgotten
     QStringList printing;   // of the run's kind, still printing: the run waits for them
     QString notBooked;      // printed, but the booking failed
     bool diskFull = false;
-    QList<qint64> booked;
-    bool changed = false;
+    QList<qint64> booked;   // of the run's kind: they leave the run's list
+    bool anyBooked = false;
     for (qsizetype i = 0; i < asked.size() && i < states.size(); ++i) {
         const SentDocument &d = asked.at(i);
         // Settled meanwhile (by the start's look, or a check before this one).
-        const auto kept = std::find_if(unbooked().cbegin(), unbooked().cend(),
-                                       [&](const SentDocument &k) { return k.sameSend(d); });
-        if (kept == unbooked().cend())
+        if (!m_ledger.find(d.mark))
             continue;
-        switch (states.at(i).state) {
+        const SentState &state = states.at(i);
+        switch (state.state) {
         case SentState::Printed:
             try {
                 Print_Sign_Tj(d.printed());
-                booked << d.orderId;
-                forgetSend(d);
-                changed = true;
+                anyBooked = true;
+                if (check && d.kind == runKind)
+                    booked << d.orderId;
+                settleSend(d.mark);
             } catch (const VbError &e) {
                 Err_Log(QStringLiteral("169"), e.number(), e.description());
                 diskFull = diskFull || DbError::isDiskFull(e);
@@ -303,21 +320,21 @@ bool PrintRun::applySentStates(const QList<SentDocument> &asked, const QList<Sen
             }
             break;
         case SentState::NotPrinted:
-            forgetSend(d);
-            changed = true;
+            settleSend(d.mark);
             break;
         case SentState::Unreadable:
             told << unreadableMessage(d.job, d.orderSign);
-            forgetSend(d);
-            changed = true;
+            settleSend(d.mark);
+            break;
+        case SentState::Partial:
+            told << partialMessage(d.job, d.orderSign, int(state.jobs.size()), d.documents);
+            settleSend(d.mark);
             break;
         case SentState::NotFound:
             // The start's look leaves it: a service that was held may still make its job. The
             // check before a run takes it as never sent.
-            if (check) {
-                forgetSend(d);
-                changed = true;
-            }
+            if (check)
+                settleSend(d.mark);
             break;
         case SentState::Going:
             if (check && d.kind == runKind)
@@ -327,12 +344,10 @@ bool PrintRun::applySentStates(const QList<SentDocument> &asked, const QList<Sen
             break;
         }
     }
-    if (changed)
-        keepUnbooked();
-    if (!booked.isEmpty()) {
+    if (!booked.isEmpty())
         unchoose(booked);
+    if (anyBooked)
         quietTrap([&] { m_host.orders().refreshMarks(); });
-    }
     if (!told.isEmpty())
         m_shell.msgBox(told.join(kRunCrLf), MsgBoxStyle::Exclamation, kRunTitle);
     if (!notBooked.isEmpty()) {
@@ -386,7 +401,7 @@ void PrintRun::Print_check(int kind)
     // From here another start is refused (the view switch waits a moment for the window).
     m_checking = true;
     SpoolerQuestion q;
-    q.sent = unbooked();
+    q.sent = m_ledger.all();
     const bool asked = trap("120", [&] {
         m_host.hideHelpTip();
         m_shell.switchView(kind == 2 ? 1 : 2);
@@ -601,7 +616,7 @@ void PrintRun::checkWith(int kind, const SpoolerReading &spooler)
         m_pageOneDrawn = list.state().Page_now == 1 && list.state().Open_mode.isEmpty() &&
                          m_shell.viewTop() == (kind == 2 ? kWaybillView : kNoteView);
         list.state().Page_now = 0;
-        m_sentJobs.clear();
+        m_send.clear();
         m_printId = 0;
         m_printSign.clear();
         m_documentWhole = false;
@@ -617,7 +632,6 @@ void PrintRun::checkWith(int kind, const SpoolerReading &spooler)
         m_sending = false;
         m_running = true;
         m_booked.clear();
-        m_sent = {};
         Timer_PrintStatus->setInterval(kPollMs);
         started = true;
     });
@@ -664,7 +678,7 @@ bool PrintRun::askQueue(bool queue)
     QueueQuestion q;
     q.run = m_run;
     q.printer = Print_printer;
-    q.jobs = m_sentJobs;
+    q.jobs = sentJobs();
     q.queue = queue;
     return m_reader->ask(q);
 }
@@ -701,17 +715,10 @@ void PrintRun::queueAnswered(const QueueAnswer &answer)
     // An answer for an earlier run or an earlier document is not used.
     // (The jobs compared by their ranges: two empty lists are equal however they were made.)
     const QList<int> &asked = answer.question.jobs;
-    const bool sameJobs = std::equal(asked.cbegin(), asked.cend(), m_sentJobs.cbegin(), m_sentJobs.cend());
+    const QList<int> sent = sentJobs();
+    const bool sameJobs = std::equal(asked.cbegin(), asked.cend(), sent.cbegin(), sent.cend());
     if (answer.question.run != m_run || !sameJobs || !isRunning() || m_sending)
         return;
-    // Jobs that wait or print: the note keeps their ids, so that a close meanwhile leaves them
-    // to be asked about by id.
-    const bool going = answer.jobsGoing || (answer.queueRead && answer.status == PrinterStatus::Retrieved &&
-                                            answer.jobText != PrinterStatus::NoJobs);
-    if (going && !m_jobsNoted && m_sent.orderId > 0 && !m_sent.jobs.isEmpty()) {
-        m_jobsNoted = true;
-        keepUnbooked();
-    }
     trap("168", [&] {
         if (!answer.queueRead) {
             // The jobs just sent are still going: watched a while longer.
@@ -753,8 +760,9 @@ void PrintRun::queueEmptied()
     Timer_PrintStatus->setInterval(0);
     m_watch->stop();
     // Only an order whose documents went to the queue (and there completed) is booked.
-    if (m_host.orders().state().Open_mode.isEmpty() && !Print_job.isEmpty() && m_documentWhole &&
-        !m_sentJobs.isEmpty()) {
+    const SentDocument *sent = m_ledger.find(m_send);
+    if (m_host.orders().state().Open_mode.isEmpty() && !Print_job.isEmpty() && m_documentWhole && sent &&
+        !sent->jobs.isEmpty()) {
         if (!bookLastDocument())
             return;
         updateProgressBar();
@@ -768,13 +776,17 @@ bool PrintRun::bookLastDocument()
 {
     // A document printed but not booked would be printed again by the next run: the run stops
     // here and names the order, and never says it is done.
+    const SentDocument *sent = m_ledger.find(m_send);
+    if (!sent)
+        return true;
+    const SentDocument d = *sent;
     QString why;
     bool diskFull = false;
+    bool booked = false;
     try {
-        Print_Sign_Tj(lastDocument());
-        m_booked << m_printId;
-        forgetSend(m_sent);
-        return true;
+        Print_Sign_Tj(d.printed());
+        m_booked << d.orderId;
+        booked = true;
     } catch (const VbError &e) {
         Err_Log(QStringLiteral("169"), e.number(), e.description());
         diskFull = DbError::isDiskFull(e);
@@ -783,8 +795,22 @@ bool PrintRun::bookLastDocument()
         why = QString::fromLocal8Bit(e.what());
         Err_Log(QStringLiteral("169"), -1, why);
     }
+    if (booked) {
+        // Booked: the send leaves the ledger at once, so that nothing books it again.
+        WriteFailure failure;
+        if (m_ledger.settle(d.mark, &failure))
+            return true;
+        Err_Log(QStringLiteral("171"), failure.diskFull() ? 61 : 75, failure.description + QLatin1Char(' ') + failure.path);
+        // The next send could not be noted either: the run stops, naming the file.
+        if (failure.diskFull())
+            DiskFullNotice::told();
+        stopRun(QStringLiteral("打印任务[") + d.job + QStringLiteral("]已打印，订单[") + d.orderSign +
+                    QStringLiteral("]已标记为已打印，打印已停止。") + kRunCrLf + ledgerFailedText(failure),
+                StopTold::Box, LastSend::Keep);
+        return false;
+    }
     // It printed: the next start or check books it from the queue once the database takes it.
-    const QString message = notBookedMessage(Print_job, m_printSign);
+    const QString message = notBookedMessage(d.job, d.orderSign);
     if (diskFull)
         stopRun(message + kRunCrLf, StopTold::DiskFull, LastSend::Keep);
     else
@@ -800,10 +826,10 @@ void PrintRun::stopRun(const QString &message, StopTold told, LastSend last)
     m_drawn.clear();
     showWaitText(QString());
     Print_job.clear();
-    m_sentJobs.clear();
     m_documentWhole = false;
     if (last == LastSend::Forget)
-        forgetSend(m_sent);
+        settleSend(m_send);
+    m_send.clear();
     endRun(true);
     // The full disk in the words every save that it stopped is told in.
     if (told == StopTold::DiskFull)
@@ -814,13 +840,21 @@ void PrintRun::stopRun(const QString &message, StopTold told, LastSend last)
 }
 
 PrintRun::SendResult PrintRun::sendDocuments(SpoolerThread *spooler, const QString &target, const QString &title,
-                                             qint64 since, const QList<DrawnDocument> &documents)
+                                             const QString &mark, const QList<DrawnDocument> &documents)
 {
     SendResult r;
     const auto goOn = [spooler] { return spooler->goOn(); };
     const auto stalled = [spooler] { spooler->stalled(); };
+    // A send that went in part: the documents that went are cancelled, so that the order prints
+    // whole or not at all (one that already printed cannot be, and the send stays noted).
+    const auto cancelWhatWent = [&r, &target] {
+        for (int id : std::as_const(r.jobs)) {
+            if (Cups::cancelJob(target, id))
+                ++r.cancelled;
+        }
+    };
     for (const DrawnDocument &d : documents) {
-        const Cups::Delivery sent = Cups::deliverPdf(target, title, d.pdf, d.paper, goOn, stalled);
+        const Cups::Delivery sent = Cups::deliverPdf(target, title, mark, d.pdf, d.paper, goOn, stalled);
         if (sent.result == Cups::Delivery::Queued) {
             r.jobs << sent.id;
             continue;
@@ -832,11 +866,12 @@ PrintRun::SendResult PrintRun::sendDocuments(SpoolerThread *spooler, const QStri
         r.number = sent.error;
         r.words = sent.errorText;
         if (sent.result == Cups::Delivery::Unknown) {
-            // The service dropped the request unanswered: the job it may have made is looked
-            // for, once the service answers again.
+            r.dropped = true;
+            // The service dropped the request unanswered: the job it may have made carries the
+            // send's mark, and is looked for once the service answers again.
             for (;;) {
                 QList<Cups::Job> found;
-                if (Cups::findJobs(target, title, since, &found)) {
+                if (Cups::jobsOfSend(target, mark, &found)) {
                     const qsizetype before = r.jobs.size();
                     for (const Cups::Job &job : found) {
                         if (!r.jobs.contains(job.id))
@@ -845,6 +880,7 @@ PrintRun::SendResult PrintRun::sendDocuments(SpoolerThread *spooler, const QStri
                     if (r.jobs.size() > before)
                         break;
                     r.error = noAnswerText();
+                    cancelWhatWent();
                     return r;
                 }
                 if (!spooler->goOn()) {
@@ -855,6 +891,7 @@ PrintRun::SendResult PrintRun::sendDocuments(SpoolerThread *spooler, const QStri
                     r.number = Cups::lastError();
                     r.words = Cups::lastErrorText();
                     r.error = noAnswerText();
+                    cancelWhatWent();
                     return r;
                 }
                 // Not answering (or not running): asked again a little later.
@@ -870,6 +907,7 @@ PrintRun::SendResult PrintRun::sendDocuments(SpoolerThread *spooler, const QStri
         if (sent.result == Cups::Delivery::Refused && Cups::readPrinter(target, &printer) && !printer.accepting &&
             !printer.stateMessage.isEmpty())
             r.error = printer.stateMessage;
+        cancelWhatWent();
         return r;
     }
     return r;
@@ -885,22 +923,29 @@ void PrintRun::sendDrawn()
         return;
     }
     // Noted before it goes: a close during the send leaves the next start something to ask
-    // the queue about.
+    // the queue about. A send the ledger cannot note does not go.
     const PrintedDocument printed = lastDocument();
-    m_sent = SentDocument{};
-    m_sent.kind = printed.kind;
-    m_sent.orderId = printed.orderId;
-    m_sent.orderSign = m_printSign;
-    m_sent.job = printed.job;
-    m_sent.courier = printed.courier;
-    m_sent.fileRun = printed.fileRun;
-    m_sent.printer = m_target;
-    m_sent.sentAt = QDateTime::currentSecsSinceEpoch();
-    m_sent.documents = int(documents.size());
-    if (m_sent.orderId > 0) {
-        unbooked() << m_sent;
-        keepUnbooked();
+    SentDocument noted;
+    noted.kind = printed.kind;
+    noted.orderId = printed.orderId;
+    noted.orderSign = m_printSign;
+    noted.job = printed.job;
+    noted.courier = printed.courier;
+    noted.fileRun = printed.fileRun;
+    noted.printer = m_target;
+    noted.mark = SentJobs::newMark();
+    noted.documents = int(documents.size());
+    WriteFailure unnoted;
+    if (!m_ledger.noteSend(noted, &unnoted)) {
+        Err_Log(QStringLiteral("171"), unnoted.diskFull() ? 61 : 75, unnoted.description + QLatin1Char(' ') + unnoted.path);
+        if (unnoted.diskFull())
+            DiskFullNotice::told();
+        stopRun(jobFailedMessage(Print_job, m_printSign, QStringLiteral("没有送出")) + kRunCrLf +
+                    ledgerFailedText(unnoted),
+                StopTold::Box, LastSend::Keep);
+        return;
     }
+    m_send = noted.mark;
     m_sending = true;
     m_sendWatch->start();
     const int run = m_run;
@@ -908,31 +953,35 @@ void PrintRun::sendDrawn()
     SpoolerThread *spooler = &m_reader->spooler();
     m_reader->spooler().call(
         this,
-        [spooler, target = m_target, title = Print_job, since = m_sent.sentAt, documents] {
-            return sendDocuments(spooler, target, title, since, documents);
+        [spooler, target = m_target, title = Print_job, mark = noted.mark, documents] {
+            return sendDocuments(spooler, target, title, mark, documents);
         },
-        [this, run, position](const SendResult &sent) {
+        [this, run, position, mark = noted.mark, total = noted.documents](const SendResult &sent) {
+            // The jobs the service made join the send in the ledger, whoever waits for them.
+            if (!sent.jobs.isEmpty())
+                m_ledger.noteJobs(mark, sent.jobs);
             // A run stopped or started again meanwhile does not take the answer.
             if (!m_sending || run != m_run || position != Print_pos || sent.abandoned)
                 return;
             m_sending = false;
             m_sendWatch->stop();
             showWaitText(QString());
-            m_sentJobs = sent.jobs;
             if (!sent.error.isEmpty()) {
                 Err_Log(QStringLiteral("170pp"), sent.number,
                         QStringLiteral("打印任务发送失败：") + (sent.words.isEmpty() ? sent.error : sent.words));
-                stopRun(jobFailedMessage(Print_job, m_printSign, sendFailedText(sent.error)));
+                QString message = jobFailedMessage(Print_job, m_printSign, sendFailedText(sent.error));
+                const int went = int(sent.jobs.size());
+                if (went > 0)
+                    message += kRunCrLf + (sent.cancelled == went ? wentCancelledText(went, total)
+                                                                  : wentNotCancelledText(went, total));
+                // Nothing of it left in the queue: the send is settled. Jobs that went and could
+                // not be cancelled keep it noted until they end, and so does a request the
+                // service dropped unanswered (it may still make its job): the next check asks.
+                if (!sent.dropped && sent.cancelled == went)
+                    settleSend(mark);
+                stopRun(message, StopTold::Box, LastSend::Keep);
                 return;
             }
-            // The jobs join the note; it is written again once they are seen waiting or printing
-            // (jobs that end at once are booked before that matters).
-            for (SentDocument &d : unbooked()) {
-                if (d.sameSend(m_sent))
-                    d.jobs = sent.jobs;
-            }
-            m_sent.jobs = sent.jobs;
-            m_jobsNoted = false;
             documentHandedOver();
         });
 }
@@ -966,7 +1015,6 @@ void PrintRun::endRun(bool stopped)
     if (stopped)
         unchoose(m_booked);
     m_booked.clear();
-    keepUnbooked();
 }
 
 void PrintRun::finishRun()
@@ -1037,8 +1085,7 @@ void PrintRun::printStep(bool resume)
     // A new document: nothing of it is sent yet, and nothing a failed one drew is kept.
     m_printer->abortDocument();
     m_drawn.clear();
-    m_sentJobs.clear();
-    m_sent = {};
+    m_send.clear();
     m_documentWhole = false;
     m_printId = 0;
     m_printSign.clear();
@@ -1110,7 +1157,8 @@ void PrintRun::documentHandedOver()
             // This waybill is never booked: the next run prints its order again.
             Print_job.clear();
             m_documentWhole = false;
-            forgetSend(m_sent);
+            settleSend(m_send);
+            m_send.clear();
             endRun(true);
             emit runEnded();
             return;

@@ -48,13 +48,18 @@ class VbTimer;
 //
 // A document sent waits for the service's answer as long as the service is silent (the waiting
 // line says so): a request the service takes late is a job like any other, never sent twice.
-// When the service drops the request without an answer, the queue is asked for the job the send
-// may have made (its name, this user, the time of the send), and only when it holds none is the
-// order unsent. The orders sent and not booked are kept in the program folder (SentJobs) until
-// the run books them or knows that they did not print: a run the program's end cut short is
-// booked by the next start or the next run's check, from what the queue says. A run that stops
-// takes the orders it booked out of the chosen orders. One run at a time: another start while a
-// run runs or its check waits is refused with a word.
+// Every send carries a mark of its own (a job attribute), so that its jobs are told apart from
+// every other send's, of this program or another, whatever their names. When the service drops
+// the request without an answer, the queue is asked for the jobs carrying the send's mark, and
+// only when it holds none is the order unsent. The sends not booked are kept by one ledger
+// (SentJobs, in the program folder), noted there before anything is sent (a send it cannot note
+// does not go: the run stops and says which file could not be written) and taken out as each is
+// booked or known not to have printed: a run the program's end cut short is booked by the next
+// start or the next run's check, from what the queue says. A send of several documents of which
+// only some reached the queue has those cancelled (the message says what went), or stays noted
+// until they end. A run that stops takes the orders it booked out of the chosen orders; a
+// document of the other kind booked by a check leaves them as they are. One run at a time:
+// another start while a run runs or its check waits is refused with a word.
 class PrintRun : public QObject
 {
     Q_OBJECT
@@ -97,8 +102,8 @@ public:
 
     // The printer as a drawing surface.
     PrintSurface &printer() { return *m_printer; }
-    // The CUPS jobs of the document sent last.
-    const QList<int> &sentJobs() const { return m_sentJobs; }
+    // The CUPS jobs of the document sent last (as the ledger knows them).
+    QList<int> sentJobs();
     // The document sent last, as its booking will see it.
     PrintedDocument lastDocument() const;
     // A run has started and not ended (its check done, documents to go or to be booked).
@@ -113,6 +118,13 @@ public:
     // A document sent before whose end the queue no longer tells (or whose jobs it holds only in
     // part), and one that still waits or prints.
     static QString unreadableMessage(const QString &job, const QString &orderSign);
+    // A send of which fewer documents reached the queue than it holds.
+    static QString partialMessage(const QString &job, const QString &orderSign, int went, int documents);
+    // A send that went in part: the documents that went were cancelled, or could not be.
+    static QString wentCancelledText(int went, int documents);
+    static QString wentNotCancelledText(int went, int documents);
+    // The ledger of sends could not be written: the run stops (with the file's name).
+    static QString ledgerFailedText(const WriteFailure &why);
     static QString stillPrintingMessage(const QString &job, const QString &orderSign);
     // The print service refused a document without the queue's own words for it.
     static QString refusedText();
@@ -185,13 +197,15 @@ private:
     struct SendResult
     {
         QList<int> jobs;  // the jobs made, in order
+        int cancelled = 0; // of them, cancelled again because the send went in part
+        bool dropped = false; // the service dropped a request unanswered
         QString error;    // why the next was not taken, as the seller reads it ("" when all were)
         QString words;    // the service's or the system's own words for it (the log's)
         int number = 0;
         bool abandoned = false; // the program ends: nobody waits for the answer
     };
-    static SendResult sendDocuments(SpoolerThread *spooler, const QString &target, const QString &title, qint64 since,
-                                    const QList<DrawnDocument> &documents);
+    static SendResult sendDocuments(SpoolerThread *spooler, const QString &target, const QString &title,
+                                    const QString &mark, const QList<DrawnDocument> &documents);
     // Sends the documents of the order drawn; a document the queue does not take stops the run.
     void sendDrawn();
     // The order's documents are in the queue: the progress line, the first-waybill guide, and the
@@ -221,11 +235,9 @@ private:
     // The orders booked (by this run, or from the queue) leave the chosen orders, and the tick
     // boxes show it.
     void unchoose(const QList<qint64> &orders);
-    // The documents sent and not booked, read from the program folder on first use, and written
-    // back (a full disk only loses the note: the run goes on).
-    QList<SentDocument> &unbooked();
-    void keepUnbooked();
-    void forgetSend(const SentDocument &sent);
+    // Takes a send out of the ledger (booked, or known not to have printed); a ledger that cannot
+    // be written keeps it, and the log says so.
+    void settleSend(const QString &mark);
     // Shows that a document being sent waits on a service that does not answer.
     void sendWatchTick();
     // Watching the jobs just sent; their end starts the poll's work at once.
@@ -254,8 +266,9 @@ private:
     PrintOptions &m_options;
     std::unique_ptr<PrintSurface> m_printer;
     QString m_target;           // where the documents go
-    QList<int> m_sentJobs;      // CUPS jobs of the document sent last
-    qint64 m_printId = 0;       // the order of the document sent last
+    SentJobs m_ledger;          // the sends not booked, with their jobs
+    QString m_send;             // the mark of the send of the order printed last ("" none)
+    qint64 m_printId = 0;       // the order of the document printed last
     QString m_printSign;        // its order mark
     bool m_documentWhole = false; // every job of that document was sent
     QString m_progressText;     // the progress line without the waiting note
@@ -263,10 +276,6 @@ private:
     bool m_sending = false;       // they are being sent
     bool m_checking = false;      // a readiness check waits for the spooler
     bool m_running = false;       // a run has started and not ended
-    SentDocument m_sent;          // the send of the order printed last
-    bool m_jobsNoted = false;     // its jobs' ids are in the note in the program folder
-    QList<SentDocument> m_unbooked; // sent and not booked (with the other runs' left)
-    bool m_unbookedRead = false;
     QList<qint64> m_booked;       // the orders this run booked
     QTimer *m_sendWatch = nullptr;
     bool m_pageOneDrawn = false; // the check's view switch has just drawn page 1 of the run's list
