@@ -13,6 +13,7 @@
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
+#include "common/WholeFile.h"
 #include "orders/widgets/ListDisplay.h"
 #include "orders/widgets/OrderList.h"
 #include "orders/widgets/OrderRowPanel.h"
@@ -53,6 +54,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -1630,7 +1632,8 @@ void TestMainPrint::droppedSendWithoutANumberTakesNoOtherJob()
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->titleButtons()->Picture_close_min[2]));
     QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), TestWait::Ceiling);
     f.reset();
-    QVERIFY(own->end());
+    QVERIFY(::kill(own->pid(), SIGKILL) == 0);
+    QVERIFY(own->resume());
     own.reset();
     QCOMPARE(SentJobs::read().size(), 1);
     QCOMPARE(SentJobs::read().first().orderId, 1);

@@ -312,6 +312,8 @@ public:
     OwnScheduler &operator=(const OwnScheduler &) = delete;
 
     bool isUp() const { return m_pid > 0 && !m_server.isEmpty(); }
+    // The scheduler's process (a test may kill it while it is stopped: a crash mid-request).
+    int pid() const { return m_pid; }
     QString outFolder() const { return m_dir + QStringLiteral("/out"); }
     QString folder() const { return m_dir; }
 
