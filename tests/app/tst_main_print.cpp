@@ -1153,7 +1153,7 @@ void TestMainPrint::closeWhileAJobPrints()
     QCOMPARE(kept.first().jobs, QList<int>{job});
     if (then == u"lost") {
         // As a close before the service's answer leaves it: the job the queue took is unknown to
-        // the note, and is looked for by its name, this user, its queue and the time of the send.
+        // the note, and is looked for by the send's mark, which it carries.
         kept.first().jobs.clear();
         QVERIFY(SentJobs::write(kept));
     }
