@@ -20,7 +20,8 @@ bool save(FileSet &files, const QString &name, const std::function<void()> &chan
     if (!files.write(why, FileSet::Until::Kept))
         return false;
     try {
-        Database::execute(QStringLiteral("CREATE TABLE IF NOT EXISTS file_sets(name TEXT PRIMARY KEY, mark TEXT NOT NULL)"));
+        Database::execute(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS file_sets(name TEXT PRIMARY KEY, mark TEXT NOT NULL)"));
         Database::execute(QStringLiteral("INSERT OR REPLACE INTO file_sets(name, mark) VALUES(?, ?)"),
                           {name, QString::fromLatin1(files.mark())});
         transaction.commit();
@@ -47,7 +48,8 @@ WholeFile::SetRow rowOf(const QString &databaseFile, const QByteArray &mark)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (db.open()) {
             QSqlQuery q(db);
-            if (q.exec(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'file_sets'")) &&
+            if (q.exec(
+                    QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'file_sets'")) &&
                 q.next()) {
                 if (q.value(0).toInt() == 0) {
                     row = WholeFile::SetRow::NotCommitted;

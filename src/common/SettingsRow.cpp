@@ -186,7 +186,8 @@ void SettingsRow::savePrintItemSet(const PrintItems &items, const QString &jgfLi
     FileSet files;
     files.add(ProgramFolder::file(StartupFiles::JgfFile), TextFile::bytesOf(jgfLine + QStringLiteral("\r\n")));
     files.add(ProgramFolder::file(StartupFiles::FhFontFile), TextFile::bytesOf(fhFontLine + QStringLiteral("\r\n")));
-    if (WriteFailure why; !SetWithRow::save(files, QStringLiteral("PrintItem_data"), [&] { savePrintItems(items); }, &why))
+    const auto row = [&] { savePrintItems(items); };
+    if (WriteFailure why; !SetWithRow::save(files, QStringLiteral("PrintItem_data"), row, &why))
         throw why.error();
 }
 

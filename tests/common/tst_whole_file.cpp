@@ -416,12 +416,14 @@ void TstWholeFile::setThatCannotMoveWaitsForTheNextStart()
     QCOMPARE(bytesOf(a), QByteArray("new a"));
     QCOMPARE(bytesOf(b), QByteArray("new b"));
 
-    QCOMPARE(::mount(QFile::encodeName(a).constData(), QFile::encodeName(a).constData(), nullptr, MS_BIND, nullptr), 0);
+    const QByteArray place = QFile::encodeName(a);
+    QCOMPARE(::mount(place.constData(), place.constData(), nullptr, MS_BIND, nullptr), 0);
     WholeFile::removeLeftovers({m_folder});
-    QCOMPARE(::umount(QFile::encodeName(a).constData()), 0);
+    QCOMPARE(::umount(place.constData()), 0);
     QCOMPARE(bytesOf(a), QByteArray("new a"));
     QCOMPARE(bytesOf(b), QByteArray("old b"));
-    QVERIFY2(namesIn(m_folder).filter(QStringLiteral(".vqpo-set-")).size() == 1, qPrintable(namesIn(m_folder).join(u' ')));
+    const QStringList left = namesIn(m_folder);
+    QVERIFY2(left.filter(QStringLiteral(".vqpo-set-")).size() == 1, qPrintable(left.join(u' ')));
 
     WholeFile::removeLeftovers({m_folder});
     QCOMPARE(bytesOf(a), QByteArray("old a"));

@@ -26,6 +26,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -123,8 +124,7 @@ struct State
     QString shown() const
     {
         return QStringLiteral("files %1 / %2, row %3, beside: %4")
-            .arg(QString::number(qHash(first), 16), QString::number(qHash(second), 16), row,
-                 beside.join(u' '));
+            .arg(QString::number(qHash(first), 16), QString::number(qHash(second), 16), row, beside.join(u' '));
     }
 };
 
@@ -138,7 +138,8 @@ QString rowOf(const QString &set)
         if (db.open()) {
             QSqlQuery q(db);
             if (set == Items) {
-                q.exec(QStringLiteral("select SYS_Day || '|' || Combo_Font_Size || '|' || Menu_set from PrintItem_data"));
+                q.exec(
+                    QStringLiteral("select SYS_Day || '|' || Combo_Font_Size || '|' || Menu_set from PrintItem_data"));
             } else {
                 q.prepare(QStringLiteral("select Delivery_Taobao_code || '|' || Delivery_Taobao_id from Delivery_list "
                                          "where Delivery_Name = ?"));
@@ -187,9 +188,10 @@ private slots:
 private:
     // A program folder holding the set as it was before.
     std::unique_ptr<TestFolder> folderWithSetBefore(const QString &set);
-    // Runs the writer on the program folder under strace with these arguments; whether it got
-    // through (false: killed).
-    bool runWriter(const QString &set, const QStringList &straceArguments);
+    // Runs the writer on the program folder under strace with these arguments: whether it got
+    // through, was killed, or failed (a fault of the test).
+    enum class End { Saved, Killed, Failed };
+    End runWriter(const QString &set, const QStringList &straceArguments);
 
     std::unique_ptr<VendorServer> m_server;
 };
@@ -220,7 +222,7 @@ std::unique_ptr<TestFolder> TstSetsKilled::folderWithSetBefore(const QString &se
     return home;
 }
 
-bool TstSetsKilled::runWriter(const QString &set, const QStringList &straceArguments)
+TstSetsKilled::End TstSetsKilled::runWriter(const QString &set, const QStringList &straceArguments)
 {
     QProcess writer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -229,8 +231,9 @@ bool TstSetsKilled::runWriter(const QString &set, const QStringList &straceArgum
     env.insert(QStringLiteral("VQPO_SET_SERVER"), m_server->baseUrl().toString());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // A leak check at the exit would trace the process a second time, which the kernel refuses.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
     env.insert(QStringLiteral("ASAN_OPTIONS"),
-               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+               asan + QLatin1String(asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
     writer.setProcessEnvironment(env);
     QSignalSpy finished(&writer, &QProcess::finished);
     writer.start(QStringLiteral("strace"), straceArguments + QStringList{QCoreApplication::applicationFilePath()});
@@ -239,15 +242,17 @@ bool TstSetsKilled::runWriter(const QString &set, const QStringList &straceArgum
         qWarning("the writer did not end");
         writer.kill();
         writer.waitForFinished();
-        return false;
+        return End::Failed;
     }
     const QByteArray output = writer.readAllStandardOutput();
-    const bool through = writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0;
-    if (through != output.contains("saved") || (!through && writer.exitCode() != 137 &&
-                                                 writer.exitStatus() != QProcess::CrashExit))
-        qWarning("the writer ended with %d: %s %s", writer.exitCode(), output.constData(),
-                 writer.readAllStandardError().constData());
-    return through;
+    // The tracer ends as its writer did: killed, or with its exit code.
+    if (writer.exitStatus() == QProcess::CrashExit || writer.exitCode() == 128 + SIGKILL)
+        return End::Killed;
+    if (writer.exitCode() == 0 && output.contains("saved"))
+        return End::Saved;
+    qWarning("the writer ended with %d: %s %s", writer.exitCode(), output.constData(),
+             writer.readAllStandardError().constData());
+    return End::Failed;
 }
 
 void TstSetsKilled::killedAtEachStep_data()
@@ -258,8 +263,8 @@ void TstSetsKilled::killedAtEachStep_data()
         // The files' moves and their links' and record's removal; the files', the record's and
         // the folders' syncs; the commit's writes into the database's log and its sync.
         for (const char *call : {"rename", "unlink", "fsync", "pwrite64", "fdatasync"})
-            QTest::newRow(qPrintable(set + QStringLiteral(", at each ") + QLatin1String(call))) << set
-                                                                                                   << QString::fromLatin1(call);
+            QTest::newRow(qPrintable(set + QStringLiteral(", at each ") + QLatin1String(call)))
+                << set << QString::fromLatin1(call);
     }
 }
 
@@ -275,7 +280,8 @@ void TstSetsKilled::killedAtEachStep()
         const auto home = folderWithSetBefore(set);
         QVERIFY(home);
         before = stateOf(set);
-        QVERIFY(runWriter(set, {QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null")}));
+        QCOMPARE(runWriter(set, {QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null")}),
+                 End::Saved);
         saved = stateOf(set);
     }
     QVERIFY2(before.beside.isEmpty() && saved.beside.isEmpty(), qPrintable(saved.shown()));
@@ -287,10 +293,12 @@ void TstSetsKilled::killedAtEachStep()
     for (int n = 1; !through && n <= 200; ++n) {
         const auto home = folderWithSetBefore(set);
         QVERIFY(home);
-        through = runWriter(set, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                                  QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=") + call,
-                                  QStringLiteral("-e"),
-                                  QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call).arg(n)});
+        const End end =
+            runWriter(set, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                            QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=") + call,
+                            QStringLiteral("-e"), QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call).arg(n)});
+        QVERIFY(end != End::Failed);
+        through = end == End::Saved;
         if (!through) {
             ++kills;
             const State cut = stateOf(set);
@@ -328,9 +336,10 @@ void TstSetsKilled::commitIsOnTheDiskBeforeTheRecordGoes()
     const auto home = folderWithSetBefore(set);
     QVERIFY(home);
     const QString log = home->file(QStringLiteral("calls.txt"));
-    QVERIFY(runWriter(set, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-o"),
-                            log, QStringLiteral("-e"),
-                            QStringLiteral("trace=write,pwrite64,fsync,fdatasync,unlink,rename")}));
+    QCOMPARE(
+        runWriter(set, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-o"), log,
+                        QStringLiteral("-e"), QStringLiteral("trace=write,pwrite64,fsync,fdatasync,unlink,rename")}),
+        End::Saved);
     const QList<QByteArray> calls = bytesOf(log).split('\n');
     qsizetype recordGoes = -1;
     for (qsizetype i = 0; i < calls.size() && recordGoes < 0; ++i) {
@@ -358,9 +367,10 @@ void TstSetsKilled::unknownRowWaitsForTheNextStart()
     const auto home = folderWithSetBefore(Items);
     QVERIFY(home);
     // Killed at the record's removal (the row committed): the first unlink after the files.
-    QVERIFY(!runWriter(Items, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+    QCOMPARE(runWriter(Items, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
                                QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=unlink"),
-                               QStringLiteral("-e"), QStringLiteral("inject=unlink:signal=KILL:when=1")}));
+                               QStringLiteral("-e"), QStringLiteral("inject=unlink:signal=KILL:when=1")}),
+             End::Killed);
     const State cut = stateOf(Items);
     QVERIFY2(!cut.beside.filter(QStringLiteral(".vqpo-set-")).isEmpty(), qPrintable(cut.shown()));
     // The database with its log put aside, a file that is no database in its place.
