@@ -14,6 +14,7 @@
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/RunMarker.h"
+#include "common/SetWithRow.h"
 #include "common/StartupFiles.h"
 #include "common/Vb.h"
 #include "common/WholeFile.h"
@@ -230,10 +231,7 @@ bool Form_Main::Form_Load()
 
 void Form_Main::removeSaveLeftovers()
 {
-    QStringList folders{ProgramFolder::root()};
-    for (const QString &folder : ProgramFolder::folders() + QStringList{QStringLiteral("office/user")})
-        folders << ProgramFolder::file(folder);
-    WholeFile::removeLeftovers(folders);
+    SetWithRow::removeLeftovers();
 }
 
 void Form_Main::afterFirstPaint()

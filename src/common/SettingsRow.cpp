@@ -4,6 +4,7 @@
 #include "common/ErrLog.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
+#include "common/SetWithRow.h"
 #include "common/StartupFiles.h"
 #include "common/TextFile.h"
 #include "common/WholeFile.h"
@@ -180,22 +181,14 @@ void SettingsRow::addNewRow(Recordset &rs)
 
 void SettingsRow::savePrintItemSet(const PrintItems &items, const QString &jgfLine, const QString &fhFontLine)
 {
-    // The row is kept only once both files are in place, and the files go back when the row is
-    // not kept: by undo() here, by the next start after a kill.
-    DbTransaction transaction;
-    savePrintItems(items);
+    // The row and the two files are kept together or not at all, a kill or a power cut on the
+    // way included (SetWithRow).
     FileSet files;
     files.add(ProgramFolder::file(StartupFiles::JgfFile), TextFile::bytesOf(jgfLine + QStringLiteral("\r\n")));
     files.add(ProgramFolder::file(StartupFiles::FhFontFile), TextFile::bytesOf(fhFontLine + QStringLiteral("\r\n")));
-    if (WriteFailure why; !files.write(&why, FileSet::Until::Kept))
+    const auto row = [&] { savePrintItems(items); };
+    if (WriteFailure why; !SetWithRow::save(files, QStringLiteral("PrintItem_data"), row, &why))
         throw why.error();
-    try {
-        transaction.commit();
-    } catch (...) {
-        files.undo();
-        throw;
-    }
-    files.keep();
 }
 
 void SettingsRow::savePrintItems(const PrintItems &items)

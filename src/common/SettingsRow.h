@@ -55,7 +55,7 @@ public:
     static void savePrintItems(const PrintItems &items);
     // The print-item panel's save: the row (savePrintItems) with its two files, data/set/Jgf.dat
     // and data/set/Print_set_fh_font.dat holding these lines, all or none, also when the program
-    // is killed on the way (the next start puts the old files back). Raises VbError.
+    // is killed on the way (the next start finishes the set as the row says). Raises VbError.
     static void savePrintItemSet(const PrintItems &items, const QString &jgfLine, const QString &fhFontLine);
     // One column of the row (the first-use flags "SoftSet" as encodeSoftSet gives them, the
     // courier plan "SelectKD"); when the table is empty, adds the row a first start adds, with

@@ -266,10 +266,18 @@ struct RecordedFile
     ino_t newInode = 0;
 };
 
-// The files a whole record names, or nothing: a record cut off while written (no end line) was
+// A set as its record names it: its files, and the mark of the change it waited for ("" when it
+// waited for none).
+struct Record
+{
+    QList<RecordedFile> files;
+    QByteArray mark;
+};
+
+// The set a whole record names, or nothing: a record cut off while written (no end line) was
 // written before any file went in place, and one that names a file outside the folders, or a
 // name that is not a writer's own beside it, is not acted on.
-std::optional<QList<RecordedFile>> readRecord(const QByteArray &text, const QString &folder, const QStringList &folders)
+std::optional<Record> readRecord(const QByteArray &text, const QString &folder, const QStringList &folders)
 {
     QList<QByteArray> lines = text.split('\n');
     if (lines.size() < 3 || lines.first() != "vqpo-set 1" || lines.last() != "" || lines.at(lines.size() - 2) != "end")
@@ -283,9 +291,15 @@ std::optional<QList<RecordedFile>> readRecord(const QByteArray &text, const QStr
         const QFileInfo n(name);
         return n.absolutePath() == QFileInfo(target).absolutePath() && own.match(n.fileName()).hasMatch();
     };
-    QList<RecordedFile> files;
+    static const QRegularExpression markLetters(QStringLiteral("^[0-9A-Za-z]{1,64}$"));
+    Record record;
     for (qsizetype i = 1; i < lines.size() - 2; ++i) {
         const QList<QByteArray> f = lines.at(i).split('\t');
+        if (f.size() == 2 && f[0] == "mark" && record.mark.isEmpty() &&
+            markLetters.match(QString::fromLatin1(f[1])).hasMatch()) {
+            record.mark = f[1];
+            continue;
+        }
         if (f.size() != 6)
             return std::nullopt;
         RecordedFile r;
@@ -299,55 +313,77 @@ std::optional<QList<RecordedFile>> readRecord(const QByteArray &text, const QStr
         if (!folders.contains(QFileInfo(r.target).absolutePath()) || !besideAs(r.staged, r.target, StagedInfix) ||
             (!r.kept.isEmpty() && !besideAs(r.kept, r.target, KeptInfix)))
             return std::nullopt;
-        files << r;
+        record.files << r;
     }
-    if (files.isEmpty())
+    if (record.files.isEmpty())
         return std::nullopt;
-    return files;
+    return record;
 }
 
-// The set of a record as it was before, when every file of it can be (the file written beside
-// its target that is still there goes; the old file comes back from its link over a new one; a
-// file that was not there goes again); completed otherwise, where an old file has no link to come
-// back from: every file still beside its target goes in place.
-void finishSet(const QList<RecordedFile> &files, QStringList &gone)
+// Finishes the set of a record: completed when its change was committed (every file still
+// beside its target goes in place); otherwise as it was before, when every file of it can be (the
+// file written beside its target that is still there goes; the old file comes back from its link
+// over the new one; a file that was not there goes again), and completed where an old file has no
+// link to come back from. A target that holds neither the old file nor the set's new one was
+// saved again since: it stays. Whether the set is finished: false when a file could not be moved
+// or removed (the record and the links then stay for the next start).
+bool finishSet(const QList<RecordedFile> &files, bool committed, QStringList &gone)
 {
-    bool canUndo = true;
+    const auto replacedSince = [](const RecordedFile &f) {
+        const ino_t now = inodeOf(f.target);
+        return now != f.oldInode && now != f.newInode;
+    };
+    bool back = !committed;
     for (const RecordedFile &f : files) {
-        if (present(f.staged) || !f.existed)
-            continue; // not in place, or nothing to bring back
+        if (!back)
+            break;
+        if (present(f.staged) || !f.existed || replacedSince(f))
+            continue; // not in place, nothing to bring back, or saved again since
         if (inodeOf(f.target) == f.oldInode)
             continue; // already back
         if (f.kept.isEmpty() || !present(f.kept) || inodeOf(f.kept) != f.oldInode)
-            canUndo = false;
+            back = false;
     }
+    bool finished = true;
     QStringList folders;
     for (const RecordedFile &f : files) {
         const QString folder = QFileInfo(f.target).absolutePath();
         if (!folders.contains(folder))
             folders << folder;
-        if (canUndo) {
+        if (back) {
             if (present(f.staged)) {
                 if (::unlink(nativePath(f.staged).constData()) == 0)
                     gone << f.staged;
+                else
+                    finished = false;
             } else if (f.existed) {
-                if (inodeOf(f.target) != f.oldInode &&
-                    ::rename(nativePath(f.kept).constData(), nativePath(f.target).constData()) == 0)
-                    gone << f.kept;
+                if (inodeOf(f.target) == f.newInode) {
+                    if (::rename(nativePath(f.kept).constData(), nativePath(f.target).constData()) == 0)
+                        gone << f.kept;
+                    else
+                        finished = false;
+                }
             } else if (f.newInode != 0 && inodeOf(f.target) == f.newInode) {
-                ::unlink(nativePath(f.target).constData());
+                if (::unlink(nativePath(f.target).constData()) != 0)
+                    finished = false;
             }
-        } else if (present(f.staged) &&
-                   ::rename(nativePath(f.staged).constData(), nativePath(f.target).constData()) == 0) {
-            gone << f.staged;
+        } else if (present(f.staged)) {
+            if (::rename(nativePath(f.staged).constData(), nativePath(f.target).constData()) == 0)
+                gone << f.staged;
+            else
+                finished = false;
         }
     }
     for (const QString &folder : folders)
         syncFolderOf(folder + QStringLiteral("/."));
+    return finished;
 }
 
 // Every record of a set in the folders that no writer holds: its set finished, the record gone.
-void finishCutOffSets(const QStringList &folders, QStringList &gone)
+// The files a record that stays names (a set not finished now) are added to `kept`: they are no
+// leftovers.
+void finishCutOffSets(const QStringList &folders, const WholeFile::SetRowCheck &rowOf, QStringList &gone,
+                      QStringList &kept)
 {
     static const QRegularExpression record(
         QStringLiteral("^\\..+%1[0-9A-Za-z]{6}$").arg(QRegularExpression::escape(SetInfix)));
@@ -372,9 +408,18 @@ void finishCutOffSets(const QStringList &folders, QStringList &gone)
             QByteArray text(static_cast<qsizetype>(st.st_size), '\0');
             const ssize_t n = ::read(fd, text.data(), static_cast<size_t>(text.size()));
             text.truncate(std::max<ssize_t>(n, 0));
-            if (const auto files = readRecord(text, folder, cleaned))
-                finishSet(*files, gone);
-            if (::unlink(nativePath(path).constData()) == 0) {
+            bool finished = true;
+            if (const auto set = readRecord(text, folder, cleaned)) {
+                const WholeFile::SetRow row =
+                    set->mark.isEmpty() || !rowOf ? WholeFile::SetRow::NotCommitted : rowOf(set->mark);
+                finished = row != WholeFile::SetRow::Unknown &&
+                           finishSet(set->files, row == WholeFile::SetRow::Committed, gone);
+                if (!finished) {
+                    for (const RecordedFile &f : set->files)
+                        kept << f.staged << f.kept;
+                }
+            }
+            if (finished && ::unlink(nativePath(path).constData()) == 0) {
                 gone << path;
                 syncFolderOf(path);
             }
@@ -437,7 +482,7 @@ bool append(const QString &path, const QByteArray &bytes, WriteFailure *why)
     return true;
 }
 
-QStringList removeLeftovers(const QStringList &folders)
+QStringList removeLeftovers(const QStringList &folders, const SetRowCheck &rowOf)
 {
     // ".<name>.vqpo-new-XXXXXX", ".<name>.vqpo-old-XXXXXX", and the links of earlier versions,
     // ".<name>.old<5 to 7 digits of base 36>", beside <name>.
@@ -447,7 +492,8 @@ QStringList removeLeftovers(const QStringList &folders)
     static const QRegularExpression earlier(QStringLiteral("^\\.(.+)\\.old[0-9a-z]{5,7}$"));
     QStringList removed;
     // The evidence of a set cut off first, while its files are all still there.
-    finishCutOffSets(folders, removed);
+    QStringList ofSetsLeft;
+    finishCutOffSets(folders, rowOf, removed, ofSetsLeft);
     for (const QString &folder : folders) {
         const QDir dir(folder);
         const QStringList names = dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
@@ -457,6 +503,8 @@ QStringList removeLeftovers(const QStringList &folders)
                 if (!m.hasMatch() || !QFileInfo::exists(dir.filePath(m.captured(1))))
                     continue;
             }
+            if (ofSetsLeft.contains(QDir::cleanPath(QFileInfo(dir.filePath(name)).absoluteFilePath())))
+                continue; // a set that waits for the next start still needs it
             const QByteArray path = nativePath(dir.filePath(name));
             const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0)
@@ -549,6 +597,8 @@ bool FileSet::writeRecord(WriteFailure *why)
                 recordField(folder, e->kept) + '\t' + (e->existed ? "1" : "0") + '\t' + QByteArray::number(quint64(e->oldInode)) +
                 '\t' + QByteArray::number(quint64(e->newInode)) + '\n';
     }
+    if (!m_mark.isEmpty())
+        text += "mark\t" + m_mark + '\n';
     text += "end\n";
     const QFileInfo target(m_entries.front()->target);
     for (int attempt = 0; attempt < 100 && m_recordFd < 0; ++attempt) {
@@ -648,6 +698,13 @@ bool FileSet::write(WriteFailure *why, Until until)
             }
             break; // a file system without links: this one cannot be put back
         }
+    }
+    // A set that waits for a change is known by its mark in the change.
+    m_mark.clear();
+    if (until == Until::Kept) {
+        static const char letters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+        for (int i = 0; i < 24; ++i)
+            m_mark += letters[QRandomGenerator::system()->bounded(36)];
     }
     // Files put in place one after the other can be cut off between two of them: the record of
     // the set lets the next start put the old ones back (WholeFile::removeLeftovers). One file

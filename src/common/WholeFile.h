@@ -45,12 +45,22 @@ bool write(const QString &path, const QByteArray &bytes, WriteFailure *why = nul
 // database or the file that the full disk kept from being saved).
 bool append(const QString &path, const QByteArray &bytes, WriteFailure *why = nullptr);
 
+// Whether the database change a set of files went with (FileSet::mark) was committed, as the
+// start finds it; Unknown when the database cannot be asked (the set then waits for a start
+// that can).
+enum class SetRow { Committed, NotCommitted, Unknown };
+using SetRowCheck = std::function<SetRow(const QByteArray &mark)>;
+
 // Removes from the folders what writers killed at work left (a file written beside its target
 // and never put in place, the link a set kept of an old file), by the names only these writers
 // give; a file that a writer still holds stays. First a set that a kill left half in place (its
-// record lies in one of the folders, its files too) is put back as it was before, or, where an
-// old file cannot come back (a file system without links), completed. The names that went.
-QStringList removeLeftovers(const QStringList &folders);
+// record lies in one of the folders, its files too) is finished: completed when the database
+// change it went with was committed (`rowOf` tells, by the set's mark; a set without a mark, or
+// no `rowOf`, counts as not committed), put back as it was before otherwise, or, where an old
+// file cannot come back (a file system without links), completed. A set that cannot be finished
+// now (its row unknown, a file that does not move) keeps its record and its files for the next
+// start. The names that went.
+QStringList removeLeftovers(const QStringList &folders, const SetRowCheck &rowOf = {});
 
 } // namespace WholeFile
 
@@ -62,8 +72,11 @@ QStringList removeLeftovers(const QStringList &folders);
 // them back with undo().
 //
 // A program killed while it puts a set in place, or before the change elsewhere that the set
-// waits for was kept, leaves a record of the set beside its first file: the next start puts the
-// old files back (WholeFile::removeLeftovers), so that the set is as it was, with that change.
+// waits for was kept, leaves a record of the set beside its first file. A set that waits for a
+// change carries a mark of its own in its record, which the change stores with itself (in the
+// same transaction): the next start (WholeFile::removeLeftovers) completes the set when the mark
+// was committed and puts the old files back when it was not, so that the files agree with that
+// change.
 class FileSet
 {
 public:
@@ -79,6 +92,9 @@ public:
 
     void add(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = {});
     bool write(WriteFailure *why = nullptr, Until until = Until::Written);
+    // After a write Until::Kept: the set's mark (letters and digits), for the change it waits for
+    // to store; empty otherwise.
+    QByteArray mark() const { return m_mark; }
     // The change the set waited for was kept: the set stays, whatever comes.
     void keep();
     // After a write: the files as they were before it (a file that was not there goes again).
@@ -91,6 +107,7 @@ private:
 
     std::vector<std::unique_ptr<Entry>> m_entries;
     QString m_record; // the set's record while files may be half in place
+    QByteArray m_mark;
     int m_recordFd = -1; // holds it (flock): a writer at work
 };
 

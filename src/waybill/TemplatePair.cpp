@@ -4,6 +4,7 @@
 #include "common/DbTransaction.h"
 #include "common/Http.h"
 #include "common/Recordset.h"
+#include "common/SetWithRow.h"
 #include "common/Vb.h"
 #include "common/VbError.h"
 #include "common/WholeFile.h"
@@ -76,25 +77,17 @@ QString download(Http &http, const QString &base, const TemplateListing &t)
     if (!picture(form.body))
         return QStringLiteral("picture does not read");
 
-    // The row and the two files go together: the row is written in a transaction that is kept
-    // only once both files are in place, and the files go back when the row cannot be kept.
+    // The row and the two files are kept together or not at all, a kill or a power cut on the
+    // way included (SetWithRow).
     QDir().mkpath(TemplateFiles::folderPath());
     try {
-        DbTransaction tx;
-        writeDeliveryRow(t);
         // The picture first: a template counts as present only once its item file is there too.
         FileSet files;
         files.add(TemplateFiles::pictureFile(t.name), form.body);
         files.add(TemplateFiles::itemFile(t.name), items.body);
-        if (WriteFailure why; !files.write(&why, FileSet::Until::Kept))
+        if (WriteFailure why;
+            !SetWithRow::save(files, QStringLiteral("Delivery_list ") + t.name, [&] { writeDeliveryRow(t); }, &why))
             return why.error().description();
-        try {
-            tx.commit();
-        } catch (...) {
-            files.undo();
-            throw;
-        }
-        files.keep();
     } catch (const VbError &e) {
         return e.description();
     }

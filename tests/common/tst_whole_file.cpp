@@ -19,6 +19,7 @@
 
 #include <csignal>
 #include <functional>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -98,6 +99,7 @@ private slots:
     void leftoversOfKilledWritersGo();
     void setCutOffGoesBack_data();
     void setCutOffGoesBack();
+    void setThatCannotMoveWaitsForTheNextStart();
     void printItemsCutOffGoBackWithTheirRow();
     void savedFileIsSyncedWithItsFolder();
     void replacedFileKeepsOwnerAndMode();
@@ -391,6 +393,42 @@ void TstWholeFile::setCutOffGoesBack()
     QCOMPARE(namesIn(m_folder), names);
     for (const QString &name : removed)
         QVERIFY2(left.contains(QFileInfo(name).fileName()), qPrintable(name));
+}
+
+// A set that the start cannot put back whole now (a file of it does not move: a mount lies on
+// it) keeps its record and the link of that file's old version: the next start puts the set back
+// whole, instead of leaving it half back for good.
+void TstWholeFile::setThatCannotMoveWaitsForTheNextStart()
+{
+    const QString a = m_folder + QStringLiteral("/a.dat");
+    const QString b = m_folder + QStringLiteral("/b.dat");
+    put(a, "old a");
+    put(b, "old b");
+    const QStringList names = namesIn(m_folder);
+    const auto work = [&] {
+        FileSet set;
+        set.add(a, "new a");
+        set.add(b, "new b");
+        set.write(nullptr, FileSet::Until::Kept);
+        ::raise(SIGKILL); // before the change it waits for was kept
+    };
+    QCOMPARE(CutOff::writer(work, [] { return false; }), CutOff::End::Killed);
+    QCOMPARE(bytesOf(a), QByteArray("new a"));
+    QCOMPARE(bytesOf(b), QByteArray("new b"));
+
+    const QByteArray place = QFile::encodeName(a);
+    QCOMPARE(::mount(place.constData(), place.constData(), nullptr, MS_BIND, nullptr), 0);
+    WholeFile::removeLeftovers({m_folder});
+    QCOMPARE(::umount(place.constData()), 0);
+    QCOMPARE(bytesOf(a), QByteArray("new a"));
+    QCOMPARE(bytesOf(b), QByteArray("old b"));
+    const QStringList left = namesIn(m_folder);
+    QVERIFY2(left.filter(QStringLiteral(".vqpo-set-")).size() == 1, qPrintable(left.join(u' ')));
+
+    WholeFile::removeLeftovers({m_folder});
+    QCOMPARE(bytesOf(a), QByteArray("old a"));
+    QCOMPARE(bytesOf(b), QByteArray("old b"));
+    QCOMPARE(namesIn(m_folder), names);
 }
 
 // The print items as their panel saves them: the settings row and its two files. A program

@@ -34,6 +34,7 @@ inline QString packageOf(const QString &program)
         {{QStringLiteral("soffice")}, QStringLiteral("libreoffice-calc-nogui")},
         {{QStringLiteral("gio")}, QStringLiteral("libglib2.0-bin")},
         {{QStringLiteral("xdg-mime")}, QStringLiteral("xdg-utils")},
+        {{QStringLiteral("strace")}, QStringLiteral("strace")},
         {{QStringLiteral("update-mime-database")}, QStringLiteral("shared-mime-info")},
         {{QStringLiteral("update-desktop-database")}, QStringLiteral("desktop-file-utils")},
     };
