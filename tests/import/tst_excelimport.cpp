@@ -923,8 +923,8 @@ void TestExcelImport::repeatCases_data()
         << 0 << four << "" << same
         << QStringList{four[0], "|冯二|13900000022|浙江省杭州市西湖区文三路12号|货2 1 20", four[2], four[3]}
         << corrected(3, "3") << true;
-    QTest::newRow("no numbers: two equal rows, a third one added")
-        << 0 << QStringList{four[0], four[0]} << "" << same << QStringList{four[0], four[0], four[0]}
+    QTest::newRow("no numbers: two equal rows, a third one added, in another file")
+        << 0 << QStringList{four[0], four[0]} << "" << other << QStringList{four[0], four[0], four[0]}
         << "实提订单0个，合并订单1个，重复订单2个" << false;
 
     // What the seller did to the orders since.
