@@ -2,6 +2,7 @@
 
 #include "common/DbBinding.h"
 #include "common/DbError.h"
+#include "common/ErrLog.h"
 #include "common/ImportedRows.h"
 #include "common/ProgramFolder.h"
 #include "common/Schema.h"
@@ -324,14 +325,23 @@ void Database::upgrade()
     runIgnoringFailures(db, Schema::indexStatements());
     // The import's table of the rows it stored, whole or not at all (an import makes it when
     // this failed).
-    if (db.transaction()) {
-        try {
-            ImportedRows::ensure();
-            if (!db.commit())
-                db.rollback();
-        } catch (const VbError &) {
+    // A failure is logged: the import then tries again and tells its own failure.
+    if (!db.transaction()) {
+        Err_Log(QStringLiteral("conn"), DbError::fromSql(db.lastError()).number(),
+                QStringLiteral("import_rows: ") + db.lastError().text());
+        return;
+    }
+    try {
+        ImportedRows::ensure();
+        if (!db.commit()) {
+            const VbError e = DbError::fromSql(db.lastError());
             db.rollback();
+            throw e;
         }
+    } catch (const VbError &e) {
+        if (inTransaction())
+            db.rollback();
+        Err_Log(QStringLiteral("conn"), e.number(), QStringLiteral("import_rows: ") + e.description());
     }
 }
 

@@ -10,6 +10,9 @@
 // touches the table: an order's edits, merges, splits and its deletion leave it as it is, so a
 // row that comes back is known whatever became of its order.
 //
+// A row is found again by its cells through cells_key, a number made of all its kept cells
+// (cellsKey): rows of equal cells share it, and rows that share it are compared cell by cell.
+//
 // Rows stored by earlier versions are known only by the sheet-row reference in their order's
 // hb_dj_id ("path|F|sheet|S|A/B|L|/2/5"); when the table is made they are taken over with their
 // place only (cells_known 0), so that a later merge of the list, which rewrites hb_dj_id, does
@@ -25,8 +28,13 @@ struct Cell
 };
 const QList<Cell> &cells();
 
+// The key of a row's kept cells, given in the order of cells().
+qint64 cellsKey(const QStringList &values);
+
+
 // Makes the table, its indexes and the rows of earlier versions' references, when the table
-// is missing. Runs in the caller's transaction (one must be open); throws VbError.
+// is missing; a table made before rows were found by their cells gets its keys and indexes.
+// Runs in the caller's transaction (one must be open); throws VbError.
 void ensure();
 
 // The place a sheet-row reference names ("path|F|sheet|S|letters|L|/2/5"): its file, its sheet

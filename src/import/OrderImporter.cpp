@@ -95,8 +95,27 @@ QString keptColumns()
     return names.join(QStringLiteral(", "));
 }
 
-// Each cell the row has is as it was read then.
-bool sameCells(const OrderImporter::Record &row, const OrderImporter::Record &then)
+// The row's kept cells in the order of import_rows' columns.
+QStringList keptCells(const OrderImporter::Record &row)
+{
+    QStringList values;
+    for (const ImportedRows::Cell &c : ImportedRows::cells())
+        values << row[c.code];
+    return values;
+}
+
+// Every kept cell as it was read then.
+bool equalCells(const OrderImporter::Record &row, const OrderImporter::Record &then)
+{
+    for (const ImportedRows::Cell &c : ImportedRows::cells()) {
+        if (row[c.code] != then[c.code])
+            return false;
+    }
+    return true;
+}
+
+// Each cell the row has is as it was read then (a column not read this time is no change).
+bool cellsItHas(const OrderImporter::Record &row, const OrderImporter::Record &then)
 {
     for (const ImportedRows::Cell &c : ImportedRows::cells()) {
         if (!row[c.code].isEmpty() && row[c.code] != then[c.code])
@@ -105,13 +124,32 @@ bool sameCells(const OrderImporter::Record &row, const OrderImporter::Record &th
     return true;
 }
 
-bool sameAddressAsRead(const OrderImporter::Record &row, const OrderImporter::Record &then)
+bool hasNumbers(const OrderImporter::Record &row)
 {
-    for (int code : {8, 9, 10, 11}) {
-        if (row[code] != then[code])
-            return false;
+    return !row[1].isEmpty() || !row[2].isEmpty();
+}
+
+// The same order numbers: field 1 and field 2 each equal, one of them not empty.
+bool sameNumbers(const OrderImporter::Record &row, const OrderImporter::Record &then)
+{
+    return hasNumbers(row) && row[1] == then[1] && row[2] == then[2];
+}
+
+// A name as a seller types it: blanks and letter case aside.
+QString nameKey(const QString &name)
+{
+    QString out;
+    for (QChar c : name) {
+        if (!c.isSpace())
+            out += c;
     }
-    return true;
+    return out.toCaseFolded();
+}
+
+// The same buyer: the name, or the first phone.
+bool sameBuyer(const OrderImporter::Record &row, const OrderImporter::Record &then)
+{
+    return (!row[3].isEmpty() && nameKey(row[3]) == nameKey(then[3])) || (!row[4].isEmpty() && row[4] == then[4]);
 }
 
 // The row's order numbers do not name another order: where both have one, they are the same.
@@ -122,12 +160,6 @@ bool numbersAgree(const OrderImporter::Record &row, const QStringList &numbers)
             return false;
     }
     return true;
-}
-
-// An order number with the buyer's name, as orders are found by it.
-QString numberKey(const QString &number, const QString &name)
-{
-    return number + QChar(0x1f) + name.toCaseFolded();
 }
 
 } // namespace
@@ -183,43 +215,26 @@ void OrderImporter::begin()
     // The table of stored rows, made here when the start could not (a full disk then).
     ImportedRows::ensure();
     const QString kept = keptColumns();
-    m_entriesAt = prepared(QStringLiteral("SELECT order_id, cells_known, %1 FROM import_rows WHERE file = ? AND "
-                                          "sheet = ? AND row = ? AND id <= ? ORDER BY id")
-                               .arg(kept));
-    // Under a number only the rows of the same buyer name matter (as read, or as the row holds
-    // it now): a number that many rows share is not read row by row.
-    m_entriesNumbered = prepared(QStringLiteral("SELECT order_id, cells_known, %1 FROM import_rows WHERE id IN "
-                                                "(SELECT id FROM import_rows WHERE order_sign = ? AND buy_name = ? "
-                                                "COLLATE NOCASE UNION SELECT id FROM import_rows WHERE buy_id = ? AND "
-                                                "buy_name = ? COLLATE NOCASE) AND cells_known = 1 AND id <= ? "
-                                                "ORDER BY id")
-                                     .arg(kept));
-    m_rowsAsRead = prepared(QStringLiteral("SELECT 1 FROM import_rows WHERE order_id = ? AND cells_known = 1 LIMIT 1"));
-    m_record = prepared(QStringLiteral("INSERT INTO import_rows (order_id, file, sheet, row, %1) VALUES (?, ?, ?, ?%2)")
-                            .arg(kept, QStringLiteral(", ?").repeated(ImportedRows::cells().size())));
-    m_lastEntry = Database::scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM import_rows")).toLongLong();
-    loadStored();
-}
-
-void OrderImporter::loadStored()
-{
-    m_byNumber.clear();
-    // The order numbers of every order, whoever's (a merge goes into any seller's order): the
-    // marks and buyer fields, each part of one a merge joined; with the buyer's name, which a
-    // row must share (a number many orders share, a company's, is not read order by order).
-    auto numbers = prepared(QStringLiteral("SELECT id, order_sign, buy_id, buy_name FROM order_data"));
-    run(*numbers, {});
-    while (numbers->next()) {
-        const qint64 id = numbers->value(0).toLongLong();
-        const QString name = numbers->value(3).toString();
-        for (int c : {1, 2}) {
-            for (const QString &part : numbers->value(c).toString().split(u'/', Qt::SkipEmptyParts)) {
-                QVector<qint64> &ids = m_byNumber[numberKey(part, name)];
-                if (!ids.contains(id))
-                    ids << id;
-            }
-        }
+    const QString entry = QStringLiteral("SELECT id, order_id, cells_known, %1 FROM import_rows WHERE ").arg(kept);
+    m_entriesAt = prepared(entry + QStringLiteral("file = ? AND sheet = ? AND row = ? AND id <= ? ORDER BY id"));
+    m_byCells = prepared(entry + QStringLiteral("cells_key = ? AND cells_known = 1 AND id <= ? ORDER BY id"));
+    m_orderRows = prepared(entry + QStringLiteral("order_id = ? AND cells_known = 1 AND id <= ? ORDER BY id"));
+    // Under a number only the rows of the same buyer matter: a number many rows share (a
+    // company's, a daily serial) is not read row by row.
+    const char *numbers[] = {"order_sign", "buy_id"};
+    for (int n = 0; n < 2; ++n) {
+        m_numbered[n][0] = prepared(entry + QStringLiteral("%1 = ? AND buy_name = ? COLLATE NOCASE AND "
+                                                           "cells_known = 1 AND id <= ? ORDER BY id")
+                                                .arg(QLatin1String(numbers[n])));
+        m_numbered[n][1] = prepared(entry + QStringLiteral("%1 = ? AND buy_phone1 = ? AND cells_known = 1 AND "
+                                                           "id <= ? ORDER BY id")
+                                                .arg(QLatin1String(numbers[n])));
     }
+    m_orderThere = prepared(QStringLiteral("SELECT 1 FROM order_data WHERE id = ?"));
+    m_record = prepared(
+        QStringLiteral("INSERT INTO import_rows (order_id, file, sheet, row, cells_key, %1) VALUES (?, ?, ?, ?, ?%2)")
+            .arg(kept, QStringLiteral(", ?").repeated(ImportedRows::cells().size())));
+    m_lastEntry = Database::scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM import_rows")).toLongLong();
 }
 
 void OrderImporter::commit()
@@ -274,10 +289,11 @@ QVector<OrderImporter::Entry> OrderImporter::entries(QSqlQuery &q, const QVarian
     const QList<ImportedRows::Cell> &cells = ImportedRows::cells();
     while (q.next()) {
         Entry e;
-        e.order = q.value(0).toLongLong();
-        e.known = q.value(1).toInt() != 0;
+        e.id = q.value(0).toLongLong();
+        e.order = q.value(1).toLongLong();
+        e.known = q.value(2).toInt() != 0;
         for (qsizetype k = 0; k < cells.size(); ++k)
-            e.cells[cells[k].code] = q.value(int(k) + 2).toString();
+            e.cells[cells[k].code] = q.value(int(k) + 3).toString();
         out << e;
     }
     q.finish();
@@ -293,12 +309,45 @@ QVector<OrderImporter::Entry> OrderImporter::entriesAt(int rowNumber)
 
 QVector<OrderImporter::Entry> OrderImporter::entriesNumbered(const Record &asRead)
 {
+    // Both numbers must be the same: the first the row has finds them.
+    const int n = asRead[1].isEmpty() ? 1 : 0;
+    const QString &number = asRead[n + 1];
+    if (number.isEmpty())
+        return {};
     QVector<Entry> out;
-    for (int code : {1, 2}) {
-        if (!asRead[code].isEmpty() && (code == 1 || asRead[2] != asRead[1]))
-            out += entries(*m_entriesNumbered, {asRead[code], asRead[3], asRead[code], asRead[3], m_lastEntry});
+    if (!asRead[3].isEmpty())
+        out = entries(*m_numbered[n][0], {number, asRead[3], m_lastEntry});
+    if (!asRead[4].isEmpty()) {
+        for (const Entry &e : entries(*m_numbered[n][1], {number, asRead[4], m_lastEntry})) {
+            if (std::none_of(out.cbegin(), out.cend(), [&](const Entry &o) { return o.id == e.id; }))
+                out << e;
+        }
     }
     return out;
+}
+
+std::optional<OrderImporter::Entry> OrderImporter::sameCells(const Record &asRead)
+{
+    for (const Entry &e : entries(*m_byCells, {ImportedRows::cellsKey(keptCells(asRead)), m_lastEntry})) {
+        if (!m_taken.contains(e.id) && equalCells(asRead, e.cells)) {
+            m_taken.insert(e.id);
+            return e;
+        }
+    }
+    return std::nullopt;
+}
+
+bool OrderImporter::orderThere(qint64 id)
+{
+    run(*m_orderThere, {id});
+    const bool found = m_orderThere->next();
+    m_orderThere->finish();
+    return found;
+}
+
+OrderImporter::Known OrderImporter::repeatOf(const Entry &e)
+{
+    return {orderThere(e.order) ? Outcome::Repeat : Outcome::RepeatOfDeleted, e.order};
 }
 
 std::optional<OrderImporter::Stored> OrderImporter::storedOrder(qint64 id)
@@ -314,14 +363,6 @@ std::optional<OrderImporter::Stored> OrderImporter::storedOrder(qint64 id)
     o.djType = m_receiver->value(10).toInt();
     m_receiver->finish();
     return o;
-}
-
-bool OrderImporter::hasRowsAsRead(qint64 order)
-{
-    run(*m_rowsAsRead, {order});
-    const bool found = m_rowsAsRead->next();
-    m_rowsAsRead->finish();
-    return found;
 }
 
 bool OrderImporter::sameAddress(const Stored &o, const Record &asRead, const Record &f)
@@ -352,87 +393,84 @@ bool OrderImporter::holds(const Stored &o, const Record &asRead, const Record &f
 
 OrderImporter::Known OrderImporter::recognise(int rowNumber, const Record &asRead, const Record &f)
 {
-    const QVector<Entry> here = entriesAt(rowNumber);
-    const QVector<Entry> numbered = entriesNumbered(asRead);
-    // As it was read.
-    for (const QVector<Entry> *list : {&here, &numbered}) {
-        for (const Entry &e : *list) {
-            if (e.known && sameCells(asRead, e.cells))
-                return {Outcome::Repeat, e.order};
-        }
+    // With the cells it was imported with.
+    if (m_expectedAll) {
+        if (const auto e = m_expected.constFind(rowNumber); e != m_expected.cend())
+            return repeatOf(*e);
+    } else if (const std::optional<Entry> e = sameCells(asRead)) {
+        return repeatOf(*e);
     }
-    // As its order holds it now: the orders the rows here went into, and those holding one of
-    // its numbers.
-    QVector<qint64> placed;
-    for (const Entry &e : here) {
-        if (!placed.contains(e.order))
-            placed << e.order;
+    // The rows imported before that it may correct: at its place, and under its numbers with
+    // its buyer; none another row of this run repeats.
+    QVector<Entry> candidates;
+    for (const Entry &e : entriesAt(rowNumber)) {
+        if (!m_taken.contains(e.id))
+            candidates << e;
     }
-    QVector<qint64> numberedOrders;
-    for (int code : {1, 2}) {
-        if (f[code].isEmpty())
+    const qsizetype placed = candidates.size();
+    for (const Entry &e : entriesNumbered(asRead)) {
+        if (!m_taken.contains(e.id) && sameNumbers(asRead, e.cells))
+            candidates << e;
+    }
+    const auto take = [&](const Entry &e) {
+        m_taken.insert(e.id);
+        return repeatOf(e);
+    };
+    // A row that only lacks cells (a column not read this time) is the row as imported.
+    for (const Entry &e : std::as_const(candidates)) {
+        if (e.known && cellsItHas(asRead, e.cells))
+            return take(e);
+    }
+    // Rows of earlier versions, their cells unknown: as their order holds them now.
+    QHash<qint64, Stored> earlier;
+    for (qsizetype k = 0; k < placed; ++k) {
+        const Entry &e = candidates[k];
+        if (e.known || earlier.contains(e.order))
             continue;
-        for (qint64 id : m_byNumber.value(numberKey(f[code], f[3]))) {
-            if (!numberedOrders.contains(id))
-                numberedOrders << id;
+        const std::optional<Stored> o = storedOrder(e.order);
+        if (!o)
+            continue;
+        earlier.insert(e.order, *o);
+        bool lenient = o->djType > 0;
+        if (lenient) {
+            // Phones of several rows: those of rows known as read are not taken on trust.
+            run(*m_orderRows, {e.order, m_lastEntry});
+            lenient = !m_orderRows->next();
+            m_orderRows->finish();
         }
+        if (holds(*o, asRead, f, lenient))
+            return take(e);
     }
-    QHash<qint64, Stored> orders;
-    for (const QVector<qint64> *ids : {&placed, &numberedOrders}) {
-        for (qint64 id : *ids) {
-            if (orders.contains(id))
-                continue;
-            const std::optional<Stored> o = storedOrder(id);
-            if (!o)
-                continue;
-            orders.insert(id, *o);
-            if (holds(*o, asRead, f, o->djType > 0 && !hasRowsAsRead(id)))
-                return {Outcome::Repeat, id};
-        }
-    }
-    // The same row with other cells: at its place under the same buyer name (its numbers not
-    // another order's) ...
-    for (const Entry &e : here) {
+    // With other cells: a correction.
+    for (qsizetype k = 0; k < candidates.size(); ++k) {
+        const Entry &e = candidates[k];
+        if (k >= placed) // under its numbers, with its buyer
+            return {Outcome::Correction, e.order};
         if (e.known) {
-            QStringList numbers;
-            for (int code : {1, 2}) {
-                if (!e.cells[code].isEmpty())
-                    numbers << e.cells[code];
-            }
-            if (sameText(e.cells[3], f[3]) && numbersAgree(asRead, numbers))
-                return {Outcome::Different, e.order};
-        } else if (orders.contains(e.order)) {
-            const Stored &o = orders[e.order];
+            if (hasNumbers(asRead) ? sameNumbers(asRead, e.cells) : sameBuyer(asRead, e.cells))
+                return {Outcome::Correction, e.order};
+        } else if (earlier.contains(e.order)) {
+            const Stored &o = earlier[e.order];
             const QStringList numbers = (o.marks + u'/' + o.buyer).split(u'/', Qt::SkipEmptyParts);
-            if (!o.name.isEmpty() && sameText(o.name, f[3]) && numbersAgree(f, numbers))
-                return {Outcome::Different, e.order};
+            if (!o.name.isEmpty() && nameKey(o.name) == nameKey(f[3]) && numbersAgree(f, numbers))
+                return {Outcome::Correction, e.order};
         }
-    }
-    // ... or under one of its numbers, to the same receiver with the same goods (a number that
-    // comes back with other goods or to another address is a new order's).
-    for (const Entry &e : numbered) {
-        if (sameText(e.cells[3], f[3]) && sameAddressAsRead(asRead, e.cells) &&
-            (asRead[12].isEmpty() || asRead[12] == e.cells[12]))
-            return {Outcome::Different, e.order};
-    }
-    for (qint64 id : std::as_const(numberedOrders)) {
-        if (!orders.contains(id))
-            continue;
-        const Stored &o = orders[id];
-        if (sameText(o.name, f[3]) && sameAddress(o, asRead, f) &&
-            (f[12].isEmpty() || holdsWhole(o.goods, f[12], goodsJoin())))
-            return {Outcome::Different, id};
     }
     return {};
 }
 
-OrderImporter::Known OrderImporter::recogniseContinuation(int rowNumber, const Record &asRead, const Record &f)
+OrderImporter::Known OrderImporter::recogniseContinuation(const Record &asRead, const Record &f)
 {
-    for (const Entry &e : entriesAt(rowNumber)) {
-        if (e.known && sameCells(asRead, e.cells))
-            return {Outcome::Repeat, e.order};
+    // A row of the same cells that went into that order.
+    const QVector<Entry> rows = entries(*m_orderRows, {m_afterOrder, m_lastEntry});
+    for (const Entry &e : rows) {
+        if (!m_taken.contains(e.id) && equalCells(asRead, e.cells)) {
+            m_taken.insert(e.id);
+            return repeatOf(e);
+        }
     }
-    if (m_afterOrder != 0) {
+    // An order of an earlier version's rows: its goods hold the row's whole.
+    if (rows.isEmpty() && m_afterOrder != 0) {
         if (const std::optional<Stored> o = storedOrder(m_afterOrder)) {
             const QStringList marks = o->marks.split(u'/') + o->buyer.split(u'/');
             if (holdsWhole(o->goods, f[12], goodsJoin()) && (f[1].isEmpty() || marks.contains(f[1])) &&
@@ -440,7 +478,7 @@ OrderImporter::Known OrderImporter::recogniseContinuation(int rowNumber, const R
                 return {Outcome::Repeat, m_afterOrder};
         }
     }
-    return {Outcome::Different, m_afterOrder};
+    return {Outcome::Correction, m_afterOrder};
 }
 
 QString OrderImporter::goodsJoin() const
@@ -449,7 +487,7 @@ QString OrderImporter::goodsJoin() const
     return m_options.goodsOnNewLine || m_options.goodsJoin.isEmpty() ? CrLf : m_options.goodsJoin;
 }
 
-OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
+OrderImporter::Record OrderImporter::normalised(Record f)
 {
     for (QString &v : f)
         v = Vb::Trim(v);
@@ -459,9 +497,35 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
         f[i] = cut(f[i], 100);
     f[7] = cut(f[7], 20);
     f[11] = cut(f[11], 255);
+    return f;
+}
+
+bool OrderImporter::hasAddress(const Record &f)
+{
+    return !(f[8] + f[9] + f[10] + f[11]).isEmpty();
+}
+
+void OrderImporter::expect(int firstRow, const QVector<Record> &rows)
+{
+    // Rows that come back with their cells first, wherever they stand now; continuation rows
+    // go with the row above them and are judged as they come.
+    m_expected.clear();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Record asRead = normalised(rows[i]);
+        if (!hasAddress(asRead))
+            continue;
+        if (const std::optional<Entry> e = sameCells(asRead))
+            m_expected.insert(firstRow + int(i), *e);
+    }
+    m_expectedAll = true;
+}
+
+OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
+{
+    f = normalised(f);
     const Record asRead = f;
 
-    const bool hasAddress = !(f[8] + f[9] + f[10] + f[11]).isEmpty();
+    const bool hasAddress = OrderImporter::hasAddress(f);
     if (!hasAddress && f[12].isEmpty())
         return Outcome::Skipped;
 
@@ -469,8 +533,10 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
     const auto known = [&](const Known &k) {
         if (k.kind == Outcome::Repeat)
             ++m_repeats;
+        else if (k.kind == Outcome::RepeatOfDeleted)
+            ++m_repeatsOfDeleted;
         else
-            ++m_different;
+            m_correctionRows << rowNumber;
         m_lastTarget = 0;
         return k.kind;
     };
@@ -493,7 +559,7 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
             }
         } else {
             if (m_after != Outcome::New)
-                return known(recogniseContinuation(rowNumber, asRead, f));
+                return known(recogniseContinuation(asRead, f));
             // A continuation row belongs to the order the row above it went to, new or merged;
             // without one it would land in an order of another source.
             if (m_lastTarget == 0) {
@@ -575,7 +641,7 @@ void OrderImporter::write(int rowNumber, Outcome kind, const Target &t, Record &
         ref += u'/' + row;
     const int raise = foldsOrders ? 0 : 1;
     const auto keep = [&](qint64 order) {
-        QVariantList values{order, m_file, m_sheet, rowNumber};
+        QVariantList values{order, m_file, m_sheet, rowNumber, ImportedRows::cellsKey(keptCells(asRead))};
         for (const ImportedRows::Cell &c : ImportedRows::cells())
             values << asRead[c.code];
         run(*m_record, values);

@@ -141,6 +141,7 @@ private slots:
 
     void newFileHasEveryTable();
     void oldFileIsUpgradedOnce();
+    void failedTakeOverOfImportedRowsIsLogged();
     void unusableFiles_data();
     void unusableFiles();
     void busyFileIsWaitedForThenReported();
@@ -269,6 +270,23 @@ void TstDatabase::oldFileIsUpgradedOnce()
     QVERIFY(Database::open());
     QCOMPARE(layout(), upgraded);
     QCOMPARE(schemaText(), text);
+}
+
+// A file whose table of imported rows cannot be made (a name of it taken): the file still
+// opens, and the failure is a line of ERR.TXT.
+void TstDatabase::failedTakeOverOfImportedRowsIsLogged()
+{
+    QVERIFY(Database::open());
+    Database::execute(QStringLiteral("DROP TABLE import_rows"));
+    Database::execute(QStringLiteral("CREATE TABLE import_rows_place(x)"));
+    Database::close();
+    QFile::remove(ProgramFolder::file(QStringLiteral("ERR.TXT")));
+
+    QVERIFY(Database::open());
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'import_rows'")).toInt(),
+             0);
+    const QString log = TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT")));
+    QVERIFY2(log.contains(QStringLiteral("|conn|")) && log.contains(QStringLiteral("import_rows")), qPrintable(log));
 }
 
 void TstDatabase::unusableFiles_data()

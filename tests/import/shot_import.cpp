@@ -104,9 +104,12 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     form.grab().save(out.filePath(QStringLiteral("import_done.png")));
 
-    // The workbook again, a phone corrected, a goods row above every order and a new order
-    // below: the result line counts repeats, the row left out, the lost row and the new order.
-    rows[3][2] = 13900000000.0;
+    // The workbook again, the first order deleted in the list, twelve phones corrected, a goods
+    // row above every order and a new order below: the result line counts repeats, the deleted
+    // order's row, the rows left out (named), the lost row and the new order.
+    Database::execute(QStringLiteral("DELETE FROM order_data WHERE id = (SELECT min(id) FROM order_data)"));
+    for (int r = 3; r <= 14; ++r)
+        rows[r][2] = 13900000000.0 + r;
     rows.insert(1, {QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("赠品")});
     rows.append({25, QStringLiteral("欧阳诸葛长名字的收货人"), 13800000025.0,
                  QStringLiteral("新疆维吾尔自治区乌鲁木齐市天山区解放北路八十八号国际大厦二十三层二三零一室"),

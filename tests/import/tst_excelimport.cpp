@@ -53,6 +53,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <thread>
@@ -154,20 +155,31 @@ QVector<WorkbookMaker::Sheet> fiftyRowsBook()
 }
 
 // A sheet of the columns 订单号, 收货人, 手机, 收货地址 and 商品, a row per "number|name|phone|
-// address|goods" (the phone a number, as a sheet holds it).
+// address|goods" (the phone a number, as a sheet holds it); with a sixth field in any row, a
+// column 编号 of it follows.
 QVector<WorkbookMaker::Sheet> shortBook(const QStringList &orders)
 {
-    QVector<QVariantList> rows{{QStringLiteral("订单号"), QStringLiteral("收货人"), QStringLiteral("手机"),
-                                QStringLiteral("收货地址"), QStringLiteral("商品")}};
+    QVariantList titles{QStringLiteral("订单号"), QStringLiteral("收货人"), QStringLiteral("手机"),
+                        QStringLiteral("收货地址"), QStringLiteral("商品")};
+    const int columns =
+        std::any_of(orders.cbegin(), orders.cend(), [](const QString &o) { return o.count(u'|') >= 5; }) ? 6 : 5;
+    if (columns == 6)
+        titles << QStringLiteral("编号");
+    QVector<QVariantList> rows{titles};
     for (const QString &o : orders) {
         const QStringList v = o.split(u'|');
         QVariantList row;
-        for (int c = 0; c < 5; ++c)
-            row << (v[c].isEmpty() ? QVariant() : c == 2 ? QVariant(v[c].toDouble()) : QVariant(v[c]));
+        for (int c = 0; c < columns; ++c) {
+            const QString cell = c < v.size() ? v[c] : QString();
+            row << (cell.isEmpty() ? QVariant() : c == 2 ? QVariant(cell.toDouble()) : QVariant(cell));
+        }
         rows << row;
     }
     return {{QStringLiteral("订单"), rows}};
 }
+
+// The map row of importShort's numbers that maps 订单号 as 序号 and 编号 as 买家公司或订单编号.
+constexpr int BothNumbers = -1;
 
 // The whole order table as SQL literals (a NULL, a text and a number told apart), a line per
 // order.
@@ -312,7 +324,7 @@ private:
     // The seller 淘宝:小店 and each (row, column) of `map`, picked and typed as a user does.
     void mapColumns(Form_Excel &w, const QList<QPair<int, QString>> &map);
     // Makes a short sheet (shortBook) and imports it, its order numbers mapped to `numberRow`
-    // (0: not mapped) and its orders under `sender`.
+    // (0: not mapped; BothNumbers) and its orders under `sender`.
     void importShort(const QString &name, const QStringList &orders, int numberRow = 1,
                      const QString &sender = QStringLiteral("淘宝:小店"));
 
@@ -412,14 +424,16 @@ void TestExcelImport::importShort(const QString &name, const QStringList &orders
     // A sheet of these titles imported before finds its map again.
     if (w.Combo_Excel_label[4]->text().isEmpty()) {
         QList<QPair<int, QString>> map{{4, "B-收货人"}, {5, "C-手机"}, {8, "D-收货地址"}, {9, "E-商品"}};
-        if (numberRow > 0)
+        if (numberRow == BothNumbers)
+            map << QPair<int, QString>{1, "A-订单号"} << QPair<int, QString>{3, "F-编号"};
+        else if (numberRow > 0)
             map.prepend({numberRow, "A-订单号"});
         mapColumns(w, map);
         w.Combo_shopName->setEditText(sender);
         pick(w, 13, QStringLiteral("圆通"));
     }
-    if (numberRow > 0)
-        QCOMPARE(w.Combo_Excel_label[numberRow]->text(), QStringLiteral("A-订单号"));
+    if (numberRow != 0)
+        QCOMPARE(w.Combo_Excel_label[std::max(numberRow, 1)]->text(), QStringLiteral("A-订单号"));
     w.Command_tq_execl_Click();
     m_import->Timer_excel_tq_Timer();
     QVERIFY2(m_shell->messages.isEmpty(), qPrintable(m_shell->messages.join(u'\n')));
@@ -822,7 +836,7 @@ void TestExcelImport::repeatCases_data()
     // The first import (base.xlsx, its numbers mapped to numberRow, 0: not mapped), what the
     // seller does in the list then, and the second import (base.xlsx again, as it stands now, or
     // day2.xlsx): its result line and whether the orders stored before are as they were.
-    QTest::addColumn<int>("numberRow"); // 1: 序号, 3: 买家公司或订单编号
+    QTest::addColumn<int>("numberRow"); // 1: 序号, 3: 买家公司或订单编号, BothNumbers: both
     QTest::addColumn<QStringList>("first");
     QTest::addColumn<QString>("between");
     QTest::addColumn<QString>("file"); // of the second import
@@ -836,24 +850,82 @@ void TestExcelImport::repeatCases_data()
     const QString zhangPhone = "SG2|张三|13900000009|浙江省杭州市西湖区文三路1号|耳机 1 99";
     const QString same = "base.xlsx";
     const QString other = "day2.xlsx";
+    const auto corrected = [](int repeats, const QString &rows) {
+        return QStringLiteral("实提订单0个，合并订单0个%1，与已存订单不同%2个（未导入：第%3行）")
+            .arg(repeats > 0 ? QStringLiteral("，重复订单%1个").arg(repeats) : QString())
+            .arg(rows.count(u'、') + 1)
+            .arg(rows);
+    };
     for (int numberRow : {1, 3}) {
         const QByteArray field = numberRow == 1 ? "序号" : "买家公司或订单编号";
         QTest::addRow("the same sheet under another name, %s", field.data())
             << numberRow << base << "" << other << base << "实提订单0个，合并订单0个，重复订单2个" << true;
+        // The number (a company) and the buyer are the row's; its address is corrected.
         QTest::addRow("the same company and goods to another address, %s", field.data())
             << numberRow << base << "" << other
-            << QStringList{"华丰公司|李四|13900000002|广东省广州市天河区体育西路9号|托盘 1 35"} << "实提订单1个，合并订单0个"
-            << false;
+            << QStringList{"华丰公司|李四|13900000002|广东省广州市天河区体育西路9号|托盘 1 35"} << corrected(0, "2")
+            << true;
     }
     QTest::newRow("goods a part of a stored order's goods")
         << 1 << base << "" << other << QStringList{"SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|耳机"}
-        << "实提订单0个，合并订单1个" << false;
+        << corrected(0, "2") << true;
     QTest::newRow("a row without goods, its other cells as stored")
         << 1 << base << "" << other << QStringList{"SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|"}
         << "实提订单0个，合并订单0个，重复订单1个" << true;
     QTest::newRow("a row without goods, another phone")
         << 1 << base << "" << other << QStringList{"SG2|张三|13900000009|浙江省杭州市西湖区文三路1号|"}
-        << "实提订单0个，合并订单0个，与已存订单不同1个（未导入）" << true;
+        << corrected(0, "2") << true;
+
+    // A buyer's next order: the number is new, the other number (an account, a daily serial)
+    // and every other cell as before.
+    QTest::newRow("a new order number, the buyer's account again")
+        << BothNumbers << QStringList{"1001|周六|13900000006|浙江省杭州市西湖区文三路1号|T恤|buyer_nick"} << "print"
+        << other << QStringList{"2002|周六|13900000006|浙江省杭州市西湖区文三路1号|T恤|buyer_nick"}
+        << "实提订单1个，合并订单0个" << false;
+    QTest::newRow("a daily serial again, a new order number")
+        << BothNumbers << QStringList{"1|周六|13900000006|浙江省杭州市西湖区文三路1号|T恤|T1001"} << "print" << other
+        << QStringList{"1|周六|13900000006|浙江省杭州市西湖区文三路1号|T恤|T2002"} << "实提订单1个，合并订单0个"
+        << false;
+    QTest::newRow("both numbers again, the goods corrected")
+        << BothNumbers << QStringList{"1|周六|13900000006|浙江省杭州市西湖区文三路1号|T恤|T1001"} << "" << other
+        << QStringList{"1|周六|13900000006|浙江省杭州市西湖区文三路1号|T恤 2|T1001"} << corrected(0, "2") << true;
+    QTest::newRow("a corrected buyer name, the same number")
+        << 1 << QStringList{"1001|王 五|13900000005|浙江省杭州市西湖区文三路5号|灯 1 20"} << "" << same
+        << QStringList{"1001|王五|13900000005|浙江省杭州市西湖区文三路5号|灯 1 20"} << corrected(0, "2") << true;
+    QTest::newRow("a corrected buyer name and phone at the row, the same number")
+        << 1 << QStringList{li, "1001|王 五|13900000005|浙江省杭州市西湖区文三路5号|灯 1 20"} << "" << same
+        << QStringList{li, "1001|王五|13900000015|浙江省杭州市西湖区文三路5号|灯 1 20"} << corrected(1, "3") << true;
+
+    // Rows without order numbers, known by their cells wherever they stand.
+    const QStringList four{"|冯一|13900000011|浙江省杭州市西湖区文三路11号|货1 1 10",
+                           "|冯二|13900000012|浙江省杭州市西湖区文三路12号|货2 1 20",
+                           "|冯三|13900000013|浙江省杭州市西湖区文三路13号|货3 1 30",
+                           "|冯四|13900000014|浙江省杭州市西湖区文三路14号|货4 1 40"};
+    const QString fengWu = "|冯五|13900000015|浙江省杭州市西湖区文三路15号|货5 1 50";
+    const QString fengYiAgain = "|冯一|13900000011|浙江省杭州市西湖区文三路11号|货6 1 60";
+    QTest::newRow("no numbers: a row added at the top")
+        << 0 << four << "" << same << (QStringList{fengWu} + four) << "实提订单1个，合并订单0个，重复订单4个" << false;
+    QTest::newRow("no numbers: the buyer of the first row again at the top, printed orders")
+        << 0 << four << "print" << same << (QStringList{fengYiAgain} + four)
+        << "实提订单1个，合并订单0个，重复订单4个" << false;
+    QTest::newRow("no numbers: the buyer of the first row again at the top")
+        << 0 << four << "" << same << (QStringList{fengYiAgain} + four) << "实提订单0个，合并订单1个，重复订单4个"
+        << false;
+    QTest::newRow("no numbers: a row deleted")
+        << 0 << four << "" << same << QStringList{four[0], four[2], four[3]} << "实提订单0个，合并订单0个，重复订单3个"
+        << true;
+    QTest::newRow("no numbers: the rows in another order")
+        << 0 << four << "print" << same << QStringList{four[3], four[1], four[0], four[2]}
+        << "实提订单0个，合并订单0个，重复订单4个" << true;
+    QTest::newRow("no numbers: the same rows in another file")
+        << 0 << four << "print" << other << four << "实提订单0个，合并订单0个，重复订单4个" << true;
+    QTest::newRow("no numbers: a row corrected at its place")
+        << 0 << four << "" << same
+        << QStringList{four[0], "|冯二|13900000022|浙江省杭州市西湖区文三路12号|货2 1 20", four[2], four[3]}
+        << corrected(3, "3") << true;
+    QTest::newRow("no numbers: two equal rows, a third one added, in another file")
+        << 0 << QStringList{four[0], four[0]} << "" << other << QStringList{four[0], four[0], four[0]}
+        << "实提订单0个，合并订单1个，重复订单2个" << false;
 
     // What the seller did to the orders since.
     QTest::newRow("an edited order, the same sheet again")
@@ -876,24 +948,25 @@ void TestExcelImport::repeatCases_data()
         << (feng + QStringList{"|冯一|13900000011|浙江省杭州市西湖区文三路8号|货N3 1 30"})
         << "实提订单0个，合并订单1个，重复订单2个" << false;
     QTest::newRow("a deleted order")
-        << 1 << base << "delete" << same << base << "实提订单0个，合并订单0个，重复订单2个" << true;
+        << 1 << base << "delete" << same << base << "实提订单0个，合并订单0个，重复订单1个，已删除订单1个（未导入）"
+        << true;
+    QTest::newRow("a deleted order, no number columns, in another file")
+        << 0 << base << "delete" << other << QStringList{zhang, li}
+        << "实提订单0个，合并订单0个，重复订单1个，已删除订单1个（未导入）" << true;
     QTest::newRow("a corrected phone")
-        << 0 << base << "" << same << QStringList{li, zhangPhone}
-        << "实提订单0个，合并订单0个，重复订单1个，与已存订单不同1个（未导入）" << true;
+        << 0 << base << "" << same << QStringList{li, zhangPhone} << corrected(1, "3") << true;
     QTest::newRow("a corrected phone on a row merged into an order")
         << 1 << (base + QStringList{"SG5|张三|13900000001|浙江省杭州市西湖区文三路1号|耳塞 1 9"}) << "" << same
-        << (base + QStringList{"SG5|张三|13900000005|浙江省杭州市西湖区文三路1号|耳塞 1 9"})
-        << "实提订单0个，合并订单0个，重复订单2个，与已存订单不同1个（未导入）" << true;
+        << (base + QStringList{"SG5|张三|13900000005|浙江省杭州市西湖区文三路1号|耳塞 1 9"}) << corrected(2, "4")
+        << true;
     QTest::newRow("a corrected phone in a copy of the sheet")
-        << 1 << base << "" << other << QStringList{li, zhangPhone}
-        << "实提订单0个，合并订单0个，重复订单1个，与已存订单不同1个（未导入）" << true;
+        << 1 << base << "" << other << QStringList{li, zhangPhone} << corrected(1, "3") << true;
     QTest::newRow("a corrected goods line and a row below it")
         << 1 << (base + QStringList{"||||袜子 2 5"}) << "" << same
         << QStringList{li, "SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|耳机 2 99", "||||袜子 2 5"}
-        << "实提订单0个，合并订单0个，重复订单2个，与已存订单不同1个（未导入）" << true;
+        << corrected(2, "3") << true;
     QTest::newRow("a goods row added under a stored order")
-        << 1 << base << "" << same << (base + QStringList{"||||袜子 2 5"})
-        << "实提订单0个，合并订单0个，重复订单2个，与已存订单不同1个（未导入）" << true;
+        << 1 << base << "" << same << (base + QStringList{"||||袜子 2 5"}) << corrected(2, "4") << true;
 
     // Orders an earlier version stored: their sheet-row reference only.
     QTest::newRow("an earlier version's reference")
@@ -905,8 +978,9 @@ void TestExcelImport::repeatCases_data()
         << QStringList{li, "|王五|13900000003|中山市场东街1号|灯 1 20"} << "实提订单0个，合并订单0个，重复订单2个"
         << true;
     QTest::newRow("an earlier version's order, a corrected phone")
-        << 0 << base << "earlier version" << same << QStringList{li, zhangPhone}
-        << "实提订单0个，合并订单0个，重复订单1个，与已存订单不同1个（未导入）" << true;
+        << 0 << base << "earlier version" << same << QStringList{li, zhangPhone} << corrected(1, "3") << true;
+    QTest::newRow("an earlier version's table, the same sheet under another name")
+        << 1 << base << "table of the last version" << other << base << "实提订单0个，合并订单0个，重复订单2个" << true;
 }
 
 // A row is a repeat when it comes back as it was imported, whatever the seller did to its order
@@ -963,6 +1037,15 @@ void TestExcelImport::repeatCases()
         earlierVersion();
         if (between.endsWith(QStringLiteral("merge")))
             QVERIFY(OrderMerge::merge(fengYi, {fengEr}, ListCondition()).done);
+    } else if (between == u"print") {
+        QVERIFY(Database::execute(QStringLiteral("UPDATE order_data SET kd_sign = 1, kd_print = 1")) > 0);
+    } else if (between == u"table of the last version") {
+        // Its rows were found by their numbers and places, not by their cells.
+        Database::execute(QStringLiteral("DROP INDEX import_rows_cells"));
+        Database::execute(QStringLiteral("ALTER TABLE import_rows DROP COLUMN cells_key"));
+        Database::close();
+        QVERIFY(Database::open());
+        QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM import_rows WHERE cells_key IS NULL")).toInt(), 0);
     } else {
         QVERIFY(between.isEmpty());
     }

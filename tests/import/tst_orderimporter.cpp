@@ -257,23 +257,17 @@ void TestOrderImporter::repeats_data()
     QTest::addColumn<QList<Outcome>>("outcomes");
     const QString other = QStringLiteral("/data/订单.xlsx|F|Sheet2|S|Q/R|L|/2");
     const QString zhang = QStringLiteral("淘宝:小店|A1||张三|138|文三路1号|T恤|0|/old/昨天.xlsx|F|Sheet1|S|Q/R|L|/7");
-    QTest::newRow("mark stored, any file name")
-        << QStringList{zhang} << QStringList{"A1||张三|138|文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
-    QTest::newRow("number in the buyer field, stored there")
+    const QString zhangHere = QStringLiteral("淘宝:小店|A1||张三|138|文三路1号|T恤|0|") + Prefix + QStringLiteral("/2");
+    // Their rows are known at their place only: elsewhere a row is new (and merges into its
+    // receiver's order).
+    QTest::newRow("an earlier version's order, its row in another file")
+        << QStringList{zhang} << QStringList{"A1||张三|138|文三路1号|T恤"} << QList<Outcome>{Outcome::Merged};
+    QTest::newRow("an order typed by hand, its number in a sheet")
         << QStringList{"淘宝:小店||20240001|张三|138|文三路1号|T恤|0|"} << QStringList{"|20240001|张三|138|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::Repeat};
-    QTest::newRow("number in the buyer field, stored as the mark")
-        << QStringList{"淘宝:小店|20240001||张三|138|文三路1号|T恤|0|"} << QStringList{"|20240001|张三|138|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::Repeat};
-    QTest::newRow("mark stored for another seller (a merge went there)")
-        << QStringList{"淘宝:别家|A1||张三|138|文三路1号|T恤|1|"} << QStringList{"A1||张三|138|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::Repeat};
-    QTest::newRow("one of the marks a merge joined")
-        << QStringList{"淘宝:小店|A1/A2||张三|138|文三路1号|T恤；袜子|1|"} << QStringList{"A2||张三|138|文三路1号|袜子"}
-        << QList<Outcome>{Outcome::Repeat};
-    QTest::newRow("an order several rows went into keeps its phone")
-        << QStringList{"淘宝:小店|A1/A2||张三|138|文三路1号|T恤；袜子|1|"} << QStringList{"A2||张三|139|文三路1号|袜子"}
-        << QList<Outcome>{Outcome::Repeat};
+        << QList<Outcome>{Outcome::Merged};
+    QTest::newRow("an earlier version's order several rows went into keeps its phone")
+        << QStringList{"淘宝:小店|A1/A2||张三|138|文三路1号|T恤；袜子|1|" + Prefix + "/3/2"}
+        << QStringList{"A2||张三|139|文三路1号|袜子"} << QList<Outcome>{Outcome::Repeat};
     QTest::newRow("a mark that only holds a stored one")
         << QStringList{"淘宝:小店|A12||张三|138|文三路1号|T恤|0|"} << QStringList{"A1||张三|138|文三路1号|T恤"}
         << QList<Outcome>{Outcome::Merged};
@@ -286,9 +280,6 @@ void TestOrderImporter::repeats_data()
     QTest::newRow("the same company and goods to another address")
         << QStringList{"淘宝:小店||华丰公司|张三|138|文三路1号|T恤|0|"} << QStringList{"|华丰公司|张三|138|文二路8号|T恤"}
         << QList<Outcome>{Outcome::New};
-    QTest::newRow("the same company and goods, another phone")
-        << QStringList{"淘宝:小店||华丰公司|张三|138|文三路1号|T恤|0|"} << QStringList{"|华丰公司|张三|139|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::Different};
     QTest::newRow("goods a part of the stored goods")
         << QStringList{"淘宝:小店|A1||张三|138|文三路1号|耳机 1 99|0|"} << QStringList{"A1||张三|138|文三路1号|耳机"}
         << QList<Outcome>{Outcome::Merged};
@@ -296,11 +287,11 @@ void TestOrderImporter::repeats_data()
         << QStringList{"淘宝:小店|A1/A2||张三|138|文三路1号|T恤；袜子 2|1|"} << QStringList{"A2||张三|138|文三路1号|袜子"}
         << QList<Outcome>{Outcome::Merged};
     QTest::newRow("a row without goods, its other cells as stored")
-        << QStringList{zhang} << QStringList{"A1||张三|138|文三路1号|"} << QList<Outcome>{Outcome::Repeat};
+        << QStringList{zhangHere} << QStringList{"A1||张三|138|文三路1号|"} << QList<Outcome>{Outcome::Repeat};
     QTest::newRow("a row without goods, another address")
         << QStringList{zhang} << QStringList{"A1||张三|138|文三路9号|"} << QList<Outcome>{Outcome::New};
     QTest::newRow("a row without a phone, its other cells as stored")
-        << QStringList{zhang} << QStringList{"A1||张三||文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
+        << QStringList{zhangHere} << QStringList{"A1||张三||文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
     QTest::newRow("the same sheet row without a number, any seller and columns")
         << QStringList{"淘宝:别家|||张三|138|文三路1号|T恤；袜子|1|/data/订单.xlsx|F|Sheet1|S|H/AC|L|/5/2"}
         << QStringList{"||张三|138|文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
@@ -312,21 +303,21 @@ void TestOrderImporter::repeats_data()
         << QList<Outcome>{Outcome::New};
     QTest::newRow("the same sheet row now to another address")
         << QStringList{"淘宝:小店|||张三|138|文三路1号|T恤|0|" + Prefix + "/2"} << QStringList{"||张三|138|文二路8号|T恤"}
-        << QList<Outcome>{Outcome::Different};
+        << QList<Outcome>{Outcome::Correction};
     QTest::newRow("the same sheet row now with another order number")
         << QStringList{"淘宝:小店|A1||张三|138|文三路1号|T恤|0|" + Prefix + "/2"} << QStringList{"A2||张三|138|文三路1号|帽子"}
         << QList<Outcome>{Outcome::Merged};
     QTest::newRow("continuation rows go with their repeat")
-        << QStringList{"淘宝:小店|A1/A9||张三|138|文三路1号|T恤；袜子；帽子|0|/old/昨天.xlsx|F|Sheet1|S|Q/R|L|/7"}
+        << QStringList{"淘宝:小店|A1/A9||张三|138|文三路1号|T恤；袜子；帽子|0|" + Prefix + "/2"}
         << QStringList{"A1||张三|138|文三路1号|T恤", "|||||袜子", "A9|||||帽子", "A5||李四|138|文二路2号|书", "|||||笔"}
         << QList<Outcome>{Outcome::Repeat, Outcome::Repeat, Outcome::Repeat, Outcome::New, Outcome::Continued};
     QTest::newRow("a goods row added under a repeat")
-        << QStringList{zhang} << QStringList{"A1||张三|138|文三路1号|T恤", "|||||围巾"}
-        << QList<Outcome>{Outcome::Repeat, Outcome::Different};
-    QTest::newRow("rows after a different row")
-        << QStringList{"淘宝:小店|A1||张三|138|文三路1号|T恤；袜子|0|"}
+        << QStringList{zhangHere} << QStringList{"A1||张三|138|文三路1号|T恤", "|||||围巾"}
+        << QList<Outcome>{Outcome::Repeat, Outcome::Correction};
+    QTest::newRow("rows after a correction")
+        << QStringList{"淘宝:小店|A1||张三|138|文三路1号|T恤；袜子|0|" + Prefix + "/2/4"}
         << QStringList{"A1||张三|138|文三路1号|T恤", "|||||袜子", "A1||张三|139|文三路1号|T恤", "|||||袜子", "|||||鞋"}
-        << QList<Outcome>{Outcome::Repeat, Outcome::Repeat, Outcome::Different, Outcome::Repeat, Outcome::Different};
+        << QList<Outcome>{Outcome::Repeat, Outcome::Repeat, Outcome::Correction, Outcome::Repeat, Outcome::Correction};
     QTest::newRow("a row without a number or reference is stored again")
         << QStringList{"淘宝:小店|||王五|138|文一路3号|书|0|"} << QStringList{"||王五|138|文一路3号|书"}
         << QList<Outcome>{Outcome::Merged};
@@ -375,7 +366,7 @@ void TestOrderImporter::repeats()
     im.commit();
     QCOMPARE(got, outcomes);
     QCOMPARE(im.repeats(), int(outcomes.count(Outcome::Repeat)));
-    QCOMPARE(im.different(), int(outcomes.count(Outcome::Different)));
+    QCOMPARE(im.corrections(), int(outcomes.count(Outcome::Correction)));
     QCOMPARE(im.lost(), 0);
     // Orders stored before the run are as they were, unless a new row merged into one.
     if (!outcomes.contains(Outcome::Merged))

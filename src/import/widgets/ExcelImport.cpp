@@ -66,6 +66,15 @@ QString orderRows(int rows, const QString &titleRow)
     return Vb::CStr(double(rows) - Vb::Val(titleRow));
 }
 
+// Sheet rows as a seller reads them: "第3、5行", the first ten and "等" after them.
+QString rowsText(const QList<int> &rows)
+{
+    QStringList numbers;
+    for (qsizetype k = 0; k < rows.size() && k < 10; ++k)
+        numbers << QString::number(rows[k]);
+    return QStringLiteral("第%1行%2").arg(numbers.join(u'、'), rows.size() > 10 ? QStringLiteral("等") : QString());
+}
+
 } // namespace
 
 ExcelImport::ExcelImport(MainShell &shell, ImportHost &host, QWidget *window)
@@ -458,6 +467,7 @@ void ExcelImport::Excel_Import()
     bool diskFull = false;
     try {
         importer.begin();
+        importer.expect(std::max(firstRow, 1), records);
         // Inside the run's transaction the windows only paint: the work of a timer or a signal
         // (a print run booking its printed order, say) waits until the orders are stored, as
         // it would otherwise land in this transaction or fail to open its own.
@@ -466,7 +476,8 @@ void ExcelImport::Excel_Import()
         for (qsizetype i = 0; i < records.size(); ++i) {
             importer.store(std::max(firstRow, 1) + static_cast<int>(i), records[i]);
             if (panel && (i % 64 == 0 || i + 1 == records.size())) {
-                panel->setBar(importer.stored() + importer.merged() + importer.repeats() + importer.different(),
+                panel->setBar(importer.stored() + importer.merged() + importer.repeats() + importer.repeatsOfDeleted() +
+                                  importer.corrections(),
                               sheetRows);
                 panel->Label_st_zs->setText(QString::number(importer.stored()));
                 panel->Label_hb_zs->setText(QString::number(importer.merged()));
@@ -536,13 +547,18 @@ void ExcelImport::Excel_Import()
     quietTrap([&] { m_host.setNoticeLine(OrderTotals::line()); });
     quietTrap([&] { m_host.listAllOrders(); });
     // Rows whose orders were stored before are counted apart, as a capture counts them; so are
-    // rows that came back with other cells (left for the seller to correct the order by hand)
-    // and the rows that went into no order (goods without an order to go with).
+    // the rows whose orders were deleted since, the rows that came back with other cells (named
+    // by their rows, for the seller to correct the order by hand) and the rows that went into
+    // no order (goods without an order to go with).
     QString apart;
     if (importer.repeats() > 0)
         apart += QStringLiteral("，重复订单%1个").arg(importer.repeats());
-    if (importer.different() > 0)
-        apart += QStringLiteral("，与已存订单不同%1个（未导入）").arg(importer.different());
+    if (importer.repeatsOfDeleted() > 0)
+        apart += QStringLiteral("，已删除订单%1个（未导入）").arg(importer.repeatsOfDeleted());
+    if (importer.corrections() > 0)
+        apart += QStringLiteral("，与已存订单不同%1个（未导入：%2）")
+                     .arg(importer.corrections())
+                     .arg(rowsText(importer.correctionRows()));
     if (importer.lost() > 0)
         apart += QStringLiteral("，丢失订单%1个").arg(importer.lost());
     m_host.showResult(QStringLiteral("提示:Excedl中共有订单%1个，实提订单%2个，合并订单%3个%4。  ")
