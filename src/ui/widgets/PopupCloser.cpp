@@ -59,9 +59,11 @@ bool PopupCloser::inside(const QWidget *target) const
 bool PopupCloser::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_popup) {
+        // A window the desktop unmaps for a while (its main window hidden) stays shown: only the
+        // program's own show and hide count.
         if (event->type() == QEvent::Show)
             watch(true);
-        else if (event->type() == QEvent::Hide)
+        else if (event->type() == QEvent::Hide && !event->spontaneous())
             watch(false);
         return false;
     }
@@ -77,11 +79,19 @@ bool PopupCloser::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonPress && (m_closes & OnClickElsewhere)) {
         // A press that a control leaves unaccepted goes on to its parents, up to the window, and
-        // passes here again for each: judge it by the deepest control under the pointer.
-        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        // passes here again for each: judge it by the deepest control under the pointer, once.
+        // A panel that its closing showed again (a box told why it stays) is not closed again by
+        // the same press.
+        auto *press = static_cast<QMouseEvent *>(event);
+        const Press seen{press->timestamp(), press->globalPosition().toPoint()};
+        if (m_closedBy && *m_closedBy == seen)
+            return false;
+        const QPoint at = press->position().toPoint();
         QWidget *under = target->childAt(at);
-        if (!inside(under ? under : target))
+        if (!inside(under ? under : target)) {
+            m_closedBy = seen;
             m_close();
+        }
     }
     return false;
 }
