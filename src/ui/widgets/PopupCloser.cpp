@@ -59,11 +59,9 @@ bool PopupCloser::inside(const QWidget *target) const
 bool PopupCloser::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_popup) {
-        // A window the desktop unmaps for a while (its main window hidden) stays shown: only the
-        // program's own show and hide count.
         if (event->type() == QEvent::Show)
             watch(true);
-        else if (event->type() == QEvent::Hide && !event->spontaneous())
+        else if (event->type() == QEvent::Hide)
             watch(false);
         return false;
     }
