@@ -45,6 +45,7 @@
 #include "services/widgets/NewUserPanels.h"
 #include "services/widgets/PicturePanel.h"
 #include "services/widgets/ServicePanes.h"
+#include "services/widgets/ContactPane.h"
 #include "services/widgets/Services.h"
 #include "ui/BgrColor.h"
 #include "ui/ButtonArt.h"
@@ -117,6 +118,9 @@ Form_Main::Form_Main(const Options &options, QWidget *parent)
         connect(Timer_SoftSet, &VbTimer::Timer, m_services.get(), [this] { m_services->guide().Timer_SoftSet_Timer(); });
     m_progress = new ProgressLine(this, m_options.browsers);
     m_capture = std::make_unique<Capture>(*this, m_hosts->capture, this, m_options.browsers);
+    // The service pane hangs over the browser's panels, down or up.
+    for (int i : {0, 2})
+        m_services->contactPane().keepOver(browsers()->Picture_www[i]);
     m_printItems = new PrintItemPanel(*this, m_hosts->printing, *m_printOptions, this);
     m_sellers = std::make_unique<SellerSetup>(*this, m_hosts->sellers);
     m_notes = std::make_unique<DeliveryNotes>(*this, m_hosts->notes, *m_orders);

@@ -225,6 +225,8 @@ void SettingsMenu::Label_set_Click(int index)
             break;
         case 12:
             m.orders()->editor()->Picture_menu_W_Click(0);
+            // The courier pane takes the place of the menu.
+            Label_SET_CLOSE_Click();
             break;
         case 13: {
             Label_SET_CLOSE_Click();

@@ -42,8 +42,6 @@ public:
 
     // ---- the filter bar and the page arrows -----------------------------------------------------
     virtual void setFilterBarVisible(bool visible) = 0;
-    // The courier box of the filter set to a name (its entry when it has one).
-    virtual void setCourierFilter(const QString &courier) = 0;
     // The page-turn bar of the data and waybill views.
     virtual void setPageArrowsVisible(bool visible) = 0;
 

@@ -142,6 +142,55 @@ OrderMerge::Result OrderMerge::merge(qint64 mainId, const QList<qint64> &absorbI
     return result;
 }
 
+QList<OrderMerge::Untakable> OrderMerge::untakable(const QList<qint64> &ids, const ListCondition &where)
+{
+    QList<Untakable> found;
+    QList<qint64> seen;
+    for (qint64 id : ids) {
+        if (seen.contains(id))
+            continue;
+        seen << id;
+        QSqlQuery row = Database::query(QStringLiteral("select order_sign, dj_type from order_data where id = ?"), {id});
+        if (!row.next()) {
+            found.append({id, QString(), Untakable::Why::Deleted});
+            continue;
+        }
+        const QString sign = row.value(0).toString();
+        if (row.value(1).toInt() < 0) {
+            found.append({id, sign, Untakable::Why::Absorbed});
+            continue;
+        }
+        QVariantList values = where.values();
+        values << id;
+        const QString listed =
+            QStringLiteral("select count(*) from order_data where dj_type >= 0") + where.sql() + QStringLiteral(" and id = ?");
+        if (Database::scalar(listed, values).toInt() == 0)
+            found.append({id, sign, Untakable::Why::NotListed});
+    }
+    return found;
+}
+
+QString OrderMerge::untakableMessage(const QList<Untakable> &orders)
+{
+    QString text = QStringLiteral("下列选中的订单不能合并：");
+    for (const Untakable &u : orders) {
+        const QString name = u.orderSign.isEmpty() ? QStringLiteral("编号") + QString::number(u.id) : u.orderSign;
+        text += CrLf + QStringLiteral("[") + name + QStringLiteral("]");
+        switch (u.why) {
+        case Untakable::Why::Deleted:
+            text += QStringLiteral("已被删除");
+            break;
+        case Untakable::Why::Absorbed:
+            text += QStringLiteral("已被合并到其他订单中");
+            break;
+        case Untakable::Why::NotListed:
+            text += QStringLiteral("已不符合当前列表的筛选或查找条件");
+            break;
+        }
+    }
+    return text + CrLf + QStringLiteral("请重新筛选，或取消这些订单的选择后再合并！");
+}
+
 OrderMerge::Result OrderMerge::split(qint64 mainId)
 {
     Result result;

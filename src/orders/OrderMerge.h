@@ -32,6 +32,21 @@ public:
     // changes.
     static Result merge(qint64 mainId, const QList<qint64> &absorbIds, const ListCondition &where);
 
+    // A ticked order a merge of the list cannot take, and why: it is gone from the table, a
+    // merge folded it into another order meanwhile, or the list's condition no longer selects it
+    // (its courier or seller changed in its row, the filter changed since it was ticked).
+    struct Untakable
+    {
+        enum class Why { Deleted, Absorbed, NotListed };
+        qint64 id = 0;
+        QString orderSign;
+        Why why = Why::NotListed;
+    };
+    // The ticked orders (`ids`) that the list under `where` does not show, in ticking order.
+    static QList<Untakable> untakable(const QList<qint64> &ids, const ListCondition &where);
+    // The box that names them: each with its order mark and the reason, and what to do.
+    static QString untakableMessage(const QList<Untakable> &orders);
+
     // Splits main order `mainId` (dj_type > 0): it keeps its own goods lines and those no
     // restored order holds, and every order of its id list that is still absorbed becomes a
     // plain order again, wherever it stands in the table; all of them get cf_sign 1. An order

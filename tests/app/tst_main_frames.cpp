@@ -21,25 +21,36 @@
 #include "import/widgets/ManualEntry.h"
 #include "import/WorkbookLock.h"
 #include "common/Recordset.h"
+#include "common/ProgramFolder.h"
 #include "common/TextFile.h"
+#include "orders/ContentsNames.h"
 #include "orders/EditFields.h"
+#include "orders/widgets/ContentsNamePicker.h"
 #include "orders/widgets/FilterBar.h"
 #include "orders/widgets/OrderEditor.h"
 #include "orders/widgets/ListDisplay.h"
 #include "orders/widgets/OrderList.h"
 #include "orders/widgets/OrderRowPanel.h"
+#include "printing/OffsetsFile.h"
+#include "printing/TestQueues.h"
 #include "printing/widgets/Form_PrintSet.h"
+#include "printing/widgets/PrintProgress.h"
+#include "printing/widgets/PrintRun.h"
+#include "sellers/widgets/CourierPicker.h"
 #include "sellers/widgets/Form_Myinfo.h"
 #include "sellers/widgets/Picture_wlfa.h"
 #include "sellers/widgets/SellerIdPopup.h"
 #include "sellers/widgets/SellerSetup.h"
 #include "sellers/SenderKey.h"
+#include "services/widgets/ContactPane.h"
+#include "services/widgets/PicturePanel.h"
 #include "services/widgets/Form_danju.h"
 #include "services/widgets/Services.h"
 #include "support/Ceiling.h"
 #include "support/MainWindowFixture.h"
 #include "support/OrderRows.h"
 #include "support/RealInput.h"
+#include "support/SmallDisk.h"
 #include "support/TestUi.h"
 #include "support/Tools.h"
 #include "ui/widgets/MsgBox.h"
@@ -54,6 +65,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -62,6 +74,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTextLayout>
 #include <QWindow>
 #include <QElapsedTimer>
@@ -333,6 +346,14 @@ private slots:
     void sellerPopUpClosesOnEscOrAClickElsewhere();
     void escClosesTheImportWindow();
     void escOnThePlanPickerClosesThePickerOnly();
+    void escClosesTheScanStandardWindow();
+    void templateItemGivesWayToTheCourierPane();
+    void servicePaneStaysWholeOverTheBrowser();
+    void goodsPickerOnAFullDiskTellsOnce();
+
+    void waybillRunPrintsTheOrdersListed();
+    void courierBoxKeepsTheFilterThroughARefill();
+    void mergeNamesATickedOrderTheListNoLongerShows();
 
 private:
     // The window on the seeded shop; `more` runs on the database after the seed.
@@ -341,6 +362,10 @@ private:
     void clickBand();
     void openImportWindow();
     void chooseView(int view);
+    // An entry of a drop-down box chosen with the pointer: its arrow, then the entry in its list.
+    void chooseInBox(QComboBox *box, const QString &entry);
+    // 【筛】 clicked, and the list drawn again.
+    void applyFilter();
     // What the list's rows show: "notes", "waybills", "data", or "none".
     QString rowsShown() const;
     // The launcher run on a command, as a desktop starts it.
@@ -433,6 +458,27 @@ void TestMainFrames::chooseView(int view)
     QTRY_COMPARE_WITH_TIMEOUT(m_f->currentView(), view, TestWait::Ceiling);
     static const char *kinds[] = {"data", "waybills", "notes"};
     QTRY_COMPARE_WITH_TIMEOUT(rowsShown(), QString::fromLatin1(kinds[view]), TestWait::Ceiling);
+}
+
+void TestMainFrames::chooseInBox(QComboBox *box, const QString &entry)
+{
+    const int at = box->findText(entry);
+    QVERIFY2(at >= 0, qPrintable(entry));
+    clickAt(box, QPoint(box->width() - 6, box->height() / 2));
+    QAbstractItemView *view = box->view();
+    QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), TestWait::Ceiling);
+    const QRect item = view->visualRect(box->model()->index(at, 0));
+    clickAt(view->viewport(), item.center());
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isVisible(), TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(box->currentText(), entry, TestWait::Ceiling);
+}
+
+void TestMainFrames::applyFilter()
+{
+    QLabel *status = m_f->orders()->display().frame().Lblinfo;
+    status->clear();
+    clickAt(m_f->orders()->filterBar()->Label_shaixuan[0]);
+    QTRY_VERIFY_WITH_TIMEOUT(!status->text().isEmpty(), TestWait::Ceiling);
 }
 
 QString TestMainFrames::rowsShown() const
@@ -1363,5 +1409,270 @@ void TestMainFrames::escOnThePlanPickerClosesThePickerOnly()
     QTRY_VERIFY_WITH_TIMEOUT(!plan->isVisible(), TestWait::Ceiling);
 }
 
-QTEST_MAIN(TestMainFrames)
+// Esc closes the information window 快递单扫描标准 as its close box does; the main window comes
+// back.
+void TestMainFrames::escClosesTheScanStandardWindow()
+{
+    start();
+    SettingsMenu *settings = m_f->settingsMenu();
+    clickAt(m_f->mainMenu()->Picture_menu[6]);
+    QTRY_VERIFY_WITH_TIMEOUT(settings->Label_set[9]->isVisible(), TestWait::Ceiling);
+    clickAt(settings->Label_set[9]);
+    QWidget *window = m_f->services()->danju();
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(framed(window) && window->isActiveWindow(), TestWait::Ceiling);
+    shot(QStringLiteral("scan_standard"));
+    QVERIFY(RealInput::key(QStringLiteral("Escape")));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(m_f->isVisible(), TestWait::Ceiling);
+}
+
+// 设置 → 操作快递模板: the courier pane opens beside the first row and the menu closes; nothing of
+// it stays under the pane.
+void TestMainFrames::templateItemGivesWayToTheCourierPane()
+{
+    start();
+    SettingsMenu *settings = m_f->settingsMenu();
+    clickAt(m_f->mainMenu()->Picture_menu[6]);
+    QTRY_VERIFY_WITH_TIMEOUT(settings->Label_set[12]->isVisible(), TestWait::Ceiling);
+    const QRect menu(settings->mapToGlobal(QPoint()), settings->size());
+    clickAt(settings->Label_set[12]);
+    CourierPicker *picker = m_f->sellers()->courierPicker();
+    QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), TestWait::Ceiling);
+    shot(QStringLiteral("template_item_courier_pane"));
+    QTRY_VERIFY_WITH_TIMEOUT(!settings->isVisible(), TestWait::Ceiling);
+    QWidget *there = QApplication::widgetAt(menu.center());
+    QVERIFY2(there && there != settings && !settings->isAncestorOf(there), qPrintable(nameOf(there)));
+}
+
+// 在线客服 slid down, then a page of the page list opened in the browser: the pane stays whole
+// over the browser, its page and its tab 收起客服 on view and taking the pointer, and the tab
+// slides it up again.
+void TestMainFrames::servicePaneStaysWholeOverTheBrowser()
+{
+    start();
+    ContactPane &pane = m_f->services()->contactPane();
+    QWidget *kf = pane.Picture_kf;
+    const QPoint tab(Twips::toPx(ContactPane::TabWidth) / 2, kf->height() - 5);
+    clickAt(kf, tab);
+    QTRY_VERIFY_WITH_TIMEOUT(pane.isOpen(), TestWait::Ceiling);
+
+    // The page list beside the first place's chooser (its first row), and a page of it.
+    MainMenu *menu = m_f->mainMenu();
+    clickAt(menu->Picture_select_lr[0]);
+    StripButton *chooser = menu->Picture_select_lr[1];
+    QTRY_VERIFY_WITH_TIMEOUT(chooser->isVisible(), TestWait::Ceiling);
+    QVERIFY(RealInput::moveTo(placeOf(chooser, QPoint(Twips::toPx(1000), Twips::toPx(375 - 130)))));
+    BrowserPanes &www = *m_f->browsers();
+    QTRY_VERIFY_WITH_TIMEOUT(www.Picture_www[3]->isVisible(), TestWait::Ceiling);
+    QLabel *entry = www.Label_ie[12];
+    QVERIFY2(!entry->text().isEmpty(), "no page in the list");
+    clickAt(entry, QPoint(4, entry->height() / 2));
+    QTRY_VERIFY_WITH_TIMEOUT(www.Picture_www[2]->isVisible(), TestWait::Ceiling);
+    shot(QStringLiteral("service_pane_over_the_browser"));
+
+    QVERIFY(pane.isOpen());
+    for (const QPoint &p : {tab, QPoint(kf->width() / 2, kf->height() / 2), QPoint(kf->width() / 2, 4)}) {
+        QWidget *there = QApplication::widgetAt(placeOf(kf, p));
+        QVERIFY2(there == kf || kf->isAncestorOf(there),
+                 qPrintable(QStringLiteral("(%1, %2) of the pane lies under %3").arg(p.x()).arg(p.y()).arg(nameOf(there))));
+    }
+    clickAt(kf, tab);
+    QTRY_VERIFY_WITH_TIMEOUT(!pane.isOpen(), TestWait::Ceiling);
+}
+
+// The goods picker on a full disk: the pick cannot be written, one box says so and is closed
+// with the pointer; the picker stays open with the pick, and the box does not come again.
+void TestMainFrames::goodsPickerOnAFullDiskTellsOnce()
+{
+    if (!ownMounts())
+        QSKIP(noOwnMounts());
+    SmallDisk disk;
+    QVERIFY(disk.mount(m_fx->path()));
+    QVERIFY(ProgramFolder::ensureFolders());
+    BoxesInFront boxes([](const QString &) { return QMessageBox::Ok; });
+    start([] {
+        ContentsNameFile::writeLine(Seller, QStringLiteral("0") + ContentsNameLine::Marker + QStringLiteral("青花茶杯"));
+    });
+    OrderRowPanel *row = m_f->orders()->display().row(0);
+    clickAt(row->Label_buy_njpm);
+    ContentsNamePicker *picker = m_f->orders()->editor()->contentsPicker();
+    QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), TestWait::Ceiling);
+    QLabel *names = picker->Text_buy_njpm_bx1[0];
+    clickAt(names, QPoint(4, names->height() / 2));
+    QTRY_COMPARE_WITH_TIMEOUT(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"), TestWait::Ceiling);
+
+    disk.fill();
+    // A click elsewhere closes the picker, which writes the pick.
+    clickAt(m_f->orders()->display().frame().Lblinfo);
+    QTRY_VERIFY_WITH_TIMEOUT(!boxes.said.isEmpty() || !boxes.problems.isEmpty(), TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible() && !QApplication::activeModalWidget(), TestWait::Ceiling);
+    shot(QStringLiteral("goods_picker_full_disk"));
+    QVERIFY(picker->isVisible());
+    QCOMPARE(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"));
+
+    // With room again, the next click elsewhere writes the pick: the one box of the full disk was
+    // all that was said.
+    disk.free();
+    clickAt(m_f->orders()->display().frame().Lblinfo);
+    QTRY_VERIFY_WITH_TIMEOUT(!picker->isVisible(), TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(Database::scalar(QStringLiteral("select buy_njpm from order_data where id = ?"),
+                                               {row->tag().toLongLong()})
+                                  .toString(),
+                              QStringLiteral("青花茶杯"), TestWait::Ceiling);
+    QVERIFY2(boxes.problems.isEmpty(), qPrintable(boxes.problems.join(QStringLiteral(" / "))));
+    QVERIFY2(boxes.said.size() == 1, qPrintable(boxes.said.join(QStringLiteral(" / "))));
+    QVERIFY2(boxes.said.first().contains(QStringLiteral("磁盘已满")), qPrintable(boxes.said.first()));
+}
+
+// ---- what the list shows is what a run prints and a merge takes ---------------------------------
+
+namespace {
+
+const QString OtherCourier = QStringLiteral("申通");
+
+// The sample form of the stand-in server under a courier's name; the orders keep their couriers.
+void installForm(const QString &courier)
+{
+    QDir().mkpath(TemplateFiles::folderPath());
+    for (const char *ext : {".vqg", ".vqm"}) {
+        const QString e = QString::fromLatin1(ext);
+        QVERIFY(QFile::copy(QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/103") + e +
+                                QStringLiteral(".txt"),
+                            TemplateFiles::filePath(courier, e)));
+    }
+}
+
+int unprintedWaybills()
+{
+    return Database::scalar(QStringLiteral("select count(*) from order_data where kd_sign = 0")).toInt();
+}
+
+} // namespace
+
+// Unprinted orders of two couriers, all listed (快递单据 所有, 【筛】): the waybill view keeps the
+// box at 所有 as the list, and 打快递单 prints every order listed, asking for the other forms once
+// at the change of courier; none stays unprinted.
+void TestMainFrames::waybillRunPrintsTheOrdersListed()
+{
+    TestQueues::isolateUserSettings();
+    if (!TestQueues::available())
+        QSKIP("the private CUPS scheduler of test.sh is not running");
+    BoxesInFront boxes([](const QString &) { return QMessageBox::Ok; });
+    start([] {
+        installForm(Courier);
+        installForm(OtherCourier);
+        // The newest order, listed first, is of the other courier.
+        OrderRows::insert({{QStringLiteral("my_id"), Seller},
+                           {QStringLiteral("order_sign"), QStringLiteral("淘宝:20260301009")},
+                           {QStringLiteral("NumSign"), 9},
+                           {QStringLiteral("buy_name"), QStringLiteral("司马长风")},
+                           {QStringLiteral("buy_address_sheng"), QStringLiteral("上海")},
+                           {QStringLiteral("buy_address"), QStringLiteral("浦东新区世纪大道9号")},
+                           {QStringLiteral("delivery"), OtherCourier},
+                           {QStringLiteral("kd_sign"), 0},
+                           {QStringLiteral("fh_sign"), 0},
+                           {QStringLiteral("dj_type"), 0}});
+        QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("data/set/Print_kd_default.dat")),
+                                       TestQueues::Pdf));
+        QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("0"), QStringLiteral("0")));
+    });
+    m_f->SoftSet_flags[5] = QStringLiteral("1"); // the offset guide was shown before
+    FilterBar *bar = m_f->orders()->filterBar();
+    QLabel *status = m_f->orders()->display().frame().Lblinfo;
+    QCOMPARE(bar->Combo_kdgs->currentText(), QStringLiteral("所有"));
+    applyFilter();
+    QVERIFY2(status->text().contains(QStringLiteral("总计4条")), qPrintable(status->text()));
+
+    chooseView(1);
+    shot(QStringLiteral("waybill_view_two_couriers"));
+    QCOMPARE(bar->Combo_kdgs->currentText(), QStringLiteral("所有"));
+    QVERIFY2(status->text().contains(QStringLiteral("总计4条")), qPrintable(status->text()));
+
+    QSignalSpy ended(m_f->printRun(), &PrintRun::runEnded);
+    clickAt(m_f->mainMenu()->Picture_menu[2]);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling * 2);
+    QVERIFY2(boxes.problems.isEmpty(), qPrintable(boxes.problems.join(QStringLiteral(" / "))));
+    QCOMPARE(unprintedWaybills(), 0);
+    QCOMPARE(m_f->printProgress()->Label_print_state->text(), PrintRun::finishedText(4));
+    const QString change = QStringLiteral("请将快递单打印纸更换成[") + Courier + QStringLiteral("]");
+    QCOMPARE(boxes.said.filter(change).size(), 1);
+    QCOMPARE(boxes.said.size(), 1);
+    QCOMPARE(bar->Combo_kdgs->currentText(), QStringLiteral("所有"));
+}
+
+// 快递单据 圆通 and 【筛】; a template download marks the courier lists for refilling, and the
+// next 选择物流 refills them: the box goes on saying 圆通, as the list does.
+void TestMainFrames::courierBoxKeepsTheFilterThroughARefill()
+{
+    start();
+    FilterBar *bar = m_f->orders()->filterBar();
+    chooseInBox(bar->Combo_kdgs, Courier);
+    applyFilter();
+    const QString filtered = QStringLiteral("单据为[") + Courier + QStringLiteral("]");
+    QVERIFY2(m_f->orders()->state().List_caption.contains(filtered), qPrintable(m_f->orders()->state().List_caption));
+
+    // What the download leaves: one more template, the lists marked.
+    const QString added = QStringLiteral("青禾快运冷链生鲜专线（华东华南次日达）");
+    Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"), {added});
+    m_f->Kdgs_loaded = QStringLiteral("0");
+    clickAt(m_f->orders()->editor()->buttons(0).W);
+    CourierPicker *picker = m_f->sellers()->courierPicker();
+    QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), TestWait::Ceiling);
+    QCOMPARE(m_f->Kdgs_loaded, QStringLiteral("1"));
+    QVERIFY(bar->Combo_kdgs->findText(added) >= 0);
+    shot(QStringLiteral("courier_box_after_refill"));
+    QCOMPARE(bar->Combo_kdgs->currentText(), Courier);
+    QVERIFY(m_f->orders()->state().List_caption.contains(filtered));
+}
+
+// 快递单据 圆通 and 【筛】; 选择物流 gives the first order the other courier (it stays on the
+// page); ticked with an order of 圆通, 合并订单 merges nothing and says which order it cannot take
+// and why; the ticks stay.
+void TestMainFrames::mergeNamesATickedOrderTheListNoLongerShows()
+{
+    start();
+    OrderList *list = m_f->orders();
+    chooseInBox(list->filterBar()->Combo_kdgs, Courier);
+    applyFilter();
+    OrderRowPanel *first = list->display().row(0);
+    const QString moved = first->cell("Text_order_sign")->text();
+    clickAt(list->editor()->buttons(0).W);
+    CourierPicker *picker = m_f->sellers()->courierPicker();
+    QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), TestWait::Ceiling);
+    QListWidget *names = picker->Kdgs_List;
+    const QList<QListWidgetItem *> found = names->findItems(OtherCourier, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    const QPoint at = names->visualItemRect(found.first()).center();
+    clickAt(names->viewport(), at);
+    QVERIFY(RealInput::run({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!picker->isVisible(), TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(first->cell("Text_delivery")->text(), OtherCourier, TestWait::Ceiling);
+
+    for (int r : {0, 1}) {
+        QCheckBox *tick = list->display().row(r)->Check_select;
+        clickAt(tick, QPoint(6, tick->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(tick->isChecked(), TestWait::Ceiling);
+    }
+    const QString chosen = list->state().Select_ids;
+    QCOMPARE(chosen.count(u'|'), 2);
+    m_fx->messages.clear();
+    clickAt(m_f->mainMenu()->Picture_menu[3]);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fx->messages.isEmpty(), TestWait::Ceiling);
+    const QString told = m_fx->messages.first().prompt;
+    QVERIFY2(told.contains(QStringLiteral("[") + moved + QStringLiteral("]")) && told.contains(QStringLiteral("筛选")),
+             qPrintable(told));
+    QCOMPARE(Database::scalar(QStringLiteral("select count(*) from order_data where dj_type <> 0")).toInt(), 0);
+    QCOMPARE(list->state().Select_ids, chosen);
+}
+
+int main(int argc, char *argv[])
+{
+    // Before any thread: a user namespace can only be entered by a process of one thread.
+    ownMounts();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestMainFrames test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_main_frames.moc"

@@ -251,12 +251,13 @@ void TestMainMenus::settingsItemsOpenTheirPanels()
     QCOMPARE(www.scts[0]->text(), QString());
     QVERIFY(!www.Picture_www[1]->isVisible());
 
-    // 12: the courier picker beside row 0; the drop-down stays.
+    // 12: the courier picker beside row 0 takes the drop-down's place.
     set->Set_menu_show();
     TestUi::click(set->Label_set[12]);
-    QVERIFY(set->isVisible());
+    QVERIFY(!set->isVisible());
 
     // 3: the right-click menu files in the program folder.
+    set->Set_menu_show();
     TestUi::click(set->Label_set[3]);
     QVERIFY(!set->isVisible());
     QVERIFY(QFile::exists(ProgramFolder::file(QStringLiteral("vqpo.htm"))));

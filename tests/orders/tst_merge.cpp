@@ -71,6 +71,8 @@ private slots:
     void idsAreWholeElements();
     void mainNotListedChangesNothing();
     void tickedOrderNotListedStaysAlone();
+    void untakableOrdersAreNamedWithTheirReason_data();
+    void untakableOrdersAreNamedWithTheirReason();
     void splitRestoresAcrossTheTable();
     void splitOfPlainOrderDoesNothing();
     void importedOrdersKeepTheirGoods();
@@ -246,6 +248,50 @@ void TestMerge::tickedOrderNotListedStaysAlone()
     // Nothing the list shows to absorb: nothing changes.
     QVERIFY(!OrderMerge::merge(1, {2}, unprinted()).done);
     QCOMPARE(state(1), QStringLiteral("1||3|0|a/c"));
+}
+
+void TestMerge::untakableOrdersAreNamedWithTheirReason_data()
+{
+    QTest::addColumn<QList<qint64>>("ticked");
+    QTest::addColumn<QString>("found"); // id:reason of each, in ticking order
+    QTest::addColumn<QString>("says");  // a line of the box ("" none)
+    // 1, 2 unprinted and listed; 3 printed (not listed under the filter); 4 absorbed into 1; 9 gone.
+    QTest::newRow("all listed") << QList<qint64>{1, 2} << QString() << QString();
+    QTest::newRow("the main no longer listed") << QList<qint64>{3, 1} << QStringLiteral("3:listed")
+                                               << QStringLiteral("[淘宝:3]已不符合当前列表的筛选或查找条件");
+    QTest::newRow("absorbed meanwhile") << QList<qint64>{1, 4} << QStringLiteral("4:absorbed")
+                                        << QStringLiteral("[淘宝:4]已被合并到其他订单中");
+    QTest::newRow("deleted meanwhile, ticked twice") << QList<qint64>{1, 9, 9} << QStringLiteral("9:deleted")
+                                                      << QStringLiteral("[编号9]已被删除");
+    QTest::newRow("several") << QList<qint64>{2, 4, 3} << QStringLiteral("4:absorbed 3:listed")
+                             << QStringLiteral("[淘宝:3]已不符合当前列表的筛选或查找条件");
+}
+
+// The ticked orders a merge of the list cannot take are named, each with why, in ticking order.
+void TestMerge::untakableOrdersAreNamedWithTheirReason()
+{
+    QFETCH(QList<qint64>, ticked);
+    QFETCH(QString, found);
+    QFETCH(QString, says);
+    order(1, QStringLiteral("a"));
+    order(2, QStringLiteral("b"));
+    order(3, QStringLiteral("c"), {{QStringLiteral("kd_sign"), 1}});
+    order(4, QStringLiteral("d"), {{QStringLiteral("dj_type"), -1}, {QStringLiteral("hb_dj_id"), QStringLiteral("1")}});
+    const QList<OrderMerge::Untakable> refused = OrderMerge::untakable(ticked, unprinted());
+    QStringList named;
+    for (const OrderMerge::Untakable &u : refused) {
+        const char *why = u.why == OrderMerge::Untakable::Why::Deleted    ? "deleted"
+                          : u.why == OrderMerge::Untakable::Why::Absorbed ? "absorbed"
+                                                                           : "listed";
+        named << QString::number(u.id) + u':' + QString::fromLatin1(why);
+    }
+    QCOMPARE(named.join(u' '), found);
+    if (says.isEmpty())
+        return;
+    const QString box = OrderMerge::untakableMessage(refused);
+    QVERIFY2(box.startsWith(QStringLiteral("下列选中的订单不能合并：\r\n")), qPrintable(box));
+    QVERIFY2(box.split(QStringLiteral("\r\n")).contains(says), qPrintable(box));
+    QVERIFY2(box.endsWith(QStringLiteral("\r\n请重新筛选，或取消这些订单的选择后再合并！")), qPrintable(box));
 }
 
 void TestMerge::splitRestoresAcrossTheTable()

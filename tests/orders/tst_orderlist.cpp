@@ -328,13 +328,15 @@ void TestOrderList::waybillRowsRenderPreviews()
     QVERIFY(form.save(m_home->file(QStringLiteral("data/delivery/圆通.vqm")), "PNG"));
     insert(2, {{QStringLiteral("delivery"), QStringLiteral("圆通")}});
     m_host->view = -405;
+    const QString filtered = m_list->filterBar()->Combo_kdgs->currentText();
     m_list->Order_ReQuery();
     OrderRowPanel *row = m_list->display().row(1);
     QCOMPARE(row->slot().Tag, QStringLiteral("圆通"));
     QVERIFY(row->Print_Picture->isVisible());
     QCOMPARE(row->heightTwips(), Twips::fromPx(120));
     QVERIFY(!row->cell("Text_buy_name")->isVisible());
-    QCOMPARE(m_list->filterBar()->Combo_kdgs->currentText(), QStringLiteral("圆通"));
+    // The courier box shows the filter, not the courier of the first row.
+    QCOMPARE(m_list->filterBar()->Combo_kdgs->currentText(), filtered);
     QVERIFY(m_host->calls.contains(QStringLiteral("WriteDj 圆通 淘宝:店 0 1")));
     QVERIFY(m_host->calls.contains(QStringLiteral("WriteDj 圆通 淘宝:店 1 2")));
     QVERIFY(m_host->calls.contains(QStringLiteral("zdy 19")));

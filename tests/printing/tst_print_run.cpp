@@ -369,10 +369,11 @@ void TstPrintRun::copiesAndCourierChange()
     QCOMPARE(titles.size(), 5);
     QCOMPARE(titles.mid(0, 3), QStringList(3, QStringLiteral("快递单-淘宝:2")));
     QCOMPARE(m_main->options.copies(), QStringLiteral("1"));
-    // The courier changes at the third waybill: one message naming it; the filter box shows it.
+    // The courier changes at the third waybill: one message naming it; the filter box keeps the
+    // filter the run's list was chosen by (no courier).
     QCOMPARE(m_main->messages.size(), 1);
     QVERIFY(m_main->messages.at(0).startsWith(QStringLiteral("请将快递单打印纸更换成[青禾快运(1)]，更换完成后再按[确定]！")));
-    QCOMPARE(m_main->list->filterBar()->Combo_kdgs->currentText(), QStringLiteral("青禾快运(1)"));
+    QVERIFY(!m_main->list->filterBar()->Combo_kdgs->currentText().contains(QStringLiteral("快运")));
     QCOMPARE(printed(), 3);
 }
 

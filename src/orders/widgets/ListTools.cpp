@@ -608,8 +608,15 @@ void ListTools::Dd_Merge()
         QList<qint64> ids = IdList::ids(s.Select_ids);
         if (ids.size() < 2)
             return;
+        // A ticked order the list does not show is named with its reason: nothing changes, the
+        // ticks stay.
+        const QList<OrderMerge::Untakable> refused = OrderMerge::untakable(ids, s.List_where);
+        if (!refused.isEmpty()) {
+            m_shell.msgBox(OrderMerge::untakableMessage(refused), MsgBoxStyle::Information, ToolsTitle);
+            return;
+        }
         const qint64 main = ids.takeFirst();
-        // A main the list does not show, or nothing to absorb: nothing changes, the ticks stay.
+        // Nothing to absorb (the same order ticked twice): nothing changes, the ticks stay.
         if (!OrderMerge::merge(main, ids, s.List_where).done)
             return;
         s.Select_ids.clear();

@@ -298,8 +298,6 @@ void OrderList::drawDatabasePage(int page, QString &noCourier, QString &missing,
                 slot.setPicture(form);
                 for (int k = 0; k < OrderRowPanel::CustomItems; ++k)
                     quietTrap([&] { m_host.Zdy_Load(courier, i * OrderRowPanel::CustomItems + k); });
-                if (i == 0)
-                    m_filterBar->setCourierFilterText(courier);
                 WaybillRenderer::Result result = WaybillRenderer::Result::Missing;
                 quietTrap([&] { result = m_host.WriteDj(courier, sender, i, order); });
                 if (result == WaybillRenderer::Result::Missing) {
@@ -358,10 +356,8 @@ void OrderList::drawFilePage(int page)
         if (at < 0 || at >= m_state.File_records.size())
             break;
         const WaybillRecord record = WaybillRecord::parse(m_state.File_records.at(at));
-        const QString shown = m_display.drawFileRow(
-            i, record, [this](const QString &t, int index) { quietTrap([&] { m_host.Zdy_Load(t, index); }); });
-        if (i == 0 && !shown.isEmpty())
-            m_filterBar->setCourierFilterText(shown);
+        m_display.drawFileRow(i, record,
+                              [this](const QString &t, int index) { quietTrap([&] { m_host.Zdy_Load(t, index); }); });
     }
 }
 
@@ -532,11 +528,6 @@ void OrderList::setFilterBarVisible(bool visible)
     m_filterBar->setVisible(visible);
 }
 
-void OrderList::setCourierFilter(const QString &courier)
-{
-    m_filterBar->setCourierFilterText(courier);
-}
-
 void OrderList::setPageArrowsVisible(bool visible)
 {
     m_display.frame().Picture_turnpage->setVisible(visible);
@@ -648,10 +639,13 @@ void OrderList::setSellerKeys(const QStringList &keys)
 
 void OrderList::setCourierFilterEntries(const QStringList &entries)
 {
+    // The box goes on showing the courier the list is filtered by (a refill after a template
+    // download or deletion changes the names offered, not the filter).
     QComboBox *box = m_filterBar->Combo_kdgs;
+    const QString shown = box->currentText();
     box->clear();
     box->addItems(entries);
-    box->setEditText(All);
+    m_filterBar->setCourierFilterText(shown.isEmpty() ? All : shown);
 }
 
 QStringList OrderList::courierFilterNames() const

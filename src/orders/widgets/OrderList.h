@@ -82,7 +82,6 @@ public:
     void requeryWithoutSellerTerm() override;
     int mergeBuyerOrders(const QString &sellerKey, const QString &address) override;
     void setFilterBarVisible(bool visible) override;
-    void setCourierFilter(const QString &courier) override;
     void setPageArrowsVisible(bool visible) override;
     void showRowButtons() override;
     void keepRowInView(int row) override;

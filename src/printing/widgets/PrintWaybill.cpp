@@ -67,10 +67,10 @@ void PrintRun::printWaybill(int row)
     if (!slot)
         throw VbError(91, QStringLiteral("Object variable or With block variable not set"));
 
-    // A change of courier asks for the other forms first.
+    // A change of courier asks for the other forms first. The filter's courier box keeps showing
+    // the filter the run's list was chosen by.
     const QString courier = slot->Tag;
     if (courier != Print_courier && !Print_courier.isEmpty()) {
-        m_host.orders().setCourierFilter(courier);
         m_shell.msgBox(QStringLiteral("请将快递单打印纸更换成[") + courier + QStringLiteral("]，更换完成后再按[确定]！") +
                            QStringLiteral("\r\n") +
                            QStringLiteral("混合打印效率很低，通过筛选功能，每次只打印一种面单，可以提高打印效率。"),

@@ -7,6 +7,7 @@
 #include "services/ServicesHost.h"
 #include "ui/widgets/TwipsGeometry.h"
 
+#include <QEvent>
 #include <QRegion>
 
 ContactPane::ContactPane(ServicesHost &host, QWidget *window, bool webViews)
@@ -49,4 +50,17 @@ void ContactPane::Picture_kf_Click()
         }
         Picture_kf->update();
     });
+}
+
+void ContactPane::keepOver(QWidget *panel)
+{
+    panel->installEventFilter(this);
+}
+
+bool ContactPane::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::ZOrderChange)
+        Picture_kf->raise();
+    return QObject::eventFilter(watched, event);
 }

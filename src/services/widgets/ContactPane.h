@@ -30,9 +30,15 @@ public:
 
     void Picture_kf_Click();
     bool isOpen() const;
+    // A panel of the window that opens where the pane hangs (the browser's): whenever it shows or
+    // is raised, the pane is raised over it, so that the pane stays whole with its tab.
+    void keepOver(QWidget *panel);
 
     // The contact page's server path.
     static QString pagePath();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ServicesHost &m_host;

@@ -6,11 +6,11 @@
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/DialogPlace.h"
 #include "ui/MainShell.h"
-#include "ui/widgets/PopupCloser.h"
 #include "ui/widgets/TwipsGeometry.h"
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QShortcut>
 
 const QString Form_danju::ScanMailbox = QStringLiteral("danju@velto.example");
 const QString Form_danju::ScanContact = QStringLiteral("Velto客服（在线留言）");
@@ -54,8 +54,11 @@ Form_danju::Form_danju(MainShell &shell, QWidget *parent)
     Twips::setGeometry(picture, 360, 3060, 8400, 4800);
     setFixedSize(Twips::toPx(9120), Twips::toPx(8220));
     DialogPlace::attach(this);
-    // A window to read only: Esc closes it as its close box does.
-    new PopupCloser(this, [this] { close(); }, PopupCloser::OnEscape);
+    // A window to read only: Esc closes it as its close box does. It holds no control that takes
+    // the keyboard, so the key is taken as the window's shortcut.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void Form_danju::closeEvent(QCloseEvent *e)

@@ -77,11 +77,19 @@ bool PopupCloser::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonPress && (m_closes & OnClickElsewhere)) {
         // A press that a control leaves unaccepted goes on to its parents, up to the window, and
-        // passes here again for each: judge it by the deepest control under the pointer.
-        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        // passes here again for each: judge it by the deepest control under the pointer, once.
+        // A panel that its closing showed again (a box told why it stays) is not closed again by
+        // the same press.
+        auto *press = static_cast<QMouseEvent *>(event);
+        const Press seen{press->timestamp(), press->globalPosition().toPoint()};
+        if (m_closedBy && *m_closedBy == seen)
+            return false;
+        const QPoint at = press->position().toPoint();
         QWidget *under = target->childAt(at);
-        if (!inside(under ? under : target))
+        if (!inside(under ? under : target)) {
+            m_closedBy = seen;
             m_close();
+        }
     }
     return false;
 }

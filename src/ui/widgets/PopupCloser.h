@@ -2,9 +2,11 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QWidget;
@@ -47,4 +49,12 @@ private:
     QList<QPointer<QWidget>> m_inside;
     QStringList m_insideNames;
     bool m_watching = false;
+    // The press that closed the panel last (its time and place on the screen).
+    struct Press
+    {
+        quint64 time = 0;
+        QPoint at;
+        bool operator==(const Press &) const = default;
+    };
+    std::optional<Press> m_closedBy;
 };
