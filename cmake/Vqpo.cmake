@@ -110,7 +110,7 @@ function(vqpo_test name)
   # source file: compiled as itself, also where the libraries are compiled as one file
   # (VQPO_SANITIZE), so that its test class may hold helpers of its anonymous namespace.
   set_target_properties(${name} PROPERTIES VQPO_TEST_PROGRAM ON UNITY_BUILD OFF)
-  target_link_libraries(${name} PRIVATE vqpo_test_support ${A_LIBS})
+  target_link_libraries(${name} PRIVATE vqpo_test_support vqpo_test_run_limit ${A_LIBS})
   # The test headers compiled once for all tests of rules, once for all tests of windows
   # (tests/support). A test of rules links rules libraries only, and no widgets: its programs
   # are listed for tests/rules_links, which reads what they load.
@@ -135,16 +135,15 @@ function(vqpo_test name)
   vqpo_empty_moc_without_pch(${name})
   target_compile_definitions(${name} PRIVATE VQPO_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                                              VQPO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # Ceilings, not budgets: a loaded machine may take several times as long as a quiet one. Qt
-  # Test's own limit per test function follows the program's.
+  # Ceilings, not budgets: a loaded machine may take several times as long as a quiet one.
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 1200)
   endif()
-  math(EXPR function_ms "${A_TIMEOUT} * 1000 * 3 / 4")
   # The runner ends the program itself a little before CTest's time-out (which kills the runner
-  # with SIGKILL, leaving its folder and programs), and names the time-out.
+  # with SIGKILL, leaving its folder and programs), and names the time-out. It is the program's
+  # one time-out: Qt Test's own limit counts the whole run (tests/support/WholeRunLimit.cpp).
   math(EXPR runner_seconds "${A_TIMEOUT} * 19 / 20 - 15")
-  set(environment "QTEST_FUNCTION_TIMEOUT=${function_ms}" "VQPO_TEST_TIMEOUT=${runner_seconds}")
+  set(environment "VQPO_TEST_TIMEOUT=${runner_seconds}")
   if(A_WM)
     list(APPEND environment "VQPO_TEST_WM=${A_WM}")
   endif()
