@@ -8,6 +8,7 @@
 #include "app/Form_Main.h"
 #include "app/MainMenu.h"
 #include "common/DbError.h"
+#include "common/WholeFile.h"
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
@@ -24,6 +25,7 @@
 #include "orders/widgets/OrderList.h"
 #include "orders/widgets/OrderRowPanel.h"
 #include "printing/OffsetsFile.h"
+#include "printing/SentJobs.h"
 #include "printing/widgets/PrintProgress.h"
 #include "printing/widgets/PrintRun.h"
 #include "sellers/widgets/Form_Myinfo.h"
@@ -373,8 +375,8 @@ void TestDiskFullDb::printRunOnAFullDisk_data()
     QTest::newRow("delivery notes, full after the first job") << 8 << "fh_sign" << "发货单-" << 2;
 }
 
-// Three ticked orders printed while the disk fills: an order that prints and cannot be marked
-// stops the run at once, naming it; nothing says the run is done. The orders the run booked leave
+// Three ticked orders printed while the disk fills: a disk full before the run stops it at the first
+// send, which goes nowhere; an order that prints and cannot be marked stops the run at once, naming it; nothing says the run is done. The orders the run booked leave
 // the chosen orders (their ticks go), the others stay ticked. With room again the same click books
 // the order that printed unmarked from the queue and prints the ticked orders not printed yet, each
 // once; after the run the list shows no tick the next run would not use.
@@ -420,7 +422,7 @@ void TestDiskFullDb::printRunOnAFullDisk()
             .toString();
     };
     // The order that prints and cannot be marked.
-    const int unmarked = fillAt == 0 ? 12 : 11;
+    const int unmarked = 11;
 
     if (fillAt == 0)
         m_disk->fill();
@@ -433,13 +435,21 @@ void TestDiskFullDb::printRunOnAFullDisk()
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[menu]));
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
     QStringList printed = titlesSince(first);
-    QCOMPARE(printed.size(), fillAt == 0 ? 1 : 2);
-    QCOMPARE(printed.last(), jobOf(unmarked));
     QCOMPARE(fx.messages.size(), 1);
     const QString told = fx.messages.first().prompt;
-    QVERIFY2(told.startsWith(PrintRun::notBookedMessage(jobOf(unmarked), QStringLiteral("淘宝:%1").arg(unmarked))),
-             qPrintable(told));
-    QVERIFY2(told.contains(DbError::diskFullMessage()), qPrintable(told));
+    if (fillAt == 0) {
+        // Nothing goes out that the note of sent jobs does not hold: the first send stops the run,
+        // naming the file that could not be written.
+        QCOMPARE(printed, QStringList());
+        QCOMPARE(told, PrintRun::jobFailedMessage(jobOf(12), QStringLiteral("淘宝:12"), QStringLiteral("没有送出")) +
+                           QStringLiteral("\r\n") + WriteFailure::diskFullMessage(SentJobs::path()));
+    } else {
+        QCOMPARE(printed.size(), 2);
+        QCOMPARE(printed.last(), jobOf(unmarked));
+        QVERIFY2(told.startsWith(PrintRun::notBookedMessage(jobOf(unmarked), QStringLiteral("淘宝:%1").arg(unmarked))),
+                 qPrintable(told));
+        QVERIFY2(told.contains(DbError::diskFullMessage()), qPrintable(told));
+    }
     QVERIFY(!run->isRunning());
     QVERIFY2(!state->text().contains(QStringLiteral("打印完成")), qPrintable(state->text()));
     QCOMPARE(marked(), fillAt == 0 ? QString() : QStringLiteral("12"));
@@ -456,10 +466,11 @@ void TestDiskFullDb::printRunOnAFullDisk()
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
     QVERIFY2(fx.shown.isEmpty(), qPrintable(fx.shown.join(u'\n')));
     printed = titlesSince(second);
-    // The order that printed unmarked is booked from the queue (the run kept its note, in the
-    // program folder or, with the disk full before it, in memory), and not printed again.
-    QCOMPARE(printed, fillAt == 0 ? QStringList({jobOf(11), jobOf(10)}) : QStringList{jobOf(10)});
-    QCOMPARE(state->text(), PrintRun::finishedText(fillAt == 0 ? 2 : 1));
+    // The order that printed unmarked is booked from the queue (the run kept its note in the
+    // program folder), and not printed again; with the disk full before the run nothing went, and
+    // every ticked order prints now.
+    QCOMPARE(printed, fillAt == 0 ? QStringList({jobOf(12), jobOf(11), jobOf(10)}) : QStringList{jobOf(10)});
+    QCOMPARE(state->text(), PrintRun::finishedText(fillAt == 0 ? 3 : 1));
     QCOMPARE(marked(), QStringLiteral("10,11,12"));
     QVERIFY(ticksShowTheChosen(list));
 }
