@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 PopupCloser::PopupCloser(QWidget *popup, std::function<void()> close, int closes)
@@ -36,6 +37,7 @@ void PopupCloser::watch(bool on)
     if (on == m_watching)
         return;
     m_watching = on;
+    m_closeAtRelease = false;
     // Installed last, asked first: the panel shown last takes Esc.
     if (on)
         qApp->installEventFilter(this);
@@ -78,8 +80,6 @@ bool PopupCloser::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress && (m_closes & OnClickElsewhere)) {
         // A press that a control leaves unaccepted goes on to its parents, up to the window, and
         // passes here again for each: judge it by the deepest control under the pointer, once.
-        // A panel that its closing showed again (a box told why it stays) is not closed again by
-        // the same press.
         auto *press = static_cast<QMouseEvent *>(event);
         const Press seen{press->timestamp(), press->globalPosition().toPoint()};
         if (m_closedBy && *m_closedBy == seen)
@@ -88,8 +88,18 @@ bool PopupCloser::eventFilter(QObject *watched, QEvent *event)
         QWidget *under = target->childAt(at);
         if (!inside(under ? under : target)) {
             m_closedBy = seen;
-            m_close();
+            m_closeAtRelease = true;
         }
+    }
+    // The panel closes once the click is whole: a closing that shows a box (a pick that cannot be
+    // written) would otherwise take the release into the box's own loop, and the window would
+    // take the next click for the end of this one.
+    if (event->type() == QEvent::MouseButtonRelease && m_closeAtRelease) {
+        m_closeAtRelease = false;
+        QTimer::singleShot(0, this, [this] {
+            if (m_popup && m_popup->isVisible())
+                m_close();
+        });
     }
     return false;
 }

@@ -57,4 +57,6 @@ private:
         bool operator==(const Press &) const = default;
     };
     std::optional<Press> m_closedBy;
+    // A press outside was seen: the panel closes after its release.
+    bool m_closeAtRelease = false;
 };
