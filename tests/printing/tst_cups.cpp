@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QThread>
+#include <QUuid>
 #include <QtTest>
 #include <atomic>
 #include <functional>
@@ -475,28 +476,33 @@ void TstCups::sendsAreToldApartByTheirMark()
     for (int i = 0; i < 510; ++i)
         QVERIFY(Cups::sendPdf(queue, QStringLiteral("快递单-"), pdf, {}) > 0);
     const auto never = [] { return true; };
-    const Cups::Delivery y = Cups::deliverPdf(queue, QStringLiteral("快递单-"), QStringLiteral("send-y"), pdf, {}, never);
+    // Marks of this run's own: the queue keeps the ended jobs of earlier runs of this program (the
+    // sanitizer build's among them).
+    const QString run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString markX = QStringLiteral("send-x-") + run, markY = QStringLiteral("send-y-") + run,
+                  markZ = QStringLiteral("send-z-") + run;
+    const Cups::Delivery y = Cups::deliverPdf(queue, QStringLiteral("快递单-"), markY, pdf, {}, never);
     QCOMPARE(y.result, Cups::Delivery::Queued);
     QList<Cups::Job> found;
-    QVERIFY(Cups::jobsOfSend(queue, QStringLiteral("send-y"), &found));
+    QVERIFY(Cups::jobsOfSend(queue, markY, &found));
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.first().id, y.id);
     // Two documents of one send.
     QList<int> twice;
     for (int i = 0; i < 2; ++i) {
-        const Cups::Delivery z = Cups::deliverPdf(queue, QStringLiteral("快递单-"), QStringLiteral("send-z"), pdf, {}, never);
+        const Cups::Delivery z = Cups::deliverPdf(queue, QStringLiteral("快递单-"), markZ, pdf, {}, never);
         QCOMPARE(z.result, Cups::Delivery::Queued);
         twice << z.id;
     }
-    QVERIFY(Cups::jobsOfSend(queue, QStringLiteral("send-z"), &found));
+    QVERIFY(Cups::jobsOfSend(queue, markZ, &found));
     QCOMPARE(found.size(), 2);
     QCOMPARE(QList<int>({found.at(0).id, found.at(1).id}), twice);
     // The send whose request was dropped: the same title, the same second, no job of its own.
-    QVERIFY(Cups::jobsOfSend(queue, QStringLiteral("send-x"), &found));
+    QVERIFY(Cups::jobsOfSend(queue, markX, &found));
     QVERIFY(found.isEmpty());
     // Once ended, a send's job is still its own.
     QVERIFY(Cups::cancelJob(queue, y.id));
-    QVERIFY(Cups::jobsOfSend(queue, QStringLiteral("send-y"), &found));
+    QVERIFY(Cups::jobsOfSend(queue, markY, &found));
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.first().state, Cups::JobState::Cancelled);
 }
