@@ -1591,7 +1591,7 @@ void TestMainFrames::waybillRunPrintsTheOrdersListed()
 
     QSignalSpy ended(m_f->printRun(), &PrintRun::runEnded);
     clickAt(m_f->mainMenu()->Picture_menu[2]);
-    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling * 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling * 4);
     QVERIFY2(boxes.problems.isEmpty(), qPrintable(boxes.problems.join(QStringLiteral(" / "))));
     QCOMPARE(unprintedWaybills(), 0);
     QCOMPARE(m_f->printProgress()->Label_print_state->text(), PrintRun::finishedText(4));

@@ -33,10 +33,12 @@
 
 namespace TestQueues {
 
-// The program's tag, short: the queue names show in the program's messages.
+// The program's tag, short: the queue names show in the program's messages. A program that CTest
+// runs once for each screen size gets a tag for each, as the two run side by side.
 inline QString programTag()
 {
-    return QStringLiteral("%1").arg(qChecksum(QByteArrayView(program_invocation_short_name)), 4, 16, QLatin1Char('0'));
+    const QByteArray name = QByteArray(program_invocation_short_name) + qgetenv("VQPO_TEST_SCREEN");
+    return QStringLiteral("%1").arg(qChecksum(QByteArrayView(name)), 4, 16, QLatin1Char('0'));
 }
 
 inline const QString Pdf = QStringLiteral("VqpoPdf-") + programTag();
