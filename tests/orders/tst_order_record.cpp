@@ -3,6 +3,7 @@
 #include "common/Recordset.h"
 #include "orders/GoodsLine.h"
 #include "orders/IdList.h"
+#include "orders/OrderName.h"
 #include "orders/OrderRecord.h"
 
 #include <QtTest>
@@ -25,6 +26,8 @@ private slots:
     void ownAndAbsorbedGoods();
     void idLists();
     void lengthRules();
+    void names_data();
+    void names();
 };
 
 void TstOrderRecord::numSign_data()
@@ -228,6 +231,25 @@ void TstOrderRecord::lengthRules()
              {OrderRecord::captureLimit(c), OrderRecord::importRefuseLimit(c), OrderRecord::importCutLimit(c)})
             QVERIFY2(limit == 0 || limit <= OrderRecord::width(c), qPrintable(c));
     }
+}
+
+void TstOrderRecord::names_data()
+{
+    QTest::addColumn<QStringList>("fields"); // order mark, buyer, phone, address
+    QTest::addColumn<QString>("name");
+    QTest::newRow("its mark") << QStringList{"TB1001", "张三", "13800000000", "浙江省杭州市"} << "TB1001";
+    QTest::newRow("a mark of blanks is none")
+        << QStringList{"  ", "张三", "13800000000", "浙江省杭州市西湖区文三路1号"}
+        << "张三，13800000000，浙江省杭州市西湖区文三路1号";
+    QTest::newRow("no mark, no phone") << QStringList{"", "丁瑞", "", "广州市天河区"} << "丁瑞，广州市天河区";
+    QTest::newRow("nothing the list shows") << QStringList{"", "", "", ""} << "编号7";
+}
+
+void TstOrderRecord::names()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, name);
+    QCOMPARE(OrderName::of({7, fields[0], fields[1], fields[2], fields[3]}), name);
 }
 
 QTEST_GUILESS_MAIN(TstOrderRecord)
