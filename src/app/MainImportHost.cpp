@@ -3,6 +3,7 @@
 #include "app/Form_Main.h"
 #include "app/ProgressLine.h"
 #include "orders/widgets/OrderList.h"
+#include "printing/widgets/PrintRun.h"
 #include "printing/widgets/PrintItemPanel.h"
 #include "sellers/widgets/SellerSetup.h"
 #include "services/widgets/ServicePanes.h"
@@ -68,4 +69,9 @@ void MainImportHost::listAllOrders()
     if (m.viewTop() == viewTop(ListView::DeliveryNote))
         list.showDataViewLook();
     m.showinfo(1);
+}
+
+QSet<qint64> MainImportHost::sentNotBooked()
+{
+    return m.printRun() ? m.printRun()->ordersSentNotBooked() : QSet<qint64>();
 }

@@ -22,6 +22,7 @@ public:
     void setNoticeLine(const QString &text) override;
     void showResult(const QString &text, int hideAfterMs) override;
     void listAllOrders() override;
+    QSet<qint64> sentNotBooked() override;
 
 private:
     Form_Main &m;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -41,4 +42,6 @@ public:
     virtual void showResult(const QString &text, int hideAfterMs) = 0;
     // The list of every order, oldest first, on page 1 (`List_where` emptied, page bar shown).
     virtual void listAllOrders() = 0;
+    // The orders whose documents a print run sent to the printer and has not booked yet.
+    virtual QSet<qint64> sentNotBooked() = 0;
 };

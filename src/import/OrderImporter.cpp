@@ -81,9 +81,32 @@ bool holdsWhole(const QString &stored, const QString &goods, const QString &join
     return false;
 }
 
-bool sameText(const QString &a, const QString &b)
+// Letters A to Z without regard to case, as the database's NOCASE compares.
+QString asciiFolded(const QString &s)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    QString out = s;
+    for (QChar &c : out) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    return out;
+}
+
+// One buyer's name as a seller types it: blanks and the case of A to Z aside.
+bool sameName(const QString &a, const QString &b)
+{
+    return asciiFolded(ImportedRows::nameKey(a)) == asciiFolded(ImportedRows::nameKey(b));
+}
+
+// Whether a number is one of the marks joined with "/" (the case of A to Z aside).
+bool isMark(const QString &number, const QString &marks)
+{
+    const QString wanted = asciiFolded(number);
+    for (const QString &m : marks.split(u'/')) {
+        if (asciiFolded(m) == wanted)
+            return true;
+    }
+    return false;
 }
 
 // The kept cells of a row as columns of import_rows: "order_sign, buy_id, ...".
@@ -114,53 +137,20 @@ bool equalCells(const OrderImporter::Record &row, const OrderImporter::Record &t
     return true;
 }
 
-// Each cell the row has is as it was read then (a column not read this time is no change).
-bool cellsItHas(const OrderImporter::Record &row, const OrderImporter::Record &then)
+// Every cell both have is as it was read then (a column read one time and not the other is no
+// change).
+bool equalWhereBoth(const OrderImporter::Record &row, const OrderImporter::Record &then)
 {
     for (const ImportedRows::Cell &c : ImportedRows::cells()) {
-        if (!row[c.code].isEmpty() && row[c.code] != then[c.code])
+        if (!row[c.code].isEmpty() && !then[c.code].isEmpty() && row[c.code] != then[c.code])
             return false;
     }
     return true;
 }
 
-bool hasNumbers(const OrderImporter::Record &row)
-{
-    return !row[1].isEmpty() || !row[2].isEmpty();
-}
-
-// The same order numbers: field 1 and field 2 each equal, one of them not empty.
-bool sameNumbers(const OrderImporter::Record &row, const OrderImporter::Record &then)
-{
-    return hasNumbers(row) && row[1] == then[1] && row[2] == then[2];
-}
-
-// A name as a seller types it: blanks and letter case aside.
-QString nameKey(const QString &name)
-{
-    QString out;
-    for (QChar c : name) {
-        if (!c.isSpace())
-            out += c;
-    }
-    return out.toCaseFolded();
-}
-
-// The same buyer: the name, or the first phone.
-bool sameBuyer(const OrderImporter::Record &row, const OrderImporter::Record &then)
-{
-    return (!row[3].isEmpty() && nameKey(row[3]) == nameKey(then[3])) || (!row[4].isEmpty() && row[4] == then[4]);
-}
-
-// The row's order numbers do not name another order: where both have one, they are the same.
-bool numbersAgree(const OrderImporter::Record &row, const QStringList &numbers)
-{
-    for (int code : {1, 2}) {
-        if (!row[code].isEmpty() && !numbers.isEmpty() && !numbers.contains(row[code]))
-            return false;
-    }
-    return true;
-}
+const QString HeldFields = QStringLiteral("id, buy_name, buy_phone1, buy_phone2, buy_address_sheng, buy_address_shi, "
+                                          "buy_address_xian, buy_address, buy_goods, order_sign, buy_id, kd_sign, "
+                                          "fh_sign");
 
 } // namespace
 
@@ -170,7 +160,6 @@ OrderImporter::OrderImporter(Options options)
     if (const std::optional<ImportedRows::Place> place = ImportedRows::placeOf(m_options.rowRefPrefix)) {
         m_file = place->file;
         m_sheet = place->sheet;
-        m_hasPlace = true;
     }
 }
 
@@ -186,18 +175,281 @@ QString OrderImporter::sheetRef() const
     return s < 0 ? m_options.rowRefPrefix : m_options.rowRefPrefix.left(s + 3);
 }
 
+// ---- the judgement of the rows -----------------------------------------------------------------
+
+void OrderImporter::prepareReads()
+{
+    if (m_readsReady)
+        return;
+    // The table of stored rows and the look-ups of stored orders, made here when the start could
+    // not (a full disk then): a short transaction of its own, before the rows are judged.
+    if (!ImportedRows::ready()) {
+        QSqlDatabase db = Database::conn();
+        const bool own = !Database::inTransaction();
+        if (own && !db.transaction())
+            throw DbError::fromSql(db.lastError());
+        try {
+            ImportedRows::ensure();
+            if (own && !db.commit())
+                throw DbError::fromSql(db.lastError());
+        } catch (...) {
+            if (own && Database::inTransaction())
+                db.rollback();
+            throw;
+        }
+    }
+    const QString entry = QStringLiteral("SELECT id, order_id, %1 FROM import_rows WHERE ").arg(keptColumns());
+    const QString known = QStringLiteral(" AND cells_known = 1 AND id <= ? ORDER BY id");
+    m_byCells = prepared(entry + QStringLiteral("cells_key = ?") + known);
+    m_byName = prepared(entry + QStringLiteral("buy_name = ?") + known);
+    m_byPhone = prepared(entry + QStringLiteral("buy_phone1 = ?") + known);
+    m_orderRows = prepared(entry + QStringLiteral("order_id = ?") + known);
+    m_earlier = prepared(QStringLiteral("SELECT 1 FROM import_rows WHERE order_id = ? AND cells_known = 0 LIMIT 1"));
+    const QString order = QStringLiteral("SELECT %1 FROM order_data WHERE ").arg(HeldFields);
+    m_marked = prepared(order + QStringLiteral("id IN (SELECT id FROM order_data WHERE order_sign = ? UNION "
+                                               "SELECT order_id FROM order_marks WHERE mark = ?) AND id <= ? "
+                                               "ORDER BY id"));
+    m_phoned = prepared(order + QStringLiteral("(buy_phone1 = ? OR buy_phone2 = ?) AND id <= ? ORDER BY id"));
+    m_named = prepared(order + QStringLiteral("%1 = ? COLLATE NOCASE AND id <= ? ORDER BY id")
+                                   .arg(ImportedRows::nameKeySql(QStringLiteral("buy_name"))));
+    m_heldById = prepared(order + QStringLiteral("id = ?"));
+    m_orderThere = prepared(QStringLiteral("SELECT 1 FROM order_data WHERE id = ?"));
+    // Only what was stored before the rows are judged counts.
+    m_lastEntry = Database::scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM import_rows")).toLongLong();
+    m_lastOrder = Database::scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM order_data")).toLongLong();
+    m_readsReady = true;
+}
+
+QVector<OrderImporter::Entry> OrderImporter::entries(QSqlQuery &q, const QVariantList &values)
+{
+    QVector<Entry> out;
+    run(q, values);
+    const QList<ImportedRows::Cell> &cells = ImportedRows::cells();
+    while (q.next()) {
+        Entry e;
+        e.id = q.value(0).toLongLong();
+        e.order = q.value(1).toLongLong();
+        for (qsizetype k = 0; k < cells.size(); ++k)
+            e.cells[cells[k].code] = q.value(int(k) + 2).toString();
+        out << e;
+    }
+    q.finish();
+    return out;
+}
+
+QVector<OrderImporter::Held> OrderImporter::held(QSqlQuery &q, const QVariantList &values)
+{
+    QVector<Held> out;
+    run(q, values);
+    while (q.next()) {
+        Held o;
+        o.id = q.value(0).toLongLong();
+        QString *fields[] = {&o.name,   &o.phone1,  &o.phone2, &o.province, &o.city,
+                             &o.county, &o.address, &o.goods,  &o.marks,    &o.buyIds};
+        for (int c = 0; c < 10; ++c)
+            *fields[c] = q.value(c + 1).toString();
+        o.printed = q.value(11).toInt() >= 1 || q.value(12).toInt() == 1;
+        out << o;
+    }
+    q.finish();
+    return out;
+}
+
+bool OrderImporter::orderThere(qint64 id)
+{
+    run(*m_orderThere, {id});
+    const bool found = m_orderThere->next();
+    m_orderThere->finish();
+    return found;
+}
+
+bool OrderImporter::importedEarlier(qint64 order)
+{
+    run(*m_earlier, {order});
+    const bool found = m_earlier->next();
+    m_earlier->finish();
+    return found;
+}
+
+OrderImporter::Verdict OrderImporter::repeatOf(const Entry &e)
+{
+    m_taken.insert(e.id);
+    return {orderThere(e.order) ? Outcome::Repeat : Outcome::RepeatOfDeleted, e.order};
+}
+
+std::optional<OrderImporter::Entry> OrderImporter::sameCells(const Record &asRead)
+{
+    for (const Entry &e : entries(*m_byCells, {ImportedRows::cellsKey(keptCells(asRead)), m_lastEntry})) {
+        if (!m_taken.contains(e.id) && equalCells(asRead, e.cells))
+            return e;
+    }
+    return std::nullopt;
+}
+
+std::optional<OrderImporter::Entry> OrderImporter::sameWhereBoth(const Record &asRead)
+{
+    // A row with a cell more or fewer has its buyer still: found by the name, else the phone.
+    QSqlQuery *by = !asRead[3].isEmpty() ? m_byName.get() : !asRead[4].isEmpty() ? m_byPhone.get() : nullptr;
+    if (!by)
+        return std::nullopt;
+    for (const Entry &e : entries(*by, {asRead[3].isEmpty() ? asRead[4] : asRead[3], m_lastEntry})) {
+        if (!m_taken.contains(e.id) && equalWhereBoth(asRead, e.cells))
+            return e;
+    }
+    return std::nullopt;
+}
+
+bool OrderImporter::sameAddress(const Held &o, const Record &asRead, const Record &f)
+{
+    if (f[8] == o.province && f[9] == o.city && f[10] == o.county && f[11] == o.address)
+        return true;
+    // Split when it was stored, perhaps otherwise than now: the address as read, whole, is
+    // what the order holds, with or without the province the split put before it.
+    const QString read = ImportedRows::nameKey(asRead[8] + asRead[9] + asRead[10] + asRead[11]);
+    const QString heldText = ImportedRows::nameKey(o.province + o.city + o.county + o.address);
+    const QString province = ImportedRows::nameKey(o.province);
+    return !read.isEmpty() &&
+           (read == heldText || (!province.isEmpty() && heldText.startsWith(province) &&
+                                 read == heldText.mid(province.size())));
+}
+
+bool OrderImporter::holds(const Held &o, const Record &asRead, const Record &f) const
+{
+    // The receiver (name and every phone the row has), the address, the goods (a line of the
+    // order's goods) and the numbers the row has.
+    const QString numbers = o.marks + u'/' + o.buyIds;
+    return sameName(o.name, f[3]) && (f[4].isEmpty() || f[4] == o.phone1 || f[4] == o.phone2) &&
+           (f[5].isEmpty() || f[5] == o.phone1 || f[5] == o.phone2) && sameAddress(o, asRead, f) &&
+           (f[12].isEmpty() || holdsWhole(o.goods, f[12], goodsJoin())) && (f[1].isEmpty() || isMark(f[1], o.marks)) &&
+           (f[2].isEmpty() || isMark(f[2], numbers));
+}
+
+OrderImporter::Verdict OrderImporter::judge(const Record &asRead, const Record &f)
+{
+    const auto nearOf = [](const Held &o) { return Verdict{Outcome::Near, o.id, false, o.printed}; };
+    // A stored order under its 序号 that holds the row is the row's.
+    QVector<Held> marked;
+    if (!asRead[1].isEmpty()) {
+        marked = held(*m_marked, {asRead[1], asRead[1], m_lastOrder});
+        for (const Held &o : std::as_const(marked)) {
+            if (holds(o, asRead, f))
+                return {Outcome::Repeat, o.id};
+        }
+    }
+    // So is an order an earlier version imported (its rows' cells unknown) that holds it.
+    QVector<Held> named;
+    if (!f[3].isEmpty())
+        named = held(*m_named, {ImportedRows::nameKey(f[3]), m_lastOrder});
+    for (const Held &o : std::as_const(named)) {
+        if (importedEarlier(o.id) && holds(o, asRead, f))
+            return {Outcome::Repeat, o.id};
+    }
+    // What only resembles a stored order is the seller's to decide.
+    if (!marked.isEmpty())
+        return nearOf(marked.first());
+    if (asRead[1].isEmpty()) {
+        for (int code : {4, 5}) {
+            if (f[code].isEmpty())
+                continue;
+            const QVector<Held> phoned = held(*m_phoned, {f[code], f[code], m_lastOrder});
+            if (!phoned.isEmpty())
+                return nearOf(phoned.first());
+        }
+        for (const Held &o : std::as_const(named)) {
+            if (sameAddress(o, asRead, f))
+                return nearOf(o);
+        }
+    }
+    return {};
+}
+
+OrderImporter::Verdict OrderImporter::judgeGoodsRow(const Record &asRead)
+{
+    if (!m_hasAbove)
+        return {};
+    const Verdict &above = m_above;
+    if (above.kind != Outcome::Repeat && above.kind != Outcome::RepeatOfDeleted)
+        return {above.kind, above.order, false, above.printed};
+    // After a repeat: a row of its cells that went into that order, else goods new to it.
+    for (const Entry &e : entries(*m_orderRows, {above.order, m_lastEntry})) {
+        if (!m_taken.contains(e.id) && equalCells(asRead, e.cells)) {
+            m_taken.insert(e.id);
+            return {above.kind, above.order};
+        }
+    }
+    if (above.kind == Outcome::RepeatOfDeleted)
+        return above;
+    // An order of an earlier version's rows, their cells unknown: its goods hold the row's.
+    if (importedEarlier(above.order)) {
+        for (const Held &o : held(*m_heldById, {above.order})) {
+            if (holdsWhole(o.goods, asRead[12], goodsJoin()))
+                return {Outcome::Repeat, above.order};
+        }
+    }
+    return {Outcome::Near, above.order, true, above.printed};
+}
+
+void OrderImporter::note(int rowNumber, const Verdict &v, const QString &buyer, bool goodsRow)
+{
+    m_verdicts.insert(rowNumber, v);
+    if (v.kind == Outcome::Near)
+        m_near << NearMatch{rowNumber, buyer, v.order, v.printed, goodsRow};
+}
+
+OrderImporter::Record OrderImporter::splitOf(const Record &asRead) const
+{
+    Record f = asRead;
+    if (f[8].isEmpty() && f[9].isEmpty() && f[10].isEmpty())
+        Address_Split_Excel(m_options.areas, f[11], f);
+    return f;
+}
+
+void OrderImporter::classify(int firstRow, const QVector<Record> &rows)
+{
+    prepareReads();
+    QVector<Record> asRead(rows.size());
+    QVector<std::optional<Verdict>> found(rows.size());
+    // Rows with the cells of rows imported before first, then rows with a cell more or fewer,
+    // wherever they stand: a row further down is never taken for another's.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (pass == 0)
+                asRead[i] = normalised(rows[i]);
+            if (!hasAddress(asRead[i]) || found[i])
+                continue;
+            if (const std::optional<Entry> e = pass == 0 ? sameCells(asRead[i]) : sameWhereBoth(asRead[i]))
+                found[i] = repeatOf(*e);
+        }
+    }
+    QString buyer;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Record &r = asRead[i];
+        const int row = firstRow + int(i);
+        if (hasAddress(r)) {
+            m_above = found[i] ? *found[i] : judge(r, splitOf(r));
+            m_hasAbove = true;
+            buyer = r[3];
+            note(row, m_above, buyer, false);
+        } else if (!r[12].isEmpty()) {
+            note(row, judgeGoodsRow(r), buyer, true);
+        }
+    }
+}
+
+// ---- the store ------------------------------------------------------------------------------------
+
 void OrderImporter::begin()
 {
-    // Printed orders and orders a merge of the list absorbed take nothing more.
+    prepareReads();
+    // Printed orders, orders whose documents were sent and not booked, and orders a merge of the
+    // list absorbed take nothing more.
+    m_sentNotBooked = m_options.sentNotBooked ? m_options.sentNotBooked() : QSet<qint64>();
     m_find = prepared(QStringLiteral("SELECT %1 FROM order_data WHERE buy_name = ? AND buy_address_sheng = ? AND "
                                      "buy_address_shi = ? AND buy_address_xian = ? AND buy_address = ? AND "
                                      "coalesce(kd_sign, 0) = 0 AND coalesce(fh_sign, 0) = 0 AND "
-                                     "coalesce(dj_type, 0) >= 0 ORDER BY id LIMIT 1")
+                                     "coalesce(dj_type, 0) >= 0 ORDER BY id")
                           .arg(Fields));
     m_byId = prepared(QStringLiteral("SELECT %1 FROM order_data WHERE id = ?").arg(Fields));
-    m_receiver = prepared(QStringLiteral("SELECT buy_name, buy_phone1, buy_phone2, buy_address_sheng, buy_address_shi, "
-                                         "buy_address_xian, buy_address, buy_goods, order_sign, buy_id, dj_type "
-                                         "FROM order_data WHERE id = ?"));
     m_insert = prepared(QStringLiteral(
         "INSERT INTO order_data (my_id, order_sign, buy_id, buy_name, buy_phone1, buy_phone2, buy_zipcode, wuliu_code, "
         "buy_address_sheng, buy_address_shi, buy_address_xian, buy_address, delivery, buy_end, buy_goods, buy_njpm, "
@@ -209,32 +461,12 @@ void OrderImporter::begin()
         "buy_ly = ?, hb_dj_id = ? WHERE id = ?"));
     m_continue = prepared(QStringLiteral("UPDATE order_data SET dj_type = coalesce(dj_type, 0) + ?, order_sign = ?, "
                                          "buy_id = ?, buy_goods = ?, buy_ly = ?, hb_dj_id = ? WHERE id = ?"));
+    m_record = prepared(
+        QStringLiteral("INSERT INTO import_rows (order_id, file, sheet, row, cells_key, %1) VALUES (?, ?, ?, ?, ?%2)")
+            .arg(keptColumns(), QStringLiteral(", ?").repeated(ImportedRows::cells().size())));
     if (!Database::conn().transaction())
         throw DbError::fromSql(Database::conn().lastError());
     m_open = true;
-    // The table of stored rows, made here when the start could not (a full disk then).
-    ImportedRows::ensure();
-    const QString kept = keptColumns();
-    const QString entry = QStringLiteral("SELECT id, order_id, cells_known, %1 FROM import_rows WHERE ").arg(kept);
-    m_entriesAt = prepared(entry + QStringLiteral("file = ? AND sheet = ? AND row = ? AND id <= ? ORDER BY id"));
-    m_byCells = prepared(entry + QStringLiteral("cells_key = ? AND cells_known = 1 AND id <= ? ORDER BY id"));
-    m_orderRows = prepared(entry + QStringLiteral("order_id = ? AND cells_known = 1 AND id <= ? ORDER BY id"));
-    // Under a number only the rows of the same buyer matter: a number many rows share (a
-    // company's, a daily serial) is not read row by row.
-    const char *numbers[] = {"order_sign", "buy_id"};
-    for (int n = 0; n < 2; ++n) {
-        m_numbered[n][0] = prepared(entry + QStringLiteral("%1 = ? AND buy_name = ? COLLATE NOCASE AND "
-                                                           "cells_known = 1 AND id <= ? ORDER BY id")
-                                                .arg(QLatin1String(numbers[n])));
-        m_numbered[n][1] = prepared(entry + QStringLiteral("%1 = ? AND buy_phone1 = ? AND cells_known = 1 AND "
-                                                           "id <= ? ORDER BY id")
-                                                .arg(QLatin1String(numbers[n])));
-    }
-    m_orderThere = prepared(QStringLiteral("SELECT 1 FROM order_data WHERE id = ?"));
-    m_record = prepared(
-        QStringLiteral("INSERT INTO import_rows (order_id, file, sheet, row, cells_key, %1) VALUES (?, ?, ?, ?, ?%2)")
-            .arg(kept, QStringLiteral(", ?").repeated(ImportedRows::cells().size())));
-    m_lastEntry = Database::scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM import_rows")).toLongLong();
 }
 
 void OrderImporter::commit()
@@ -270,215 +502,38 @@ void OrderImporter::stopWhenLost(const VbError &e)
 
 bool OrderImporter::readTarget(QSqlQuery &q, Target &t)
 {
-    if (!q.next())
-        return false;
-    t.id = q.value(0).toLongLong();
-    QString *fields[] = {&t.my_id,      &t.order_sign, &t.buy_id,  &t.buy_phone1, &t.buy_phone2, &t.buy_zipcode,
-                         &t.wuliu_code, &t.delivery,   &t.buy_end, &t.buy_ly,     &t.buy_goods,  &t.hb_dj_id};
-    for (int i = 0; i < 12; ++i)
-        *fields[i] = q.value(i + 1).toString();
-    t.djType = q.value(13).toInt();
-    q.finish();
-    return true;
-}
-
-QVector<OrderImporter::Entry> OrderImporter::entries(QSqlQuery &q, const QVariantList &values)
-{
-    QVector<Entry> out;
-    run(q, values);
-    const QList<ImportedRows::Cell> &cells = ImportedRows::cells();
+    // The first row the query gives whose documents are not on their way to the printer.
     while (q.next()) {
-        Entry e;
-        e.id = q.value(0).toLongLong();
-        e.order = q.value(1).toLongLong();
-        e.known = q.value(2).toInt() != 0;
-        for (qsizetype k = 0; k < cells.size(); ++k)
-            e.cells[cells[k].code] = q.value(int(k) + 3).toString();
-        out << e;
+        const qint64 id = q.value(0).toLongLong();
+        if (m_sentNotBooked.contains(id))
+            continue;
+        t.id = id;
+        QString *fields[] = {&t.my_id,      &t.order_sign, &t.buy_id,  &t.buy_phone1, &t.buy_phone2, &t.buy_zipcode,
+                             &t.wuliu_code, &t.delivery,   &t.buy_end, &t.buy_ly,     &t.buy_goods,  &t.hb_dj_id};
+        for (int i = 0; i < 12; ++i)
+            *fields[i] = q.value(i + 1).toString();
+        t.djType = q.value(13).toInt();
+        q.finish();
+        return true;
     }
     q.finish();
-    return out;
+    return false;
 }
 
-QVector<OrderImporter::Entry> OrderImporter::entriesAt(int rowNumber)
+bool OrderImporter::mergeTarget(const Record &f, Target &t)
 {
-    if (!m_hasPlace)
-        return {};
-    return entries(*m_entriesAt, {m_file, m_sheet, rowNumber, m_lastEntry});
+    run(*m_find, {f[3], f[8], f[9], f[10], f[11]});
+    return readTarget(*m_find, t);
 }
 
-QVector<OrderImporter::Entry> OrderImporter::entriesNumbered(const Record &asRead)
+bool OrderImporter::canTakeGoods(qint64 id)
 {
-    // Both numbers must be the same: the first the row has finds them.
-    const int n = asRead[1].isEmpty() ? 1 : 0;
-    const QString &number = asRead[n + 1];
-    if (number.isEmpty())
-        return {};
-    QVector<Entry> out;
-    if (!asRead[3].isEmpty())
-        out = entries(*m_numbered[n][0], {number, asRead[3], m_lastEntry});
-    if (!asRead[4].isEmpty()) {
-        for (const Entry &e : entries(*m_numbered[n][1], {number, asRead[4], m_lastEntry})) {
-            if (std::none_of(out.cbegin(), out.cend(), [&](const Entry &o) { return o.id == e.id; }))
-                out << e;
-        }
-    }
-    return out;
-}
-
-std::optional<OrderImporter::Entry> OrderImporter::sameCells(const Record &asRead)
-{
-    for (const Entry &e : entries(*m_byCells, {ImportedRows::cellsKey(keptCells(asRead)), m_lastEntry})) {
-        if (!m_taken.contains(e.id) && equalCells(asRead, e.cells)) {
-            m_taken.insert(e.id);
-            return e;
-        }
-    }
-    return std::nullopt;
-}
-
-bool OrderImporter::orderThere(qint64 id)
-{
-    run(*m_orderThere, {id});
-    const bool found = m_orderThere->next();
-    m_orderThere->finish();
-    return found;
-}
-
-OrderImporter::Known OrderImporter::repeatOf(const Entry &e)
-{
-    return {orderThere(e.order) ? Outcome::Repeat : Outcome::RepeatOfDeleted, e.order};
-}
-
-std::optional<OrderImporter::Stored> OrderImporter::storedOrder(qint64 id)
-{
-    run(*m_receiver, {id});
-    if (!m_receiver->next())
-        return std::nullopt;
-    Stored o;
-    QString *fields[] = {&o.name,    &o.phone1, &o.phone2, &o.province, &o.city,
-                         &o.county,  &o.address, &o.goods, &o.marks,    &o.buyer};
-    for (int c = 0; c < 10; ++c)
-        *fields[c] = m_receiver->value(c).toString();
-    o.djType = m_receiver->value(10).toInt();
-    m_receiver->finish();
-    return o;
-}
-
-bool OrderImporter::sameAddress(const Stored &o, const Record &asRead, const Record &f)
-{
-    if (f[8] == o.province && f[9] == o.city && f[10] == o.county && f[11] == o.address)
-        return true;
-    // Split when it was stored, perhaps otherwise than now: the address as read, whole, is
-    // what the order holds, with or without the province the split put before it.
-    const QString read = QString(asRead[8] + asRead[9] + asRead[10] + asRead[11]).remove(u' ');
-    const QString held = QString(o.province + o.city + o.county + o.address).remove(u' ');
-    const QString province = QString(o.province).remove(u' ');
-    return !read.isEmpty() && (read == held || (!province.isEmpty() && read == held.mid(province.size())));
-}
-
-bool OrderImporter::holds(const Stored &o, const Record &asRead, const Record &f, bool lenient) const
-{
-    // Each cell the row has is as the order holds it. An order several rows of an earlier
-    // version went into (their cells unknown) keeps the phones it had; its marks and goods hold
-    // each row's whole.
-    const QStringList marks = o.marks.split(u'/') + o.buyer.split(u'/');
-    const auto phone = [&](int code, const QString &stored) {
-        return f[code].isEmpty() || f[code] == stored || (lenient && !stored.isEmpty());
-    };
-    return sameText(o.name, f[3]) && phone(4, o.phone1) && phone(5, o.phone2) && sameAddress(o, asRead, f) &&
-           (f[12].isEmpty() || holdsWhole(o.goods, f[12], goodsJoin())) && (f[1].isEmpty() || marks.contains(f[1])) &&
-           (f[2].isEmpty() || marks.contains(f[2]));
-}
-
-OrderImporter::Known OrderImporter::recognise(int rowNumber, const Record &asRead, const Record &f)
-{
-    // With the cells it was imported with.
-    if (m_expectedAll) {
-        if (const auto e = m_expected.constFind(rowNumber); e != m_expected.cend())
-            return repeatOf(*e);
-    } else if (const std::optional<Entry> e = sameCells(asRead)) {
-        return repeatOf(*e);
-    }
-    // The rows imported before that it may correct: at its place, and under its numbers with
-    // its buyer; none another row of this run repeats.
-    QVector<Entry> candidates;
-    for (const Entry &e : entriesAt(rowNumber)) {
-        if (!m_taken.contains(e.id))
-            candidates << e;
-    }
-    const qsizetype placed = candidates.size();
-    for (const Entry &e : entriesNumbered(asRead)) {
-        if (!m_taken.contains(e.id) && sameNumbers(asRead, e.cells))
-            candidates << e;
-    }
-    const auto take = [&](const Entry &e) {
-        m_taken.insert(e.id);
-        return repeatOf(e);
-    };
-    // A row that only lacks cells (a column not read this time) is the row as imported.
-    for (const Entry &e : std::as_const(candidates)) {
-        if (e.known && cellsItHas(asRead, e.cells))
-            return take(e);
-    }
-    // Rows of earlier versions, their cells unknown: as their order holds them now.
-    QHash<qint64, Stored> earlier;
-    for (qsizetype k = 0; k < placed; ++k) {
-        const Entry &e = candidates[k];
-        if (e.known || earlier.contains(e.order))
-            continue;
-        const std::optional<Stored> o = storedOrder(e.order);
-        if (!o)
-            continue;
-        earlier.insert(e.order, *o);
-        bool lenient = o->djType > 0;
-        if (lenient) {
-            // Phones of several rows: those of rows known as read are not taken on trust.
-            run(*m_orderRows, {e.order, m_lastEntry});
-            lenient = !m_orderRows->next();
-            m_orderRows->finish();
-        }
-        if (holds(*o, asRead, f, lenient))
-            return take(e);
-    }
-    // With other cells: a correction.
-    for (qsizetype k = 0; k < candidates.size(); ++k) {
-        const Entry &e = candidates[k];
-        if (k >= placed) // under its numbers, with its buyer
-            return {Outcome::Correction, e.order};
-        if (e.known) {
-            if (hasNumbers(asRead) ? sameNumbers(asRead, e.cells) : sameBuyer(asRead, e.cells))
-                return {Outcome::Correction, e.order};
-        } else if (earlier.contains(e.order)) {
-            const Stored &o = earlier[e.order];
-            const QStringList numbers = (o.marks + u'/' + o.buyer).split(u'/', Qt::SkipEmptyParts);
-            if (!o.name.isEmpty() && nameKey(o.name) == nameKey(f[3]) && numbersAgree(f, numbers))
-                return {Outcome::Correction, e.order};
-        }
-    }
-    return {};
-}
-
-OrderImporter::Known OrderImporter::recogniseContinuation(const Record &asRead, const Record &f)
-{
-    // A row of the same cells that went into that order.
-    const QVector<Entry> rows = entries(*m_orderRows, {m_afterOrder, m_lastEntry});
-    for (const Entry &e : rows) {
-        if (!m_taken.contains(e.id) && equalCells(asRead, e.cells)) {
-            m_taken.insert(e.id);
-            return repeatOf(e);
-        }
-    }
-    // An order of an earlier version's rows: its goods hold the row's whole.
-    if (rows.isEmpty() && m_afterOrder != 0) {
-        if (const std::optional<Stored> o = storedOrder(m_afterOrder)) {
-            const QStringList marks = o->marks.split(u'/') + o->buyer.split(u'/');
-            if (holdsWhole(o->goods, f[12], goodsJoin()) && (f[1].isEmpty() || marks.contains(f[1])) &&
-                (f[2].isEmpty() || marks.contains(f[2])))
-                return {Outcome::Repeat, m_afterOrder};
-        }
-    }
-    return {Outcome::Correction, m_afterOrder};
+    if (m_sentNotBooked.contains(id))
+        return false;
+    return Database::scalar(QStringLiteral("SELECT count(*) FROM order_data WHERE id = ? AND coalesce(kd_sign, 0) = 0 "
+                                           "AND coalesce(fh_sign, 0) = 0 AND coalesce(dj_type, 0) >= 0"),
+                            {id})
+               .toInt() > 0;
 }
 
 QString OrderImporter::goodsJoin() const
@@ -505,68 +560,74 @@ bool OrderImporter::hasAddress(const Record &f)
     return !(f[8] + f[9] + f[10] + f[11]).isEmpty();
 }
 
-void OrderImporter::expect(int firstRow, const QVector<Record> &rows)
-{
-    // Rows that come back with their cells first, wherever they stand now; continuation rows
-    // go with the row above them and are judged as they come.
-    m_expected.clear();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const Record asRead = normalised(rows[i]);
-        if (!hasAddress(asRead))
-            continue;
-        if (const std::optional<Entry> e = sameCells(asRead))
-            m_expected.insert(firstRow + int(i), *e);
-    }
-    m_expectedAll = true;
-}
-
 OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
 {
     f = normalised(f);
     const Record asRead = f;
-
     const bool hasAddress = OrderImporter::hasAddress(f);
     if (!hasAddress && f[12].isEmpty())
         return Outcome::Skipped;
+    // The address as it will be stored: rows match the stored orders only so.
+    if (hasAddress)
+        f = splitOf(asRead);
 
-    // A row known from before is counted and left alone, with the continuation rows after it.
-    const auto known = [&](const Known &k) {
-        if (k.kind == Outcome::Repeat)
-            ++m_repeats;
-        else if (k.kind == Outcome::RepeatOfDeleted)
-            ++m_repeatsOfDeleted;
-        else
-            m_correctionRows << rowNumber;
-        m_lastTarget = 0;
-        return k.kind;
-    };
     Outcome kind = Outcome::New;
     Target t;
     try {
-        if (hasAddress) {
-            // The address as it will be stored: rows match the stored orders only so.
-            if (f[8].isEmpty() && f[9].isEmpty() && f[10].isEmpty())
-                Address_Split_Excel(m_options.areas, f[11], f);
-            const Known k = recognise(rowNumber, asRead, f);
-            m_after = k.kind;
-            m_afterOrder = k.order;
-            if (k.kind != Outcome::New)
-                return known(k);
-            if (m_options.mergeSameReceiver) {
-                run(*m_find, {f[3], f[8], f[9], f[10], f[11]});
-                if (readTarget(*m_find, t))
-                    kind = Outcome::Merged;
-            }
+        Verdict v;
+        if (const auto known = m_verdicts.constFind(rowNumber); known != m_verdicts.cend()) {
+            v = *known;
         } else {
-            if (m_after != Outcome::New)
-                return known(recogniseContinuation(asRead, f));
-            // A continuation row belongs to the order the row above it went to, new or merged;
-            // without one it would land in an order of another source.
-            if (m_lastTarget == 0) {
+            // Not judged beforehand: judged now, against what was stored before the run.
+            prepareReads();
+            if (hasAddress) {
+                std::optional<Entry> e = sameCells(asRead);
+                if (!e)
+                    e = sameWhereBoth(asRead);
+                v = e ? repeatOf(*e) : judge(asRead, f);
+                m_above = v;
+                m_hasAbove = true;
+            } else {
+                v = judgeGoodsRow(asRead);
+            }
+        }
+        // A row known from before, or left out at the seller's word, is counted and left alone,
+        // with the goods rows after it.
+        const auto apart = [&](Outcome outcome) {
+            if (hasAddress)
+                m_lastTarget = 0;
+            return outcome;
+        };
+        switch (v.kind) {
+        case Outcome::Repeat:
+            ++m_repeats;
+            return apart(Outcome::Repeat);
+        case Outcome::RepeatOfDeleted:
+            ++m_repeatsOfDeleted;
+            return apart(Outcome::RepeatOfDeleted);
+        case Outcome::Near:
+            if (!m_takeNear) {
+                m_nearLeftOut << rowNumber;
+                return apart(Outcome::Near);
+            }
+            ++m_nearTaken;
+            break;
+        default:
+            break;
+        }
+        if (hasAddress) {
+            if (m_options.mergeSameReceiver && mergeTarget(f, t))
+                kind = Outcome::Merged;
+        } else {
+            // A goods row belongs to the order the row above it went to, new or merged (or, taken
+            // at the seller's word, to the stored order it adds goods to); without one it would
+            // land in an order of another source.
+            const qint64 into = v.goodsOfOrder ? v.order : m_lastTarget;
+            if (into == 0 || (v.goodsOfOrder && !canTakeGoods(into))) {
                 ++m_lost;
                 return Outcome::Lost;
             }
-            run(*m_byId, {m_lastTarget});
+            run(*m_byId, {into});
             if (!readTarget(*m_byId, t)) {
                 ++m_lost;
                 return Outcome::Lost;
@@ -575,10 +636,8 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
         }
     } catch (const VbError &e) {
         stopWhenLost(e);
-        if (hasAddress) {
-            m_lastTarget = 0; // its continuation rows are lost with it
-            m_after = Outcome::New;
-        }
+        if (hasAddress)
+            m_lastTarget = 0; // its goods rows are lost with it
         ++m_lost;
         return Outcome::Lost;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QSqlQuery>
 #include <QString>
@@ -23,42 +24,40 @@ class VbError;
 // matches the orders as they are stored: rows of one receiver become one parcel. A merge only
 // adds: its goods and message are joined on, its order marks joined with "/" (two marks, neither
 // empty), and only fields the stored order has empty are filled; nothing stored is replaced or
-// cleared. An order whose waybill or delivery note is printed, or that a merge of the list has
-// absorbed, is never merged into: the row becomes an order of its own. dj_type counts the rows
-// merged into an order, except on a main of a merge of the list, whose count of own goods lines
-// its split keeps.
+// cleared. An order whose waybill or delivery note is printed, whose document a print run sent
+// and has not booked yet, or that a merge of the list has absorbed, is never merged into: the
+// row becomes an order of its own. dj_type counts the rows merged into an order, except on a
+// main of a merge of the list, whose count of own goods lines its split keeps.
 //
-// Every row stored is kept in import_rows (common/ImportedRows.h): its place (file, sheet,
-// row), its cells as read and its order, whatever the seller does to the order afterwards. A
-// row that comes back is, by one rule:
-// - a repeat, counted and left alone, when it has the cells a row was imported with, in any
-//   file and at any place (the n-th equal row of the sheet is the n-th equal row imported
-//   before); a repeat whose order was deleted is counted apart;
-// - else a correction, counted apart with its row number and neither stored nor merged, when
-//   it has the order numbers of a row imported before (each of field 1 and 2 equal, one of
-//   them not empty) of the same buyer (name or first phone), or stands at that row's place
-//   with the same numbers, or with no numbers and of the same buyer. A row that only lacks
-//   cells of the row imported there (a column not read this time) is a repeat. A row
-//   imported before that another row of the sheet repeats has no correction;
-// - else new: stored or merged.
-// Rows of earlier versions are known by their place only, compared with their order as it
-// holds them now. Continuation rows after a repeat or a correction are repeats when a row of
-// the same cells went into that order, else corrections. Rows of one sheet that share a mark
-// still merge (only rows stored before the run are known). Every look-up goes through an
-// index of import_rows.
+// Before anything is stored, every row of the sheet is judged against what was stored before
+// the import (classify), by one rule of three outcomes; a row's place in its file plays no part:
+// - a repeat: the row has the cells of a row imported before, in any file (the n-th equal row
+//   of the sheet is the n-th equal row imported), also with a cell more or fewer than then
+//   (a column read one time and not the other) and every cell both have equal; or its 序号 is a
+//   mark of a stored order (imported, captured or typed) that holds the row's receiver, phones,
+//   address, goods and other number. An order imported by an earlier version, its rows' cells
+//   unknown, is known the same way by what it holds. Counted, nothing changes; a repeat of a
+//   deleted order is counted apart.
+// - a near match: not a repeat, and its 序号 is a mark of a stored order; or, without 序号, a
+//   stored order has one of its phones, or its receiver's name at its address. The program does
+//   not decide: the seller is asked once for all of them (takeNearMatches) before the store.
+// - new: everything else, stored or merged.
+// Rows of one sheet are never judged against each other. A goods row without an address goes
+// with the row above it: after a repeat it is a repeat when a row of its cells went into that
+// order, and otherwise a near match of that order (taken, its goods go into that order when it
+// can take them); after a near match or a new row it shares that row's outcome.
 //
-// Goods merged into the main of a merge of the list go on a line of their own, whatever the
-// join: a line the main took from a folded order stays that order's line, for its split.
-//
-// A run is one transaction, each row inside a savepoint of its own: a row that fails leaves
-// nothing behind and counts as lost, and a run that is abandoned stores nothing. A full disk,
-// or a transaction the engine ended itself, ends the run at once (store() throws), so that no
-// row stores on its own. Values are bound, never pasted into the SQL.
+// A run is one transaction (begin to commit), each row inside a savepoint of its own: a row that
+// fails leaves nothing behind and counts as lost, and a run that is abandoned stores nothing. A
+// full disk, or a transaction the engine ended itself, ends the run at once (store() throws), so
+// that no row stores on its own. classify() only reads and holds no transaction, so that a print
+// run may book its orders while the seller is asked. Values are bound, never pasted into SQL;
+// every look-up goes through an index.
 class OrderImporter
 {
 public:
     using Record = std::array<QString, 16>;
-    enum class Outcome { Skipped, New, Merged, Continued, Lost, Repeat, RepeatOfDeleted, Correction };
+    enum class Outcome { Skipped, New, Merged, Continued, Lost, Repeat, RepeatOfDeleted, Near };
 
     struct Options
     {
@@ -72,17 +71,34 @@ public:
         // The courier of an order the map gives no template, from its buyer message and its
         // address after the split (the courier plan); none: no courier.
         std::function<QString(const QString &message, const QString &address)> courier;
+        // The orders whose documents a print run sent and has not booked yet (asked at begin()).
+        std::function<QSet<qint64>()> sentNotBooked;
+    };
+
+    // A row that resembles a stored order: the sheet row, the buyer it names and the order.
+    struct NearMatch
+    {
+        int row = 0;
+        QString buyer;
+        qint64 order = 0;
+        bool printed = false; // the order's waybill or delivery note is printed
+        bool goodsRow = false; // a row of goods only: the buyer is the row's above
     };
 
     explicit OrderImporter(Options options);
     ~OrderImporter();
 
+    // Judges the sheet's rows (the first at `firstRow`) before anything is stored; reads only.
+    // Without it each row is judged as it is stored. Throws VbError when the database cannot be
+    // read.
+    void classify(int firstRow, const QVector<Record> &rows);
+    // The rows classify() found to resemble a stored order, in sheet order.
+    const QList<NearMatch> &nearMatches() const { return m_near; }
+    // The seller's answer: store them as new rows (true) or leave them out (the default).
+    void takeNearMatches(bool take) { m_takeNear = take; }
+
     // Opens the run's transaction; throws VbError.
     void begin();
-    // Reads the run's rows (the first at `firstRow`) before any is stored, so that a row that
-    // comes back further down is known as a repeat before a row at its old place is judged.
-    // Optional: without it each row is judged by the rows before it.
-    void expect(int firstRow, const QVector<Record> &rows);
     // Stores one row (its number in the sheet and its fields as read). Throws VbError when the
     // run cannot go on (a full disk): roll it back.
     Outcome store(int rowNumber, Record f);
@@ -95,15 +111,37 @@ public:
     int lost() const { return m_lost; }
     int repeats() const { return m_repeats; }
     int repeatsOfDeleted() const { return m_repeatsOfDeleted; }
-    int corrections() const { return int(m_correctionRows.size()); }
-    // The sheet rows of the corrections, in order.
-    const QList<int> &correctionRows() const { return m_correctionRows; }
+    // The near matches met by store(): left out (their sheet rows, in order) or taken.
+    const QList<int> &nearRowsLeftOut() const { return m_nearLeftOut; }
+    int nearTaken() const { return m_nearTaken; }
 
     // The split of an address with no province, city and county (`Address_Split_Excel`): a
     // malformed area table ends the walk quietly with what it had found.
     static void Address_Split_Excel(const AreaTable *areas, QString &address, Record &f);
 
 private:
+    // What a row is, found before it is stored.
+    struct Verdict
+    {
+        Outcome kind = Outcome::New; // Repeat, RepeatOfDeleted, Near or New
+        qint64 order = 0;            // the stored order it repeats or resembles
+        bool goodsOfOrder = false;   // a goods row that, taken, goes into that order
+        bool printed = false;        // that order is printed
+    };
+    // A row imported before: its order and its cells as read (by field code).
+    struct Entry
+    {
+        qint64 id = 0;
+        qint64 order = 0;
+        Record cells;
+    };
+    // A stored order as far as a row is compared with it.
+    struct Held
+    {
+        qint64 id = 0;
+        QString name, phone1, phone2, province, city, county, address, goods, marks, buyIds;
+        bool printed = false;
+    };
     struct Target
     {
         qint64 id = 0;
@@ -111,47 +149,34 @@ private:
             buy_goods, hb_dj_id;
         int djType = 0;
     };
-    // A row stored before the run: the order it went into, and its cells as read (by field
-    // code) when they are known (not for rows of earlier versions).
-    struct Entry
-    {
-        qint64 id = 0;
-        qint64 order = 0;
-        bool known = false;
-        Record cells;
-    };
-    // An order as it is stored now, as far as a row is compared with it.
-    struct Stored
-    {
-        QString name, phone1, phone2, province, city, county, address, goods, marks, buyer;
-        int djType = 0;
-    };
-    // What a row is, found before anything is stored: a repeat, a correction (of the order),
-    // or unknown (Outcome::New).
-    struct Known
-    {
-        Outcome kind = Outcome::New;
-        qint64 order = 0;
-    };
+
     // Trimmed and cut as the row is stored.
     static Record normalised(Record f);
     static bool hasAddress(const Record &f);
-    Known recognise(int rowNumber, const Record &asRead, const Record &f);
-    Known recogniseContinuation(const Record &asRead, const Record &f);
-    // A repeat of this entry: counted apart when its order is gone.
-    Known repeatOf(const Entry &e);
-    // The row imported before with the same cells, not yet taken by a row of this run.
+    // The row with its address as it will be stored.
+    Record splitOf(const Record &asRead) const;
+    void prepareReads();
+    // The rule, for an order row and for a goods row (after the row above was judged).
+    Verdict judge(const Record &asRead, const Record &f);
+    Verdict judgeGoodsRow(const Record &asRead);
+    Verdict repeatOf(const Entry &e);
     std::optional<Entry> sameCells(const Record &asRead);
-    QVector<Entry> entriesAt(int rowNumber);
-    QVector<Entry> entriesNumbered(const Record &asRead);
+    std::optional<Entry> sameWhereBoth(const Record &asRead);
     QVector<Entry> entries(QSqlQuery &q, const QVariantList &values);
-    std::optional<Stored> storedOrder(qint64 id);
+    QVector<Held> held(QSqlQuery &q, const QVariantList &values);
+    bool holds(const Held &o, const Record &asRead, const Record &f) const;
+    static bool sameAddress(const Held &o, const Record &asRead, const Record &f);
+    bool importedEarlier(qint64 order);
     bool orderThere(qint64 id);
-    bool holds(const Stored &o, const Record &asRead, const Record &f, bool lenient) const;
-    static bool sameAddress(const Stored &o, const Record &asRead, const Record &f);
+    // Notes the verdict of a row of the sheet (and the near match for the question).
+    void note(int rowNumber, const Verdict &v, const QString &buyer, bool goodsRow);
+
     // A failure that ends the run (a full disk, the transaction gone) is thrown on.
     static void stopWhenLost(const VbError &e);
     bool readTarget(QSqlQuery &q, Target &t);
+    // The stored order a new row merges into: the same receiver, and it can take goods.
+    bool mergeTarget(const Record &f, Target &t);
+    bool canTakeGoods(qint64 id);
     void write(int rowNumber, Outcome kind, const Target &t, Record &f, const Record &asRead);
     // The row reference of this sheet up to its column letters: "path|F|sheet|S|".
     QString sheetRef() const;
@@ -159,28 +184,31 @@ private:
     QString goodsJoin() const;
 
     Options m_options;
-    std::unique_ptr<QSqlQuery> m_find, m_byId, m_insert, m_merge, m_continue, m_receiver, m_entriesAt, m_byCells,
-        m_orderRows, m_orderThere, m_record;
-    // By field 1 or 2 (first index) with the buyer's name or phone (second).
-    std::unique_ptr<QSqlQuery> m_numbered[2][2];
+    std::unique_ptr<QSqlQuery> m_byCells, m_byName, m_byPhone, m_orderRows, m_earlier, m_marked, m_phoned, m_named,
+        m_heldById, m_orderThere;
+    std::unique_ptr<QSqlQuery> m_find, m_byId, m_insert, m_merge, m_continue, m_record;
+    bool m_readsReady = false;
     bool m_open = false;
-    // The sheet's place (from the row reference); rows are known by it only when there is one.
+    // The sheet's place (from the row reference), kept with each row.
     QString m_file, m_sheet;
-    bool m_hasPlace = false;
-    qint64 m_lastEntry = 0;  // the newest row stored before the run
+    // The newest row and order stored before the rows are judged: nothing of the run's own is.
+    qint64 m_lastEntry = 0;
+    qint64 m_lastOrder = 0;
+    QSet<qint64> m_sentNotBooked;
+    // The rows imported before that rows of the sheet repeat.
+    QSet<qint64> m_taken;
+    // The verdicts by sheet row; the last order row's, for the goods rows below it.
+    QHash<int, Verdict> m_verdicts;
+    Verdict m_above;
+    bool m_hasAbove = false;
+    QList<NearMatch> m_near;
+    bool m_takeNear = false;
     qint64 m_lastTarget = 0; // the order the last order row went to, new or merged
     qint64 m_insertedId = 0;
-    // The rows imported before that rows of this run repeat; those found by expect(), by row.
-    QSet<qint64> m_taken;
-    QHash<int, Entry> m_expected;
-    bool m_expectedAll = false;
-    // The last order row was a repeat or a correction (of m_afterOrder): its continuation rows go
-    // with it.
-    Outcome m_after = Outcome::New;
-    qint64 m_afterOrder = 0;
     int m_repeats = 0;
     int m_repeatsOfDeleted = 0;
-    QList<int> m_correctionRows;
+    QList<int> m_nearLeftOut;
+    int m_nearTaken = 0;
     int m_stored = 0;
     int m_merged = 0;
     int m_lost = 0;

@@ -10,6 +10,8 @@ constexpr int Critical = 16;
 constexpr int Question = 32;
 constexpr int Exclamation = 48;
 constexpr int Information = 64;
+// The second button (否, 取消) is the one Enter presses.
+constexpr int DefaultButton2 = 256;
 } // namespace MsgBoxStyle
 
 namespace MsgBoxAnswer {

@@ -278,7 +278,7 @@ void TstDatabase::failedTakeOverOfImportedRowsIsLogged()
 {
     QVERIFY(Database::open());
     Database::execute(QStringLiteral("DROP TABLE import_rows"));
-    Database::execute(QStringLiteral("CREATE TABLE import_rows_place(x)"));
+    Database::execute(QStringLiteral("CREATE TABLE import_rows_cells(x)"));
     Database::close();
     QFile::remove(ProgramFolder::file(QStringLiteral("ERR.TXT")));
 
@@ -977,7 +977,8 @@ void TstDatabase::sameQueryAfterAChange_data()
                                        << QStringList({"o5", "o6", "o4", "o2", "o1"}) << true;
     QTest::newRow("a text sort key") << "UPDATE order_data SET NumSign = 'x' WHERE order_sign = 'o1'"
                                      << QStringList({"o1", "o5", "o4", "o2"}) << true;
-    QTest::newRow("every row deleted") << "DELETE FROM order_data" << QStringList() << true;
+    // The triggers that keep the look-up of order marks make the engine report each row deleted.
+    QTest::newRow("every row deleted") << "DELETE FROM order_data" << QStringList() << false;
     QTest::newRow("another table") << "INSERT INTO my_data (my_idh) VALUES ('x')"
                                    << QStringList({"o5", "o4", "o2", "o1"}) << true;
     QTest::newRow("by another connection") << "other:UPDATE order_data SET kd_sign = 1 WHERE order_sign = 'o5'"

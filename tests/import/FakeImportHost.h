@@ -60,4 +60,6 @@ public:
         resultMs = hideAfterMs;
     }
     void listAllOrders() override { ++listed; }
+    QSet<qint64> sentNotBooked() override { return sent; }
+    QSet<qint64> sent; // orders a print run sent and has not booked
 };

@@ -286,8 +286,6 @@ private slots:
     void fiftyRowsTwice();
     void mergeIntoTypedOrder_data();
     void mergeIntoTypedOrder();
-    void repeatCases_data();
-    void repeatCases();
     void secondImportIntoAnotherSellersOrder();
     void splitOfImportedOrders();
     void importIntoAMergeOfTheList();
@@ -785,8 +783,9 @@ void TestExcelImport::mergeIntoTypedOrder_data()
     QTest::newRow("delivery note printed: an order of its own") << "fh_sign";
 }
 
-// An order typed in by hand and a sheet row of the same receiver: the merge adds the row's goods
-// and replaces or clears nothing; a printed order is never merged into.
+// An order typed in by hand and a sheet row of the same receiver, taken at the seller's word: the
+// merge adds the row's goods and replaces or clears nothing; a printed order is never merged
+// into.
 void TestExcelImport::mergeIntoTypedOrder()
 {
     QFETCH(QString, state);
@@ -809,19 +808,27 @@ void TestExcelImport::mergeIntoTypedOrder()
     mapColumns(w, {{1, "C-单号"}, {4, "A-收货人"}, {5, "B-手机"}, {8, "D-收货地址"},
                    {9, "E-商品"}, {10, "F-省"}, {11, "G-市"}, {12, "H-区"}});
     pick(w, 13, QStringLiteral("圆通"));
+    // The row, without a number, resembles the typed order: the seller takes it.
+    m_shell->reply = [](const QString &prompt) {
+        return prompt.contains(QStringLiteral("与已存的订单相似")) ? MsgBoxAnswer::Yes : MsgBoxAnswer::OK;
+    };
     w.Command_tq_execl_Click();
     m_import->Timer_excel_tq_Timer();
-    QVERIFY2(m_shell->messages.isEmpty(), qPrintable(m_shell->messages.join(u'\n')));
+    QCOMPARE(m_shell->messages.size(), 1);
+    QVERIFY2(m_shell->messages[0].contains(QStringLiteral("像订单[SG20241214002]，") +
+                                           (state.isEmpty() ? QStringLiteral("未打印") : QStringLiteral("已打印"))),
+             qPrintable(m_shell->messages[0]));
     const qint64 lin = idOf(QStringLiteral("林小雨"));
+    const QString taken = QStringLiteral("，相似订单1个（已作为新订单导入）");
     if (!state.isEmpty()) {
-        QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单1个，实提订单1个，合并订单0个。  "));
+        QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单1个，实提订单1个，合并订单0个%1。  ").arg(taken));
         QCOMPARE(orderCount(), 2);
         QCOMPARE(tableDump().first(), before.first());
         QCOMPARE(column(lin + 1, "buy_phone1"), QStringLiteral("13700000000"));
         QCOMPARE(column(lin + 1, "buy_goods"), QStringLiteral("北欧风棉麻靠垫 1"));
         return;
     }
-    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单1个，实提订单0个，合并订单1个。  "));
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单1个，实提订单0个，合并订单1个%1。  ").arg(taken));
     QCOMPARE(orderCount(), 1);
     QCOMPARE(column(lin, "buy_phone1"), QStringLiteral("13912345678"));
     QCOMPARE(column(lin, "wuliu_code"), QStringLiteral("YT1234567890123"));
@@ -829,246 +836,6 @@ void TestExcelImport::mergeIntoTypedOrder()
     QCOMPARE(column(lin, "delivery"), QStringLiteral("青禾快运"));
     QCOMPARE(column(lin, "buy_end"), QStringLiteral("杭州"));
     QCOMPARE(column(lin, "buy_goods"), QStringLiteral("玩具熊 1；北欧风棉麻靠垫 1"));
-}
-
-void TestExcelImport::repeatCases_data()
-{
-    // The first import (base.xlsx, its numbers mapped to numberRow, 0: not mapped), what the
-    // seller does in the list then, and the second import (base.xlsx again, as it stands now, or
-    // day2.xlsx): its result line and whether the orders stored before are as they were.
-    QTest::addColumn<int>("numberRow"); // 1: 序号, 3: 买家公司或订单编号, BothNumbers: both
-    QTest::addColumn<QStringList>("first");
-    QTest::addColumn<QString>("between");
-    QTest::addColumn<QString>("file"); // of the second import
-    QTest::addColumn<QStringList>("rows");
-    QTest::addColumn<QString>("counts"); // of the result line
-    QTest::addColumn<bool>("unchanged"); // the order table as it was (else: orders added, none changed)
-    const QStringList base{"华丰公司|李四|13900000002|广东省广州市天河区体育西路1号|托盘 1 35",
-                           "SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|耳机 1 99"};
-    const QString li = base[0];
-    const QString zhang = base[1];
-    const QString zhangPhone = "SG2|张三|13900000009|浙江省杭州市西湖区文三路1号|耳机 1 99";
-    const QString same = "base.xlsx";
-    const QString other = "day2.xlsx";
-    const auto corrected = [](int repeats, const QString &rows) {
-        return QStringLiteral("实提订单0个，合并订单0个%1，与已存订单不同%2个（未导入：第%3行）")
-            .arg(repeats > 0 ? QStringLiteral("，重复订单%1个").arg(repeats) : QString())
-            .arg(rows.count(u'、') + 1)
-            .arg(rows);
-    };
-    for (int numberRow : {1, 3}) {
-        const QByteArray field = numberRow == 1 ? "序号" : "买家公司或订单编号";
-        QTest::addRow("the same sheet under another name, %s", field.data())
-            << numberRow << base << "" << other << base << "实提订单0个，合并订单0个，重复订单2个" << true;
-        // The number (a company) and the buyer are the row's; its address is corrected.
-        QTest::addRow("the same company and goods to another address, %s", field.data())
-            << numberRow << base << "" << other
-            << QStringList{"华丰公司|李四|13900000002|广东省广州市天河区体育西路9号|托盘 1 35"} << corrected(0, "2")
-            << true;
-    }
-    QTest::newRow("goods a part of a stored order's goods")
-        << 1 << base << "" << other << QStringList{"SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|耳机"}
-        << corrected(0, "2") << true;
-    QTest::newRow("a row without goods, its other cells as stored")
-        << 1 << base << "" << other << QStringList{"SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|"}
-        << "实提订单0个，合并订单0个，重复订单1个" << true;
-    QTest::newRow("a row without goods, another phone")
-        << 1 << base << "" << other << QStringList{"SG2|张三|13900000009|浙江省杭州市西湖区文三路1号|"}
-        << corrected(0, "2") << true;
-
-    // A buyer's next order: the number is new, the other number (an account, a daily serial)
-    // and every other cell as before.
-    QTest::newRow("a new order number, the buyer's account again")
-        << BothNumbers << QStringList{"1001|周六|13900000006|浙江省杭州市西湖区文三路1号|T恤|buyer_nick"} << "print"
-        << other << QStringList{"2002|周六|13900000006|浙江省杭州市西湖区文三路1号|T恤|buyer_nick"}
-        << "实提订单1个，合并订单0个" << false;
-    QTest::newRow("a daily serial again, a new order number")
-        << BothNumbers << QStringList{"1|周六|13900000006|浙江省杭州市西湖区文三路1号|T恤|T1001"} << "print" << other
-        << QStringList{"1|周六|13900000006|浙江省杭州市西湖区文三路1号|T恤|T2002"} << "实提订单1个，合并订单0个"
-        << false;
-    QTest::newRow("both numbers again, the goods corrected")
-        << BothNumbers << QStringList{"1|周六|13900000006|浙江省杭州市西湖区文三路1号|T恤|T1001"} << "" << other
-        << QStringList{"1|周六|13900000006|浙江省杭州市西湖区文三路1号|T恤 2|T1001"} << corrected(0, "2") << true;
-    QTest::newRow("a corrected buyer name, the same number")
-        << 1 << QStringList{"1001|王 五|13900000005|浙江省杭州市西湖区文三路5号|灯 1 20"} << "" << same
-        << QStringList{"1001|王五|13900000005|浙江省杭州市西湖区文三路5号|灯 1 20"} << corrected(0, "2") << true;
-    QTest::newRow("a corrected buyer name and phone at the row, the same number")
-        << 1 << QStringList{li, "1001|王 五|13900000005|浙江省杭州市西湖区文三路5号|灯 1 20"} << "" << same
-        << QStringList{li, "1001|王五|13900000015|浙江省杭州市西湖区文三路5号|灯 1 20"} << corrected(1, "3") << true;
-
-    // Rows without order numbers, known by their cells wherever they stand.
-    const QStringList four{"|冯一|13900000011|浙江省杭州市西湖区文三路11号|货1 1 10",
-                           "|冯二|13900000012|浙江省杭州市西湖区文三路12号|货2 1 20",
-                           "|冯三|13900000013|浙江省杭州市西湖区文三路13号|货3 1 30",
-                           "|冯四|13900000014|浙江省杭州市西湖区文三路14号|货4 1 40"};
-    const QString fengWu = "|冯五|13900000015|浙江省杭州市西湖区文三路15号|货5 1 50";
-    const QString fengYiAgain = "|冯一|13900000011|浙江省杭州市西湖区文三路11号|货6 1 60";
-    QTest::newRow("no numbers: a row added at the top")
-        << 0 << four << "" << same << (QStringList{fengWu} + four) << "实提订单1个，合并订单0个，重复订单4个" << false;
-    QTest::newRow("no numbers: the buyer of the first row again at the top, printed orders")
-        << 0 << four << "print" << same << (QStringList{fengYiAgain} + four)
-        << "实提订单1个，合并订单0个，重复订单4个" << false;
-    QTest::newRow("no numbers: the buyer of the first row again at the top")
-        << 0 << four << "" << same << (QStringList{fengYiAgain} + four) << "实提订单0个，合并订单1个，重复订单4个"
-        << false;
-    QTest::newRow("no numbers: a row deleted")
-        << 0 << four << "" << same << QStringList{four[0], four[2], four[3]} << "实提订单0个，合并订单0个，重复订单3个"
-        << true;
-    QTest::newRow("no numbers: the rows in another order")
-        << 0 << four << "print" << same << QStringList{four[3], four[1], four[0], four[2]}
-        << "实提订单0个，合并订单0个，重复订单4个" << true;
-    QTest::newRow("no numbers: the same rows in another file")
-        << 0 << four << "print" << other << four << "实提订单0个，合并订单0个，重复订单4个" << true;
-    QTest::newRow("no numbers: a row corrected at its place")
-        << 0 << four << "" << same
-        << QStringList{four[0], "|冯二|13900000022|浙江省杭州市西湖区文三路12号|货2 1 20", four[2], four[3]}
-        << corrected(3, "3") << true;
-    QTest::newRow("no numbers: two equal rows, a third one added, in another file")
-        << 0 << QStringList{four[0], four[0]} << "" << other << QStringList{four[0], four[0], four[0]}
-        << "实提订单0个，合并订单1个，重复订单2个" << false;
-
-    // What the seller did to the orders since.
-    QTest::newRow("an edited order, the same sheet again")
-        << 1 << base << "edit" << same << base << "实提订单0个，合并订单0个，重复订单2个" << true;
-    QTest::newRow("an edited order, the sheet grown by a new row")
-        << 1 << base << "edit" << same
-        << (base + QStringList{"SG3|王五|13900000003|广东省广州市天河区体育西路1号|杯子 1 15",
-                               "SG4|张三|13900000001|浙江省杭州市西湖区文三路1号|碗 1 20"})
-        << "实提订单2个，合并订单0个，重复订单2个" << false;
-    QTest::newRow("an edited order, a copy of the sheet")
-        << 3 << base << "edit" << other << base << "实提订单0个，合并订单0个，重复订单2个" << true;
-    const QStringList feng{"|冯一|13900000011|浙江省杭州市西湖区文三路8号|货N1 1 10",
-                           "|冯二|13900000012|浙江省杭州市西湖区文三路8号|货N2 1 20"};
-    QTest::newRow("a merge of the list, no number columns")
-        << 0 << feng << "merge" << same << feng << "实提订单0个，合并订单0个，重复订单2个" << true;
-    QTest::newRow("a merge of the list and its split, no number columns")
-        << 0 << feng << "merge split" << same << feng << "实提订单0个，合并订单0个，重复订单2个" << true;
-    QTest::newRow("a merge of the list, the sheet grown by a row of the main's receiver")
-        << 0 << feng << "merge" << same
-        << (feng + QStringList{"|冯一|13900000011|浙江省杭州市西湖区文三路8号|货N3 1 30"})
-        << "实提订单0个，合并订单1个，重复订单2个" << false;
-    QTest::newRow("a deleted order")
-        << 1 << base << "delete" << same << base << "实提订单0个，合并订单0个，重复订单1个，已删除订单1个（未导入）"
-        << true;
-    QTest::newRow("a deleted order, no number columns, in another file")
-        << 0 << base << "delete" << other << QStringList{zhang, li}
-        << "实提订单0个，合并订单0个，重复订单1个，已删除订单1个（未导入）" << true;
-    QTest::newRow("a corrected phone")
-        << 0 << base << "" << same << QStringList{li, zhangPhone} << corrected(1, "3") << true;
-    QTest::newRow("a corrected phone on a row merged into an order")
-        << 1 << (base + QStringList{"SG5|张三|13900000001|浙江省杭州市西湖区文三路1号|耳塞 1 9"}) << "" << same
-        << (base + QStringList{"SG5|张三|13900000005|浙江省杭州市西湖区文三路1号|耳塞 1 9"}) << corrected(2, "4")
-        << true;
-    QTest::newRow("a corrected phone in a copy of the sheet")
-        << 1 << base << "" << other << QStringList{li, zhangPhone} << corrected(1, "3") << true;
-    QTest::newRow("a corrected goods line and a row below it")
-        << 1 << (base + QStringList{"||||袜子 2 5"}) << "" << same
-        << QStringList{li, "SG2|张三|13900000001|浙江省杭州市西湖区文三路1号|耳机 2 99", "||||袜子 2 5"}
-        << corrected(2, "3") << true;
-    QTest::newRow("a goods row added under a stored order")
-        << 1 << base << "" << same << (base + QStringList{"||||袜子 2 5"}) << corrected(2, "4") << true;
-
-    // Orders an earlier version stored: their sheet-row reference only.
-    QTest::newRow("an earlier version's reference")
-        << 0 << base << "earlier version" << same << base << "实提订单0个，合并订单0个，重复订单2个" << true;
-    QTest::newRow("an earlier version's reference, then a merge of the list")
-        << 0 << feng << "earlier version, merge" << same << feng << "实提订单0个，合并订单0个，重复订单2个" << true;
-    QTest::newRow("an earlier version's reference, split otherwise then")
-        << 0 << QStringList{li, "|王五|13900000003|中山市场东街1号|灯 1 20"} << "earlier version, earlier split" << same
-        << QStringList{li, "|王五|13900000003|中山市场东街1号|灯 1 20"} << "实提订单0个，合并订单0个，重复订单2个"
-        << true;
-    QTest::newRow("an earlier version's order, a corrected phone")
-        << 0 << base << "earlier version" << same << QStringList{li, zhangPhone} << corrected(1, "3") << true;
-    QTest::newRow("an earlier version's table, the same sheet under another name")
-        << 1 << base << "table of the last version" << other << base << "实提订单0个，合并订单0个，重复订单2个" << true;
-}
-
-// A row is a repeat when it comes back as it was imported, whatever the seller did to its order
-// since, under any file name; with other cells under the same buyer it is counted apart, neither
-// stored nor merged.
-void TestExcelImport::repeatCases()
-{
-    QFETCH(int, numberRow);
-    QFETCH(QStringList, first);
-    QFETCH(QString, between);
-    QFETCH(QString, file);
-    QFETCH(QStringList, rows);
-    QFETCH(QString, counts);
-    QFETCH(bool, unchanged);
-    importShort(QStringLiteral("base.xlsx"), first, numberRow);
-    QVERIFY2(m_host->result.contains(QStringLiteral("，实提订单")), qPrintable(m_host->result));
-    const qint64 zhang = idOf(QStringLiteral("张三"));
-    const qint64 li = idOf(QStringLiteral("李四"));
-    const qint64 fengYi = idOf(QStringLiteral("冯一"));
-    const qint64 fengEr = idOf(QStringLiteral("冯二"));
-    const auto earlierVersion = [] {
-        // The file of an earlier version: no table of imported rows, the start makes it.
-        Database::execute(QStringLiteral("DROP TABLE import_rows"));
-        Database::close();
-        QVERIFY(Database::open());
-        QVERIFY(Database::scalar(QStringLiteral("SELECT count(*) FROM import_rows WHERE cells_known = 0")).toInt() > 0);
-    };
-    if (between == u"edit") {
-        // The street, the phone, the goods and a remark corrected in the list's edit row.
-        EditFields::Values v = EditFields::load(zhang);
-        v[1] = QStringLiteral("周末送");
-        v[4] = QStringLiteral("13911112222");
-        v[13] = QStringLiteral("文三路1号3幢");
-        v[EditFields::Goods] = QStringLiteral("耳机 2 99");
-        EditFields::store(zhang, v);
-    } else if (between == u"merge" || between == u"merge split") {
-        QVERIFY(OrderMerge::merge(fengYi, {fengEr}, ListCondition()).done);
-        QCOMPARE(column(fengEr, "hb_dj_id"), QString::number(fengYi));
-        if (between == u"merge split")
-            QVERIFY(OrderMerge::split(fengYi).done);
-    } else if (between == u"delete") {
-        Recordset list;
-        list.Open(QStringLiteral("select * from order_data where dj_type >= 0 order by NumSign desc"));
-        QCOMPARE(OrderDeletion::deleteChosen(list, {zhang}), QList<qint64>{zhang});
-    } else if (between.startsWith(QStringLiteral("earlier version"))) {
-        if (between.endsWith(QStringLiteral("earlier split"))) {
-            // How the split of the day took 中山市场东街1号 apart.
-            const qint64 wang = idOf(QStringLiteral("王五"));
-            QCOMPARE(column(wang, "buy_address"), QStringLiteral("中山市场东街1号"));
-            Database::execute(QStringLiteral("UPDATE order_data SET buy_address_sheng = '广东省', buy_address_shi = "
-                                             "'中山市', buy_address = '场东街1号' WHERE id = ?"),
-                              {wang});
-        }
-        earlierVersion();
-        if (between.endsWith(QStringLiteral("merge")))
-            QVERIFY(OrderMerge::merge(fengYi, {fengEr}, ListCondition()).done);
-    } else if (between == u"print") {
-        QVERIFY(Database::execute(QStringLiteral("UPDATE order_data SET kd_sign = 1, kd_print = 1")) > 0);
-    } else if (between == u"table of the last version") {
-        // Its rows were found by their numbers and places, not by their cells.
-        Database::execute(QStringLiteral("DROP INDEX import_rows_cells"));
-        Database::execute(QStringLiteral("ALTER TABLE import_rows DROP COLUMN cells_key"));
-        Database::close();
-        QVERIFY(Database::open());
-        QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM import_rows WHERE cells_key IS NULL")).toInt(), 0);
-    } else {
-        QVERIFY(between.isEmpty());
-    }
-    const QStringList before = tableDump();
-
-    importShort(file, rows, numberRow);
-    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单%1个，").arg(rows.size()) + counts + QStringLiteral("。  "));
-    const QStringList after = tableDump();
-    if (unchanged) {
-        QCOMPARE(after, before);
-    } else if (counts.contains(QStringLiteral("合并订单0个"))) {
-        QCOMPARE(after.mid(0, before.size()), before);
-        QVERIFY(after.size() > before.size());
-    }
-    // Nothing stored before lost a goods line, and a line is never doubled.
-    if (zhang > 0 && between != u"delete") {
-        const QString goods = column(zhang, "buy_goods");
-        QVERIFY2(goods.startsWith(between == u"edit" ? QStringLiteral("耳机 2 99") : QStringLiteral("耳机 1 99")),
-                 qPrintable(goods));
-        QCOMPARE(goods.count(QStringLiteral("耳机")), 1 + int(counts.contains(QStringLiteral("合并订单1个"))));
-    }
-    if (li > 0)
-        QCOMPARE(column(li, "buy_goods").count(QStringLiteral("托盘")), 1);
 }
 
 // A row merged into an order another seller typed in by hand, imported again from a copy of

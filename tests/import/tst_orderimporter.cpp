@@ -248,88 +248,94 @@ void TestOrderImporter::cutsAndQuotes()
 
 void TestOrderImporter::repeats_data()
 {
-    // Stored before the run, each in 浙江省 杭州市 西湖区: "seller|mark|buyer field|name|phone|street|
-    // goods|dj_type|row reference". Rows, from row 2, in the same region: "mark|buyer field|name|
-    // phone|street|goods"; a row without a street continues the order before it. A row that is no
-    // repeat but names a stored receiver merges into that order.
+    // Orders stored before, each in 浙江省 杭州市 西湖区: "seller|mark|buyer field|name|phone|street|
+    // goods|dj_type|row reference" (a reference: imported by an earlier version). Rows imported by
+    // a first run, then the rows judged, from row 2: "序号|buyer field|name|phone|street|goods"; a
+    // row without a street is a goods row ("printed" after the first rows: their orders are then
+    // printed). Near matches are taken or left out; new rows of a stored
+    // receiver merge into its order.
     QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("first");
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("take");
     QTest::addColumn<QList<Outcome>>("outcomes");
-    const QString other = QStringLiteral("/data/订单.xlsx|F|Sheet2|S|Q/R|L|/2");
+    using L = QList<Outcome>;
+    const auto R = Outcome::Repeat;
+    const auto N = Outcome::Near;
     const QString zhang = QStringLiteral("淘宝:小店|A1||张三|138|文三路1号|T恤|0|/old/昨天.xlsx|F|Sheet1|S|Q/R|L|/7");
-    const QString zhangHere = QStringLiteral("淘宝:小店|A1||张三|138|文三路1号|T恤|0|") + Prefix + QStringLiteral("/2");
-    // Their rows are known at their place only: elsewhere a row is new (and merges into its
-    // receiver's order).
-    QTest::newRow("an earlier version's order, its row in another file")
-        << QStringList{zhang} << QStringList{"A1||张三|138|文三路1号|T恤"} << QList<Outcome>{Outcome::Merged};
-    QTest::newRow("an order typed by hand, its number in a sheet")
-        << QStringList{"淘宝:小店||20240001|张三|138|文三路1号|T恤|0|"} << QStringList{"|20240001|张三|138|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::Merged};
-    QTest::newRow("an earlier version's order several rows went into keeps its phone")
-        << QStringList{"淘宝:小店|A1/A2||张三|138|文三路1号|T恤；袜子|1|" + Prefix + "/3/2"}
-        << QStringList{"A2||张三|139|文三路1号|袜子"} << QList<Outcome>{Outcome::Repeat};
-    QTest::newRow("a mark that only holds a stored one")
-        << QStringList{"淘宝:小店|A12||张三|138|文三路1号|T恤|0|"} << QStringList{"A1||张三|138|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::Merged};
-    QTest::newRow("the number of another receiver (a serial number)")
-        << QStringList{"淘宝:小店|1||李四|138|文三路1号|帽子|0|"} << QStringList{"1||张三|138|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::New};
-    QTest::newRow("the buyer's account again, other goods (a new order)")
-        << QStringList{"淘宝:小店||xiaoyu88|张三|138|文三路1号|T恤|0|"} << QStringList{"|xiaoyu88|张三|138|文三路1号|帽子"}
-        << QList<Outcome>{Outcome::Merged};
-    QTest::newRow("the same company and goods to another address")
-        << QStringList{"淘宝:小店||华丰公司|张三|138|文三路1号|T恤|0|"} << QStringList{"|华丰公司|张三|138|文二路8号|T恤"}
-        << QList<Outcome>{Outcome::New};
-    QTest::newRow("goods a part of the stored goods")
-        << QStringList{"淘宝:小店|A1||张三|138|文三路1号|耳机 1 99|0|"} << QStringList{"A1||张三|138|文三路1号|耳机"}
-        << QList<Outcome>{Outcome::Merged};
-    QTest::newRow("goods a part of a merged line")
-        << QStringList{"淘宝:小店|A1/A2||张三|138|文三路1号|T恤；袜子 2|1|"} << QStringList{"A2||张三|138|文三路1号|袜子"}
-        << QList<Outcome>{Outcome::Merged};
-    QTest::newRow("a row without goods, its other cells as stored")
-        << QStringList{zhangHere} << QStringList{"A1||张三|138|文三路1号|"} << QList<Outcome>{Outcome::Repeat};
-    QTest::newRow("a row without goods, another address")
-        << QStringList{zhang} << QStringList{"A1||张三|138|文三路9号|"} << QList<Outcome>{Outcome::New};
-    QTest::newRow("a row without a phone, its other cells as stored")
-        << QStringList{zhangHere} << QStringList{"A1||张三||文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
-    QTest::newRow("the same sheet row without a number, any seller and columns")
-        << QStringList{"淘宝:别家|||张三|138|文三路1号|T恤；袜子|1|/data/订单.xlsx|F|Sheet1|S|H/AC|L|/5/2"}
-        << QStringList{"||张三|138|文三路1号|T恤"} << QList<Outcome>{Outcome::Repeat};
-    QTest::newRow("the same row of another sheet")
-        << QStringList{"淘宝:小店|||张三|138|文三路1号|T恤|0|" + other} << QStringList{"||张三|138|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::Merged};
-    QTest::newRow("the same sheet row now another receiver (a file reused)")
-        << QStringList{"淘宝:小店|||李四|138|文三路1号|帽子|0|" + Prefix + "/2"} << QStringList{"||张三|138|文三路1号|T恤"}
-        << QList<Outcome>{Outcome::New};
-    QTest::newRow("the same sheet row now to another address")
-        << QStringList{"淘宝:小店|||张三|138|文三路1号|T恤|0|" + Prefix + "/2"} << QStringList{"||张三|138|文二路8号|T恤"}
-        << QList<Outcome>{Outcome::Correction};
-    QTest::newRow("the same sheet row now with another order number")
-        << QStringList{"淘宝:小店|A1||张三|138|文三路1号|T恤|0|" + Prefix + "/2"} << QStringList{"A2||张三|138|文三路1号|帽子"}
-        << QList<Outcome>{Outcome::Merged};
-    QTest::newRow("continuation rows go with their repeat")
-        << QStringList{"淘宝:小店|A1/A9||张三|138|文三路1号|T恤；袜子；帽子|0|" + Prefix + "/2"}
-        << QStringList{"A1||张三|138|文三路1号|T恤", "|||||袜子", "A9|||||帽子", "A5||李四|138|文二路2号|书", "|||||笔"}
-        << QList<Outcome>{Outcome::Repeat, Outcome::Repeat, Outcome::Repeat, Outcome::New, Outcome::Continued};
-    QTest::newRow("a goods row added under a repeat")
-        << QStringList{zhangHere} << QStringList{"A1||张三|138|文三路1号|T恤", "|||||围巾"}
-        << QList<Outcome>{Outcome::Repeat, Outcome::Correction};
-    QTest::newRow("rows after a correction")
-        << QStringList{"淘宝:小店|A1||张三|138|文三路1号|T恤；袜子|0|" + Prefix + "/2/4"}
-        << QStringList{"A1||张三|138|文三路1号|T恤", "|||||袜子", "A1||张三|139|文三路1号|T恤", "|||||袜子", "|||||鞋"}
-        << QList<Outcome>{Outcome::Repeat, Outcome::Repeat, Outcome::Correction, Outcome::Repeat, Outcome::Correction};
-    QTest::newRow("a row without a number or reference is stored again")
-        << QStringList{"淘宝:小店|||王五|138|文一路3号|书|0|"} << QStringList{"||王五|138|文一路3号|书"}
-        << QList<Outcome>{Outcome::Merged};
+    const QString typed = QStringLiteral("淘宝:小店|3001||丁瑞|139|文一路3号|红色伞|0|");
+    const QStringList zhangRows{"A1||张三|138|文三路1号|T恤"};
+
+    // Known by the cells it was imported with, or with a cell more or fewer.
+    QTest::newRow("the same row, another place") << QStringList{} << QStringList{"B1||李四|137|文二路2号|书", zhangRows[0]}
+                                                 << zhangRows << false << L{R};
+    QTest::newRow("the same row with its 序号 read this time")
+        << QStringList{} << QStringList{"||张三|138|文三路1号|T恤"} << zhangRows << false << L{R};
+    QTest::newRow("a cell more, a cell fewer") << QStringList{} << QStringList{"A1||张三||文三路1号|T恤"}
+                                               << QStringList{"A1|X9|张三|138|文三路1号|"} << false << L{R};
+    QTest::newRow("two equal rows imported, three now")
+        << QStringList{} << QStringList{"||冯一|131|文三路11号|货1", "||冯一|131|文三路11号|货1"}
+        << QStringList{"||冯一|131|文三路11号|货1", "||冯一|131|文三路11号|货1", "||冯一|131|文三路11号|货1"} << false
+        << L{R, R, N};
+    // Known by its 序号 when the order holds the row: typed, captured or imported by an earlier version.
+    QTest::newRow("a typed order, its mark as 序号") << QStringList{typed} << QStringList{}
+                                                     << QStringList{"3001||丁瑞|139|文一路3号|红色伞"} << false << L{R};
+    QTest::newRow("a typed order, its mark as 序号, the name typed with a blank")
+        << QStringList{typed} << QStringList{} << QStringList{"3001||丁 瑞|139|文一路3号|红色伞"} << false << L{R};
+    QTest::newRow("a mark a merge joined") << QStringList{"淘宝:小店|A1/A2||张三|138|文三路1号|T恤；袜子 2|1|"}
+                                           << QStringList{} << QStringList{"A2||张三|138|文三路1号|袜子 2"} << false
+                                           << L{R};
+    QTest::newRow("an earlier version's order, no number")
+        << QStringList{zhang} << QStringList{} << QStringList{"||张三|138|文三路1号|T恤"} << false << L{R};
+    QTest::newRow("an earlier version's order, goods rows under it")
+        << QStringList{"淘宝:小店|A1/A9||张三|138|文三路1号|T恤；袜子；帽子|0|" + Prefix + "/2"} << QStringList{}
+        << QStringList{"A1||张三|138|文三路1号|T恤", "|||||袜子", "A9|||||帽子", "A5||李四|137|文二路2号|书", "|||||笔"}
+        << false << L{R, R, R, Outcome::New, Outcome::Continued};
+    // Resembles a stored order: the seller decides.
+    QTest::newRow("the 序号 of a stored order, another buyer (a serial again)")
+        << QStringList{"淘宝:小店|1||李四|137|文三路1号|帽子|0|"} << QStringList{} << QStringList{"1||张三|138|文三路1号|T恤"}
+        << false << L{N};
+    QTest::newRow("the same, taken") << QStringList{"淘宝:小店|1||李四|137|文三路1号|帽子|0|"} << QStringList{}
+                                     << QStringList{"1||张三|138|文三路1号|T恤"} << true << L{Outcome::New};
+    QTest::newRow("a typed order, its 序号, the goods corrected")
+        << QStringList{typed} << QStringList{} << QStringList{"3001||丁瑞|139|文一路3号|蓝色伞"} << false << L{N};
+    QTest::newRow("an imported row, its phone corrected") << QStringList{} << zhangRows
+                                                          << QStringList{"A1||张三|139|文三路1号|T恤"} << false << L{N};
+    QTest::newRow("the same, taken: merged into the order of its receiver")
+        << QStringList{} << zhangRows << QStringList{"A1||张三|139|文三路1号|T恤"} << true << L{Outcome::Merged};
+    QTest::newRow("goods a part of the stored goods") << QStringList{"淘宝:小店|A1||张三|138|文三路1号|耳机 1 99|0|"}
+                                                      << QStringList{} << QStringList{"A1||张三|138|文三路1号|耳机"}
+                                                      << false << L{N};
+    QTest::newRow("no 序号, a stored order's phone") << QStringList{"淘宝:小店||xiaoyu88|张三|138|文三路1号|T恤|0|"}
+                                                     << QStringList{} << QStringList{"|xiaoyu88|张三|138|文三路1号|帽子"}
+                                                     << false << L{N};
+    QTest::newRow("no 序号, the name at the same address, another phone")
+        << QStringList{"淘宝:小店|||张 三|138|文三路1号|T恤|0|"} << QStringList{}
+        << QStringList{"||张三|136|文三路1号|帽子"} << false << L{N};
+    QTest::newRow("a goods row added under a repeat") << QStringList{} << zhangRows
+                                                      << QStringList{zhangRows[0], "|||||围巾"} << false << L{R, N};
+    QTest::newRow("the same, taken: into that order")
+        << QStringList{} << zhangRows << QStringList{zhangRows[0], "|||||围巾"} << true << L{R, Outcome::Continued};
+    QTest::newRow("the same, taken, the order printed: it takes nothing")
+        << QStringList{} << QStringList{zhangRows[0], "printed"} << QStringList{zhangRows[0], "|||||围巾"} << true
+        << L{R, Outcome::Lost};
+    // New.
+    QTest::newRow("a new 序号 is new, whatever else the row shares")
+        << QStringList{typed} << QStringList{} << QStringList{"3002||丁瑞|139|文一路3号|红色伞"} << false
+        << L{Outcome::Merged};
+    QTest::newRow("a mark that only holds a stored one") << QStringList{"淘宝:小店|A12||张三|138|文三路1号|T恤|0|"}
+                                                         << QStringList{} << zhangRows << false << L{Outcome::Merged};
     QTest::newRow("rows of one sheet sharing a mark still merge")
-        << QStringList{} << QStringList{"B1||张三|138|文三路1号|T恤", "B1||张三|138|文三路1号|袜子"}
-        << QList<Outcome>{Outcome::New, Outcome::Merged};
+        << QStringList{} << QStringList{} << QStringList{"B1||张三|138|文三路1号|T恤", "B1||张三|138|文三路1号|袜子"}
+        << false << L{Outcome::New, Outcome::Merged};
 }
 
 void TestOrderImporter::repeats()
 {
     QFETCH(QStringList, stored);
+    QFETCH(QStringList, first);
     QFETCH(QStringList, rows);
+    QFETCH(bool, take);
     QFETCH(QList<Outcome>, outcomes);
     for (const QString &s : stored) {
         const QStringList v = s.split(u'|');
@@ -346,30 +352,53 @@ void TestOrderImporter::repeats()
                                                              {QStringLiteral("dj_type"), v[7].toInt()},
                                                              {QStringLiteral("hb_dj_id"), v.mid(8).join(u'|')}});
     }
-    const qint64 before = stored.isEmpty() ? 0 : lastId();
-    const QStringList storedRows = rowsUpTo(before);
     // Stored by an earlier version: no table of imported rows; the run makes it.
     Database::execute(QStringLiteral("DROP TABLE import_rows"));
+    const auto records = [](const QStringList &lines) {
+        QVector<Record> out;
+        for (const QString &line : lines) {
+            const QStringList r = line.split(u'|');
+            Record f = r[4].isEmpty() ? rec({{12, r[5]}}) : inParts(r[0], r[2], r[4], r[5]);
+            f[1] = r[0];
+            f[2] = r[1];
+            if (!r[4].isEmpty())
+                f[4] = r[3];
+            out << f;
+        }
+        return out;
+    };
+    const bool printed = first.removeAll(QStringLiteral("printed")) > 0;
+    if (!first.isEmpty()) {
+        OrderImporter im(options());
+        const QVector<Record> f = records(first);
+        im.classify(2, f);
+        im.begin();
+        for (qsizetype i = 0; i < f.size(); ++i)
+            QVERIFY(im.store(int(i) + 2, f[i]) != Outcome::Lost);
+        im.commit();
+        if (printed)
+            Database::execute(QStringLiteral("UPDATE order_data SET kd_sign = 1"));
+    }
+    const qint64 before = count() == 0 ? 0 : lastId();
+    const QStringList storedRows = rowsUpTo(before);
 
     OrderImporter im(options());
+    const QVector<Record> f = records(rows);
+    im.classify(2, f);
+    if (!take)
+        QCOMPARE(im.nearMatches().size(), outcomes.count(Outcome::Near));
+    im.takeNearMatches(take);
     im.begin();
     QList<Outcome> got;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QStringList r = rows[i].split(u'|');
-        Record f = r[4].isEmpty() ? rec({{12, r[5]}}) : inParts(r[0], r[2], r[4], r[5]);
-        f[1] = r[0];
-        f[2] = r[1];
-        if (!r[4].isEmpty())
-            f[4] = r[3];
-        got << im.store(int(i) + 2, f);
-    }
+    for (qsizetype i = 0; i < f.size(); ++i)
+        got << im.store(int(i) + 2, f[i]);
     im.commit();
     QCOMPARE(got, outcomes);
     QCOMPARE(im.repeats(), int(outcomes.count(Outcome::Repeat)));
-    QCOMPARE(im.corrections(), int(outcomes.count(Outcome::Correction)));
-    QCOMPARE(im.lost(), 0);
+    QCOMPARE(im.nearRowsLeftOut().size(), outcomes.count(Outcome::Near));
+    QCOMPARE(im.nearTaken() + im.nearRowsLeftOut().size(), im.nearMatches().size());
     // Orders stored before the run are as they were, unless a new row merged into one.
-    if (!outcomes.contains(Outcome::Merged))
+    if (!outcomes.contains(Outcome::Merged) && !outcomes.contains(Outcome::Continued))
         QCOMPARE(rowsUpTo(before), storedRows);
 }
 
@@ -444,7 +473,9 @@ void TestOrderImporter::mergeOnlyAdds()
                     {11, QStringLiteral("文三路90号")}});
     for (auto it = row.cbegin(); it != row.cend(); ++it)
         f[it.key().toInt()] = it.value().toString();
+    // The receiver's row without a number resembles the typed order: taken at the seller's word.
     OrderImporter im(options());
+    im.takeNearMatches(true);
     im.begin();
     QCOMPARE(im.store(2, f), outcome);
     im.commit();
@@ -502,6 +533,7 @@ void TestOrderImporter::courierFromPlan()
         return address.startsWith(QStringLiteral("广东")) ? QStringLiteral("青禾快运") : QStringLiteral("木棉速递");
     };
     OrderImporter im(o);
+    im.takeNearMatches(true); // 老客's row resembles the stored order
     im.begin();
     // No template: the plan chooses from the message and the address as split.
     QCOMPARE(im.store(2, rec({{3, QStringLiteral("张三")},

@@ -11,6 +11,7 @@
 #include "import/widgets/Form_Excel.h"
 #include "import/ImportHost.h"
 #include "import/widgets/ImportProgress.h"
+#include "import/ImportReport.h"
 #include "import/InputHold.h"
 #include "import/OrderImporter.h"
 #include "import/WorkbookLock.h"
@@ -64,15 +65,6 @@ QString orderRows(int rows, const QString &titleRow)
     if (!Vb::IsNumeric(titleRow))
         return QStringLiteral("0");
     return Vb::CStr(double(rows) - Vb::Val(titleRow));
-}
-
-// Sheet rows as a seller reads them: "第3、5行", the first ten and "等" after them.
-QString rowsText(const QList<int> &rows)
-{
-    QStringList numbers;
-    for (qsizetype k = 0; k < rows.size() && k < 10; ++k)
-        numbers << QString::number(rows[k]);
-    return QStringLiteral("第%1行%2").arg(numbers.join(u'、'), rows.size() > 10 ? QStringLiteral("等") : QString());
 }
 
 } // namespace
@@ -461,13 +453,23 @@ void ExcelImport::Excel_Import()
             return m_host.KDFA(m, address);
         };
     }
+    options.sentNotBooked = [this] { return m_host.sentNotBooked(); };
     OrderImporter importer(options);
     const int sheetRows = Vb::IsNumeric(titleRowText) ? static_cast<int>(rows - Vb::Val(titleRowText)) : 0;
     bool storedAll = false;
     bool diskFull = false;
     try {
+        // Every row is judged before anything is stored; the rows that only resemble a stored
+        // order are the seller's to decide, asked once, while no transaction is held (a print
+        // run may book its orders meanwhile).
+        importer.classify(std::max(firstRow, 1), records);
+        if (!importer.nearMatches().isEmpty()) {
+            const int answer = m_shell.msgBox(ImportReport::nearQuestion(importer.nearMatches()),
+                                              MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
+                                              Form_Excel::title());
+            importer.takeNearMatches(answer == MsgBoxAnswer::Yes);
+        }
         importer.begin();
-        importer.expect(std::max(firstRow, 1), records);
         // Inside the run's transaction the windows only paint: the work of a timer or a signal
         // (a print run booking its printed order, say) waits until the orders are stored, as
         // it would otherwise land in this transaction or fail to open its own.
@@ -477,7 +479,7 @@ void ExcelImport::Excel_Import()
             importer.store(std::max(firstRow, 1) + static_cast<int>(i), records[i]);
             if (panel && (i % 64 == 0 || i + 1 == records.size())) {
                 panel->setBar(importer.stored() + importer.merged() + importer.repeats() + importer.repeatsOfDeleted() +
-                                  importer.corrections(),
+                                  int(importer.nearRowsLeftOut().size()),
                               sheetRows);
                 panel->Label_st_zs->setText(QString::number(importer.stored()));
                 panel->Label_hb_zs->setText(QString::number(importer.merged()));
@@ -546,27 +548,7 @@ void ExcelImport::Excel_Import()
 
     quietTrap([&] { m_host.setNoticeLine(OrderTotals::line()); });
     quietTrap([&] { m_host.listAllOrders(); });
-    // Rows whose orders were stored before are counted apart, as a capture counts them; so are
-    // the rows whose orders were deleted since, the rows that came back with other cells (named
-    // by their rows, for the seller to correct the order by hand) and the rows that went into
-    // no order (goods without an order to go with).
-    QString apart;
-    if (importer.repeats() > 0)
-        apart += QStringLiteral("，重复订单%1个").arg(importer.repeats());
-    if (importer.repeatsOfDeleted() > 0)
-        apart += QStringLiteral("，已删除订单%1个（未导入）").arg(importer.repeatsOfDeleted());
-    if (importer.corrections() > 0)
-        apart += QStringLiteral("，与已存订单不同%1个（未导入：%2）")
-                     .arg(importer.corrections())
-                     .arg(rowsText(importer.correctionRows()));
-    if (importer.lost() > 0)
-        apart += QStringLiteral("，丢失订单%1个").arg(importer.lost());
-    m_host.showResult(QStringLiteral("提示:Excedl中共有订单%1个，实提订单%2个，合并订单%3个%4。  ")
-                          .arg(orderCount)
-                          .arg(importer.stored())
-                          .arg(importer.merged())
-                          .arg(apart),
-                      5000);
+    m_host.showResult(ImportReport::resultLine(orderCount, importer), 5000);
     // The orders are in; only the workbook's new columns are not.
     if (unmarked)
         m_shell.msgBox(QStringLiteral("订单已提取（实提订单%1个，合并订单%2个），但LibreOffice意外结束，"

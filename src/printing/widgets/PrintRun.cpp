@@ -278,6 +278,14 @@ QList<int> PrintRun::sentJobs()
     return d ? d->jobs : QList<int>();
 }
 
+QSet<qint64> PrintRun::ordersSentNotBooked()
+{
+    QSet<qint64> orders;
+    for (const SentDocument &d : m_ledger.all())
+        orders.insert(d.orderId);
+    return orders;
+}
+
 void PrintRun::settleSentAtStart()
 {
     const QList<SentDocument> sent = m_ledger.all();

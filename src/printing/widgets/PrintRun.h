@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -104,6 +105,8 @@ public:
     PrintSurface &printer() { return *m_printer; }
     // The CUPS jobs of the document sent last (as the ledger knows them).
     QList<int> sentJobs();
+    // The orders whose documents were sent and are not booked yet (the ledger's).
+    QSet<qint64> ordersSentNotBooked();
     // The document sent last, as its booking will see it.
     PrintedDocument lastDocument() const;
     // A run has started and not ended (its check done, documents to go or to be booked).

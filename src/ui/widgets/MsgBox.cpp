@@ -83,12 +83,17 @@ int MsgBox(QWidget *parent, const QString &prompt, int style, const QString &tit
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
         box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+        box.setEscapeButton(QMessageBox::No);
+        if (style & MsgBoxStyle::DefaultButton2)
+            box.setDefaultButton(QMessageBox::No);
         return exec() == QMessageBox::Yes ? MsgBoxAnswer::Yes : MsgBoxAnswer::No;
     }
     if ((style & 0x0F) == MsgBoxStyle::OKCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+        if (style & MsgBoxStyle::DefaultButton2)
+            box.setDefaultButton(QMessageBox::Cancel);
         return exec() == QMessageBox::Ok ? MsgBoxAnswer::OK : MsgBoxAnswer::Cancel;
     }
     box.setStandardButtons(QMessageBox::Ok);
