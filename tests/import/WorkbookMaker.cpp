@@ -166,4 +166,35 @@ bool make(const QString &path, const QVector<Sheet> &sheets, const QString &pass
     }
 }
 
+bool convertToCsv(const QString &path, const QString &csv, QString *why)
+{
+    if (!CalcOffice::instance().ensureRunning(why))
+        return false;
+    uno::Reference<lang::XComponent> doc;
+    try {
+        const auto url = [](const QString &file) {
+            return ou(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded));
+        };
+        doc = UnoOffice::desktop()->loadComponentFromURL(url(path), rtl::OUString("_blank"), 0,
+                                                         UnoOffice::properties({{"Hidden", uno::Any(true)}}));
+        uno::Sequence<beans::PropertyValue> args = UnoOffice::properties({
+            {"FilterName", uno::Any(rtl::OUString("Text - txt - csv (StarCalc)"))},
+            {"FilterOptions", uno::Any(rtl::OUString("44,34,76,1"))},
+            {"Overwrite", uno::Any(true)},
+        });
+        uno::Reference<frame::XStorable>(doc, uno::UNO_QUERY_THROW)->storeToURL(url(csv), args);
+        uno::Reference<util::XCloseable>(doc, uno::UNO_QUERY_THROW)->close(true);
+        return true;
+    } catch (const uno::Exception &e) {
+        if (why)
+            *why = UnoOffice::describe(e);
+        try {
+            if (doc.is())
+                uno::Reference<util::XCloseable>(doc, uno::UNO_QUERY_THROW)->close(true);
+        } catch (const uno::Exception &) {
+        }
+        return false;
+    }
+}
+
 } // namespace WorkbookMaker

@@ -22,4 +22,8 @@ struct Sheet
 // False (with the reason in `why`) when the office cannot make it.
 bool make(const QString &path, const QVector<Sheet> &sheets, const QString &password = {}, QString *why = nullptr);
 
+// The office's own conversion of a workbook's first sheet into comma-separated text, in the
+// office the import runs (started when it is not).
+bool convertToCsv(const QString &path, const QString &csv, QString *why = nullptr);
+
 } // namespace WorkbookMaker

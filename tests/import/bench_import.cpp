@@ -1,12 +1,19 @@
 // Speed of the spreadsheet import against the office's own conversion: a 10,000-row workbook
 // (16 mapped columns, Chinese text, one row in ten a continuation row, one in five another
-// order of an earlier receiver) imported into a database of 100,000 orders, next to
-// "soffice --headless --convert-to csv" of the same workbook. Prints figures; not a test.
+// order of an earlier receiver) imported into a database of 100,000 orders, next to the office
+// converting the same workbook to CSV: in the office the import keeps running (the import's
+// own case), and as "soffice --headless --convert-to csv" in a process of its own. Then the
+// import's parts one by one: the workbook opened and its rows read, the records made, the rows
+// judged, stored and committed, the workbook saved and closed. Prints figures; not a test.
 //
 //   bench_import [rows] [runs]
 #include "FakeImportHost.h"
 #include "WorkbookMaker.h"
 #include "common/ProgramFolder.h"
+#include "import/CalcWorkbook.h"
+#include "import/ColumnMap.h"
+#include "import/OrderImporter.h"
+#include "common/VbTimer.h"
 #include "common/Recordset.h"
 #include "import/CalcOffice.h"
 #include "import/widgets/ExcelImport.h"
@@ -20,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -183,7 +191,7 @@ int main(int argc, char *argv[])
         return ms;
     };
 
-    QList<double> converts, resaves, imports;
+    QList<double> converts, resaves, imports, running;
     for (int i = 0; i < runs; ++i) {
         QDir(dir.filePath(QStringLiteral("csv"))).removeRecursively();
         t.restart();
@@ -194,10 +202,100 @@ int main(int argc, char *argv[])
         t.restart();
         convert(QStringLiteral("xlsx"));
         resaves << t.elapsed();
+        // The office the import runs, already running: the same workbook to CSV.
+        t.restart();
+        if (!WorkbookMaker::convertToCsv(pristine, dir.filePath(QStringLiteral("running.csv")), &why)) {
+            out << "conversion in the running office: " << why << Qt::endl;
+            return 1;
+        }
+        running << t.elapsed();
         imports << importOnce(dir.filePath(QStringLiteral("orders.xlsx")));
         out << "run " << i + 1 << ": convert-to csv " << converts.last() << " ms, convert-to xlsx " << resaves.last()
-            << " ms, import " << imports.last() << " ms" << Qt::endl;
+            << " ms, csv in the running office " << running.last() << " ms, import " << imports.last() << " ms"
+            << Qt::endl;
     }
+
+    // The import's parts, each timed on its own (the map as the import window made it).
+    QString mapText;
+    {
+        QFile::remove(database);
+        QFile::copy(dir.filePath(QStringLiteral("pristine.db")), database);
+        Database::open();
+        ExcelImport import(shell, host, &window);
+        const QString book = dir.filePath(QStringLiteral("orders.xlsx"));
+        QFile::remove(book);
+        QFile::copy(pristine, book);
+        import.openWorkbook(book);
+        Form_Excel &w = *import.form();
+        w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
+        const std::array<QString, ColumnMap::Rows> map{
+            QStringLiteral("N-终到地"),   QStringLiteral("A-序号"),
+            QStringLiteral("J-买家留言"), QStringLiteral("B-订单编号"),
+            QStringLiteral("C-收货人"),   QStringLiteral("D-手机"),
+            QStringLiteral("E-电话"),     QStringLiteral("F-邮编"),
+            QStringLiteral("G-收货地址"), QStringLiteral("H-宝贝名称 + I-数量"),
+            QStringLiteral("K-省"),       QStringLiteral("L-市"),
+            QStringLiteral("M-区"),       QStringLiteral("圆通"),
+            QStringLiteral("O-快递单号"), QStringLiteral("P-快递公司")};
+        for (int i = 0; i < ColumnMap::Rows; ++i) {
+            w.Combo_Excel[i]->setEditText(map[i]);
+            w.Combo_Excel_label[i]->setText(map[i]);
+        }
+        w.Command_tq_execl_Click();
+        mapText = w.Text_jg->text();
+        import.Timer_excel_tq->setInterval(0);
+        Database::close();
+    }
+    QList<double> opened, read, recorded, judged, stored, saved;
+    for (int i = 0; i < runs; ++i) {
+        const QString book = dir.filePath(QStringLiteral("parts.xlsx"));
+        QFile::remove(book);
+        QFile::copy(pristine, book);
+        QFile::remove(database);
+        QFile::copy(dir.filePath(QStringLiteral("pristine.db")), database);
+        Database::open();
+        t.restart();
+        CalcWorkbook::Opened result;
+        std::unique_ptr<CalcWorkbook> wb = CalcWorkbook::open(book, &result, &why);
+        if (!wb) {
+            out << "open: " << why << Qt::endl;
+            return 1;
+        }
+        const CalcWorkbook::Used used = wb->used(QStringLiteral("订单"));
+        opened << t.elapsed();
+        t.restart();
+        QVector<QStringList> cells;
+        for (int top = 2; top <= used.rows; top += 2000)
+            cells += wb->readRows(QStringLiteral("订单"), top, std::min(used.rows, top + 1999), 16);
+        read << t.elapsed();
+        t.restart();
+        const ColumnMap::RunMap runMap = ColumnMap::readForRun(mapText);
+        QVector<OrderImporter::Record> records;
+        for (const QStringList &row : std::as_const(cells))
+            records << ColumnMap::recordOf(runMap, row, QString());
+        recorded << t.elapsed();
+        OrderImporter::Options options;
+        options.sender = runMap.sender;
+        options.rowRefPrefix = book + QStringLiteral("|F|订单|S|Q/R|L|");
+        options.areas = host.areaTable();
+        OrderImporter importer(options);
+        t.restart();
+        importer.classify(2, records);
+        judged << t.elapsed();
+        t.restart();
+        importer.begin();
+        for (qsizetype r = 0; r < records.size(); ++r)
+            importer.store(2 + int(r), records[r]);
+        importer.commit();
+        stored << t.elapsed();
+        Database::close();
+        t.restart();
+        wb->setCellText(QStringLiteral("订单"), 17, 1, QStringLiteral("快递公司"));
+        wb->store();
+        wb->close(false);
+        saved << t.elapsed();
+    }
+
     // The first import of a program run starts the office as well.
     CalcOffice::instance().shutdown();
     t.restart();
@@ -206,14 +304,20 @@ int main(int argc, char *argv[])
     const double cold = start + importOnce(dir.filePath(QStringLiteral("orders.xlsx")));
 
     const double c = median(converts);
+    const double r = median(running);
     const double m = median(imports);
     out << Qt::endl
         << "soffice --convert-to csv (own process, warm profile): median " << c << " ms" << Qt::endl
         << "soffice --convert-to xlsx (for reference):           median " << median(resaves) << " ms" << Qt::endl
-        << "import, office running:                              median " << m
-        << " ms  = " << QString::number(m / c, 'f', 2) << " x conversion" << Qt::endl
+        << "csv in the office the import runs (already running): median " << r << " ms" << Qt::endl
+        << "import, office running:                              median " << m << " ms  = "
+        << QString::number(m / c, 'f', 2) << " x convert-to, " << QString::number(m / r, 'f', 2)
+        << " x the running office's conversion" << Qt::endl
         << "import, office started first:                        " << cold << " ms (start " << start
-        << " ms) = " << QString::number(cold / c, 'f', 2) << " x conversion" << Qt::endl;
+        << " ms) = " << QString::number(cold / c, 'f', 2) << " x conversion" << Qt::endl
+        << "parts (medians): open " << median(opened) << " ms, read rows " << median(read) << " ms, records "
+        << median(recorded) << " ms, judge " << median(judged) << " ms, store and commit " << median(stored)
+        << " ms, save and close " << median(saved) << " ms" << Qt::endl;
     CalcOffice::instance().shutdown();
     return 0;
 }

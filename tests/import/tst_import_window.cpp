@@ -5,6 +5,12 @@
 // X server's own pointer and keys under a window manager.
 #include "WorkbookMaker.h"
 #include "app/MainMenu.h"
+#include "app/PrintWindow.h"
+#include "printing/OffsetsFile.h"
+#include "printing/SentJobs.h"
+#include "printing/widgets/PrintRun.h"
+#include "common/ProgramFolder.h"
+#include "common/TextFile.h"
 #include "import/widgets/ExcelImport.h"
 #include "orders/EditFields.h"
 #include "orders/ListCondition.h"
@@ -35,6 +41,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QLineEdit>
@@ -171,8 +178,9 @@ private:
     // waits for the run's end; a question about rows that resemble stored orders is answered
     // `answer` ("yes", "no", "Return", "Escape"; "" : none may come). Rows empty: the file as it
     // is. The result line, or "" when the run did not end.
+    // `whileAsked` runs while the question is open, before it is answered.
     QString importSheet(const QString &name, const QStringList &rows, int numbers, const QString &answer,
-                        QStringList *asked = nullptr);
+                        const std::function<void()> &whileAsked = {});
     // The list row that shows the order (-1: none), and the list's merge of the orders, ticked
     // in this order, by the menu's button.
     int rowOf(qint64 id) const;
@@ -189,6 +197,8 @@ private:
 
 void TestImportWindow::initTestCase()
 {
+    // The print test's CUPS settings of its own (before any call of the print service).
+    TestQueues::isolateUserSettings();
     QVERIFY(m_dir.isValid() && m_profile.isValid());
     CalcOffice::setProfileFolder(m_profile.path());
     QString why;
@@ -403,8 +413,10 @@ void TestImportWindow::totalsCountHandEnteredOrders()
 }
 
 QString TestImportWindow::importSheet(const QString &name, const QStringList &rows, int numbers, const QString &answer,
-                                      QStringList *asked)
+                                      const std::function<void()> &whileAsked)
 {
+    // The boxes of the window are real while the sheet is imported, recorded again afterwards.
+    const auto record = qScopeGuard([this] { m_fx->recordMessages(); });
     const QString book = m_dir.filePath(name);
     if (!rows.isEmpty()) {
         QFile::remove(book);
@@ -419,6 +431,8 @@ QString TestImportWindow::importSheet(const QString &name, const QStringList &ro
         if (text.startsWith(QStringLiteral("Excel导入打印功")))
             return QMessageBox::No; // the sibling product is declined
         if (text.contains(question)) {
+            if (whileAsked)
+                whileAsked();
             if (answer == u"yes")
                 return QMessageBox::Yes;
             if (answer == u"no")
@@ -482,8 +496,6 @@ QString TestImportWindow::importSheet(const QString &name, const QStringList &ro
     if (!QTest::qWaitFor([&] { return !done.isEmpty() || (other() && !import->isBusy()); }, TestWait::Ceiling * 3))
         return {};
     const QStringList questions = boxes.said.filter(question);
-    if (asked)
-        *asked = boxes.said;
     if (!boxes.problems.isEmpty() || questions.size() != (answer.isEmpty() ? 0 : 1)) {
         qWarning("boxes: %s %s", qPrintable(boxes.said.join(u'|')), qPrintable(boxes.problems.join(u'|')));
         return {};
@@ -830,9 +842,77 @@ void TestImportWindow::rowsThatComeBack()
         QCOMPARE(column(li, "buy_goods").count(QStringLiteral("托盘")), 1);
 }
 
+// A waybill run prints the order of 买家1 on a queue that holds its job. A sheet row of 买家1
+// under a new number, imported meanwhile, is new and does not go into that order, whose
+// document is on its way to the printer. A second row of 买家1 without a number resembles it:
+// while the seller is asked, the job prints and the run books the order; taken, the row goes
+// into the order of the first row, not into the printed one. Each order is printed and booked
+// once, and no goods line is lost or doubled.
 void TestImportWindow::printRunBooksWhileTheSellerIsAsked()
 {
-    QSKIP("written next");
+    VQPO_NEED_TOOLS("xdotool");
+    if (!TestQueues::available())
+        QSKIP("the private CUPS scheduler of test.sh is not running");
+    // A queue of this test's own, stopped: its job waits.
+    const QString queue = QStringLiteral("VqpoKeep-") + TestQueues::programTag();
+    QVERIFY(TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"),
+                                                       QStringLiteral("-v"), QStringLiteral("file:/dev/null")}));
+    const auto removal = qScopeGuard([queue] { TestQueues::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}); });
+    QVERIFY(TestQueues::stop(queue));
+    m_f.reset();
+    QVERIFY(TextFile::writeOneLine(ProgramFolder::file(QStringLiteral("data/set/Print_kd_default.dat")), queue));
+    QVERIFY(OffsetsFile::write(queue, QStringLiteral("0"), QStringLiteral("0")));
+    PrintWindowCase::installSample(QStringLiteral("101"), QStringLiteral("木棉速递"));
+    m_fx->seed([] {
+        MainWindowFixture::addCouriers({QStringLiteral("木棉速递")});
+        Database::execute(QStringLiteral(
+            "INSERT INTO order_data (my_id, order_sign, NumSign, buy_name, buy_phone1, buy_address_sheng, "
+            "buy_address_shi, buy_address_xian, buy_address, buy_goods, delivery) VALUES ('淘宝:小店', '淘宝:1', 1, "
+            "'买家1', '13800000001', '浙江省', '杭州市', '西湖区', '文三路1号', '杯子', '木棉速递')"));
+    });
+    m_f = m_fx->start();
+    m_f->SoftSet_flags[5] = QStringLiteral("1");
+    QVERIFY(QTest::qWaitForWindowExposed(m_f.get(), TestWait::Ceiling));
+    const qint64 printed = idOf(QStringLiteral("买家1"));
+    PrintRun *run = m_f->printRun();
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    QVERIFY(RealInput::click(m_f->mainMenu()->Picture_menu[2]->mapToGlobal(m_f->mainMenu()->Picture_menu[2]->rect().center())));
+    QTRY_COMPARE_WITH_TIMEOUT(run->sentJobs().size(), 1, TestWait::Ceiling);
+    const int job = run->sentJobs().at(0);
+    QCOMPARE(SentJobs::read().value(0).orderId, printed);
+
+    // A new number: a new order, kept apart from the order on its way to the printer.
+    QStringList before = tableDump();
+    QCOMPARE(importSheet(QStringLiteral("sent.xlsx"), {"N2|买家1|13800000001|浙江省杭州市西湖区文三路1号|碗"}, AsSign,
+                         QString()),
+             QStringLiteral("提示:Excedl中共有订单1个，实提订单1个，合并订单0个。  "));
+    QStringList after = tableDump();
+    QCOMPARE(after.mid(0, before.size()), before);
+    QCOMPARE(after.size(), before.size() + 1);
+    const qint64 second = Database::scalar(QStringLiteral("SELECT id FROM order_data WHERE order_sign = 'N2'")).toLongLong();
+    QVERIFY(second > printed);
+    QVERIFY(run->isRunning());
+
+    // No number, the phone of both: asked; the job prints and is booked while the box is open.
+    before = tableDump();
+    bool bookedWhileAsked = false;
+    const QString result = importSheet(
+        QStringLiteral("asked.xlsx"), {"|买家1|13800000001|浙江省杭州市西湖区文三路1号|盘"}, NoNumbers, QStringLiteral("yes"),
+        [&] {
+            QVERIFY(TestQueues::start(queue));
+            QCOMPARE(TestQueues::waitForEnd(job), Cups::JobState::Completed);
+            bookedWhileAsked = QTest::qWaitFor([&] { return !ended.isEmpty(); }, TestWait::Ceiling);
+        });
+    QVERIFY(bookedWhileAsked);
+    QCOMPARE(result, QStringLiteral("提示:Excedl中共有订单1个，实提订单0个，合并订单1个，相似订单1个（已作为新订单导入）。  "));
+    QCOMPARE(column(printed, "kd_sign"), QStringLiteral("1"));
+    QCOMPARE(column(printed, "kd_print"), QStringLiteral("1"));
+    QCOMPARE(column(printed, "buy_goods"), QStringLiteral("杯子"));
+    const QString goods = column(second, "buy_goods");
+    QVERIFY2(goods == u"碗\r\n盘" || goods == u"碗；盘", qPrintable(goods));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 2);
+    QVERIFY(SentJobs::read().isEmpty());
+    QCOMPARE(TestQueues::jobsSince(job - 1).size(), 1);
 }
 
 QTEST_MAIN(TestImportWindow)

@@ -75,6 +75,11 @@ public:
         m_home = std::make_unique<TestFolder>(TestFolder::WithoutDatabase);
         if (areas == Areas::Installed && !AreaTable::installDefault())
             qWarning("the area table was not installed");
+        recordMessages();
+    }
+    // The messages shown are recorded and answered (again, after a test showed real boxes).
+    void recordMessages()
+    {
         setMsgBoxHandler([this](const QString &prompt, int style, const QString &title) {
             const ShownMessage m{prompt, style, title};
             messages << m;
