@@ -209,7 +209,9 @@ void OrderImporter::prepareReads()
     m_marked = prepared(order + QStringLiteral("id IN (SELECT id FROM order_data WHERE order_sign = ? UNION "
                                                "SELECT order_id FROM order_marks WHERE mark = ?) AND id <= ? "
                                                "ORDER BY id"));
-    m_phoned = prepared(order + QStringLiteral("(buy_phone1 = ? OR buy_phone2 = ?) AND id <= ? ORDER BY id"));
+    // The buyer's latest order of that phone is the one shown.
+    m_phoned = prepared(order + QStringLiteral("(buy_phone1 = ? OR buy_phone2 = ?) AND id <= ? ORDER BY id DESC "
+                                               "LIMIT 1"));
     m_named = prepared(order + QStringLiteral("%1 = ? COLLATE NOCASE AND id <= ? ORDER BY id")
                                    .arg(ImportedRows::nameKeySql(QStringLiteral("buy_name"))));
     m_heldById = prepared(order + QStringLiteral("id = ?"));
@@ -217,6 +219,9 @@ void OrderImporter::prepareReads()
     // Only what was stored before the rows are judged counts.
     m_lastEntry = Database::scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM import_rows")).toLongLong();
     m_lastOrder = Database::scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM order_data")).toLongLong();
+    // The rows of earlier versions were taken over when the table was made: its first rows.
+    const QVariant first = Database::scalar(QStringLiteral("SELECT cells_known FROM import_rows ORDER BY id LIMIT 1"));
+    m_hasEarlier = first.isValid() && !first.isNull() && first.toInt() == 0;
     m_readsReady = true;
 }
 
@@ -338,10 +343,10 @@ OrderImporter::Verdict OrderImporter::judge(const Record &asRead, const Record &
     }
     // So is an order an earlier version imported (its rows' cells unknown) that holds it.
     QVector<Held> named;
-    if (!f[3].isEmpty())
+    if (!f[3].isEmpty() && (m_hasEarlier || asRead[1].isEmpty()))
         named = held(*m_named, {ImportedRows::nameKey(f[3]), m_lastOrder});
     for (const Held &o : std::as_const(named)) {
-        if (importedEarlier(o.id) && holds(o, asRead, f))
+        if (m_hasEarlier && importedEarlier(o.id) && holds(o, asRead, f))
             return {Outcome::Repeat, o.id};
     }
     // What only resembles a stored order is the seller's to decide.
@@ -380,7 +385,7 @@ OrderImporter::Verdict OrderImporter::judgeGoodsRow(const Record &asRead)
     if (above.kind == Outcome::RepeatOfDeleted)
         return above;
     // An order of an earlier version's rows, their cells unknown: its goods hold the row's.
-    if (importedEarlier(above.order)) {
+    if (m_hasEarlier && importedEarlier(above.order)) {
         for (const Held &o : held(*m_heldById, {above.order})) {
             if (holdsWhole(o.goods, asRead[12], goodsJoin()))
                 return {Outcome::Repeat, above.order};

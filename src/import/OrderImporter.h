@@ -188,6 +188,7 @@ private:
         m_heldById, m_orderThere;
     std::unique_ptr<QSqlQuery> m_find, m_byId, m_insert, m_merge, m_continue, m_record;
     bool m_readsReady = false;
+    bool m_hasEarlier = false; // rows of earlier versions are known
     bool m_open = false;
     // The sheet's place (from the row reference), kept with each row.
     QString m_file, m_sheet;

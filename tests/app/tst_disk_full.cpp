@@ -722,8 +722,10 @@ void TestDiskFull::importOnAFullDiskTakesTheAnswers()
 void TestDiskFull::importOnADiskThatFills_data()
 {
     QTest::addColumn<bool>("startedFull"); // the program started on the full folder
-    QTest::newRow("the disk fills during the run") << false;
-    QTest::newRow("started on a full folder, room for part of the run") << true;
+    QTest::addColumn<bool>("asked");       // a row resembles a stored order: the seller takes it
+    QTest::newRow("the disk fills during the run") << false << false;
+    QTest::newRow("started on a full folder, room for part of the run") << true << false;
+    QTest::newRow("the seller asked and taking the row, then the disk fills") << false << true;
 }
 
 // An import the full disk stops midway: nothing of it stays (no row stored on its own after the
@@ -733,9 +735,19 @@ void TestDiskFull::importOnADiskThatFills_data()
 void TestDiskFull::importOnADiskThatFills()
 {
     QFETCH(bool, startedFull);
+    QFETCH(bool, asked);
     constexpr int Rows = 6000;
     const QString sheet = manyOrders(m_books, Rows);
     m_fx->seedOrders(3);
+    const int before = asked ? 4 : 3;
+    if (asked) {
+        // Another buyer's order under the number of the sheet's first row.
+        m_fx->seed([] { OrderRows::insert({{QStringLiteral("order_sign"), QStringLiteral("SG1")},
+                                           {QStringLiteral("buy_name"), QStringLiteral("另一个买家")}}); });
+        m_fx->answerWith = [](const ShownMessage &m) {
+            return m.prompt.contains(QStringLiteral("与已存的订单相似")) ? int(MsgBoxAnswer::Yes) : int(MsgBoxAnswer::OK);
+        };
+    }
     if (startedFull)
         m_disk->fill();
     auto f = m_fx->start();
@@ -779,7 +791,8 @@ void TestDiskFull::importOnADiskThatFills()
              qPrintable(m_fx->shown.join(QStringLiteral(" / "))));
     QVERIFY2(m_fx->shown.filter(QStringLiteral("丢失")).isEmpty(), qPrintable(m_fx->shown.join(QStringLiteral(" / "))));
     QVERIFY(!f->progressLine()->Label_prosess_msg->text().contains(QStringLiteral("丢失")));
-    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 3);
+    QCOMPARE(m_fx->shown.filter(QStringLiteral("与已存的订单相似")).size(), asked ? 1 : 0);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), before);
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM import_rows")).toInt(), 0);
     QCOMPARE(f->orders()->state().File_count, listed);
     QVERIFY(f->isVisible() && f->isEnabled());
@@ -788,10 +801,12 @@ void TestDiskFull::importOnADiskThatFills()
     m_fx->messages.clear();
     m_fx->shown.clear();
     run();
-    QVERIFY2(m_fx->shown.isEmpty(), qPrintable(m_fx->shown.join(QStringLiteral(" / "))));
+    QCOMPARE(m_fx->shown.size(), asked ? 1 : 0);
     QCOMPARE(f->progressLine()->Label_prosess_msg->text(),
-             QStringLiteral("提示:Excedl中共有订单%1个，实提订单%1个，合并订单0个。  ").arg(Rows));
-    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), Rows + 3);
+             QStringLiteral("提示:Excedl中共有订单%1个，实提订单%1个，合并订单0个%2。  ")
+                 .arg(Rows)
+                 .arg(asked ? QStringLiteral("，相似订单1个（已作为新订单导入）") : QString()));
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), Rows + before);
 }
 
 void TestDiskFull::officeProfileOnAFullDisk_data()

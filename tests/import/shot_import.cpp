@@ -1,5 +1,6 @@
 // Saves pictures of the spreadsheet import: the import window on a workbook made by the office,
-// the same window mapped, the run's panel, and the main window after the run. Usage:
+// the same window mapped, the run's panel, the main window after the run, and the question about
+// rows that resemble stored orders with the main window after its answer. Usage:
 //   shot_import OUTDIR
 #include "WorkbookMaker.h"
 #include "app/Form_Main.h"
@@ -22,7 +23,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -58,6 +62,10 @@ int main(int argc, char *argv[])
         rows.append({i, QStringLiteral("收货人%1").arg(i), 13800000000.0 + i,
                      QStringLiteral("浙江省杭州市西湖区文三路%1号").arg(i), QStringLiteral("连衣裙"),
                      i % 3 ? QString() : QStringLiteral("请尽快发货")});
+    // An order without a number, of long names.
+    const QString longAddress = QStringLiteral("新疆维吾尔自治区乌鲁木齐市天山区解放北路八十八号国际大厦二十三层二三零一室");
+    rows.append({QVariant(), QStringLiteral("欧阳诸葛长名字的老客户"), 13800000099.0, longAddress,
+                 QStringLiteral("加厚保暖羽绒服 1 899")});
     QString why;
     if (!WorkbookMaker::make(book, {{QStringLiteral("订单"), rows}, {QStringLiteral("Sheet2"), {}}}, {}, &why)) {
         std::fprintf(stderr, "workbook: %s\n", qPrintable(why));
@@ -104,12 +112,33 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     form.grab().save(out.filePath(QStringLiteral("import_done.png")));
 
-    // The workbook again, the first order deleted in the list, twelve phones corrected, a goods
-    // row above every order and a new order below: the result line counts repeats, the deleted
-    // order's row, the rows left out (named), the lost row and the new order.
+    // The workbook again, the first order deleted in the list, twelve phones corrected (and the
+    // phone of the order without a number), a goods row above every order and a new order below:
+    // the question lists the rows that resemble stored orders (a picture of it, then 否), and the
+    // result line counts repeats, the deleted order's row, the rows left out (named), the lost
+    // row and the new order.
     Database::execute(QStringLiteral("DELETE FROM order_data WHERE id = (SELECT min(id) FROM order_data)"));
     for (int r = 3; r <= 14; ++r)
         rows[r][2] = 13900000000.0 + r;
+    rows[25][2] = 13900000099.0;
+    // Real boxes from here: each is pictured when it is the question, and answered with Enter.
+    setMsgBoxHandler({});
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("pictured").toBool())
+            return;
+        box->setProperty("pictured", true);
+        std::printf("message: %s\n", qPrintable(box->text()));
+        QTimer::singleShot(500, box, [box, &out] {
+            if (box->text().contains(QStringLiteral("与已存的订单相似"))) {
+                box->grab().save(out.filePath(QStringLiteral("import_question.png")));
+                QGuiApplication::primaryScreen()->grabWindow(0).save(out.filePath(QStringLiteral("import_question_screen.png")));
+            }
+            QTest::keyClick(box, Qt::Key_Return); // the default: 否 for the question
+        });
+    });
+    boxes.start(100);
     rows.insert(1, {QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("赠品")});
     rows.append({25, QStringLiteral("欧阳诸葛长名字的收货人"), 13800000025.0,
                  QStringLiteral("新疆维吾尔自治区乌鲁木齐市天山区解放北路八十八号国际大厦二十三层二三零一室"),

@@ -297,6 +297,7 @@ private slots:
     void officeKilledDuringTheRun();
     void officeKilledAtTheWriteBack_data();
     void officeKilledAtTheWriteBack();
+    void officeKilledWhileTheSellerIsAsked();
     void courierPlanOnClick_data();
     void courierPlanOnClick();
     void workbookOpenElsewhere();
@@ -1250,6 +1251,42 @@ void TestExcelImport::officeKilledAtTheWriteBack()
     Form_Excel &again = open(name);
     QVERIFY(again.isVisible());
     QCOMPARE(again.Label_excel_ts->text(), QStringLiteral("20000"));
+}
+
+// The office ends while the seller is asked about a row that resembles a stored order: the rows
+// were read before, so the answer still counts and the orders are stored; the workbook is not
+// marked, and the seller is told so.
+void TestExcelImport::officeKilledWhileTheSellerIsAsked()
+{
+    importShort(QStringLiteral("asked.xlsx"), {"1|甲一|13900000101|浙江省杭州市西湖区文三路101号|杯子"});
+    const QStringList before = tableDump();
+    make(QStringLiteral("asked.xlsx"), shortBook({"1|丁四|13900000104|广东省广州市天河区体育西路4号|伞",
+                                                 "2|戊五|13900000105|广东省广州市天河区体育西路5号|帽"}));
+    Form_Excel &w = open(QStringLiteral("asked.xlsx"));
+    QCOMPARE(w.Combo_Excel_label[1]->text(), QStringLiteral("A-订单号"));
+    int killed = 0;
+    bool gone = false;
+    m_shell->reply = [&](const QString &prompt) {
+        if (!prompt.contains(QStringLiteral("与已存的订单相似")))
+            return MsgBoxAnswer::OK;
+        killed = killOwnOffices();
+        gone = QTest::qWaitFor([] { return ownOffices().isEmpty(); }, TestWait::Ceiling);
+        return MsgBoxAnswer::Yes;
+    };
+    w.Command_tq_execl_Click();
+    m_import->Timer_excel_tq_Timer();
+    QVERIFY(killed > 0 && gone);
+    QCOMPARE(m_host->result,
+             QStringLiteral("提示:Excedl中共有订单2个，实提订单2个，合并订单0个，相似订单1个（已作为新订单导入）。  "));
+    const QStringList after = tableDump();
+    QCOMPARE(after.mid(0, before.size()), before);
+    QCOMPARE(after.size(), before.size() + 2);
+    QCOMPARE(m_shell->messages.size(), 2);
+    QVERIFY2(m_shell->messages[1].startsWith(QStringLiteral("订单已提取（实提订单2个，合并订单0个），但LibreOffice意外结束")),
+             qPrintable(m_shell->messages[1]));
+    QVERIFY(!QFileInfo::exists(WorkbookLock::lockFile(path(QStringLiteral("asked.xlsx")))));
+    QString why;
+    QVERIFY2(CalcOffice::instance().ensureRunning(&why), qPrintable(why));
 }
 
 void TestExcelImport::courierPlanOnClick_data()
