@@ -788,7 +788,7 @@ void TestImportWindow::rowsThatComeBack()
             restart([] {
                 Database::execute(QStringLiteral("DROP INDEX import_rows_cells"));
                 Database::execute(QStringLiteral("ALTER TABLE import_rows DROP COLUMN cells_key"));
-                Database::execute(QStringLiteral("CREATE INDEX import_rows_place ON import_rows(file, sheet, row)"));
+                Database::execute(QStringLiteral("CREATE INDEX IF NOT EXISTS import_rows_place ON import_rows(file, sheet, row)"));
             });
             QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM import_rows WHERE cells_key IS NULL")).toInt(), 0);
         } else if (step == u"typed") {
