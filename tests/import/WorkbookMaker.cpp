@@ -97,6 +97,19 @@ void fill(const uno::Reference<sheet::XSpreadsheet> &target, const Sheet &sheet,
     }
 }
 
+// A document given up: closed when it was made, and the office's reason kept.
+bool failed(const uno::Reference<lang::XComponent> &doc, const uno::Exception &e, QString *why)
+{
+    if (why)
+        *why = UnoOffice::describe(e);
+    try {
+        if (doc.is())
+            uno::Reference<util::XCloseable>(doc, uno::UNO_QUERY_THROW)->close(true);
+    } catch (const uno::Exception &) {
+    }
+    return false;
+}
+
 sal_Int32 formatKey(const uno::Reference<util::XNumberFormats> &formats, const char *code)
 {
     const lang::Locale locale;
@@ -155,14 +168,7 @@ bool make(const QString &path, const QVector<Sheet> &sheets, const QString &pass
         uno::Reference<util::XCloseable>(doc, uno::UNO_QUERY_THROW)->close(true);
         return true;
     } catch (const uno::Exception &e) {
-        if (why)
-            *why = UnoOffice::describe(e);
-        try {
-            if (doc.is())
-                uno::Reference<util::XCloseable>(doc, uno::UNO_QUERY_THROW)->close(true);
-        } catch (const uno::Exception &) {
-        }
-        return false;
+        return failed(doc, e, why);
     }
 }
 
@@ -186,14 +192,7 @@ bool convertToCsv(const QString &path, const QString &csv, QString *why)
         uno::Reference<util::XCloseable>(doc, uno::UNO_QUERY_THROW)->close(true);
         return true;
     } catch (const uno::Exception &e) {
-        if (why)
-            *why = UnoOffice::describe(e);
-        try {
-            if (doc.is())
-                uno::Reference<util::XCloseable>(doc, uno::UNO_QUERY_THROW)->close(true);
-        } catch (const uno::Exception &) {
-        }
-        return false;
+        return failed(doc, e, why);
     }
 }
 

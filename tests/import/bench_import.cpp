@@ -96,6 +96,25 @@ QVector<QVariantList> sheetRows(int count)
     return rows;
 }
 
+// Every column mapped, as a seller of this export maps it.
+void mapAll(Form_Excel &w)
+{
+    w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
+    const std::array<QString, ColumnMap::Rows> map{
+        QStringLiteral("N-终到地"),   QStringLiteral("A-序号"),
+        QStringLiteral("J-买家留言"), QStringLiteral("B-订单编号"),
+        QStringLiteral("C-收货人"),   QStringLiteral("D-手机"),
+        QStringLiteral("E-电话"),     QStringLiteral("F-邮编"),
+        QStringLiteral("G-收货地址"), QStringLiteral("H-宝贝名称 + I-数量"),
+        QStringLiteral("K-省"),       QStringLiteral("L-市"),
+        QStringLiteral("M-区"),       QStringLiteral("圆通"),
+        QStringLiteral("O-快递单号"), QStringLiteral("P-快递公司")};
+    for (int i = 0; i < ColumnMap::Rows; ++i) {
+        w.Combo_Excel[i]->setEditText(map[i]);
+        w.Combo_Excel_label[i]->setText(map[i]);
+    }
+}
+
 double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -167,20 +186,7 @@ int main(int argc, char *argv[])
         ExcelImport import(shell, host, &window);
         import.openWorkbook(book);
         Form_Excel &w = *import.form();
-        w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
-        const std::array<QString, ColumnMap::Rows> map{
-            QStringLiteral("N-终到地"),   QStringLiteral("A-序号"),
-            QStringLiteral("J-买家留言"), QStringLiteral("B-订单编号"),
-            QStringLiteral("C-收货人"),   QStringLiteral("D-手机"),
-            QStringLiteral("E-电话"),     QStringLiteral("F-邮编"),
-            QStringLiteral("G-收货地址"), QStringLiteral("H-宝贝名称 + I-数量"),
-            QStringLiteral("K-省"),       QStringLiteral("L-市"),
-            QStringLiteral("M-区"),       QStringLiteral("圆通"),
-            QStringLiteral("O-快递单号"), QStringLiteral("P-快递公司")};
-        for (int i = 0; i < ColumnMap::Rows; ++i) {
-            w.Combo_Excel[i]->setEditText(map[i]);
-            w.Combo_Excel_label[i]->setText(map[i]);
-        }
+        mapAll(w);
         QElapsedTimer run;
         run.start();
         w.Command_tq_execl_Click();
@@ -227,20 +233,7 @@ int main(int argc, char *argv[])
         QFile::copy(pristine, book);
         import.openWorkbook(book);
         Form_Excel &w = *import.form();
-        w.Combo_shopName->setEditText(QStringLiteral("淘宝:小店"));
-        const std::array<QString, ColumnMap::Rows> map{
-            QStringLiteral("N-终到地"),   QStringLiteral("A-序号"),
-            QStringLiteral("J-买家留言"), QStringLiteral("B-订单编号"),
-            QStringLiteral("C-收货人"),   QStringLiteral("D-手机"),
-            QStringLiteral("E-电话"),     QStringLiteral("F-邮编"),
-            QStringLiteral("G-收货地址"), QStringLiteral("H-宝贝名称 + I-数量"),
-            QStringLiteral("K-省"),       QStringLiteral("L-市"),
-            QStringLiteral("M-区"),       QStringLiteral("圆通"),
-            QStringLiteral("O-快递单号"), QStringLiteral("P-快递公司")};
-        for (int i = 0; i < ColumnMap::Rows; ++i) {
-            w.Combo_Excel[i]->setEditText(map[i]);
-            w.Combo_Excel_label[i]->setText(map[i]);
-        }
+        mapAll(w);
         w.Command_tq_execl_Click();
         mapText = w.Text_jg->text();
         import.Timer_excel_tq->setInterval(0);
