@@ -121,6 +121,7 @@ int main(int argc, char *argv[])
     for (int r = 3; r <= 14; ++r)
         rows[r][2] = 13900000000.0 + r;
     rows[25][2] = 13900000099.0;
+    rows.move(25, 1); // first in the question
     // Real boxes from here: each is pictured when it is the question, and answered with Enter.
     setMsgBoxHandler({});
     QTimer boxes;
