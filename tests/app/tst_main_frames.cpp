@@ -1215,22 +1215,35 @@ void TestMainFrames::windowsOpenOnTheScreenWithAFrame_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("mainHidden");
-    for (const char *w : {"format editor", "sender editor", "printer dialog", "manual entry", "import window",
-                          "information window"})
-        QTest::newRow(w) << QString::fromUtf8(w) << false;
-    QTest::newRow("sender editor, the main window hidden") << QStringLiteral("sender editor") << true;
-    QTest::newRow("printer dialog, the main window hidden") << QStringLiteral("printer dialog") << true;
+    QTest::addColumn<bool>("mainInTheCorner");
+    for (const char *w :
+         {"format editor", "sender editor", "printer dialog", "manual entry", "import window", "information window"}) {
+        QTest::newRow(w) << QString::fromUtf8(w) << false << false;
+        QTest::addRow("%s, the main window in the bottom-right corner", w) << QString::fromUtf8(w) << false << true;
+    }
+    QTest::newRow("sender editor, the main window hidden") << QStringLiteral("sender editor") << true << false;
+    QTest::newRow("printer dialog, the main window hidden") << QStringLiteral("printer dialog") << true << false;
 }
 
 // Each window opens over the main window, centred on it (on the screen while the main window is
-// hidden), wholly inside the screen's free area, with the title bar of the desktop by which it
-// is moved.
+// hidden), wholly inside the screen's free area, title bar and border included, wherever the main
+// window stands, with the title bar of the desktop by which it is moved.
 void TestMainFrames::windowsOpenOnTheScreenWithAFrame()
 {
     QFETCH(QString, window);
     QFETCH(bool, mainHidden);
+    QFETCH(bool, mainInTheCorner);
     start();
     const QRect free = screen()->availableGeometry();
+    if (mainInTheCorner) {
+        // Dragged by its band into the bottom-right corner and past it, as far as its menus and
+        // the settings' seller list stay on the screen: its centre lies near the screen's corner.
+        const QPoint placed = m_f->pos();
+        const QPoint by = free.bottomRight() - QPoint(860, 460) - m_f->frameGeometry().topLeft();
+        const QPoint from = placeOf(m_f.get(), bandPoint(m_f.get()));
+        QVERIFY(RealInput::drag(from, from + by));
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->pos(), placed + by, TestWait::Ceiling);
+    }
     const QPoint centre = mainHidden ? free.center() : m_f->frameGeometry().center();
     if (mainHidden)
         m_f->hideMainWindow();
@@ -1301,7 +1314,16 @@ void TestMainFrames::windowsOpenOnTheScreenWithAFrame()
     };
     QTRY_VERIFY2_WITH_TIMEOUT(frameOf(dialog).topLeft() == expected, qPrintable(where()), TestWait::Ceiling);
     QVERIFY2(free.contains(frameOf(dialog)), qPrintable(where()));
-    shot(QString(window).replace(u' ', u'_') + (mainHidden ? QStringLiteral("_main_hidden") : QString()));
+    // The same as the X server has it: the window's place with the window manager's frame round it.
+    const QRect onScreen = frameOnScreen(dialog->winId());
+    QVERIFY2(onScreen == frameOf(dialog), qPrintable(where() + QStringLiteral("; on the screen (%1, %2) %3 x %4")
+                                                                   .arg(onScreen.x())
+                                                                   .arg(onScreen.y())
+                                                                   .arg(onScreen.width())
+                                                                   .arg(onScreen.height())));
+    shot(QString(window).replace(u' ', u'_') + (mainHidden        ? QStringLiteral("_main_hidden")
+                                                : mainInTheCorner ? QStringLiteral("_main_in_the_corner")
+                                                                  : QString()));
     // The title bar moves it, as the desktop moves any window.
     const QRect frame = frameOf(dialog);
     const QPoint title(frame.center().x(), frame.top() + dialog->windowHandle()->frameMargins().top() / 2);
