@@ -353,6 +353,7 @@ private slots:
 
     void waybillRunPrintsTheOrdersListed();
     void courierBoxKeepsTheFilterThroughARefill();
+    void mergeNamesATickedOrderTheListNoLongerShows_data();
     void mergeNamesATickedOrderTheListNoLongerShows();
 
 private:
@@ -1648,28 +1649,47 @@ void TestMainFrames::courierBoxKeepsTheFilterThroughARefill()
     QVERIFY(m_f->orders()->state().List_caption.contains(filtered));
 }
 
+void TestMainFrames::mergeNamesATickedOrderTheListNoLongerShows_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("given another courier, named by its 订单号") << false;
+    QTest::newRow("deleted behind the list's back, without 订单号") << true;
+}
+
 // 快递单据 圆通 and 【筛】; 选择物流 gives the first order the other courier (it stays on the
-// page); ticked with an order of 圆通, 合并订单 merges nothing and says which order it cannot take
+// page), or another program deletes it; ticked with an order of 圆通, 合并订单 merges nothing and
+// says which order it cannot take, as the list showed it (its 订单号, else its buyer and address),
 // and why; the ticks stay.
 void TestMainFrames::mergeNamesATickedOrderTheListNoLongerShows()
 {
-    start();
+    QFETCH(bool, deleted);
+    start([deleted] {
+        if (deleted)
+            Database::execute(QStringLiteral("update order_data set order_sign = ''"));
+    });
     OrderList *list = m_f->orders();
     chooseInBox(list->filterBar()->Combo_kdgs, Courier);
     applyFilter();
     OrderRowPanel *first = list->display().row(0);
-    const QString moved = first->cell("Text_order_sign")->text();
-    clickAt(list->editor()->buttons(0).W);
-    CourierPicker *picker = m_f->sellers()->courierPicker();
-    QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), TestWait::Ceiling);
-    QListWidget *names = picker->Kdgs_List;
-    const QList<QListWidgetItem *> found = names->findItems(OtherCourier, Qt::MatchExactly);
-    QCOMPARE(found.size(), 1);
-    const QPoint at = names->visualItemRect(found.first()).center();
-    clickAt(names->viewport(), at);
-    QVERIFY(RealInput::run({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")}));
-    QTRY_VERIFY_WITH_TIMEOUT(!picker->isVisible(), TestWait::Ceiling);
-    QTRY_COMPARE_WITH_TIMEOUT(first->cell("Text_delivery")->text(), OtherCourier, TestWait::Ceiling);
+    const QString gone = first->tag();
+    const QString named = deleted ? first->cell("Text_buy_name")->text() + QStringLiteral("，") +
+                                        first->cell("Text_buy_sheng")->text() + first->cell("Text_buy_address")->text()
+                                  : first->cell("Text_order_sign")->text();
+    QVERIFY(!named.isEmpty() && named != u"，");
+    if (!deleted) {
+        clickAt(list->editor()->buttons(0).W);
+        CourierPicker *picker = m_f->sellers()->courierPicker();
+        QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), TestWait::Ceiling);
+        QListWidget *names = picker->Kdgs_List;
+        const QList<QListWidgetItem *> found = names->findItems(OtherCourier, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        const QPoint at = names->visualItemRect(found.first()).center();
+        clickAt(names->viewport(), at);
+        QVERIFY(RealInput::run(
+            {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!picker->isVisible(), TestWait::Ceiling);
+        QTRY_COMPARE_WITH_TIMEOUT(first->cell("Text_delivery")->text(), OtherCourier, TestWait::Ceiling);
+    }
 
     for (int r : {0, 1}) {
         QCheckBox *tick = list->display().row(r)->Check_select;
@@ -1678,11 +1698,14 @@ void TestMainFrames::mergeNamesATickedOrderTheListNoLongerShows()
     }
     const QString chosen = list->state().Select_ids;
     QCOMPARE(chosen.count(u'|'), 2);
+    if (deleted)
+        QCOMPARE(Database::execute(QStringLiteral("delete from order_data where id = ?"), {gone.toLongLong()}), 1);
     m_fx->messages.clear();
     clickAt(m_f->mainMenu()->Picture_menu[3]);
     QTRY_VERIFY_WITH_TIMEOUT(!m_fx->messages.isEmpty(), TestWait::Ceiling);
     const QString told = m_fx->messages.first().prompt;
-    QVERIFY2(told.contains(QStringLiteral("[") + moved + QStringLiteral("]")) && told.contains(QStringLiteral("筛选")),
+    const QString why = deleted ? QStringLiteral("已被删除") : QStringLiteral("已不符合当前列表的筛选或查找条件");
+    QVERIFY2(told.split(QStringLiteral("\r\n")).contains(QStringLiteral("[") + named + QStringLiteral("]") + why),
              qPrintable(told));
     QCOMPARE(Database::scalar(QStringLiteral("select count(*) from order_data where dj_type <> 0")).toInt(), 0);
     QCOMPARE(list->state().Select_ids, chosen);
