@@ -349,6 +349,7 @@ private slots:
     void escClosesTheScanStandardWindow();
     void templateItemGivesWayToTheCourierPane();
     void servicePaneStaysWholeOverTheBrowser();
+    void goodsPickerOnAFullDiskTellsOnce_data();
     void goodsPickerOnAFullDiskTellsOnce();
 
     void waybillRunPrintsTheOrdersListed();
@@ -1504,52 +1505,6 @@ void TestMainFrames::servicePaneStaysWholeOverTheBrowser()
     QTRY_VERIFY_WITH_TIMEOUT(!pane.isOpen(), TestWait::Ceiling);
 }
 
-// The goods picker on a full disk: the pick cannot be written, one box says so and is closed
-// with the pointer; the picker stays open with the pick, and the box does not come again.
-void TestMainFrames::goodsPickerOnAFullDiskTellsOnce()
-{
-    if (!ownMounts())
-        QSKIP(noOwnMounts());
-    SmallDisk disk;
-    QVERIFY(disk.mount(m_fx->path()));
-    QVERIFY(ProgramFolder::ensureFolders());
-    BoxesInFront boxes([](const QString &) { return QMessageBox::Ok; });
-    start([] {
-        ContentsNameFile::writeLine(Seller, QStringLiteral("0") + ContentsNameLine::Marker + QStringLiteral("青花茶杯"));
-    });
-    OrderRowPanel *row = m_f->orders()->display().row(0);
-    clickAt(row->Label_buy_njpm);
-    ContentsNamePicker *picker = m_f->orders()->editor()->contentsPicker();
-    QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), TestWait::Ceiling);
-    QLabel *names = picker->Text_buy_njpm_bx1[0];
-    clickAt(names, QPoint(4, names->height() / 2));
-    QTRY_COMPARE_WITH_TIMEOUT(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"), TestWait::Ceiling);
-
-    disk.fill();
-    // A click elsewhere closes the picker, which writes the pick.
-    clickAt(m_f->orders()->display().frame().Lblinfo);
-    QTRY_VERIFY_WITH_TIMEOUT(!boxes.said.isEmpty() || !boxes.problems.isEmpty(), TestWait::Ceiling);
-    QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible() && !QApplication::activeModalWidget(), TestWait::Ceiling);
-    shot(QStringLiteral("goods_picker_full_disk"));
-    QVERIFY(picker->isVisible());
-    QCOMPARE(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"));
-
-    // With room again, the next click elsewhere writes the pick: the one box of the full disk was
-    // all that was said.
-    disk.free();
-    clickAt(m_f->orders()->display().frame().Lblinfo);
-    QTRY_VERIFY_WITH_TIMEOUT(!picker->isVisible(), TestWait::Ceiling);
-    QTRY_COMPARE_WITH_TIMEOUT(Database::scalar(QStringLiteral("select buy_njpm from order_data where id = ?"),
-                                               {row->tag().toLongLong()})
-                                  .toString(),
-                              QStringLiteral("青花茶杯"), TestWait::Ceiling);
-    QVERIFY2(boxes.problems.isEmpty(), qPrintable(boxes.problems.join(QStringLiteral(" / "))));
-    QVERIFY2(boxes.said.size() == 1, qPrintable(boxes.said.join(QStringLiteral(" / "))));
-    QVERIFY2(boxes.said.first().contains(QStringLiteral("磁盘已满")), qPrintable(boxes.said.first()));
-}
-
-// ---- what the list shows is what a run prints and a merge takes ---------------------------------
-
 namespace {
 
 const QString OtherCourier = QStringLiteral("申通");
@@ -1572,6 +1527,90 @@ int unprintedWaybills()
 }
 
 } // namespace
+
+void TestMainFrames::goodsPickerOnAFullDiskTellsOnce_data()
+{
+    QTest::addColumn<bool>("byTheTab"); // the picker is closed by a click on 快递视图, else on the list
+    QTest::newRow("closed by a click on the list") << false;
+    QTest::newRow("closed by a click on 快递视图") << true;
+}
+
+// The goods picker on a full disk: the pick cannot be written, and one box says so, closed with
+// the pointer. While the list still shows the order the picker shows the pick again; the next
+// click elsewhere closes it without another try and does what it was for (快递视图 shows the
+// waybills, with no picker over them). The pick waits: with room again, the next opening of the
+// picker for the order shows it, and its close writes it. The one box was all that was said.
+void TestMainFrames::goodsPickerOnAFullDiskTellsOnce()
+{
+    QFETCH(bool, byTheTab);
+    if (!ownMounts())
+        QSKIP(noOwnMounts());
+    SmallDisk disk;
+    QVERIFY(disk.mount(m_fx->path()));
+    QVERIFY(ProgramFolder::ensureFolders());
+    BoxesInFront boxes([](const QString &) { return QMessageBox::Ok; });
+    start([] {
+        ContentsNameFile::writeLine(Seller, QStringLiteral("0") + ContentsNameLine::Marker + QStringLiteral("青花茶杯"));
+        installForm(Courier);
+    });
+    OrderRowPanel *row = m_f->orders()->display().row(0);
+    const qint64 order = row->tag().toLongLong();
+    const QString stored =
+        Database::scalar(QStringLiteral("select buy_njpm from order_data where id = ?"), {order}).toString();
+    ContentsNamePicker *picker = m_f->orders()->editor()->contentsPicker();
+    const auto pick = [&] {
+        clickAt(row->Label_buy_njpm);
+        QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), TestWait::Ceiling);
+    };
+    pick();
+    QLabel *names = picker->Text_buy_njpm_bx1[0];
+    clickAt(names, QPoint(4, names->height() / 2));
+    QTRY_COMPARE_WITH_TIMEOUT(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"), TestWait::Ceiling);
+
+    disk.fill();
+    QLabel *status = m_f->orders()->display().frame().Lblinfo;
+    if (byTheTab) {
+        chooseView(1);
+    } else {
+        clickAt(status);
+        // The list still shows the order: the picker shows the pick again.
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.said.size() + boxes.problems.size() == 1, TestWait::Ceiling);
+        QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible() && !QApplication::activeModalWidget(), TestWait::Ceiling);
+        shot(QStringLiteral("goods_picker_full_disk"));
+        QCOMPARE(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"));
+        // The next click closes it, with no other try, and shows the waybills.
+        chooseView(1);
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(boxes.said.size() + boxes.problems.size() == 1 && !QApplication::activeModalWidget(),
+                              qPrintable(boxes.said.join(QStringLiteral(" / ")) + QStringLiteral(" | ") +
+                                         boxes.problems.join(QStringLiteral(" / "))),
+                              TestWait::Ceiling);
+    shot(QStringLiteral("goods_picker_full_disk_waybill_view"));
+    QVERIFY(!picker->isVisible());
+    // Nothing of it stays: further clicks tell nothing.
+    clickAt(status);
+    chooseView(0);
+    QCOMPARE(boxes.said.size() + boxes.problems.size(), 1);
+    QCOMPARE(Database::scalar(QStringLiteral("select buy_njpm from order_data where id = ?"), {order}).toString(),
+             stored);
+
+    // With room again, the pick comes back with the picker and its close writes it.
+    disk.free();
+    pick();
+    QCOMPARE(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"));
+    clickAt(status);
+    QTRY_VERIFY_WITH_TIMEOUT(!picker->isVisible(), TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Database::scalar(QStringLiteral("select buy_njpm from order_data where id = ?"), {order}).toString(),
+        QStringLiteral("青花茶杯"), TestWait::Ceiling);
+    QVERIFY2(boxes.problems.isEmpty(), qPrintable(boxes.problems.join(QStringLiteral(" / "))));
+    QVERIFY2(boxes.said.size() == 1, qPrintable(boxes.said.join(QStringLiteral(" / "))));
+    QVERIFY2(boxes.said.first().contains(QStringLiteral("磁盘已满")) &&
+                 boxes.said.first().contains(QStringLiteral("data/vqposj.db")),
+             qPrintable(boxes.said.first()));
+}
+
+// ---- what the list shows is what a run prints and a merge takes ---------------------------------
 
 // Unprinted orders of two couriers, all listed (快递单据 所有, 【筛】): the waybill view keeps the
 // box at 所有 as the list, and 打快递单 prints every order listed, asking for the other forms once
