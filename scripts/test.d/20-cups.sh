@@ -75,6 +75,8 @@ DefaultShared No
 WebInterface No
 PreserveJobHistory Yes
 PreserveJobFiles No
+# Queues and jobs go to disk at once: a scheduler a test kills comes back with them.
+DirtyCleanInterval 0
 MaxJobs 0
 ErrorPolicy abort-job
 <Location />

@@ -150,14 +150,16 @@ QList<OrderMerge::Untakable> OrderMerge::untakable(const QList<qint64> &ids, con
         if (seen.contains(id))
             continue;
         seen << id;
-        QSqlQuery row = Database::query(QStringLiteral("select order_sign, dj_type from order_data where id = ?"), {id});
+        QSqlQuery row = Database::query(QStringLiteral("select dj_type from order_data where id = ?"), {id});
         if (!row.next()) {
-            found.append({id, QString(), Untakable::Why::Deleted});
+            Untakable gone;
+            gone.id = gone.shown.id = id;
+            gone.why = Untakable::Why::Deleted;
+            found.append(gone);
             continue;
         }
-        const QString sign = row.value(0).toString();
-        if (row.value(1).toInt() < 0) {
-            found.append({id, sign, Untakable::Why::Absorbed});
+        if (row.value(0).toInt() < 0) {
+            found.append({id, OrderName::shownOf(id), Untakable::Why::Absorbed});
             continue;
         }
         QVariantList values = where.values();
@@ -165,7 +167,7 @@ QList<OrderMerge::Untakable> OrderMerge::untakable(const QList<qint64> &ids, con
         const QString listed =
             QStringLiteral("select count(*) from order_data where dj_type >= 0") + where.sql() + QStringLiteral(" and id = ?");
         if (Database::scalar(listed, values).toInt() == 0)
-            found.append({id, sign, Untakable::Why::NotListed});
+            found.append({id, OrderName::shownOf(id), Untakable::Why::NotListed});
     }
     return found;
 }
@@ -174,8 +176,7 @@ QString OrderMerge::untakableMessage(const QList<Untakable> &orders)
 {
     QString text = QStringLiteral("下列选中的订单不能合并：");
     for (const Untakable &u : orders) {
-        const QString name = u.orderSign.isEmpty() ? QStringLiteral("编号") + QString::number(u.id) : u.orderSign;
-        text += CrLf + QStringLiteral("[") + name + QStringLiteral("]");
+        text += CrLf + QStringLiteral("[") + OrderName::of(u.shown) + QStringLiteral("]");
         switch (u.why) {
         case Untakable::Why::Deleted:
             text += QStringLiteral("已被删除");

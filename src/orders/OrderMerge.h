@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/ListCondition.h"
+#include "orders/OrderName.h"
 
 #include <QList>
 #include <QString>
@@ -39,12 +40,15 @@ public:
     {
         enum class Why { Deleted, Absorbed, NotListed };
         qint64 id = 0;
-        QString orderSign;
+        // What names it (OrderName); of a deleted order only its id, unless the caller knows what
+        // the list showed of it.
+        OrderName::Shown shown;
         Why why = Why::NotListed;
     };
     // The ticked orders (`ids`) that the list under `where` does not show, in ticking order.
     static QList<Untakable> untakable(const QList<qint64> &ids, const ListCondition &where);
-    // The box that names them: each with its order mark and the reason, and what to do.
+    // The box that names them: each as the seller finds it in the list, with the reason, and what
+    // to do.
     static QString untakableMessage(const QList<Untakable> &orders);
 
     // Splits main order `mainId` (dj_type > 0): it keeps its own goods lines and those no

@@ -152,13 +152,23 @@ http_t *connection()
     return c.http;
 }
 
+// CUPS's words for the failure of the call just made on `http`: a failed connection in the words
+// of what answered (Cups::connectionFailureText).
+QString failureText(http_t *http)
+{
+    const QString words = text(cupsLastErrorString());
+    if (http && (httpGetStatus(http) == HTTP_STATUS_ERROR || words.isEmpty()))
+        return Cups::connectionFailureText(httpGetStatus(http), httpError(http));
+    return words;
+}
+
 // Notes the failure of the call just made on the connection; always false. A connection the
 // call left broken or mid-request is closed, and a scheduler that did not answer in time says
 // so.
 bool failed()
 {
-    setError(static_cast<int>(cupsLastError()), text(cupsLastErrorString()));
     Connection &c = t_connection;
+    setError(static_cast<int>(cupsLastError()), failureText(c.http));
     if (c.http) {
         const int error = httpError(c.http);
         if (error != 0 || httpGetState(c.http) != HTTP_STATE_WAITING) {
@@ -312,6 +322,16 @@ QString lastErrorText()
 bool lastCallTimedOut()
 {
     return s_timedOut;
+}
+
+QString connectionFailureText(int httpStatus, int connectionError)
+{
+    if (httpStatus >= HTTP_STATUS_BAD_REQUEST)
+        return QStringLiteral("HTTP %1 %2").arg(httpStatus).arg(text(::httpStatus(http_status_t(httpStatus))));
+    // The end of a connection the service closed reads as nothing, or as a broken pipe.
+    if (connectionError == 0 || connectionError == EPIPE)
+        return QStringLiteral("The print server closed the connection without an answer.");
+    return QString::fromLocal8Bit(std::strerror(connectionError));
 }
 
 bool lastCallUnanswered()
@@ -631,10 +651,7 @@ Delivery deliverPdf(const QString &printer, const QString &title, const QString 
         return failure(status <= IPP_STATUS_OK_EVENTS_COMPLETE ? Delivery::Unknown : Delivery::Refused);
     }
     const http_status_t answer = httpGetStatus(http);
-    const int error = httpError(http);
-    setError(int(cupsLastError()), text(cupsLastErrorString()));
-    if (s_errorText.isEmpty() && error != 0)
-        s_errorText = QString::fromLocal8Bit(std::strerror(error));
+    setError(int(cupsLastError()), failureText(http));
     httpClose(http);
     if (patience.gaveUp)
         return failure(Delivery::Abandoned);

@@ -23,6 +23,11 @@ void setTimeout(int ms);
 // CUPS's last error after a failed call, as a number (an ipp_status_t value) and its text.
 int lastError();
 QString lastErrorText();
+// The words of a call whose connection failed before an IPP answer: the HTTP status the service
+// answered (an http_status_t value), else the connection's own error (an errno value), else that
+// the service closed the connection without an answer. The library's own text for such a failure
+// is the thread's errno of the moment, which a closed connection does not set ("Success").
+QString connectionFailureText(int httpStatus, int connectionError);
 // Whether the last failed call of this thread failed because the scheduler did not answer in
 // time (lastError() is then IPP_STATUS_ERROR_SERVICE_UNAVAILABLE).
 bool lastCallTimedOut();

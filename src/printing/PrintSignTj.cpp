@@ -5,6 +5,11 @@
 #include "common/Vb.h"
 #include "common/VbError.h"
 
+QString PrintKind::shownJob(const QString &kind, qint64 orderId, const QString &job, const QString &order)
+{
+    const QString unmarked = kind == DeliveryNote ? kind + u'-' + QString::number(orderId) + u'-' : kind + u'-';
+    return job == unmarked ? job + order : job;
+}
 
 namespace PrintStats {
 

@@ -16,6 +16,11 @@ struct PrintedDocument
 namespace PrintKind {
 inline const QString Waybill = QStringLiteral("快递单");
 inline const QString DeliveryNote = QStringLiteral("发货单");
+// A job as messages name it. Its name names the order by its mark ("快递单-<mark>",
+// "发货单-<id>-<mark>"), and stays so on the queue (the statistics read the shop from it); the
+// name of an order without a mark names nothing, and `order` (the order as the list shows it)
+// follows it.
+QString shownJob(const QString &kind, qint64 orderId, const QString &job, const QString &order);
 } // namespace PrintKind
 
 // The names the print statistics count under.

@@ -21,6 +21,11 @@ PrintedDocument SentDocument::printed() const
     return d;
 }
 
+QString SentDocument::shownJob() const
+{
+    return PrintKind::shownJob(kind, orderId, job, orderSign);
+}
+
 namespace {
 
 const QString kFile = QStringLiteral("data/print_sent.dat");

@@ -13,7 +13,7 @@ struct SentDocument
 {
     QString kind;        // PrintKind::Waybill or PrintKind::DeliveryNote
     qint64 orderId = 0;
-    QString orderSign;   // the order's mark, as messages name it
+    QString orderSign;   // the order as messages name it: its mark, else what the list shows of it
     QString job;         // the job name the documents carry
     QString courier;     // a waybill's courier template (the statistics count under it)
     bool fileRun = false; // a courier-file run
@@ -24,6 +24,8 @@ struct SentDocument
 
     // The booking of the order these documents printed.
     PrintedDocument printed() const;
+    // The job as messages name it (PrintKind::shownJob).
+    QString shownJob() const;
 };
 
 // What the print service says of a document sent and not booked.

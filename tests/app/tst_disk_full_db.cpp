@@ -85,6 +85,8 @@ struct Save
     std::function<bool(Form_Main &)> kept;
     // A text the one box must hold besides the full disk ("" none).
     QString alsoSays;
+    // The user's next try once there is room, when it is not the same click.
+    std::function<void(Form_Main &)> retry = {};
 };
 
 OrderRowPanel *row(Form_Main &f, int i)
@@ -213,7 +215,18 @@ const QVector<Save> &saves()
              ContentsNamePicker *picker = f.orders()->editor()->contentsPicker();
              return picker->isVisible() && picker->Text_buy_njpm_edit->text().trimmed() == u"青花茶杯";
          },
-         {}},
+         {},
+         // Esc closes the picker shown again without another try; the pick comes back with the
+         // next opening, whose close writes it.
+         [](Form_Main &f) {
+             ContentsNamePicker *picker = f.orders()->editor()->contentsPicker();
+             QTest::keyClick(&f, Qt::Key_Escape);
+             QVERIFY(!picker->isVisible());
+             TestUi::click(row(f, 0)->Label_buy_njpm);
+             QVERIFY(picker->isVisible());
+             QCOMPARE(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"));
+             QTest::keyClick(&f, Qt::Key_Escape);
+         }},
         {"note format",
          [](Form_Main &f) {
              f.notes()->openFormatEditor(Sender);
@@ -358,7 +371,9 @@ void TestDiskFullDb::savesOnAFullDisk()
     m_disk->free();
     fx.messages.clear();
     fx.shown.clear();
-    s.save(*f);
+    (s.retry ? s.retry : s.save)(*f);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(diskFullMessages(fx).isEmpty(), qPrintable(fx.shown.join(u'\n')));
     QVERIFY2(s.stored() != before, qPrintable(s.stored()));
 }

@@ -349,10 +349,12 @@ private slots:
     void escClosesTheScanStandardWindow();
     void templateItemGivesWayToTheCourierPane();
     void servicePaneStaysWholeOverTheBrowser();
+    void goodsPickerOnAFullDiskTellsOnce_data();
     void goodsPickerOnAFullDiskTellsOnce();
 
     void waybillRunPrintsTheOrdersListed();
     void courierBoxKeepsTheFilterThroughARefill();
+    void mergeNamesATickedOrderTheListNoLongerShows_data();
     void mergeNamesATickedOrderTheListNoLongerShows();
 
 private:
@@ -1215,22 +1217,35 @@ void TestMainFrames::windowsOpenOnTheScreenWithAFrame_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("mainHidden");
-    for (const char *w : {"format editor", "sender editor", "printer dialog", "manual entry", "import window",
-                          "information window"})
-        QTest::newRow(w) << QString::fromUtf8(w) << false;
-    QTest::newRow("sender editor, the main window hidden") << QStringLiteral("sender editor") << true;
-    QTest::newRow("printer dialog, the main window hidden") << QStringLiteral("printer dialog") << true;
+    QTest::addColumn<bool>("mainInTheCorner");
+    for (const char *w :
+         {"format editor", "sender editor", "printer dialog", "manual entry", "import window", "information window"}) {
+        QTest::newRow(w) << QString::fromUtf8(w) << false << false;
+        QTest::addRow("%s, the main window in the bottom-right corner", w) << QString::fromUtf8(w) << false << true;
+    }
+    QTest::newRow("sender editor, the main window hidden") << QStringLiteral("sender editor") << true << false;
+    QTest::newRow("printer dialog, the main window hidden") << QStringLiteral("printer dialog") << true << false;
 }
 
 // Each window opens over the main window, centred on it (on the screen while the main window is
-// hidden), wholly inside the screen's free area, with the title bar of the desktop by which it
-// is moved.
+// hidden), wholly inside the screen's free area, title bar and border included, wherever the main
+// window stands, with the title bar of the desktop by which it is moved.
 void TestMainFrames::windowsOpenOnTheScreenWithAFrame()
 {
     QFETCH(QString, window);
     QFETCH(bool, mainHidden);
+    QFETCH(bool, mainInTheCorner);
     start();
     const QRect free = screen()->availableGeometry();
+    if (mainInTheCorner) {
+        // Dragged by its band into the bottom-right corner and past it, as far as its menus and
+        // the settings' seller list stay on the screen: its centre lies near the screen's corner.
+        const QPoint placed = m_f->pos();
+        const QPoint by = free.bottomRight() - QPoint(860, 460) - m_f->frameGeometry().topLeft();
+        const QPoint from = placeOf(m_f.get(), bandPoint(m_f.get()));
+        QVERIFY(RealInput::drag(from, from + by));
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->pos(), placed + by, TestWait::Ceiling);
+    }
     const QPoint centre = mainHidden ? free.center() : m_f->frameGeometry().center();
     if (mainHidden)
         m_f->hideMainWindow();
@@ -1301,7 +1316,16 @@ void TestMainFrames::windowsOpenOnTheScreenWithAFrame()
     };
     QTRY_VERIFY2_WITH_TIMEOUT(frameOf(dialog).topLeft() == expected, qPrintable(where()), TestWait::Ceiling);
     QVERIFY2(free.contains(frameOf(dialog)), qPrintable(where()));
-    shot(QString(window).replace(u' ', u'_') + (mainHidden ? QStringLiteral("_main_hidden") : QString()));
+    // The same as the X server has it: the window's place with the window manager's frame round it.
+    const QRect onScreen = frameOnScreen(dialog->winId());
+    QVERIFY2(onScreen == frameOf(dialog), qPrintable(where() + QStringLiteral("; on the screen (%1, %2) %3 x %4")
+                                                                   .arg(onScreen.x())
+                                                                   .arg(onScreen.y())
+                                                                   .arg(onScreen.width())
+                                                                   .arg(onScreen.height())));
+    shot(QString(window).replace(u' ', u'_') + (mainHidden        ? QStringLiteral("_main_hidden")
+                                                : mainInTheCorner ? QStringLiteral("_main_in_the_corner")
+                                                                  : QString()));
     // The title bar moves it, as the desktop moves any window.
     const QRect frame = frameOf(dialog);
     const QPoint title(frame.center().x(), frame.top() + dialog->windowHandle()->frameMargins().top() / 2);
@@ -1481,52 +1505,6 @@ void TestMainFrames::servicePaneStaysWholeOverTheBrowser()
     QTRY_VERIFY_WITH_TIMEOUT(!pane.isOpen(), TestWait::Ceiling);
 }
 
-// The goods picker on a full disk: the pick cannot be written, one box says so and is closed
-// with the pointer; the picker stays open with the pick, and the box does not come again.
-void TestMainFrames::goodsPickerOnAFullDiskTellsOnce()
-{
-    if (!ownMounts())
-        QSKIP(noOwnMounts());
-    SmallDisk disk;
-    QVERIFY(disk.mount(m_fx->path()));
-    QVERIFY(ProgramFolder::ensureFolders());
-    BoxesInFront boxes([](const QString &) { return QMessageBox::Ok; });
-    start([] {
-        ContentsNameFile::writeLine(Seller, QStringLiteral("0") + ContentsNameLine::Marker + QStringLiteral("青花茶杯"));
-    });
-    OrderRowPanel *row = m_f->orders()->display().row(0);
-    clickAt(row->Label_buy_njpm);
-    ContentsNamePicker *picker = m_f->orders()->editor()->contentsPicker();
-    QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), TestWait::Ceiling);
-    QLabel *names = picker->Text_buy_njpm_bx1[0];
-    clickAt(names, QPoint(4, names->height() / 2));
-    QTRY_COMPARE_WITH_TIMEOUT(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"), TestWait::Ceiling);
-
-    disk.fill();
-    // A click elsewhere closes the picker, which writes the pick.
-    clickAt(m_f->orders()->display().frame().Lblinfo);
-    QTRY_VERIFY_WITH_TIMEOUT(!boxes.said.isEmpty() || !boxes.problems.isEmpty(), TestWait::Ceiling);
-    QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible() && !QApplication::activeModalWidget(), TestWait::Ceiling);
-    shot(QStringLiteral("goods_picker_full_disk"));
-    QVERIFY(picker->isVisible());
-    QCOMPARE(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"));
-
-    // With room again, the next click elsewhere writes the pick: the one box of the full disk was
-    // all that was said.
-    disk.free();
-    clickAt(m_f->orders()->display().frame().Lblinfo);
-    QTRY_VERIFY_WITH_TIMEOUT(!picker->isVisible(), TestWait::Ceiling);
-    QTRY_COMPARE_WITH_TIMEOUT(Database::scalar(QStringLiteral("select buy_njpm from order_data where id = ?"),
-                                               {row->tag().toLongLong()})
-                                  .toString(),
-                              QStringLiteral("青花茶杯"), TestWait::Ceiling);
-    QVERIFY2(boxes.problems.isEmpty(), qPrintable(boxes.problems.join(QStringLiteral(" / "))));
-    QVERIFY2(boxes.said.size() == 1, qPrintable(boxes.said.join(QStringLiteral(" / "))));
-    QVERIFY2(boxes.said.first().contains(QStringLiteral("磁盘已满")), qPrintable(boxes.said.first()));
-}
-
-// ---- what the list shows is what a run prints and a merge takes ---------------------------------
-
 namespace {
 
 const QString OtherCourier = QStringLiteral("申通");
@@ -1549,6 +1527,90 @@ int unprintedWaybills()
 }
 
 } // namespace
+
+void TestMainFrames::goodsPickerOnAFullDiskTellsOnce_data()
+{
+    QTest::addColumn<bool>("byTheTab"); // the picker is closed by a click on 快递视图, else on the list
+    QTest::newRow("closed by a click on the list") << false;
+    QTest::newRow("closed by a click on 快递视图") << true;
+}
+
+// The goods picker on a full disk: the pick cannot be written, and one box says so, closed with
+// the pointer. While the list still shows the order the picker shows the pick again; the next
+// click elsewhere closes it without another try and does what it was for (快递视图 shows the
+// waybills, with no picker over them). The pick waits: with room again, the next opening of the
+// picker for the order shows it, and its close writes it. The one box was all that was said.
+void TestMainFrames::goodsPickerOnAFullDiskTellsOnce()
+{
+    QFETCH(bool, byTheTab);
+    if (!ownMounts())
+        QSKIP(noOwnMounts());
+    SmallDisk disk;
+    QVERIFY(disk.mount(m_fx->path()));
+    QVERIFY(ProgramFolder::ensureFolders());
+    BoxesInFront boxes([](const QString &) { return QMessageBox::Ok; });
+    start([] {
+        ContentsNameFile::writeLine(Seller, QStringLiteral("0") + ContentsNameLine::Marker + QStringLiteral("青花茶杯"));
+        installForm(Courier);
+    });
+    OrderRowPanel *row = m_f->orders()->display().row(0);
+    const qint64 order = row->tag().toLongLong();
+    const QString stored =
+        Database::scalar(QStringLiteral("select buy_njpm from order_data where id = ?"), {order}).toString();
+    ContentsNamePicker *picker = m_f->orders()->editor()->contentsPicker();
+    const auto pick = [&] {
+        clickAt(row->Label_buy_njpm);
+        QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), TestWait::Ceiling);
+    };
+    pick();
+    QLabel *names = picker->Text_buy_njpm_bx1[0];
+    clickAt(names, QPoint(4, names->height() / 2));
+    QTRY_COMPARE_WITH_TIMEOUT(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"), TestWait::Ceiling);
+
+    disk.fill();
+    QLabel *status = m_f->orders()->display().frame().Lblinfo;
+    if (byTheTab) {
+        chooseView(1);
+    } else {
+        clickAt(status);
+        // The list still shows the order: the picker shows the pick again.
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.said.size() + boxes.problems.size() == 1, TestWait::Ceiling);
+        QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible() && !QApplication::activeModalWidget(), TestWait::Ceiling);
+        shot(QStringLiteral("goods_picker_full_disk"));
+        QCOMPARE(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"));
+        // The next click closes it, with no other try, and shows the waybills.
+        chooseView(1);
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(boxes.said.size() + boxes.problems.size() == 1 && !QApplication::activeModalWidget(),
+                              qPrintable(boxes.said.join(QStringLiteral(" / ")) + QStringLiteral(" | ") +
+                                         boxes.problems.join(QStringLiteral(" / "))),
+                              TestWait::Ceiling);
+    shot(QStringLiteral("goods_picker_full_disk_waybill_view"));
+    QVERIFY(!picker->isVisible());
+    // Nothing of it stays: further clicks tell nothing.
+    clickAt(status);
+    chooseView(0);
+    QCOMPARE(boxes.said.size() + boxes.problems.size(), 1);
+    QCOMPARE(Database::scalar(QStringLiteral("select buy_njpm from order_data where id = ?"), {order}).toString(),
+             stored);
+
+    // With room again, the pick comes back with the picker and its close writes it.
+    disk.free();
+    pick();
+    QCOMPARE(picker->Text_buy_njpm_edit->text().trimmed(), QStringLiteral("青花茶杯"));
+    clickAt(status);
+    QTRY_VERIFY_WITH_TIMEOUT(!picker->isVisible(), TestWait::Ceiling);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Database::scalar(QStringLiteral("select buy_njpm from order_data where id = ?"), {order}).toString(),
+        QStringLiteral("青花茶杯"), TestWait::Ceiling);
+    QVERIFY2(boxes.problems.isEmpty(), qPrintable(boxes.problems.join(QStringLiteral(" / "))));
+    QVERIFY2(boxes.said.size() == 1, qPrintable(boxes.said.join(QStringLiteral(" / "))));
+    QVERIFY2(boxes.said.first().contains(QStringLiteral("磁盘已满")) &&
+                 boxes.said.first().contains(QStringLiteral("data/vqposj.db")),
+             qPrintable(boxes.said.first()));
+}
+
+// ---- what the list shows is what a run prints and a merge takes ---------------------------------
 
 // Unprinted orders of two couriers, all listed (快递单据 所有, 【筛】): the waybill view keeps the
 // box at 所有 as the list, and 打快递单 prints every order listed, asking for the other forms once
@@ -1626,28 +1688,47 @@ void TestMainFrames::courierBoxKeepsTheFilterThroughARefill()
     QVERIFY(m_f->orders()->state().List_caption.contains(filtered));
 }
 
+void TestMainFrames::mergeNamesATickedOrderTheListNoLongerShows_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("given another courier, named by its 订单号") << false;
+    QTest::newRow("deleted behind the list's back, without 订单号") << true;
+}
+
 // 快递单据 圆通 and 【筛】; 选择物流 gives the first order the other courier (it stays on the
-// page); ticked with an order of 圆通, 合并订单 merges nothing and says which order it cannot take
+// page), or another program deletes it; ticked with an order of 圆通, 合并订单 merges nothing and
+// says which order it cannot take, as the list showed it (its 订单号, else its buyer and address),
 // and why; the ticks stay.
 void TestMainFrames::mergeNamesATickedOrderTheListNoLongerShows()
 {
-    start();
+    QFETCH(bool, deleted);
+    start([deleted] {
+        if (deleted)
+            Database::execute(QStringLiteral("update order_data set order_sign = ''"));
+    });
     OrderList *list = m_f->orders();
     chooseInBox(list->filterBar()->Combo_kdgs, Courier);
     applyFilter();
     OrderRowPanel *first = list->display().row(0);
-    const QString moved = first->cell("Text_order_sign")->text();
-    clickAt(list->editor()->buttons(0).W);
-    CourierPicker *picker = m_f->sellers()->courierPicker();
-    QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), TestWait::Ceiling);
-    QListWidget *names = picker->Kdgs_List;
-    const QList<QListWidgetItem *> found = names->findItems(OtherCourier, Qt::MatchExactly);
-    QCOMPARE(found.size(), 1);
-    const QPoint at = names->visualItemRect(found.first()).center();
-    clickAt(names->viewport(), at);
-    QVERIFY(RealInput::run({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")}));
-    QTRY_VERIFY_WITH_TIMEOUT(!picker->isVisible(), TestWait::Ceiling);
-    QTRY_COMPARE_WITH_TIMEOUT(first->cell("Text_delivery")->text(), OtherCourier, TestWait::Ceiling);
+    const QString gone = first->tag();
+    const QString named = deleted ? first->cell("Text_buy_name")->text() + QStringLiteral("，") +
+                                        first->cell("Text_buy_sheng")->text() + first->cell("Text_buy_address")->text()
+                                  : first->cell("Text_order_sign")->text();
+    QVERIFY(!named.isEmpty() && named != u"，");
+    if (!deleted) {
+        clickAt(list->editor()->buttons(0).W);
+        CourierPicker *picker = m_f->sellers()->courierPicker();
+        QTRY_VERIFY_WITH_TIMEOUT(picker->isVisible(), TestWait::Ceiling);
+        QListWidget *names = picker->Kdgs_List;
+        const QList<QListWidgetItem *> found = names->findItems(OtherCourier, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        const QPoint at = names->visualItemRect(found.first()).center();
+        clickAt(names->viewport(), at);
+        QVERIFY(RealInput::run(
+            {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!picker->isVisible(), TestWait::Ceiling);
+        QTRY_COMPARE_WITH_TIMEOUT(first->cell("Text_delivery")->text(), OtherCourier, TestWait::Ceiling);
+    }
 
     for (int r : {0, 1}) {
         QCheckBox *tick = list->display().row(r)->Check_select;
@@ -1656,11 +1737,14 @@ void TestMainFrames::mergeNamesATickedOrderTheListNoLongerShows()
     }
     const QString chosen = list->state().Select_ids;
     QCOMPARE(chosen.count(u'|'), 2);
+    if (deleted)
+        QCOMPARE(Database::execute(QStringLiteral("delete from order_data where id = ?"), {gone.toLongLong()}), 1);
     m_fx->messages.clear();
     clickAt(m_f->mainMenu()->Picture_menu[3]);
     QTRY_VERIFY_WITH_TIMEOUT(!m_fx->messages.isEmpty(), TestWait::Ceiling);
     const QString told = m_fx->messages.first().prompt;
-    QVERIFY2(told.contains(QStringLiteral("[") + moved + QStringLiteral("]")) && told.contains(QStringLiteral("筛选")),
+    const QString why = deleted ? QStringLiteral("已被删除") : QStringLiteral("已不符合当前列表的筛选或查找条件");
+    QVERIFY2(told.split(QStringLiteral("\r\n")).contains(QStringLiteral("[") + named + QStringLiteral("]") + why),
              qPrintable(told));
     QCOMPARE(Database::scalar(QStringLiteral("select count(*) from order_data where dj_type <> 0")).toInt(), 0);
     QCOMPARE(list->state().Select_ids, chosen);

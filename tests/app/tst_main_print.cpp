@@ -40,6 +40,7 @@
 #include "waybill/TemplateFiles.h"
 #include "waybill/WaybillSlot.h"
 #include "support/Ceiling.h"
+#include "support/RealInput.h"
 #include "support/SmallDisk.h"
 #include "support/TestUi.h"
 
@@ -180,6 +181,7 @@ private slots:
     void sendThatCannotBeNotedDoesNotGo_data();
     void sendThatCannotBeNotedDoesNotGo();
     void droppedSendWithoutANumberTakesNoOtherJob();
+    void crashedServerNamesTheOrderAndTheCause();
     void noteLeftoverLeavesTheWaybillRunWhole();
     void partSentNoteIsCancelledAndSaysWhatWent();
     void bookedSendLeavesTheFileAtOnce();
@@ -1663,6 +1665,57 @@ void TestMainPrint::droppedSendWithoutANumberTakesNoOtherJob()
     QCOMPARE(completedTitles(queue), QStringList({QStringLiteral("快递单-"), QStringLiteral("快递单-")}));
     QCOMPARE(booked(), QStringLiteral("1,2"));
     QVERIFY(SentJobs::read().isEmpty());
+}
+
+// The print service crashes during the send of an order without 订单号 and the system starts it
+// again, without the job: the run stops with a box that names the order as the list shows it (its
+// buyer, phone and address), and the log says what the service or its connection answered, never
+// the words of a success.
+void TestMainPrint::crashedServerNamesTheOrderAndTheCause()
+{
+    VQPO_NEED_TOOLS("xdotool");
+    TestQueues::OwnScheduler own;
+    QVERIFY2(own.isUp(), "the test's own scheduler did not start");
+    auto f = twoCouriersOn(TestQueues::OwnScheduler::Pdf);
+    QVERIFY(f);
+    // (The run's check lists the orders again, as they are now.)
+    Database::execute(QStringLiteral("UPDATE order_data SET order_sign = '', buy_phone1 = '13800000001', "
+                                     "buy_address_sheng = '浙江省', buy_address_shi = '杭州市', "
+                                     "buy_address_xian = '西湖区', buy_address = '文三路100号' WHERE id = 1"));
+    PrintRun *run = f->printRun();
+    bool stopped = false;
+    m_case.fx->answerWith = [&](const ShownMessage &m) {
+        if (m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成")))
+            stopped = own.stop();
+        return int(MsgBoxAnswer::OK);
+    };
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    QWidget *print = f->mainMenu()->Picture_menu[2];
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::widgetAt(print->mapToGlobal(print->rect().center())) == print,
+                             TestWait::Ceiling);
+    QVERIFY(RealInput::click(print->mapToGlobal(print->rect().center())));
+    QTRY_VERIFY2_WITH_TIMEOUT(stopped, qPrintable(m_case.fx->shown.join(u'\n')), TestWait::Ceiling);
+    QTRY_VERIFY_WITH_TIMEOUT(run->spooler().callStalled(), TestWait::Ceiling);
+    QVERIFY(own.again());
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+
+    const QString order = QStringLiteral("买家1，13800000001，浙江省杭州市西湖区文三路100号");
+    QCOMPARE(m_case.fx->shown.size(), 2);
+    QCOMPARE(m_case.fx->shown.at(1),
+             kTitle + QStringLiteral("|48|") +
+                 PrintRun::jobFailedMessage(QStringLiteral("快递单-") + order, order,
+                                            PrintRun::sendFailedText(PrintRun::noAnswerText())));
+    QCOMPARE(booked(), QStringLiteral("2"));
+    const QStringList log =
+        TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT"))).split(QStringLiteral("\r\n"));
+    QStringList sends;
+    for (const QString &line : log) {
+        if (line.contains(QStringLiteral("|170pp|")))
+            sends << line;
+    }
+    QVERIFY2(sends.size() == 1, qPrintable(log.join(u'\n')));
+    const QString words = sends.first().section(QStringLiteral("打印任务发送失败："), 1);
+    QVERIFY2(!words.trimmed().isEmpty() && !words.contains(QStringLiteral("Success")), qPrintable(sends.first()));
 }
 
 // A note run is closed while the note of order 3 waits; at the next start the seller ticks the

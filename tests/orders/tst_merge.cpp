@@ -265,6 +265,10 @@ void TestMerge::untakableOrdersAreNamedWithTheirReason_data()
                                                       << QStringLiteral("[编号9]已被删除");
     QTest::newRow("several") << QList<qint64>{2, 4, 3} << QStringLiteral("4:absorbed 3:listed")
                              << QStringLiteral("[淘宝:3]已不符合当前列表的筛选或查找条件");
+    // 5 printed, without a mark: named by what the list shows of its buyer.
+    QTest::newRow("without 订单号")
+        << QList<qint64>{1, 5} << QStringLiteral("5:listed")
+        << QStringLiteral("[林小满，13900000005，浙江省杭州市文三路5号]已不符合当前列表的筛选或查找条件");
 }
 
 // The ticked orders a merge of the list cannot take are named, each with why, in ticking order.
@@ -277,6 +281,14 @@ void TestMerge::untakableOrdersAreNamedWithTheirReason()
     order(2, QStringLiteral("b"));
     order(3, QStringLiteral("c"), {{QStringLiteral("kd_sign"), 1}});
     order(4, QStringLiteral("d"), {{QStringLiteral("dj_type"), -1}, {QStringLiteral("hb_dj_id"), QStringLiteral("1")}});
+    order(5, QStringLiteral("e"),
+          {{QStringLiteral("order_sign"), QString()},
+           {QStringLiteral("kd_sign"), 1},
+           {QStringLiteral("buy_name"), QStringLiteral("林小满")},
+           {QStringLiteral("buy_phone1"), QStringLiteral("13900000005")},
+           {QStringLiteral("buy_address_sheng"), QStringLiteral("浙江省")},
+           {QStringLiteral("buy_address_shi"), QStringLiteral("杭州市")},
+           {QStringLiteral("buy_address"), QStringLiteral("文三路5号")}});
     const QList<OrderMerge::Untakable> refused = OrderMerge::untakable(ticked, unprinted());
     QStringList named;
     for (const OrderMerge::Untakable &u : refused) {

@@ -251,6 +251,14 @@ public:
             "[ -n \"${VQPO_CUPSD_PID:-}\" ] && [ -n \"${CUPS_SERVER:-}\" ] || exit 1\n"
             "printf '%s\\n%s\\n%s\\n' \"$VQPO_CUPSD_PID\" \"$CUPS_SERVER\" \"$VQPO_CUPS_DIR\"\n"
             "loop=\n"
+            "again() {\n"
+            "  kill -KILL \"$VQPO_CUPSD_PID\"; wait \"$VQPO_CUPSD_PID\"\n"
+            "  cupsd -f -c \"$VQPO_CUPS_DIR/cupsd.conf\" -s \"$VQPO_CUPS_DIR/cups-files.conf\" \\\n"
+            "    >>\"$VQPO_CUPS_DIR/log/cupsd.out\" 2>&1 &\n"
+            "  VQPO_CUPSD_PID=$!\n"
+            "  for n in $(seq 600); do lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.1; done\n"
+            "  echo \"again $VQPO_CUPSD_PID\"\n"
+            "}\n"
             "unloop() { [ -n \"$loop\" ] && kill \"$loop\" && wait \"$loop\"; loop=; kill -CONT \"$VQPO_CUPSD_PID\"; }\n"
             "while read -r line; do\n"
             "  case $line in loop\\ *)\n"
@@ -268,9 +276,11 @@ public:
             "  if [ \"$line\" = end ]; then\n"
             "    kill -KILL \"$VQPO_CUPSD_PID\"; wait \"$VQPO_CUPSD_PID\"; echo ended; continue\n"
             "  fi\n"
+            "  if [ \"$line\" = again ]; then again; continue; fi\n"
             "  [ \"$line\" = stop ] || continue\n"
             "  kill -STOP \"$VQPO_CUPSD_PID\"; echo stopped\n"
-            "  read -r -t 60 _\n"
+            "  read -r -t 60 line\n"
+            "  if [ \"$line\" = again ]; then again; continue; fi\n"
             "  kill -CONT \"$VQPO_CUPSD_PID\"; echo resumed\n"
             "done\n"
             "unloop\n"
@@ -349,6 +359,17 @@ public:
     {
         m_shell.write("end\n");
         return readLine() == u"ended";
+    }
+    // Kills the scheduler (running or stopped), as a crash does, and starts it again on its folder
+    // and socket, as the system starts a service that ended; true once it answers again.
+    bool again()
+    {
+        m_shell.write("again\n");
+        const QString line = readLine();
+        if (!line.startsWith(QStringLiteral("again ")))
+            return false;
+        m_pid = line.mid(6).toInt();
+        return m_pid > 0 && !isStopped();
     }
     // Whether the scheduler's process is stopped now.
     bool isStopped() const

@@ -12,6 +12,8 @@
 #include <QUuid>
 #include <QtTest>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 using Cups::JobState;
@@ -29,6 +31,8 @@ private slots:
     void jobLine();
     void failureWords_data();
     void failureWords();
+    void connectionFailureWords_data();
+    void connectionFailureWords();
 
     void offsetsFileName();
     void offsetsParse_data();
@@ -141,6 +145,28 @@ void TstCups::failureWords()
     job.printerReasons = printerReasons;
     job.reasons = jobReasons;
     QCOMPARE(PrinterStatus::failureWords(job), words);
+}
+
+void TstCups::connectionFailureWords_data()
+{
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("words");
+    const QString closed = QStringLiteral("The print server closed the connection without an answer.");
+    // A service that ends after taking the request closes the connection without a word (read
+    // as nothing, or as a broken pipe): never "Success".
+    QTest::newRow("closed") << -1 << 0 << closed;
+    QTest::newRow("closed while writing") << -1 << int(EPIPE) << closed;
+    QTest::newRow("reset") << -1 << int(ECONNRESET) << QString::fromLocal8Bit(std::strerror(ECONNRESET));
+    QTest::newRow("an HTTP answer") << 500 << 0 << QStringLiteral("HTTP 500 Internal Server Error");
+}
+
+void TstCups::connectionFailureWords()
+{
+    QFETCH(int, httpStatus);
+    QFETCH(int, error);
+    QFETCH(QString, words);
+    QCOMPARE(Cups::connectionFailureText(httpStatus, error), words);
 }
 
 void TstCups::offsetsFileName()

@@ -66,7 +66,7 @@ public:
     // composed. Nothing when it is closed.
     void dismiss();
     // What was composed could not be written (a full disk): the picker shows again for the same
-    // order with it, so that the pick is not lost, and closes as it does after an opening.
+    // order with it, so that the seller sees the pick, and closes as it does after an opening.
     void keepOpen();
 
     // Fills the two candidate lines from a blank-separated list.

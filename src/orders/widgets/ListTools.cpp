@@ -610,7 +610,23 @@ void ListTools::Dd_Merge()
             return;
         // A ticked order the list does not show is named with its reason: nothing changes, the
         // ticks stay.
-        const QList<OrderMerge::Untakable> refused = OrderMerge::untakable(ids, s.List_where);
+        QList<OrderMerge::Untakable> refused = OrderMerge::untakable(ids, s.List_where);
+        // An order deleted meanwhile is named by what its row of the page still shows of it.
+        for (OrderMerge::Untakable &u : refused) {
+            if (u.why != OrderMerge::Untakable::Why::Deleted)
+                continue;
+            for (int r = 0; r < ListDisplay::Rows; ++r) {
+                const OrderRowPanel *row = m_list.display().row(r);
+                if (row->tag() != QString::number(u.id))
+                    continue;
+                u.shown.orderSign = row->cell("Text_order_sign")->text();
+                u.shown.buyer = row->cell("Text_buy_name")->text();
+                u.shown.phone = row->cell("Text_buy_phone1")->text();
+                for (const char *part : {"Text_buy_sheng", "Text_buy_shi", "Text_buy_xian", "Text_buy_address"})
+                    u.shown.address += row->cell(part)->text();
+                break;
+            }
+        }
         if (!refused.isEmpty()) {
             m_shell.msgBox(OrderMerge::untakableMessage(refused), MsgBoxStyle::Information, ToolsTitle);
             return;

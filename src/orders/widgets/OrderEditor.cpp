@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -337,6 +339,8 @@ void OrderEditor::Picture_edit_DblClick(int index)
 
 void OrderEditor::pageDrawn()
 {
+    if (!pickerOrderShown())
+        closePickerOffItsRow();
     const QString id = editingId();
     if (id.isEmpty())
         return;
@@ -372,6 +376,7 @@ void OrderEditor::endEdit()
 {
     if (m_editRow >= 0 || !editingId().isEmpty())
         leaveEditMode(m_editRow);
+    closePickerOffItsRow();
 }
 
 // ---- the save ------------------------------------------------------------------------------
@@ -533,6 +538,7 @@ void OrderEditor::Picture_menu_C_Click(int row)
 void OrderEditor::Label_buy_njpm_Click(int row)
 {
     trap("njpm", [&] {
+        m_pickHeld = false;
         OrderRowPanel *r = rowPanel(row);
         r->Label_buy_njpm->setStyleSheet(QStringLiteral("color: #008000"));
         QWidget *main = m_list.display().frame().Picture_main;
@@ -540,13 +546,40 @@ void OrderEditor::Label_buy_njpm_Click(int row)
         const QPoint origin = main->mapTo(window, QPoint(0, 0));
         const int top = Twips::top(r->Label_buy_njpm) + r->top() + 830;
         const OrderRowPanel *first = rowPanel(0);
-        m_njpm->open(row, r->tag(), r->cell("Text_Me_id")->text(), r->cell("Text_buy_njpm")->text(), top,
+        // A pick the database did not take comes back, to be written by this close.
+        const QString contents = m_unwrittenPicks.value(r->tag(), r->cell("Text_buy_njpm")->text());
+        m_njpm->open(row, r->tag(), r->cell("Text_Me_id")->text(), contents, top,
                      Twips::fromPx(origin.x()) + first->left(), first->widthTwips());
     });
 }
 
+bool OrderEditor::pickerOrderShown() const
+{
+    const int row = m_njpm->pickerRow();
+    return m_shell.viewTop() == viewTop(ListView::Data) && m_list.state().Open_mode == OpenMode::List && row >= 0 &&
+           row < ListDisplay::Rows && rowShowing(m_njpm->orderId()) == row;
+}
+
+void OrderEditor::closePickerOffItsRow()
+{
+    if (!m_njpm->isVisible())
+        return;
+    if (m_pickHeld) {
+        m_pickHeld = false;
+        m_njpm->hide();
+        return;
+    }
+    // Not inside the drawing of a page: the close may tell of a failed write.
+    QTimer::singleShot(0, m_njpm, [this] { m_njpm->dismiss(); });
+}
+
 void OrderEditor::contentsPickerClosed(int row, const QString &orderId, const QString &contents)
 {
+    // Closed again without another pick after a failed write: the user was told of that try; the
+    // pick waits for the order's next opening of the picker.
+    const bool held = std::exchange(m_pickHeld, false);
+    if (held && Vb::Trim(contents) == Vb::Trim(m_unwrittenPicks.value(orderId)))
+        return;
     bool diskFull = false;
     trap("njpm", [&] {
         if (row < 0 || row >= ListDisplay::Rows || orderId.isEmpty())
@@ -557,8 +590,10 @@ void OrderEditor::contentsPickerClosed(int row, const QString &orderId, const QS
             return;
         QLabel *cell = r->cell("Text_buy_njpm");
         const QString name = Vb::Trim(contents);
-        if (name == Vb::Trim(cell->text()))
+        if (name == Vb::Trim(cell->text())) {
+            m_unwrittenPicks.remove(orderId);
             return;
+        }
         try {
             if (Database::execute(QStringLiteral("UPDATE order_data SET buy_njpm = ? WHERE id = ?"),
                                   {name, orderId.toLongLong()}) == 0)
@@ -568,11 +603,18 @@ void OrderEditor::contentsPickerClosed(int row, const QString &orderId, const QS
             throw;
         }
         cell->setText(name);
+        m_unwrittenPicks.remove(orderId);
     });
-    // Told by the trap; the pick stays in the picker, to be written by its next close once there
-    // is room (any other failure, such as an order deleted meanwhile, would fail again).
-    if (diskFull)
+    // Told by the trap, once. The pick waits for the next opening of the picker for the order
+    // (any other failure, such as an order deleted meanwhile, would fail again); while the list
+    // still shows the order, the picker shows it again.
+    if (!diskFull)
+        return;
+    m_unwrittenPicks.insert(orderId, Vb::Trim(contents));
+    if (pickerOrderShown()) {
+        m_pickHeld = true;
         m_njpm->keepOpen();
+    }
 }
 
 // ---- events ----------------------------------------------------------------------------------

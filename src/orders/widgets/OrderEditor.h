@@ -2,6 +2,7 @@
 
 #include "orders/EditFields.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -79,9 +80,11 @@ public:
     // Fills the consignee editors from the clipboard.
     void Addr_parse();
 
-    // The list drew a page: edit mode follows its order to the row that now shows it, or ends.
+    // The list drew a page: edit mode follows its order to the row that now shows it, or ends;
+    // the contents-name picker of an order no longer shown there closes.
     void pageDrawn();
-    // The rows gave way to another view (the delivery notes): edit mode ends, nothing is saved.
+    // The rows gave way to another view (the delivery notes): edit mode ends, nothing is saved,
+    // and the contents-name picker closes.
     void endEdit();
     // The courier picker closed: its row's button loses its highlight.
     void courierPickerClosed(int row);
@@ -104,6 +107,11 @@ private:
     void showStoredValues(const QString &orderId);
     int rowShowing(const QString &orderId) const;
     void contentsPickerClosed(int row, const QString &orderId, const QString &contents);
+    // Whether the data view shows the order the contents-name picker is open for, in its row.
+    bool pickerOrderShown() const;
+    // The picker closes when its order's row is no longer there: a pick shown again after a
+    // failed write keeps waiting; any other closes as a click elsewhere closes it.
+    void closePickerOffItsRow();
     void shake(QWidget *w);
     OrderRowPanel *rowPanel(int row) const;
 
@@ -113,6 +121,12 @@ private:
     std::array<QWidget *, EditFields::Count> m_editors{};
     std::array<RowButtons, 10> m_buttons{};
     ContentsNamePicker *m_njpm = nullptr;
+    // Picks the database did not take (a full disk), by order: the next opening of the picker for
+    // the order starts from its pick, and its close writes it.
+    QHash<QString, QString> m_unwrittenPicks;
+    // The picker shows again a pick that was not written: closed without another pick, it asks
+    // for no write (the user's try was told once); the pick waits for the next opening.
+    bool m_pickHeld = false;
     int m_editRow = -1;   // the row showing "保存"
     int m_pickerRow = -1; // the row the courier picker was last opened for
 };

@@ -14,6 +14,7 @@
 #include "orders/ListCondition.h"
 #include "orders/ListState.h"
 #include "orders/OrderListAccess.h"
+#include "orders/OrderName.h"
 #include "printing/CheckPrinter.h"
 #include "printing/OffsetsFile.h"
 #include "printing/PrintOptions.h"
@@ -67,6 +68,15 @@ QString requiredFirstLine(const QString &path)
     if (!ok)
         throw VbError::pathAccess(path);
     return line;
+}
+
+// A send as messages name it. One noted without its order's name (by an earlier edition, for an
+// order without a mark) is named by its order as stored now.
+SentDocument named(SentDocument d)
+{
+    if (Vb::Trim(d.orderSign).isEmpty())
+        quietTrap([&] { d.orderSign = OrderName::ofStored(d.orderId); });
+    return d;
 }
 
 } // namespace
@@ -130,6 +140,11 @@ PrintedDocument PrintRun::lastDocument() const
     d.courier = Print_courier;
     d.fileRun = !Print_file_line.isEmpty();
     return d;
+}
+
+QString PrintRun::shownJob() const
+{
+    return PrintKind::shownJob(Print_kind, m_printId, Print_job, m_printName);
 }
 
 QString PrintRun::jobFailedMessage(const QString &job, const QString &orderSign, const QString &why)
@@ -307,7 +322,7 @@ bool PrintRun::applySentStates(const QList<SentDocument> &asked, const QList<Sen
     QList<qint64> booked;   // of the run's kind: they leave the run's list
     bool anyBooked = false;
     for (qsizetype i = 0; i < asked.size() && i < states.size(); ++i) {
-        const SentDocument &d = asked.at(i);
+        const SentDocument d = named(asked.at(i));
         // Settled meanwhile (by the start's look, or a check before this one).
         if (!m_ledger.find(d.mark))
             continue;
@@ -324,18 +339,19 @@ bool PrintRun::applySentStates(const QList<SentDocument> &asked, const QList<Sen
                 Err_Log(QStringLiteral("169"), e.number(), e.description());
                 diskFull = diskFull || DbError::isDiskFull(e);
                 if (notBooked.isEmpty())
-                    notBooked = notBookedMessage(d.job, d.orderSign) + kRunCrLf + (DbError::isDiskFull(e) ? QString() : e.description());
+                    notBooked = notBookedMessage(d.shownJob(), d.orderSign) + kRunCrLf +
+                                (DbError::isDiskFull(e) ? QString() : e.description());
             }
             break;
         case SentState::NotPrinted:
             settleSend(d.mark);
             break;
         case SentState::Unreadable:
-            told << unreadableMessage(d.job, d.orderSign);
+            told << unreadableMessage(d.shownJob(), d.orderSign);
             settleSend(d.mark);
             break;
         case SentState::Partial:
-            told << partialMessage(d.job, d.orderSign, int(state.jobs.size()), d.documents);
+            told << partialMessage(d.shownJob(), d.orderSign, int(state.jobs.size()), d.documents);
             settleSend(d.mark);
             break;
         case SentState::NotFound:
@@ -346,7 +362,7 @@ bool PrintRun::applySentStates(const QList<SentDocument> &asked, const QList<Sen
             break;
         case SentState::Going:
             if (check && d.kind == runKind)
-                printing << stillPrintingMessage(d.job, d.orderSign);
+                printing << stillPrintingMessage(d.shownJob(), d.orderSign);
             break;
         case SentState::Unanswered:
             break;
@@ -626,7 +642,7 @@ void PrintRun::checkWith(int kind, const SpoolerReading &spooler)
         list.state().Page_now = 0;
         m_send.clear();
         m_printId = 0;
-        m_printSign.clear();
+        m_printName.clear();
         m_documentWhole = false;
         m_progressText.clear();
         m_drawn.clear();
@@ -754,7 +770,7 @@ void PrintRun::queueAnswered(const QueueAnswer &answer)
                 showWaitText(noAnswerWaitText());
             return;
         case JobsOutcome::Failed:
-            stopRun(jobFailedMessage(Print_job, m_printSign, why));
+            stopRun(jobFailedMessage(shownJob(), m_printName, why));
             return;
         case JobsOutcome::Completed:
             break;
@@ -787,7 +803,7 @@ bool PrintRun::bookLastDocument()
     const SentDocument *sent = m_ledger.find(m_send);
     if (!sent)
         return true;
-    const SentDocument d = *sent;
+    const SentDocument d = named(*sent);
     QString why;
     bool diskFull = false;
     bool booked = false;
@@ -812,13 +828,13 @@ bool PrintRun::bookLastDocument()
         // The next send could not be noted either: the run stops, naming the file.
         if (failure.diskFull())
             DiskFullNotice::told();
-        stopRun(QStringLiteral("打印任务[") + d.job + QStringLiteral("]已打印，订单[") + d.orderSign +
+        stopRun(QStringLiteral("打印任务[") + d.shownJob() + QStringLiteral("]已打印，订单[") + d.orderSign +
                     QStringLiteral("]已标记为已打印，打印已停止。") + kRunCrLf + ledgerFailedText(failure),
                 StopTold::Box, LastSend::Keep);
         return false;
     }
     // It printed: the next start or check books it from the queue once the database takes it.
-    const QString message = notBookedMessage(d.job, d.orderSign);
+    const QString message = notBookedMessage(d.shownJob(), d.orderSign);
     if (diskFull)
         stopRun(message + kRunCrLf, StopTold::DiskFull, LastSend::Keep);
     else
@@ -936,7 +952,7 @@ void PrintRun::sendDrawn()
     SentDocument noted;
     noted.kind = printed.kind;
     noted.orderId = printed.orderId;
-    noted.orderSign = m_printSign;
+    noted.orderSign = m_printName;
     noted.job = printed.job;
     noted.courier = printed.courier;
     noted.fileRun = printed.fileRun;
@@ -948,7 +964,7 @@ void PrintRun::sendDrawn()
         Err_Log(QStringLiteral("171"), unnoted.diskFull() ? 61 : 75, unnoted.description + QLatin1Char(' ') + unnoted.path);
         if (unnoted.diskFull())
             DiskFullNotice::told();
-        stopRun(jobFailedMessage(Print_job, m_printSign, QStringLiteral("没有送出")) + kRunCrLf +
+        stopRun(jobFailedMessage(shownJob(), m_printName, QStringLiteral("没有送出")) + kRunCrLf +
                     ledgerFailedText(unnoted),
                 StopTold::Box, LastSend::Keep);
         return;
@@ -977,7 +993,7 @@ void PrintRun::sendDrawn()
             if (!sent.error.isEmpty()) {
                 Err_Log(QStringLiteral("170pp"), sent.number,
                         QStringLiteral("打印任务发送失败：") + (sent.words.isEmpty() ? sent.error : sent.words));
-                QString message = jobFailedMessage(Print_job, m_printSign, sendFailedText(sent.error));
+                QString message = jobFailedMessage(shownJob(), m_printName, sendFailedText(sent.error));
                 const int went = int(sent.jobs.size());
                 if (went > 0)
                     message += kRunCrLf + (sent.cancelled == went ? wentCancelledText(went, total)
@@ -1096,25 +1112,28 @@ void PrintRun::printStep(bool resume)
     m_send.clear();
     m_documentWhole = false;
     m_printId = 0;
-    m_printSign.clear();
+    m_printName.clear();
     Recordset &rs = list.List_rs();
     run([&] { rs.setAbsolutePosition(Print_pos); });
     if (note) {
         run([&] {
             m_printId = rs.value(QStringLiteral("id")).toLongLong();
-            m_printSign = rs.text(QStringLiteral("order_sign"));
             Print_job = PrintKind::DeliveryNote + QLatin1Char('-') + rs.text(QStringLiteral("id")) + QLatin1Char('-') +
-                        m_printSign;
+                        rs.text(QStringLiteral("order_sign"));
         });
     } else {
         quietTrap([&] { m_printId = rs.value(QStringLiteral("id")).toLongLong(); });
-        quietTrap([&] { m_printSign = rs.text(QStringLiteral("order_sign")); });
         quietTrap([&] { Print_job = PrintKind::Waybill + QLatin1Char('-') + rs.text(QStringLiteral("order_sign")); });
     }
+    // Messages name the order as the list shows it (an order without a mark by its buyer).
+    OrderName::Shown shown;
+    shown.id = m_printId;
+    quietTrap([&] { shown = OrderName::shownOf(rs); });
+    m_printName = OrderName::of(shown);
 
     // The preview must show this order: a slot left from another order is never printed.
     if (!slotMatches(row, note)) {
-        stopRun(slotMismatchMessage(m_printSign));
+        stopRun(slotMismatchMessage(m_printName));
         return;
     }
 

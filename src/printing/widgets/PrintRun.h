@@ -263,6 +263,8 @@ private:
     QString slotCourier(int row) const;
     // One pass of the print step; `resume` skips every failing statement.
     void printStep(bool resume);
+    // The job of the document printed last as messages name it.
+    QString shownJob() const;
 
     MainShell &m_shell;
     PrintingHost &m_host;
@@ -272,7 +274,7 @@ private:
     SentJobs m_ledger;          // the sends not booked, with their jobs
     QString m_send;             // the mark of the send of the order printed last ("" none)
     qint64 m_printId = 0;       // the order of the document printed last
-    QString m_printSign;        // its order mark
+    QString m_printName;        // its order as messages name it (orders/OrderName)
     bool m_documentWhole = false; // every job of that document was sent
     QString m_progressText;     // the progress line without the waiting note
     QList<DrawnDocument> m_drawn; // the documents of the order drawn, not sent yet
