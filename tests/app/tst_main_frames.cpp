@@ -1512,13 +1512,7 @@ const QString OtherCourier = QStringLiteral("申通");
 // The sample form of the stand-in server under a courier's name; the orders keep their couriers.
 void installForm(const QString &courier)
 {
-    QDir().mkpath(TemplateFiles::folderPath());
-    for (const char *ext : {".vqg", ".vqm"}) {
-        const QString e = QString::fromLatin1(ext);
-        QVERIFY(QFile::copy(QStringLiteral(VQPO_SOURCE_DIR "/tools/vendor-server/content/vqpo/board/103") + e +
-                                QStringLiteral(".txt"),
-                            TemplateFiles::filePath(courier, e)));
-    }
+    MainWindowFixture::installSampleForm(courier);
 }
 
 int unprintedWaybills()

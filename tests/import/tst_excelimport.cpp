@@ -1,6 +1,7 @@
 // The spreadsheet import end to end against a real headless office: workbooks made by the
 // office, read into the import window, mapped, imported into a real database, and written back.
 #include "FakeImportHost.h"
+#include "OwnOffice.h"
 #include "ShortSheets.h"
 #include "WorkbookMaker.h"
 #include "common/Md5.h"
@@ -1035,30 +1036,6 @@ void TestExcelImport::printBookingWaitsForTheRun()
     QCOMPARE(column(printed, "kd_sign"), QStringLiteral("1"));
 }
 
-// The processes of the import's own office (its profile on the command line).
-static QList<pid_t> ownOffices()
-{
-    QList<pid_t> pids;
-    const QByteArray profile = "-env:UserInstallation=" + CalcOffice::profileUrl().toUtf8();
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = entry.toInt(&number);
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (number && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(profile))
-            pids << pid;
-    }
-    return pids;
-}
-
-// Kills the import's own office; the number of processes killed.
-static int killOwnOffices()
-{
-    int killed = 0;
-    for (pid_t pid : ownOffices())
-        killed += ::kill(pid, SIGKILL) == 0 ? 1 : 0;
-    return killed;
-}
-
 // The office killed while it opens the workbook for the run: the seller is told that it ended
 // and that nothing was stored, not that it could not be started.
 void TestExcelImport::officeKilledDuringTheRun()
@@ -1075,7 +1052,7 @@ void TestExcelImport::officeKilledDuringTheRun()
     w.Combo_Excel[8]->setEditText(QStringLiteral("B-地址"));
     pick(w, 9, QStringLiteral("C-商品"));
     w.Command_tq_execl_Click();
-    QVERIFY(!ownOffices().isEmpty());
+    QVERIFY(!OwnOffice::processes().isEmpty());
     // Once the office has the workbook open (its lock file is there) it is killed.
     const QString lock = WorkbookLock::lockFile(path(QStringLiteral("killed.xlsx")));
     QVERIFY(!QFileInfo::exists(lock));
@@ -1084,7 +1061,7 @@ void TestExcelImport::officeKilledDuringTheRun()
         QDeadlineTimer ceiling(TestWait::Ceiling);
         while (!ceiling.hasExpired() && !QFileInfo::exists(lock))
             QThread::msleep(1);
-        for (pid_t pid : ownOffices())
+        for (pid_t pid : OwnOffice::processes())
             killed += ::kill(pid, SIGKILL) == 0 ? 1 : 0;
     });
     m_import->Timer_excel_tq_Timer();
@@ -1157,7 +1134,7 @@ void TestExcelImport::officeKilledAtTheWriteBack()
             while (::read(r.watch, drain, sizeof drain) > 0) {
             }
             if (!r.whileWriting)
-                r.killed += killOwnOffices();
+                r.killed += OwnOffice::kill();
             r.committed = true;
             return 0;
         },
@@ -1187,7 +1164,7 @@ void TestExcelImport::officeKilledAtTheWriteBack()
                 at += ssize_t(sizeof(inotify_event)) + e->len;
             }
             if (touched) {
-                run.killed += killOwnOffices();
+                run.killed += OwnOffice::kill();
                 return;
             }
         }
@@ -1235,8 +1212,8 @@ void TestExcelImport::officeKilledWhileTheSellerIsAsked()
     m_shell->reply = [&](const QString &prompt) {
         if (!prompt.contains(QStringLiteral("与已存的订单相似")))
             return MsgBoxAnswer::OK;
-        killed = killOwnOffices();
-        gone = QTest::qWaitFor([] { return ownOffices().isEmpty(); }, TestWait::Ceiling);
+        killed = OwnOffice::kill();
+        gone = QTest::qWaitFor([] { return OwnOffice::processes().isEmpty(); }, TestWait::Ceiling);
         return MsgBoxAnswer::Yes;
     };
     w.Command_tq_execl_Click();

@@ -3,6 +3,7 @@
 // seller uses them; the rows of a sheet that come back (repeats, near matches the seller is asked
 // about, new rows) through the main menu, the import window and the message boxes, with the
 // X server's own pointer and keys under a window manager.
+#include "OwnOffice.h"
 #include "ShortSheets.h"
 #include "WorkbookMaker.h"
 #include "app/MainMenu.h"
@@ -18,6 +19,7 @@
 #include "orders/OrderDeletion.h"
 #include "orders/OrderMerge.h"
 #include "support/RealInput.h"
+#include "support/SmallDisk.h"
 #include "support/Tools.h"
 #include "common/Recordset.h"
 #include "import/CalcOffice.h"
@@ -52,6 +54,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <variant>
+#include <csignal>
 
 using ShortSheets::shortBook;
 using ShortSheets::tableDump;
@@ -145,8 +148,9 @@ private:
     // `answer` ("yes", "no", "Return", "Escape"; "" : none may come). Rows empty: the file as it
     // is. The result line, or "" when the run did not end.
     // `whileAsked` runs while the question is open, before it is answered.
+    // The boxes shown go to `said`.
     QString importSheet(const QString &name, const QStringList &rows, int numbers, const QString &answer,
-                        const std::function<void()> &whileAsked = {});
+                        const std::function<void()> &whileAsked = {}, QStringList *said = nullptr);
     // The list row that shows the order (-1: none), and the list's merge of the orders, ticked
     // in this order, by the menu's button.
     int rowOf(qint64 id) const;
@@ -159,6 +163,7 @@ private:
     QTemporaryDir m_profile;
     std::unique_ptr<MainWindowFixture> m_fx;
     std::unique_ptr<Form_Main> m_f;
+    std::unique_ptr<SmallDisk> m_disk;
 };
 
 void TestImportWindow::initTestCase()
@@ -179,6 +184,15 @@ void TestImportWindow::cleanupTestCase()
 void TestImportWindow::init()
 {
     m_fx = std::make_unique<MainWindowFixture>();
+    // A row that fills the disk has its program folder on a small disk of its own.
+    if (QByteArray(QTest::currentDataTag()).contains("disk fills")) {
+        if (!ownMounts())
+            QSKIP(noOwnMounts());
+        m_disk = std::make_unique<SmallDisk>();
+        QVERIFY(m_disk->mount(m_fx->path()));
+        QVERIFY(ProgramFolder::ensureFolders());
+        QVERIFY(AreaTable::installDefault());
+    }
     m_fx->seed([] {
         MainWindowFixture::addCouriers({QStringLiteral("圆通")});
         MainWindowFixture::addSender(QStringLiteral("淘宝:小店"));
@@ -189,6 +203,8 @@ void TestImportWindow::init()
 
 void TestImportWindow::cleanup()
 {
+    // The small disk comes off (lazily: the window's files may still be open) before its folder goes.
+    m_disk.reset();
     m_f.reset();
     m_fx.reset();
 }
@@ -379,7 +395,7 @@ void TestImportWindow::totalsCountHandEnteredOrders()
 }
 
 QString TestImportWindow::importSheet(const QString &name, const QStringList &rows, int numbers, const QString &answer,
-                                      const std::function<void()> &whileAsked)
+                                      const std::function<void()> &whileAsked, QStringList *said)
 {
     // The boxes of the window are real while the sheet is imported, recorded again afterwards.
     const auto record = qScopeGuard([this] { m_fx->recordMessages(); });
@@ -462,6 +478,8 @@ QString TestImportWindow::importSheet(const QString &name, const QStringList &ro
     if (!QTest::qWaitFor([&] { return !done.isEmpty() || (other() && !import->isBusy()); }, TestWait::Ceiling * 3))
         return {};
     const QStringList questions = boxes.said.filter(question);
+    if (said)
+        *said = boxes.said;
     if (!boxes.problems.isEmpty() || questions.size() != (answer.isEmpty() ? 0 : 1)) {
         qWarning("boxes: %s %s", qPrintable(boxes.said.join(u'|')), qPrintable(boxes.problems.join(u'|')));
         return {};
@@ -553,6 +571,13 @@ void TestImportWindow::rowsThatComeBack_data()
         << int(NoNumbers) << QStringList{"|王 五|13900000005|浙江省杭州市西湖区文三路5号|灯 1 20"} << "" << int(NoNumbers)
         << other << QStringList{"|王五|13900000015|浙江省杭州市西湖区文三路5号|灯 1 20"} << "no" << leftOut(0, "2")
         << true;
+
+    // What else meets the question: the office ends, or the disk fills, while the seller is asked.
+    QTest::newRow("the office killed while the seller is asked: yes, the orders stored")
+        << int(AsSign) << day1 << "" << int(AsSign) << same << day2 << "yes, office killed"
+        << "实提订单3个，合并订单0个，相似订单3个（已作为新订单导入）" << false;
+    QTest::newRow("the disk fills while the seller is asked: yes, nothing stored")
+        << int(AsSign) << day1 << "" << int(AsSign) << same << day2 << "yes, disk full" << "" << true;
 
     // The cases of the earlier passes.
     for (int numbers : {int(AsSign), int(AsBuyer)}) {
@@ -787,7 +812,30 @@ void TestImportWindow::rowsThatComeBack()
     }
     const QStringList before = tableDump();
 
-    const QString result = importSheet(file, rows, map2, answer);
+    // While the seller is asked: the office killed, or the disk filled.
+    std::function<void()> whileAsked;
+    int killed = 0;
+    if (answer.endsWith(QStringLiteral(", office killed"))) {
+        whileAsked = [&] {
+            killed = OwnOffice::kill();
+            QVERIFY(QTest::qWaitFor([] { return OwnOffice::processes().isEmpty(); }, TestWait::Ceiling));
+        };
+    } else if (answer.endsWith(QStringLiteral(", disk full"))) {
+        whileAsked = [&] { m_disk->fill(); };
+    }
+    QStringList said;
+    const QString result = importSheet(file, rows, map2, answer.section(u',', 0, 0), whileAsked, &said);
+    if (answer.endsWith(QStringLiteral(", office killed"))) {
+        // The rows were read before: the orders are stored, the workbook is not marked.
+        QVERIFY(killed > 0);
+        QVERIFY2(!said.filter(QStringLiteral("但LibreOffice意外结束，Excel文件没能标记")).isEmpty(), qPrintable(said.join(u'|')));
+    } else if (answer.endsWith(QStringLiteral(", disk full"))) {
+        QVERIFY2(!said.filter(QStringLiteral("保存订单时出错，没有提取任何订单！")).filter(QStringLiteral("磁盘已满")).isEmpty(),
+                 qPrintable(said.join(u'|')));
+        QCOMPARE(result, QString());
+        QCOMPARE(tableDump(), before);
+        return;
+    }
     QCOMPARE(result, QStringLiteral("提示:Excedl中共有订单%1个，").arg(rows.size()) + counts + QStringLiteral("。  "));
     const QStringList after = tableDump();
     if (unchanged) {
@@ -881,5 +929,12 @@ void TestImportWindow::printRunBooksWhileTheSellerIsAsked()
     QCOMPARE(TestQueues::jobsSince(job - 1).size(), 1);
 }
 
-QTEST_MAIN(TestImportWindow)
+int main(int argc, char *argv[])
+{
+    // Before any thread: a user namespace can only be entered by a process of one thread.
+    ownMounts();
+    QApplication app(argc, argv);
+    TestImportWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_import_window.moc"

@@ -128,9 +128,8 @@ public:
         for (const QString &name : names)
             Database::execute(QStringLiteral("insert into Delivery_list (Delivery_Name) values (?)"), {name});
     }
-    // The stand-in server's sample template 103 (it draws every kind of item) installed as
-    // `courier`, which every stored order gets. VQPO_SOURCE_DIR is the test's.
-    static void installSampleTemplate(const QString &courier)
+    // The files of the stand-in server's sample template 103 under a courier's name.
+    static void installSampleForm(const QString &courier)
     {
         QDir().mkpath(TemplateFiles::folderPath());
         for (const char *ext : {".vqg", ".vqm"}) {
@@ -139,6 +138,12 @@ public:
                                     QStringLiteral(".txt"),
                                 TemplateFiles::filePath(courier, e)));
         }
+    }
+    // The stand-in server's sample template 103 (it draws every kind of item) installed as
+    // `courier`, which every stored order gets. VQPO_SOURCE_DIR is the test's.
+    static void installSampleTemplate(const QString &courier)
+    {
+        installSampleForm(courier);
         addCouriers({courier});
         Database::execute(QStringLiteral("update order_data set delivery = ?"), {courier});
     }
