@@ -384,14 +384,12 @@ OrderImporter::Verdict OrderImporter::judgeGoodsRow(const Record &asRead)
     }
     if (above.kind == Outcome::RepeatOfDeleted)
         return above;
+    const QVector<Held> order = held(*m_heldById, {above.order});
     // An order of an earlier version's rows, their cells unknown: its goods hold the row's.
-    if (m_hasEarlier && importedEarlier(above.order)) {
-        for (const Held &o : held(*m_heldById, {above.order})) {
-            if (holdsWhole(o.goods, asRead[12], goodsJoin()))
-                return {Outcome::Repeat, above.order};
-        }
-    }
-    return {Outcome::Near, above.order, true, above.printed};
+    if (!order.isEmpty() && m_hasEarlier && importedEarlier(above.order) &&
+        holdsWhole(order.first().goods, asRead[12], goodsJoin()))
+        return {Outcome::Repeat, above.order};
+    return {Outcome::Near, above.order, true, !order.isEmpty() && order.first().printed};
 }
 
 void OrderImporter::note(int rowNumber, const Verdict &v, const QString &buyer, bool goodsRow)

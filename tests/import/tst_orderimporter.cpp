@@ -387,6 +387,9 @@ void TestOrderImporter::repeats()
     im.classify(2, f);
     if (!take)
         QCOMPARE(im.nearMatches().size(), outcomes.count(Outcome::Near));
+    // Each names whether the order it resembles is printed (here all are, or none).
+    for (const OrderImporter::NearMatch &m : im.nearMatches())
+        QCOMPARE(m.printed, printed);
     im.takeNearMatches(take);
     im.begin();
     QList<Outcome> got;
