@@ -2,6 +2,7 @@
 // continuation rows, repeats of stored orders, address splits, cut fields, and rows that fail.
 #include "capture/AreaTable.h"
 #include "common/Recordset.h"
+#include "import/ImportReport.h"
 #include "import/OrderImporter.h"
 #include "support/TestFolder.h"
 
@@ -93,6 +94,7 @@ private slots:
     void noMergeWhenUnticked();
     void failingRowLeavesNothing();
     void abandonedRunStoresNothing();
+    void questionListsTenRowsThenHowManyMore();
 
 private:
     OrderImporter::Options options() const;
@@ -663,6 +665,35 @@ void TestOrderImporter::abandonedRunStoresNothing()
         // Destroyed without commit.
     }
     QCOMPARE(count(), 0);
+}
+
+// The question names the first ten rows with their buyers and orders (the mark, else what the
+// list shows), whether each order is printed, then how many more; the rows left out are named the
+// same way in the result line.
+void TestOrderImporter::questionListsTenRowsThenHowManyMore()
+{
+    TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("order_sign"), QStringLiteral("1001")},
+                                                         {QStringLiteral("buy_name"), QStringLiteral("李四")}});
+    const qint64 marked = lastId();
+    TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("buy_name"), QStringLiteral("丁瑞")},
+                                                         {QStringLiteral("buy_phone1"), QStringLiteral("13900000001")},
+                                                         {QStringLiteral("buy_address_sheng"), QStringLiteral("广东省")},
+                                                         {QStringLiteral("buy_address"), QStringLiteral("体育西路3号")},
+                                                         {QStringLiteral("kd_sign"), 1}});
+    const qint64 unmarked = lastId();
+    QList<OrderImporter::NearMatch> rows;
+    for (int r = 2; r <= 13; ++r)
+        rows << OrderImporter::NearMatch{r, QStringLiteral("买家%1").arg(r), r % 2 ? unmarked : marked, r % 2 == 1, r == 3};
+    const QStringList lines = ImportReport::nearQuestion(rows).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.value(0), QStringLiteral("下列12行与已存的订单相似，可能是同一个订单，也可能是买家的新订单："));
+    QCOMPARE(lines.value(1), QStringLiteral("第2行 买家2：像订单[1001]，未打印"));
+    QCOMPARE(lines.value(2), QStringLiteral("第3行 买家3（商品行）：像订单[丁瑞，13900000001，广东省体育西路3号]，已打印"));
+    QCOMPARE(lines.value(10), QStringLiteral("第11行 买家11：像订单[丁瑞，13900000001，广东省体育西路3号]，已打印"));
+    QCOMPARE(lines.value(11), QStringLiteral("……还有2行"));
+    QCOMPARE(lines.mid(12), (QStringList{QString(), QStringLiteral("把这些行作为新订单导入吗？"),
+                                         QStringLiteral("点“是”导入；点“否”不导入这些行（其他行照常导入）。")}));
+    QCOMPARE(ImportReport::rowsText({3, 5}), QStringLiteral("第3、5行"));
+    QCOMPARE(ImportReport::rowsText({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), QStringLiteral("第2、3、4、5、6、7、8、9、10、11行等"));
 }
 
 QTEST_GUILESS_MAIN(TestOrderImporter)
