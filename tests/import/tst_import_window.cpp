@@ -74,6 +74,25 @@ qint64 idOf(const QString &name)
 
 
 
+// A click of the X server's pointer on a control (at a point of it, its middle unless said), once
+// the control is what lies there on the screen: on a loaded machine a window just started may not
+// stand at its place yet, or a window that shows for a moment may cover it, and the click would
+// miss. False, saying why, when it never is.
+bool clickWhereItIs(QWidget *w, QPoint local = {})
+{
+    const QPoint at = w->mapToGlobal(local.isNull() ? w->rect().center() : local);
+    const auto there = [&] {
+        const QWidget *under = QApplication::widgetAt(w->mapToGlobal(local.isNull() ? w->rect().center() : local));
+        return w->isVisible() && under && (under == w || w->isAncestorOf(under));
+    };
+    if (!QTest::qWaitFor(there, TestWait::Ceiling)) {
+        const QWidget *under = QApplication::widgetAt(at);
+        qWarning("%s lies under %s", qPrintable(TestUi::nameOf(w)), qPrintable(TestUi::nameOf(under)));
+        return false;
+    }
+    return RealInput::click(w->mapToGlobal(local.isNull() ? w->rect().center() : local));
+}
+
 // Where the order numbers of a short sheet are mapped: not at all, 订单号 as 序号, 订单号 as
 // 买家公司或订单编号, or 订单号 as 序号 and 编号 as 买家公司或订单编号.
 enum Numbers { NoNumbers = 0, AsSign = 1, AsBuyer = 3, BothNumbers = -1 };
@@ -427,14 +446,20 @@ QString TestImportWindow::importSheet(const QString &name, const QStringList &ro
     import->chooseFile = [book](QWidget *) { return book; };
     // 导入Excel订单: the third row of the chooser beside the first menu place.
     MainMenu *menu = m_f->mainMenu();
-    if (!RealInput::click(menu->Picture_select_lr[0]->mapToGlobal(menu->Picture_select_lr[0]->rect().center())))
+    if (!clickWhereItIs(menu->Picture_select_lr[0]))
         return {};
     StripButton *chooser = menu->Picture_select_lr[1];
-    if (!QTest::qWaitFor([&] { return chooser->isVisible(); }, TestWait::Ceiling))
+    if (!QTest::qWaitFor([&] { return chooser->isVisible(); }, TestWait::Ceiling)) {
+        qWarning("the chooser did not open");
         return {};
-    const QPoint row3 = chooser->mapToGlobal(QPoint(Twips::toPx(1000), Twips::toPx(3 * 375 - 130)));
-    if (!RealInput::moveTo(row3) ||
-        !QTest::qWaitFor([&] { return chooser->tag() == u"3"; }, TestWait::Ceiling) || !RealInput::click(row3))
+    }
+    const QPoint row3(Twips::toPx(1000), Twips::toPx(3 * 375 - 130));
+    if (!RealInput::moveTo(chooser->mapToGlobal(row3)) ||
+        !QTest::qWaitFor([&] { return chooser->tag() == u"3"; }, TestWait::Ceiling)) {
+        qWarning("the chooser's third row is not under the pointer (%s)", qPrintable(chooser->tag()));
+        return {};
+    }
+    if (!clickWhereItIs(chooser, row3))
         return {};
     if (!QTest::qWaitFor([&] { return import->form() && import->form()->isVisible() && !import->isBusy(); },
                          TestWait::Ceiling * 3)) {
@@ -464,8 +489,7 @@ QString TestImportWindow::importSheet(const QString &name, const QStringList &ro
         w->Combo_Excel_Click(row, item);
     }
     QSignalSpy done(import, &ExcelImport::importDone);
-    QPushButton *go = w->Command_tq_execl;
-    if (!RealInput::click(go->mapToGlobal(go->rect().center())))
+    if (!clickWhereItIs(w->Command_tq_execl))
         return {};
     // The run ends with its result, or with a box that says why it stored nothing.
     const auto other = [&] {
@@ -475,8 +499,10 @@ QString TestImportWindow::importSheet(const QString &name, const QStringList &ro
         }
         return false;
     };
-    if (!QTest::qWaitFor([&] { return !done.isEmpty() || (other() && !import->isBusy()); }, TestWait::Ceiling * 3))
+    if (!QTest::qWaitFor([&] { return !done.isEmpty() || (other() && !import->isBusy()); }, TestWait::Ceiling * 3)) {
+        qWarning("the run did not end: %s", qPrintable(boxes.said.join(u'|')));
         return {};
+    }
     const QStringList questions = boxes.said.filter(question);
     if (said)
         *said = boxes.said;
@@ -793,7 +819,7 @@ void TestImportWindow::rowsThatComeBack()
             form->Text_buy_address_NEW->setText(QStringLiteral("广东省广州市天河区体育西路3号"));
             form->setGoodsText(QStringLiteral("红色伞"));
             form->Combo_kdgs->setEditText(QStringLiteral("圆通"));
-            QVERIFY(RealInput::click(form->Command_save_close->mapToGlobal(form->Command_save_close->rect().center())));
+            QVERIFY(clickWhereItIs(form->Command_save_close));
             QTRY_VERIFY_WITH_TIMEOUT(m_f->isVisible() && !form->isVisible(), TestWait::Ceiling);
             QCOMPARE(Database::scalar(QStringLiteral("SELECT buy_goods FROM order_data WHERE order_sign = '3001'")).toString(),
                      QStringLiteral("红色伞"));
@@ -890,7 +916,7 @@ void TestImportWindow::printRunBooksWhileTheSellerIsAsked()
     const qint64 printed = idOf(QStringLiteral("买家1"));
     PrintRun *run = m_f->printRun();
     QSignalSpy ended(run, &PrintRun::runEnded);
-    QVERIFY(RealInput::click(m_f->mainMenu()->Picture_menu[2]->mapToGlobal(m_f->mainMenu()->Picture_menu[2]->rect().center())));
+    QVERIFY(clickWhereItIs(m_f->mainMenu()->Picture_menu[2]));
     QTRY_COMPARE_WITH_TIMEOUT(run->sentJobs().size(), 1, TestWait::Ceiling);
     const int job = run->sentJobs().at(0);
     QCOMPARE(SentJobs::read().value(0).orderId, printed);
