@@ -193,6 +193,8 @@ private:
     std::unique_ptr<Form_Main> showWindow(int orders);
     // The window with two orders of two couriers, whose waybills go to `queue`.
     std::unique_ptr<Form_Main> twoCouriersOn(const QString &queue);
+    // Every box answered 确定; at the run's paper change (after the first order) the scheduler stops.
+    void stopAtPaperChange(TestQueues::OwnScheduler &own, bool &stopped);
 
     PrintWindowCase m_case;
 };
@@ -747,6 +749,15 @@ void TestMainPrint::hungServerLeavesTheWindowAnswering()
 }
 
 
+void TestMainPrint::stopAtPaperChange(TestQueues::OwnScheduler &own, bool &stopped)
+{
+    m_case.fx->answerWith = [&own, &stopped](const ShownMessage &m) {
+        if (m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成")))
+            stopped = own.stop();
+        return int(MsgBoxAnswer::OK);
+    };
+}
+
 std::unique_ptr<Form_Main> TestMainPrint::twoCouriersOn(const QString &queue)
 {
     writeSetting(QStringLiteral("Print_kd_default.dat"), queue);
@@ -800,11 +811,7 @@ void TestMainPrint::stoppedServerDuringASendAndAClose()
     PrintRun *run = f->printRun();
     QSignalSpy sent(run, &PrintRun::documentSent);
     bool stopped = false;
-    m_case.fx->answerWith = [&](const ShownMessage &m) {
-        if (m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成")))
-            stopped = own.stop();
-        return int(MsgBoxAnswer::OK);
-    };
+    stopAtPaperChange(own, stopped);
     // The window's timer ticks while the send of the second order waits, on the spooler's thread,
     // for the stopped scheduler.
     TicksWhile answering([&] {
@@ -1043,11 +1050,7 @@ void TestMainPrint::lateAnsweredSendIsBookedOnce()
     PrintRun *run = f->printRun();
     QLabel *wait = f->printProgress()->Label_print_wait;
     bool stopped = false;
-    m_case.fx->answerWith = [&](const ShownMessage &m) {
-        if (m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成")))
-            stopped = own.stop();
-        return int(MsgBoxAnswer::OK);
-    };
+    stopAtPaperChange(own, stopped);
     QSignalSpy ended(run, &PrintRun::runEnded);
     QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
     QTRY_VERIFY2_WITH_TIMEOUT(stopped, qPrintable(m_case.fx->shown.join(u'\n')), TestWait::Ceiling);
@@ -1684,11 +1687,7 @@ void TestMainPrint::crashedServerNamesTheOrderAndTheCause()
                                      "buy_address_xian = '西湖区', buy_address = '文三路100号' WHERE id = 1"));
     PrintRun *run = f->printRun();
     bool stopped = false;
-    m_case.fx->answerWith = [&](const ShownMessage &m) {
-        if (m.prompt.startsWith(QStringLiteral("请将快递单打印纸更换成")))
-            stopped = own.stop();
-        return int(MsgBoxAnswer::OK);
-    };
+    stopAtPaperChange(own, stopped);
     QSignalSpy ended(run, &PrintRun::runEnded);
     QWidget *print = f->mainMenu()->Picture_menu[2];
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::widgetAt(print->mapToGlobal(print->rect().center())) == print,
@@ -1896,6 +1895,12 @@ void TestMainPrint::printerDialogAsksAgainAtEachOpening()
     QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), TestWait::Ceiling);
     QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 2, TestWait::Ceiling);
     QVERIFY2(m_case.fx->shown.at(1).contains(QStringLiteral("打印机设置成功")), qPrintable(m_case.fx->shown.at(1)));
+
+    // The printer picked is made the default on the spooler's thread: that call ends (the calls run
+    // in turn, so a call handed over now ends after it) before the service is stopped.
+    bool madeDefault = false;
+    d->spooler().call(f.get(), [] { return true; }, [&madeDefault](bool) { madeDefault = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(madeDefault, TestWait::Ceiling);
 
     // Opened again in the same run, the service stopped.
     QVERIFY(own.stop());
