@@ -27,6 +27,7 @@
 #include "services/widgets/PicturePanel.h"
 #include "services/widgets/ServicePanes.h"
 #include "services/widgets/Services.h"
+#include "ui/widgets/DataPrepareWindow.h"
 #include "ui/widgets/MsgBox.h"
 #include "ui/widgets/TwipsGeometry.h"
 #include "ui/widgets/WebView.h"
@@ -301,6 +302,9 @@ void Form_Main::runInTurns(QList<std::function<void()>> steps)
 
 void Form_Main::openDatabase()
 {
+    // A database of an earlier version that needs long work before this version can use it is
+    // prepared beside a window that says so.
+    Database::setUpgradeWait(&DataPrepareWindow::waitFor);
     // A database held by another program is waited for a while, with the wait window, in
     // short attempts so that the window stays drawn.
     constexpr int BusyWaitMs = 30000;

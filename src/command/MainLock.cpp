@@ -3,6 +3,7 @@
 #include "command/CommandClient.h"
 #include "command/CommandServer.h"
 #include "common/ProgramFolder.h"
+#include "common/Recordset.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -130,6 +131,16 @@ QString MainLock::error() const
     return m_error;
 }
 
+bool MainLock::preparing(qint64 holder)
+{
+    if (holder <= 0)
+        return false;
+    QFile marker(Database::upgradeMarker());
+    if (!marker.open(QIODevice::ReadOnly))
+        return false;
+    return marker.read(32).trimmed().toLongLong() == holder;
+}
+
 MainLock::HandOver MainLock::handOver(const QString &command, int socketWaitMs, int answerWaitMs)
 {
     const QDeadlineTimer deadline(socketWaitMs);
@@ -157,7 +168,9 @@ MainLock::HandOver MainLock::handOver(const QString &command, int socketWaitMs, 
         }
         if (take() == Taken::Yes)
             return HandOver::Taken; // it ended meanwhile
-        if (deadline.hasExpired())
+        // A start that prepares the data of an earlier version serves the socket once that is
+        // done, however long it takes.
+        if (deadline.hasExpired() && !preparing(holder))
             return HandOver::Busy;
         QThread::msleep(200);
     }

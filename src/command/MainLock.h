@@ -58,6 +58,9 @@ public:
         Taken,    // it ended meanwhile and this start holds the lock now
     };
     HandOver handOver(const QString &command, int socketWaitMs = SocketWaitMs, int answerWaitMs = AnswerWaitMs);
+    // Whether the program `holder` is preparing the data of an earlier version (its start
+    // marks it so); its socket comes after that.
+    static bool preparing(qint64 holder);
 
 private:
     bool holdFolder();

@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
+#include <QCoreApplication>
 
 #include <QAtomicInt>
 
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -318,31 +320,179 @@ QString Database::quickCheck(const QString &path)
     return result;
 }
 
+namespace {
+
+Database::UpgradeWait &upgradeWaiter()
+{
+    static Database::UpgradeWait wait;
+    return wait;
+}
+
+// The list indexes an earlier version's file lacks, as steps.
+QList<ImportedRows::Step> missingListIndexes(QSqlDatabase &db)
+{
+    QList<ImportedRows::Step> steps;
+    qint64 orders = -1;
+    for (const QString &sql : Schema::indexStatements()) {
+        const QString name = sql.section(u' ', 5, 5); // CREATE INDEX IF NOT EXISTS <name> ON ...
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"));
+        q.addBindValue(name);
+        if (!q.exec() || !q.next() || q.value(0).toInt() > 0)
+            continue;
+        if (orders < 0) {
+            QSqlQuery n(db);
+            orders = n.exec(QStringLiteral("SELECT coalesce(max(id), 0) FROM order_data")) && n.next()
+                         ? n.value(0).toLongLong()
+                         : 0;
+        }
+        steps << ImportedRows::Step{name, orders, [sql](QSqlDatabase &on) {
+                                        QSqlQuery q(on);
+                                        if (!q.exec(sql))
+                                            throw DbError::fromSql(q.lastError());
+                                    }};
+    }
+    return steps;
+}
+
+// Engine instructions an index build runs per row, about (sorting the keys and writing them):
+// what the share of a step's wait is counted by.
+constexpr qint64 StepsPerRow = 40;
+constexpr int ProgressEvery = 1000;
+
+struct UpgradeRun
+{
+    std::atomic<int> permille{0};
+    std::atomic<bool> ended{false};
+    qint64 total = 1;
+    qint64 before = 0;  // the rows of the steps done
+    qint64 current = 0; // the rows of the step at work
+    std::atomic<qint64> instructions{0};
+    QString failure; // the step that failed, for the log
+    int number = 0;
+};
+
+int onProgress(void *context)
+{
+    auto *run = static_cast<UpgradeRun *>(context);
+    const qint64 done = run->instructions.fetch_add(ProgressEvery) + ProgressEvery;
+    // A step's share grows with its instructions, short of its end.
+    const qint64 inStep = std::min(run->current * 95 / 100, done / StepsPerRow);
+    run->permille = int((run->before + inStep) * 1000 / run->total);
+    return 0;
+}
+
+sqlite3 *handleOf(QSqlDatabase &db)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.data());
+}
+
+// The steps on the connection given, each in a transaction of its own, up to the first that fails.
+void runSteps(QSqlDatabase &db, const QList<ImportedRows::Step> &steps, UpgradeRun &run)
+{
+    sqlite3 *engine = handleOf(db);
+    for (const ImportedRows::Step &step : steps) {
+        run.current = std::max<qint64>(step.rows, 1);
+        run.instructions = 0;
+        if (engine)
+            sqlite3_progress_handler(engine, ProgressEvery, &onProgress, &run);
+        bool ok = db.transaction();
+        QSqlError error = db.lastError();
+        if (ok) {
+            try {
+                step.run(db);
+                ok = db.commit();
+                error = db.lastError();
+            } catch (const VbError &e) {
+                ok = false;
+                run.number = e.number();
+                run.failure = step.what + QStringLiteral(": ") + e.description();
+            }
+        }
+        if (engine)
+            sqlite3_progress_handler(engine, 0, nullptr, nullptr);
+        if (!ok) {
+            db.rollback();
+            if (run.failure.isEmpty()) {
+                run.number = DbError::fromSql(error).number();
+                run.failure = step.what + QStringLiteral(": ") + error.text();
+            }
+            return;
+        }
+        run.before += run.current;
+        run.permille = int(run.before * 1000 / run.total);
+    }
+}
+
+} // namespace
+
+void Database::setUpgradeWait(UpgradeWait wait)
+{
+    upgradeWaiter() = std::move(wait);
+}
+
+QString Database::upgradeMarker()
+{
+    return ProgramFolder::file(QStringLiteral("data/vqposj.upgrading"));
+}
+
 void Database::upgrade()
 {
     QSqlDatabase db = conn();
     runIgnoringFailures(db, Schema::upgradeStatements());
-    runIgnoringFailures(db, Schema::indexStatements());
-    // The import's table of the rows it stored, whole or not at all (an import makes it when
-    // this failed).
-    // A failure is logged: the import then tries again and tells its own failure.
-    if (!db.transaction()) {
-        Err_Log(QStringLiteral("conn"), DbError::fromSql(db.lastError()).number(),
-                QStringLiteral("import_rows: ") + db.lastError().text());
+    // What is missing, read from the catalogue; a file that cannot be read has nothing done.
+    QList<ImportedRows::Step> steps = missingListIndexes(db);
+    try {
+        steps += ImportedRows::pending(db);
+    } catch (const VbError &e) {
+        Err_Log(QStringLiteral("conn"), e.number(), QStringLiteral("upgrade: ") + e.description());
         return;
     }
-    try {
-        ImportedRows::ensure();
-        if (!db.commit()) {
-            const VbError e = DbError::fromSql(db.lastError());
-            db.rollback();
-            throw e;
-        }
-    } catch (const VbError &e) {
-        if (inTransaction())
-            db.rollback();
-        Err_Log(QStringLiteral("conn"), e.number(), QStringLiteral("import_rows: ") + e.description());
+    if (steps.isEmpty())
+        return;
+    UpgradeRun run;
+    for (const ImportedRows::Step &s : std::as_const(steps))
+        run.total += std::max<qint64>(s.rows, 1);
+    // Beside the waiter only for a file this program holds as usual (one on a full disk is held
+    // alone, and takes no writes anyway).
+    const bool beside = upgradeWaiter() && run.total >= LongUpgradeRows && lastOpen().problem == OpenProblem::None;
+    if (!beside) {
+        runSteps(db, steps, run);
+    } else {
+        const QString file = openFile();
+        QFile marker(upgradeMarker());
+        const bool marked = marker.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                            marker.write(QByteArray::number(QCoreApplication::applicationPid())) > 0;
+        marker.close();
+        std::thread worker([&run, &steps, file] {
+            const QString name = QStringLiteral("upgrade");
+            {
+                QSqlDatabase own = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                own.setDatabaseName(file);
+                own.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+                if (own.open()) {
+                    // The sorts of the index builds in memory, and on more than one core.
+                    runIgnoringFailures(own, {QStringLiteral("PRAGMA cache_size=-262144"),
+                                              QStringLiteral("PRAGMA threads=4")});
+                    runSteps(own, steps, run);
+                    own.close();
+                } else {
+                    run.failure = QStringLiteral("upgrade: ") + own.lastError().text();
+                }
+            }
+            QSqlDatabase::removeDatabase(name);
+            run.ended = true;
+        });
+        upgradeWaiter()(run.permille, run.ended);
+        worker.join();
+        if (marked)
+            QFile::remove(upgradeMarker());
     }
+    if (!run.failure.isEmpty())
+        Err_Log(QStringLiteral("conn"), run.number, QStringLiteral("upgrade ") + run.failure);
 }
 
 bool Database::inTransaction()

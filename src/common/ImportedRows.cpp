@@ -1,5 +1,7 @@
 #include "common/ImportedRows.h"
 
+#include "common/DbBinding.h"
+#include "common/DbError.h"
 #include "common/Recordset.h"
 
 #include <QCryptographicHash>
@@ -52,9 +54,27 @@ QString nameKeySql(const QString &column)
 
 namespace {
 
-bool hasColumn(const QString &table, const QString &column)
+QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery q = Database::query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError::fromSql(q.lastError());
+    DbBinding::bindAll(q, values);
+    if (!q.exec())
+        throw DbError::fromSql(q.lastError());
+    return q;
+}
+
+QVariant scalarOf(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q = run(db, sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool hasColumn(QSqlDatabase &db, const QString &table, const QString &column)
+{
+    QSqlQuery q = run(db, QStringLiteral("PRAGMA table_info(%1)").arg(table));
     while (q.next()) {
         if (q.value(1).toString() == column)
             return true;
@@ -62,16 +82,29 @@ bool hasColumn(const QString &table, const QString &column)
     return false;
 }
 
+bool exists(QSqlDatabase &db, const char *type, const char *name)
+{
+    return scalarOf(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ?"),
+                    {QString::fromLatin1(type), QString::fromLatin1(name)})
+               .toInt() > 0;
+}
+
+qint64 rowsOf(QSqlDatabase &db, const QString &table)
+{
+    // The newest id: as good as a count for a share of the wait, and read from one page.
+    return scalarOf(db, QStringLiteral("SELECT coalesce(max(id), 0) FROM %1").arg(table)).toLongLong();
+}
+
 // The keys of rows stored before rows were found by their cells.
-void addKeys()
+void addKeys(QSqlDatabase &db)
 {
     QStringList names;
     for (const Cell &c : cells())
         names << QString::fromLatin1(c.column);
-    Database::execute(QStringLiteral("ALTER TABLE import_rows ADD COLUMN cells_key INTEGER"));
+    run(db, QStringLiteral("ALTER TABLE import_rows ADD COLUMN cells_key INTEGER"));
     QList<QPair<qint64, qint64>> keys;
-    QSqlQuery q = Database::query(
-        QStringLiteral("SELECT id, %1 FROM import_rows WHERE cells_known = 1").arg(names.join(QStringLiteral(", "))));
+    QSqlQuery q = run(
+        db, QStringLiteral("SELECT id, %1 FROM import_rows WHERE cells_known = 1").arg(names.join(QStringLiteral(", "))));
     while (q.next()) {
         QStringList values;
         for (qsizetype k = 0; k < names.size(); ++k)
@@ -79,88 +112,157 @@ void addKeys()
         keys.append({q.value(0).toLongLong(), cellsKey(values)});
     }
     q.finish();
-    for (const auto &[id, key] : std::as_const(keys))
-        Database::execute(QStringLiteral("UPDATE import_rows SET cells_key = ? WHERE id = ?"), {key, id});
-}
-
-// The marks of an order whose order_sign joins several with "/", one row each. A mark that
-// holds a control character makes no JSON text: such an order is found by its whole order_sign
-// only.
-QString marksOf(const QString &row)
-{
-    const QString json = QStringLiteral("'[\"' || replace(replace(replace(%1.order_sign, '\\', '\\\\'), '\"', '\\\"'), "
-                                        "'/', '\",\"') || '\"]'")
-                             .arg(row);
-    return QStringLiteral("INSERT INTO order_marks(mark, order_id) SELECT value, %1.id FROM json_each(CASE WHEN "
-                          "json_valid(%2) THEN %2 ELSE '[]' END) WHERE value <> ''")
-        .arg(row, json);
-}
-
-struct Named
-{
-    const char *type;
-    const char *name;
-};
-
-// What ready() looks for, and what ensure() makes.
-const Named Wanted[] = {
-    {"table", "import_rows"},           {"index", "import_rows_cells"},   {"index", "import_rows_order"},
-    {"index", "import_rows_name"},      {"index", "import_rows_phone"},   {"table", "order_marks"},
-    {"index", "order_marks_mark"},      {"index", "order_marks_order"},   {"trigger", "order_marks_insert"},
-    {"trigger", "order_marks_update"},  {"trigger", "order_marks_delete"}, {"index", "order_data_name_key"},
-    {"index", "order_data_phone1"},     {"index", "order_data_phone2"},
-};
-// The look-ups of rows by their place and numbers, which the import no longer makes.
-const char *const Dropped[] = {"import_rows_place", "import_rows_order_sign", "import_rows_buy_id",
-                               "import_rows_order_sign_phone", "import_rows_buy_id_phone"};
-
-bool exists(const char *type, const char *name)
-{
-    return Database::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ?"),
-                            {QString::fromLatin1(type), QString::fromLatin1(name)})
-               .toInt() > 0;
-}
-
-void makeMarks()
-{
-    Database::execute(QStringLiteral("CREATE TABLE IF NOT EXISTS order_marks(mark TEXT COLLATE NOCASE, order_id INTEGER)"));
-    Database::execute(QStringLiteral("CREATE INDEX IF NOT EXISTS order_marks_mark ON order_marks(mark)"));
-    Database::execute(QStringLiteral("CREATE INDEX IF NOT EXISTS order_marks_order ON order_marks(order_id)"));
-    if (!exists("trigger", "order_marks_insert")) {
-        Database::execute(QStringLiteral("DELETE FROM order_marks"));
-        Database::execute(marksOf(QStringLiteral("order_data")).replace(QStringLiteral("json_each("),
-                                                                        QStringLiteral("order_data, json_each(")) +
-                          QStringLiteral(" AND instr(order_data.order_sign, '/') > 0"));
-        Database::execute(QStringLiteral("CREATE TRIGGER order_marks_insert AFTER INSERT ON order_data WHEN "
-                                         "instr(new.order_sign, '/') > 0 BEGIN %1; END")
-                              .arg(marksOf(QStringLiteral("new"))));
+    QSqlQuery update(db);
+    if (!update.prepare(QStringLiteral("UPDATE import_rows SET cells_key = ? WHERE id = ?")))
+        throw DbError::fromSql(update.lastError());
+    for (const auto &[id, key] : std::as_const(keys)) {
+        update.addBindValue(key);
+        update.addBindValue(id);
+        if (!update.exec())
+            throw DbError::fromSql(update.lastError());
     }
-    if (!exists("trigger", "order_marks_update"))
-        Database::execute(QStringLiteral("CREATE TRIGGER order_marks_update AFTER UPDATE OF order_sign ON order_data "
-                                         "WHEN old.order_sign IS NOT new.order_sign BEGIN DELETE FROM order_marks "
-                                         "WHERE order_id = old.id; %1 AND instr(new.order_sign, '/') > 0; END")
-                              .arg(marksOf(QStringLiteral("new"))));
-    if (!exists("trigger", "order_marks_delete"))
-        Database::execute(QStringLiteral("CREATE TRIGGER order_marks_delete AFTER DELETE ON order_data WHEN "
-                                         "instr(old.order_sign, '/') > 0 BEGIN DELETE FROM order_marks WHERE "
-                                         "order_id = old.id; END"));
 }
 
-void makeIndexes()
+void makeTable(QSqlDatabase &db)
 {
-    Database::execute(QStringLiteral("CREATE INDEX IF NOT EXISTS import_rows_cells ON import_rows(cells_key)"));
-    Database::execute(QStringLiteral("CREATE INDEX IF NOT EXISTS import_rows_order ON import_rows(order_id)"));
-    Database::execute(QStringLiteral("CREATE INDEX IF NOT EXISTS import_rows_name ON import_rows(buy_name)"));
-    Database::execute(QStringLiteral("CREATE INDEX IF NOT EXISTS import_rows_phone ON import_rows(buy_phone1)"));
-    for (const char *name : Dropped)
-        Database::execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(name)));
-    Database::execute(QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_name_key ON order_data(%1 COLLATE NOCASE)")
-                          .arg(nameKeySql(QStringLiteral("buy_name"))));
-    Database::execute(QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_phone1 ON order_data(buy_phone1)"));
-    Database::execute(QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_phone2 ON order_data(buy_phone2)"));
+    // Texts compare exactly: a cell as read is a cell as read.
+    QStringList columns{QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT"), QStringLiteral("order_id INTEGER"),
+                        QStringLiteral("file TEXT"), QStringLiteral("sheet TEXT"), QStringLiteral("row INTEGER"),
+                        QStringLiteral("cells_known INTEGER DEFAULT 1"), QStringLiteral("cells_key INTEGER")};
+    for (const Cell &c : cells())
+        columns << QString::fromLatin1(c.column) + QStringLiteral(" TEXT");
+    columns << QStringLiteral("time_get DATETIME DEFAULT (datetime('now','localtime'))");
+    run(db, QStringLiteral("CREATE TABLE import_rows(%1)").arg(columns.join(QStringLiteral(", "))));
+
+    // The references earlier versions left: their orders, the cells unknown.
+    QList<QPair<qint64, Place>> earlier;
+    QSqlQuery q = run(db, QStringLiteral("select id, hb_dj_id from order_data where instr(hb_dj_id, '|F|') > 0 "
+                                         "order by id"));
+    while (q.next()) {
+        if (const std::optional<Place> p = placeOf(q.value(1).toString()))
+            earlier.append({q.value(0).toLongLong(), *p});
+    }
+    q.finish();
+    for (const auto &[order, place] : std::as_const(earlier)) {
+        for (int row : place.rows)
+            run(db, QStringLiteral("insert into import_rows(order_id, file, sheet, row, cells_known) values (?, ?, ?, ?, 0)"),
+                {order, place.file, place.sheet, row});
+    }
+}
+
+struct Index
+{
+    const char *name;
+    const char *table;
+    QString definition; // what follows "ON"
+};
+
+// The indexes the import looks up through.
+const QList<Index> &indexes()
+{
+    static const QList<Index> list{
+        {"import_rows_cells", "import_rows", QStringLiteral("import_rows(cells_key)")},
+        {"import_rows_order", "import_rows", QStringLiteral("import_rows(order_id)")},
+        {"import_rows_name", "import_rows", QStringLiteral("import_rows(buy_name)")},
+        {"import_rows_phone", "import_rows", QStringLiteral("import_rows(buy_phone1)")},
+        // The receiver's name as a seller types it; also the merge's search for a receiver's
+        // parcel (by the name, then the very name).
+        {"order_data_name_key", "order_data",
+         QStringLiteral("order_data(%1 COLLATE NOCASE)").arg(nameKeySql(QStringLiteral("buy_name")))},
+        {"order_data_phone1", "order_data", QStringLiteral("order_data(buy_phone1)")},
+        // Most orders have no second phone: only those that have one are in it.
+        {"order_data_phone2_set", "order_data", QStringLiteral("order_data(buy_phone2) WHERE buy_phone2 > ''")},
+        // Only the orders a merge gave several marks.
+        {"order_data_joined_marks", "order_data",
+         QStringLiteral("order_data(order_sign) WHERE instr(order_sign, '/') > 0")},
+    };
+    return list;
+}
+
+// What earlier versions made and this one no longer has: the look-ups of rows by their place
+// and numbers, the plain index of names (the name key does its work), the index of every
+// order's second phone, and the table of marks kept by triggers (which made every write of an
+// order dearer).
+const char *const DroppedIndexes[] = {"import_rows_place",           "import_rows_order_sign",
+                                      "import_rows_buy_id",          "import_rows_order_sign_phone",
+                                      "import_rows_buy_id_phone",    "order_data_receiver",
+                                      "order_data_phone2"};
+const char *const DroppedTriggers[] = {"order_marks_insert", "order_marks_update", "order_marks_delete"};
+
+bool anythingToDrop(QSqlDatabase &db)
+{
+    for (const char *name : DroppedIndexes) {
+        if (exists(db, "index", name))
+            return true;
+    }
+    for (const char *name : DroppedTriggers) {
+        if (exists(db, "trigger", name))
+            return true;
+    }
+    return exists(db, "table", "order_marks");
 }
 
 } // namespace
+
+QList<Step> pending(QSqlDatabase db)
+{
+    QList<Step> steps;
+    if (!exists(db, "table", "import_rows")) {
+        steps << Step{QStringLiteral("import_rows"), rowsOf(db, QStringLiteral("order_data")), &makeTable};
+    } else if (!hasColumn(db, QStringLiteral("import_rows"), QStringLiteral("cells_key"))) {
+        steps << Step{QStringLiteral("import_rows.cells_key"), rowsOf(db, QStringLiteral("import_rows")), &addKeys};
+    }
+    const bool tableComing = !steps.isEmpty() && steps.first().what == u"import_rows";
+    QHash<QString, qint64> rows;
+    for (const Index &i : indexes()) {
+        if (exists(db, "index", i.name))
+            continue;
+        const QString table = QString::fromLatin1(i.table);
+        if (!rows.contains(table))
+            rows.insert(table, table == u"import_rows" && tableComing ? 0 : rowsOf(db, table));
+        const QString sql =
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2").arg(QLatin1String(i.name), i.definition);
+        steps << Step{QString::fromLatin1(i.name), rows.value(table), [sql](QSqlDatabase &on) { run(on, sql); }};
+    }
+    if (anythingToDrop(db)) {
+        steps << Step{QStringLiteral("earlier look-ups"), 0, [](QSqlDatabase &on) {
+                          for (const char *name : DroppedTriggers)
+                              run(on, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(name)));
+                          run(on, QStringLiteral("DROP TABLE IF EXISTS order_marks"));
+                          for (const char *name : DroppedIndexes)
+                              run(on, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(name)));
+                      }};
+    }
+    return steps;
+}
+
+QString markKey(const QString &mark)
+{
+    QString out = mark;
+    for (QChar &c : out) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    return out;
+}
+
+QHash<QString, QList<qint64>> joinedMarks(qint64 upTo)
+{
+    QHash<QString, QList<qint64>> marks;
+    // The query names the index's own condition, so that it reads the index of these orders only.
+    QSqlQuery q = Database::query(QStringLiteral("SELECT id, order_sign FROM order_data INDEXED BY "
+                                                 "order_data_joined_marks WHERE instr(order_sign, '/') > 0 AND id <= ?"),
+                                  {upTo});
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        for (const QString &m : q.value(1).toString().split(u'/', Qt::SkipEmptyParts)) {
+            QList<qint64> &ids = marks[markKey(m)];
+            if (!ids.contains(id))
+                ids << id;
+        }
+    }
+    return marks;
+}
 
 std::optional<Place> placeOf(const QString &reference)
 {
@@ -183,52 +285,14 @@ std::optional<Place> placeOf(const QString &reference)
 
 bool ready()
 {
-    for (const Named &n : Wanted) {
-        if (!exists(n.type, n.name))
-            return false;
-    }
-    for (const char *name : Dropped) {
-        if (exists("index", name))
-            return false;
-    }
-    return hasColumn(QStringLiteral("import_rows"), QStringLiteral("cells_key"));
+    return pending(Database::conn()).isEmpty();
 }
 
 void ensure()
 {
-    if (ready())
-        return;
-    if (exists("table", "import_rows")) {
-        if (!hasColumn(QStringLiteral("import_rows"), QStringLiteral("cells_key")))
-            addKeys();
-    } else {
-        // Texts compare exactly: a cell as read is a cell as read.
-        QStringList columns{QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT"), QStringLiteral("order_id INTEGER"),
-                            QStringLiteral("file TEXT"), QStringLiteral("sheet TEXT"), QStringLiteral("row INTEGER"),
-                            QStringLiteral("cells_known INTEGER DEFAULT 1"), QStringLiteral("cells_key INTEGER")};
-        for (const Cell &c : cells())
-            columns << QString::fromLatin1(c.column) + QStringLiteral(" TEXT");
-        columns << QStringLiteral("time_get DATETIME DEFAULT (datetime('now','localtime'))");
-        Database::execute(QStringLiteral("CREATE TABLE import_rows(%1)").arg(columns.join(QStringLiteral(", "))));
-
-        // The references earlier versions left: their orders, the cells unknown.
-        QList<QPair<qint64, Place>> earlier;
-        QSqlQuery q = Database::query(
-            QStringLiteral("select id, hb_dj_id from order_data where instr(hb_dj_id, '|F|') > 0 order by id"));
-        while (q.next()) {
-            if (const std::optional<Place> p = placeOf(q.value(1).toString()))
-                earlier.append({q.value(0).toLongLong(), *p});
-        }
-        q.finish();
-        for (const auto &[order, place] : std::as_const(earlier)) {
-            for (int row : place.rows)
-                Database::execute(QStringLiteral("insert into import_rows(order_id, file, sheet, row, cells_known) "
-                                                 "values (?, ?, ?, ?, 0)"),
-                                  {order, place.file, place.sheet, row});
-        }
-    }
-    makeIndexes();
-    makeMarks();
+    QSqlDatabase db = Database::conn();
+    for (const Step &step : pending(db))
+        step.run(db);
 }
 
 } // namespace ImportedRows

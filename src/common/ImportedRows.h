@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The worksheet rows the spreadsheet import stored, kept beside order_data in the table
@@ -19,10 +22,15 @@
 // order only (cells_known 0), so that a later merge of the list, which rewrites hb_dj_id, does
 // not make them unknown.
 //
-// The same place makes the look-ups of stored orders that the import needs: by a mark of
-// order_sign (an order a merge gave several marks, joined by "/", is found by each: the table
-// order_marks, kept by triggers of order_data), by a phone, and by the buyer's name as a seller
-// types it (nameKey: blanks aside, the letter case by the column's NOCASE).
+// The same place makes the look-ups of stored orders that the import needs: by order_sign, by
+// the marks of an order a merge gave several (joined by "/": the partial index of such orders,
+// which the import reads once a run), by a phone, and by the buyer's name as a seller types it
+// (nameKey: blanks aside, the letter case by the column's NOCASE). No trigger keeps them: a
+// write of an order costs what its indexes cost.
+//
+// A database of an earlier version gets what it lacks in steps (pending), each in a
+// transaction of its own, so that a start killed meanwhile leaves every step made or not made,
+// and the next start makes the rest.
 namespace ImportedRows {
 
 // The fields of a row kept as read: the field code of the import record and its column here
@@ -43,12 +51,30 @@ QString nameKey(const QString &name);
 // The same of a column, in SQL (the expression the index of names is made on).
 QString nameKeySql(const QString &column);
 
-// Whether the table, its indexes and the look-ups of stored orders are all there (nothing to
-// write then).
+// One step of what an earlier version's database lacks: what it does (for the log), about how
+// many rows it reads (its share of the wait), and the work, on the connection given, inside a
+// transaction the caller holds; it throws VbError.
+struct Step
+{
+    QString what;
+    qint64 rows = 0;
+    std::function<void(QSqlDatabase &db)> run;
+};
+// What is missing of the table, its indexes and the look-ups of stored orders, and what
+// earlier versions made that goes (the catalogue is read, nothing else).
+QList<Step> pending(QSqlDatabase db);
+
+// Whether nothing is missing.
 bool ready();
-// Makes what is missing of them, and takes over the rows of earlier versions' references when
-// the table is made. Runs in the caller's transaction (one must be open); throws VbError.
+// Makes what is missing, in the caller's transaction on the program's connection (one must be
+// open); throws VbError.
 void ensure();
+
+// The orders whose order_sign joins several marks with "/", read from their index: each mark
+// (as the NOCASE columns compare it: A to Z folded) with its orders, up to order `upTo`.
+QHash<QString, QList<qint64>> joinedMarks(qint64 upTo);
+// A mark as joinedMarks() keys it.
+QString markKey(const QString &mark);
 
 // The place a sheet-row reference names ("path|F|sheet|S|letters|L|/2/5"): its file, its sheet
 // and its row numbers (none when the reference ends at "|L|"). Nothing when it is no such

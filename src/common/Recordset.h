@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <atomic>
 #include <functional>
 
 // The one database connection of the program, `conn`: the SQLite file data/vqposj.db in the
@@ -45,9 +46,25 @@ public:
     // thread may run it; it only reads): "ok", what it found wrong, or "" when the file could
     // not be checked (gone, locked, unreadable).
     static QString quickCheck(const QString &path);
-    // The schema changes tried at every start (each failure ignored), then the list indexes and
-    // the import's table of stored rows (common/ImportedRows.h).
+    // The schema changes tried at every start (each failure ignored), then what an earlier
+    // version's file lacks of the list indexes and the import's table and look-ups
+    // (common/ImportedRows.h), step by step, each step in a transaction of its own (a start
+    // killed meanwhile leaves each step made or not; the next start makes the rest). A failed
+    // step is logged (tag "conn") and ends the upgrade; the import makes what is missing later.
+    //
+    // Steps over many orders run on a connection of their own, on a thread of their own, while
+    // the upgrade's waiter (setUpgradeWait) shows that the data are being prepared; without a
+    // waiter, or for a small file, they run here.
     static void upgrade();
+    // The waiter: called on the program's thread with the share of the work done (thousandths)
+    // and whether it has ended, both changing meanwhile; it returns once the work has ended.
+    using UpgradeWait = std::function<void(const std::atomic<int> &permille, const std::atomic<bool> &ended)>;
+    static void setUpgradeWait(UpgradeWait wait);
+    // The orders (steps' rows in all) from which an upgrade runs beside the waiter.
+    static constexpr qint64 LongUpgradeRows = 20000;
+    // The file that says a start is preparing its data (beside the database, holding the
+    // process id), so that a second start waits for the socket that much longer.
+    static QString upgradeMarker();
     // Whether a transaction is open on the connection. The engine ends one itself after some
     // failures (a full disk among them): what the program thought one transaction goes on
     // statement by statement unless it asks.

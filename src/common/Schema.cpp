@@ -150,8 +150,8 @@ const QStringList &Schema::indexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_seller ON order_data(my_id, kd_sign, NumSign)"),
         // The capture's buyer merge also takes the unprinted orders at the same address.
         QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_address ON order_data(buy_address)"),
-        // The spreadsheet import's search for a stored order of the same receiver.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS order_data_receiver ON order_data(buy_name)"),
+        // The spreadsheet import's search for a stored order of the same receiver goes through
+        // the index of the receiver's name as typed (common/ImportedRows.h).
     };
     return list;
 }

@@ -11,6 +11,7 @@
 #include "orders/IdList.h"
 
 #include <QSqlError>
+#include <algorithm>
 
 namespace {
 
@@ -65,21 +66,30 @@ QString joinMessage(const QString &stored, const QString &message)
     return stored.isEmpty() ? message : stored + u' ' + message;
 }
 
-// Whether `goods` stands in `stored` whole: from a line start or a join to a line end or a join.
-bool holdsWhole(const QString &stored, const QString &goods, const QString &join)
+// How often `goods` stands in `stored` whole: from a line start or a join to a line end or a join.
+int wholeCount(const QString &stored, const QString &goods, const QString &join)
 {
+    if (goods.isEmpty())
+        return 0;
     const auto endsWithBreak = [&](QStringView head) {
         return head.isEmpty() || head.endsWith(CrLf) || (!join.isEmpty() && head.endsWith(join));
     };
     const auto startsWithBreak = [&](QStringView tail) {
         return tail.isEmpty() || tail.startsWith(CrLf) || (!join.isEmpty() && tail.startsWith(join));
     };
+    int n = 0;
     for (qsizetype at = stored.indexOf(goods); at >= 0; at = stored.indexOf(goods, at + 1)) {
         if (endsWithBreak(QStringView(stored).left(at)) && startsWithBreak(QStringView(stored).mid(at + goods.size())))
-            return true;
+            ++n;
     }
-    return false;
+    return n;
 }
+
+bool holdsWhole(const QString &stored, const QString &goods, const QString &join)
+{
+    return wholeCount(stored, goods, join) > 0;
+}
+
 
 // Letters A to Z without regard to case, as the database's NOCASE compares.
 QString asciiFolded(const QString &s)
@@ -90,6 +100,13 @@ QString asciiFolded(const QString &s)
             c = QChar(c.unicode() + 32);
     }
     return out;
+}
+
+// The receiver as the merge finds a stored order of it (the columns compare without regard to
+// the case of A to Z).
+QString receiverKey(const OrderImporter::Record &f)
+{
+    return asciiFolded(QStringList{f[3], f[8], f[9], f[10], f[11]}.join(QChar(0x1f)));
 }
 
 // One buyer's name as a seller types it: blanks and the case of A to Z aside.
@@ -206,19 +223,25 @@ void OrderImporter::prepareReads()
     m_orderRows = prepared(entry + QStringLiteral("order_id = ?") + known);
     m_earlier = prepared(QStringLiteral("SELECT 1 FROM import_rows WHERE order_id = ? AND cells_known = 0 LIMIT 1"));
     const QString order = QStringLiteral("SELECT %1 FROM order_data WHERE ").arg(HeldFields);
-    m_marked = prepared(order + QStringLiteral("id IN (SELECT id FROM order_data WHERE order_sign = ? UNION "
-                                               "SELECT order_id FROM order_marks WHERE mark = ?) AND id <= ? "
-                                               "ORDER BY id"));
+    m_marked = prepared(order + QStringLiteral("order_sign = ? AND id <= ? ORDER BY id"));
     // The buyer's latest order of that phone is the one shown.
-    m_phoned = prepared(order + QStringLiteral("(buy_phone1 = ? OR buy_phone2 = ?) AND id <= ? ORDER BY id DESC "
-                                               "LIMIT 1"));
+    m_phoned = prepared(order + QStringLiteral("(buy_phone1 = ? OR (buy_phone2 = ? AND buy_phone2 > '')) AND id <= ? "
+                                               "ORDER BY id DESC LIMIT 1"));
     m_named = prepared(order + QStringLiteral("%1 = ? COLLATE NOCASE AND id <= ? ORDER BY id")
                                    .arg(ImportedRows::nameKeySql(QStringLiteral("buy_name"))));
     m_heldById = prepared(order + QStringLiteral("id = ?"));
+    // The unprinted parcel of a receiver, which a new row of that receiver joins.
+    m_find = prepared(QStringLiteral("SELECT %1 FROM order_data WHERE %2 = ? COLLATE NOCASE AND buy_name = ? AND "
+                                     "buy_address_sheng = ? AND "
+                                     "buy_address_shi = ? AND buy_address_xian = ? AND buy_address = ? AND "
+                                     "coalesce(kd_sign, 0) = 0 AND coalesce(fh_sign, 0) = 0 AND "
+                                     "coalesce(dj_type, 0) >= 0 ORDER BY id")
+                          .arg(Fields, ImportedRows::nameKeySql(QStringLiteral("buy_name"))));
     m_orderThere = prepared(QStringLiteral("SELECT 1 FROM order_data WHERE id = ?"));
     // Only what was stored before the rows are judged counts.
     m_lastEntry = Database::scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM import_rows")).toLongLong();
     m_lastOrder = Database::scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM order_data")).toLongLong();
+    m_joined = ImportedRows::joinedMarks(m_lastOrder);
     // The rows of earlier versions were taken over when the table was made: its first rows.
     const QVariant first = Database::scalar(QStringLiteral("SELECT cells_known FROM import_rows ORDER BY id LIMIT 1"));
     m_hasEarlier = first.isValid() && !first.isNull() && first.toInt() == 0;
@@ -335,7 +358,13 @@ OrderImporter::Verdict OrderImporter::judge(const Record &asRead, const Record &
     // A stored order under its 序号 that holds the row is the row's.
     QVector<Held> marked;
     if (!asRead[1].isEmpty()) {
-        marked = held(*m_marked, {asRead[1], asRead[1], m_lastOrder});
+        marked = held(*m_marked, {asRead[1], m_lastOrder});
+        // Orders a merge gave several marks, this one among them.
+        for (qint64 id : m_joined.value(ImportedRows::markKey(asRead[1]))) {
+            if (std::none_of(marked.cbegin(), marked.cend(), [id](const Held &o) { return o.id == id; }))
+                marked += held(*m_heldById, {id});
+        }
+        std::sort(marked.begin(), marked.end(), [](const Held &a, const Held &b) { return a.id < b.id; });
         for (const Held &o : std::as_const(marked)) {
             if (holds(o, asRead, f))
                 return {Outcome::Repeat, o.id};
@@ -368,6 +397,12 @@ OrderImporter::Verdict OrderImporter::judge(const Record &asRead, const Record &
     return {};
 }
 
+void OrderImporter::lineSeen(qint64 order, const QString &line)
+{
+    if (!line.isEmpty())
+        ++m_linesSeen[{order, line}];
+}
+
 OrderImporter::Verdict OrderImporter::judgeGoodsRow(const Record &asRead)
 {
     if (!m_hasAbove)
@@ -375,28 +410,39 @@ OrderImporter::Verdict OrderImporter::judgeGoodsRow(const Record &asRead)
     const Verdict &above = m_above;
     if (above.kind != Outcome::Repeat && above.kind != Outcome::RepeatOfDeleted)
         return {above.kind, above.order, false, above.printed};
-    // After a repeat: a row of its cells that went into that order, else goods new to it.
+    // After a repeat: a row of its cells that went into that order, else a line the order holds
+    // (typed, captured or imported by any version: the order's goods are what it holds), else
+    // goods new to it.
     for (const Entry &e : entries(*m_orderRows, {above.order, m_lastEntry})) {
         if (!m_taken.contains(e.id) && equalCells(asRead, e.cells)) {
             m_taken.insert(e.id);
+            lineSeen(above.order, asRead[12]);
             return {above.kind, above.order};
         }
     }
     if (above.kind == Outcome::RepeatOfDeleted)
         return above;
     const QVector<Held> order = held(*m_heldById, {above.order});
-    // An order of an earlier version's rows, their cells unknown: its goods hold the row's.
-    if (!order.isEmpty() && m_hasEarlier && importedEarlier(above.order) &&
-        holdsWhole(order.first().goods, asRead[12], goodsJoin()))
+    if (!order.isEmpty() &&
+        wholeCount(order.first().goods, asRead[12], goodsJoin()) > m_linesSeen.value({above.order, asRead[12]})) {
+        lineSeen(above.order, asRead[12]);
         return {Outcome::Repeat, above.order};
+    }
     return {Outcome::Near, above.order, true, !order.isEmpty() && order.first().printed};
 }
 
 void OrderImporter::note(int rowNumber, const Verdict &v, const QString &buyer, bool goodsRow)
 {
     m_verdicts.insert(rowNumber, v);
-    if (v.kind == Outcome::Near)
-        m_near << NearMatch{rowNumber, buyer, v.order, v.printed, goodsRow};
+    if (v.kind != Outcome::Near)
+        return;
+    NearMatch m;
+    m.row = rowNumber;
+    m.buyer = buyer;
+    m.order = v.order;
+    m.printed = v.printed;
+    m.goodsRow = goodsRow;
+    m_near << m;
 }
 
 OrderImporter::Record OrderImporter::splitOf(const Record &asRead) const
@@ -410,6 +456,7 @@ OrderImporter::Record OrderImporter::splitOf(const Record &asRead) const
 void OrderImporter::classify(int firstRow, const QVector<Record> &rows)
 {
     prepareReads();
+    m_sentNotBooked = m_options.sentNotBooked ? m_options.sentNotBooked() : QSet<qint64>();
     QVector<Record> asRead(rows.size());
     QVector<std::optional<Verdict>> found(rows.size());
     // Rows with the cells of rows imported before first, then rows with a cell more or fewer,
@@ -431,10 +478,82 @@ void OrderImporter::classify(int firstRow, const QVector<Record> &rows)
         if (hasAddress(r)) {
             m_above = found[i] ? *found[i] : judge(r, splitOf(r));
             m_hasAbove = true;
+            if (m_above.kind == Outcome::Repeat)
+                lineSeen(m_above.order, r[12]);
             buyer = r[3];
             note(row, m_above, buyer, false);
         } else if (!r[12].isEmpty()) {
             note(row, judgeGoodsRow(r), buyer, true);
+        }
+    }
+    forecast(asRead, firstRow);
+}
+
+void OrderImporter::forecast(const QVector<Record> &asRead, int firstRow)
+{
+    // The rows are walked as store() will walk them had the seller taken every near match: an
+    // order row of a receiver with an unprinted parcel joins it, else the order an earlier row
+    // of that receiver makes, else it makes one; a goods row goes with the row above it, or into
+    // the order it adds goods to.
+    QHash<QString, int> makers;  // a receiver's order made by the sheet: its row
+    NearMatch above;             // where the last order row goes
+    bool aboveStored = false;    // it is stored (not a repeat, not left out)
+    qsizetype next = 0;          // the next near match, in sheet order
+    for (qsizetype i = 0; i < asRead.size() && next < m_near.size(); ++i) {
+        const Record &r = asRead[i];
+        const int row = firstRow + int(i);
+        const auto v = m_verdicts.constFind(row);
+        if (v == m_verdicts.cend())
+            continue;
+        NearMatch *m = m_near[next].row == row ? &m_near[next] : nullptr;
+        if (m)
+            ++next;
+        if (hasAddress(r)) {
+            aboveStored = v->kind == Outcome::New || v->kind == Outcome::Near;
+            if (!aboveStored)
+                continue;
+            const Record f = splitOf(r);
+            above = NearMatch{};
+            above.intoRow = row;
+            Target t;
+            if (m_options.mergeSameReceiver && mergeTarget(f, t)) {
+                above.into = Into::StoredOrder;
+                above.intoOrder = t.id;
+                above.intoHolds = holdsWhole(t.buy_goods, f[12], goodsJoin());
+            } else if (const auto made = makers.constFind(receiverKey(f));
+                       m_options.mergeSameReceiver && made != makers.cend()) {
+                above.into = Into::RowsOrder;
+                above.intoRow = *made;
+            } else {
+                above.into = Into::NewOrder;
+                makers.insert(receiverKey(f), row);
+            }
+            if (m) {
+                m->into = above.into;
+                m->intoOrder = above.intoOrder;
+                m->intoRow = above.into == Into::RowsOrder ? above.intoRow : 0;
+                m->intoHolds = above.intoHolds;
+                m->goods = r[12];
+            }
+            continue;
+        }
+        if (!m)
+            continue;
+        m->goods = r[12];
+        if (v->goodsOfOrder) {
+            // Goods new to a repeated order: into that order, when it takes goods.
+            m->into = canTakeGoods(v->order) ? Into::StoredOrder : Into::Nowhere;
+            m->intoOrder = v->order;
+        } else if (aboveStored && above.into == Into::StoredOrder) {
+            m->into = Into::StoredOrder;
+            m->intoOrder = above.intoOrder;
+            m->intoHolds = holdsWhole(held(*m_heldById, {above.intoOrder}).value(0).goods, r[12], goodsJoin());
+        } else if (aboveStored) {
+            // Into the order the row above makes (or joins).
+            m->into = Into::RowsOrder;
+            m->intoRow = above.intoRow;
+        } else {
+            m->into = Into::Nowhere;
         }
     }
 }
@@ -447,11 +566,6 @@ void OrderImporter::begin()
     // Printed orders, orders whose documents were sent and not booked, and orders a merge of the
     // list absorbed take nothing more.
     m_sentNotBooked = m_options.sentNotBooked ? m_options.sentNotBooked() : QSet<qint64>();
-    m_find = prepared(QStringLiteral("SELECT %1 FROM order_data WHERE buy_name = ? AND buy_address_sheng = ? AND "
-                                     "buy_address_shi = ? AND buy_address_xian = ? AND buy_address = ? AND "
-                                     "coalesce(kd_sign, 0) = 0 AND coalesce(fh_sign, 0) = 0 AND "
-                                     "coalesce(dj_type, 0) >= 0 ORDER BY id")
-                          .arg(Fields));
     m_byId = prepared(QStringLiteral("SELECT %1 FROM order_data WHERE id = ?").arg(Fields));
     m_insert = prepared(QStringLiteral(
         "INSERT INTO order_data (my_id, order_sign, buy_id, buy_name, buy_phone1, buy_phone2, buy_zipcode, wuliu_code, "
@@ -525,7 +639,7 @@ bool OrderImporter::readTarget(QSqlQuery &q, Target &t)
 
 bool OrderImporter::mergeTarget(const Record &f, Target &t)
 {
-    run(*m_find, {f[3], f[8], f[9], f[10], f[11]});
+    run(*m_find, {ImportedRows::nameKey(f[3]), f[3], f[8], f[9], f[10], f[11]});
     return readTarget(*m_find, t);
 }
 
@@ -565,6 +679,21 @@ bool OrderImporter::hasAddress(const Record &f)
 
 OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
 {
+    m_rowTakenNear = false;
+    const Outcome outcome = storeRow(rowNumber, std::move(f));
+    if (m_rowTakenNear) {
+        if (outcome == Outcome::New)
+            m_nearNew << rowNumber;
+        else if (outcome == Outcome::Lost)
+            m_nearLost << rowNumber;
+        else
+            m_nearMerged << rowNumber;
+    }
+    return outcome;
+}
+
+OrderImporter::Outcome OrderImporter::storeRow(int rowNumber, Record f)
+{
     f = normalised(f);
     const Record asRead = f;
     const bool hasAddress = OrderImporter::hasAddress(f);
@@ -590,6 +719,8 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
                 v = e ? repeatOf(*e) : judge(asRead, f);
                 m_above = v;
                 m_hasAbove = true;
+                if (v.kind == Outcome::Repeat)
+                    lineSeen(v.order, asRead[12]);
             } else {
                 v = judgeGoodsRow(asRead);
             }
@@ -613,7 +744,7 @@ OrderImporter::Outcome OrderImporter::store(int rowNumber, Record f)
                 m_nearLeftOut << rowNumber;
                 return apart(Outcome::Near);
             }
-            ++m_nearTaken;
+            m_rowTakenNear = true;
             break;
         default:
             break;

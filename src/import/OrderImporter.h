@@ -45,7 +45,12 @@ class VbError;
 // Rows of one sheet are never judged against each other. A goods row without an address goes
 // with the row above it: after a repeat it is a repeat when a row of its cells went into that
 // order, and otherwise a near match of that order (taken, its goods go into that order when it
-// can take them); after a near match or a new row it shares that row's outcome.
+// can take them); after a near match or a new row it shares that row's outcome. A goods line the
+// repeated order holds is a repeat whatever the order's origin (typed, captured, imported).
+//
+// The seller is told, for each near match, what taking it does (NearMatch::into): a row of a
+// receiver with an unprinted parcel joins it, as the merge option says, and is then counted as
+// merged, never as a new order.
 //
 // A run is one transaction (begin to commit), each row inside a savepoint of its own: a row that
 // fails leaves nothing behind and counts as lost, and a run that is abandoned stores nothing. A
@@ -75,7 +80,15 @@ public:
         std::function<QSet<qint64>()> sentNotBooked;
     };
 
-    // A row that resembles a stored order: the sheet row, the buyer it names and the order.
+    // Where a row goes when the seller takes it (answers 是).
+    enum class Into {
+        NewOrder,    // an order of its own
+        StoredOrder, // merged into a stored order (intoOrder): its receiver's unprinted parcel
+        RowsOrder,   // merged into the new order of an earlier row of the sheet (intoRow)
+        Nowhere,     // a goods row whose order takes no more goods: it is lost
+    };
+    // A row that resembles a stored order: the sheet row, the buyer it names and the order, and
+    // what taking it does.
     struct NearMatch
     {
         int row = 0;
@@ -83,6 +96,11 @@ public:
         qint64 order = 0;
         bool printed = false; // the order's waybill or delivery note is printed
         bool goodsRow = false; // a row of goods only: the buyer is the row's above
+        Into into = Into::NewOrder;
+        qint64 intoOrder = 0;
+        int intoRow = 0;
+        QString goods;           // the row's goods line
+        bool intoHolds = false;  // the order it goes into holds that line already
     };
 
     explicit OrderImporter(Options options);
@@ -111,9 +129,13 @@ public:
     int lost() const { return m_lost; }
     int repeats() const { return m_repeats; }
     int repeatsOfDeleted() const { return m_repeatsOfDeleted; }
-    // The near matches met by store(): left out (their sheet rows, in order) or taken.
+    // The near matches met by store(): left out (their sheet rows, in order), or taken and then
+    // stored as new orders, merged into an order, or lost (a goods row whose order takes none).
     const QList<int> &nearRowsLeftOut() const { return m_nearLeftOut; }
-    int nearTaken() const { return m_nearTaken; }
+    const QList<int> &nearRowsStoredNew() const { return m_nearNew; }
+    const QList<int> &nearRowsMerged() const { return m_nearMerged; }
+    const QList<int> &nearRowsLost() const { return m_nearLost; }
+    int nearTaken() const { return int(m_nearNew.size() + m_nearMerged.size() + m_nearLost.size()); }
 
     // The split of an address with no province, city and county (`Address_Split_Excel`): a
     // malformed area table ends the walk quietly with what it had found.
@@ -159,6 +181,11 @@ private:
     // The rule, for an order row and for a goods row (after the row above was judged).
     Verdict judge(const Record &asRead, const Record &f);
     Verdict judgeGoodsRow(const Record &asRead);
+    // A goods line of a repeated order met in the sheet: the n-th such line of the sheet is a
+    // repeat while the order holds it n times.
+    void lineSeen(qint64 order, const QString &line);
+    // Where each near match goes when taken, found as store() will find it (read only).
+    void forecast(const QVector<Record> &asRead, int firstRow);
     Verdict repeatOf(const Entry &e);
     std::optional<Entry> sameCells(const Record &asRead);
     std::optional<Entry> sameWhereBoth(const Record &asRead);
@@ -176,6 +203,7 @@ private:
     bool readTarget(QSqlQuery &q, Target &t);
     // The stored order a new row merges into: the same receiver, and it can take goods.
     bool mergeTarget(const Record &f, Target &t);
+    Outcome storeRow(int rowNumber, Record f);
     bool canTakeGoods(qint64 id);
     void write(int rowNumber, Outcome kind, const Target &t, Record &f, const Record &asRead);
     // The row reference of this sheet up to its column letters: "path|F|sheet|S|".
@@ -196,6 +224,8 @@ private:
     qint64 m_lastEntry = 0;
     qint64 m_lastOrder = 0;
     QSet<qint64> m_sentNotBooked;
+    // Each mark of the orders whose order_sign joins several, with its orders.
+    QHash<QString, QList<qint64>> m_joined;
     // The rows imported before that rows of the sheet repeat.
     QSet<qint64> m_taken;
     // The verdicts by sheet row; the last order row's, for the goods rows below it.
@@ -208,8 +238,10 @@ private:
     qint64 m_insertedId = 0;
     int m_repeats = 0;
     int m_repeatsOfDeleted = 0;
-    QList<int> m_nearLeftOut;
-    int m_nearTaken = 0;
+    QList<int> m_nearLeftOut, m_nearNew, m_nearMerged, m_nearLost;
+    bool m_rowTakenNear = false; // the row store() is at was taken at the seller's word
+    // Goods lines of repeated orders met in the sheet, by order and line.
+    QHash<QPair<qint64, QString>, int> m_linesSeen;
     int m_stored = 0;
     int m_merged = 0;
     int m_lost = 0;

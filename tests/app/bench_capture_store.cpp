@@ -1,5 +1,6 @@
 // Speed of the capture: (1) storing 200 captured orders into a database of 100,000 (duplicate
-// tests, seller step, address splits, courier choice, inserts, history, buyer merge, list);
+// tests, seller step, address splits, courier choice, inserts, history, buyer merge, list), with
+// this version's look-ups of order_data beside those of earlier versions (support/SchemaShapes.h);
 // (2) a page of about 1 MB in a real web view, from 提取 to the stored orders, with its parts
 // (page text from the web view, page script, storing). Prints figures; not a test. The list
 // display's own 0.1 s wait (a Delay by design) is left out.
@@ -19,6 +20,7 @@
 #include "common/Recordset.h"
 #include "common/TextFile.h"
 #include "support/OrderRows.h"
+#include "support/SchemaShapes.h"
 #include "ui/Twips.h"
 #include "VendorServer.h"
 
@@ -130,22 +132,33 @@ int main(int argc, char *argv[])
     f.Form_Load();
     QCoreApplication::processEvents();
 
-    // (1) storing
-    QList<double> store;
-    for (int run = 0; run < Runs; ++run) {
+    // (1) storing, with this version's look-ups of order_data and with those of the version
+    // before them (e21d4ff) and of the version that kept marks by triggers, in turns.
+    using SchemaShapes::Shape;
+    const QList<Shape> shapes{Shape::Before, Shape::Triggers, Shape::Now};
+    QHash<Shape, QList<double>> store;
+    for (int run = 0; run < Runs * int(shapes.size()); ++run) {
+        const Shape s = shapes[(run + run / int(shapes.size())) % shapes.size()];
+        SchemaShapes::shape(s);
+        Database::execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         const QString text = records(run);
         QElapsedTimer t;
         t.start();
         const int n = f.capture()->RuKU(text);
-        store << t.nsecsElapsed() / 1e6;
+        store[s] << t.nsecsElapsed() / 1e6;
         if (n != Captured)
             qFatal("stored %d of %d", n, Captured);
     }
+    SchemaShapes::shape(Shape::Now);
     out << "orders in the table: " << Stored << ", captured per run: " << Captured << "\n";
-    out << "RuKU of 200 orders (duplicate tests, splits, couriers, inserts, merge, list): median "
-        << QString::number(median(store), 'f', 1) << " ms (min "
-        << QString::number(*std::min_element(store.begin(), store.end()), 'f', 1) << ", max "
-        << QString::number(*std::max_element(store.begin(), store.end()), 'f', 1) << ")\n";
+    for (Shape s : shapes) {
+        const QList<double> &v = store[s];
+        out << "RuKU of 200 orders (duplicate tests, splits, couriers, inserts, merge, list), " << SchemaShapes::name(s)
+            << ": median " << QString::number(median(v), 'f', 1) << " ms (min "
+            << QString::number(*std::min_element(v.begin(), v.end()), 'f', 1) << ", max "
+            << QString::number(*std::max_element(v.begin(), v.end()), 'f', 1) << "), x"
+            << QString::number(median(v) / median(store[Shape::Before]), 'f', 2) << " of e21d4ff\n";
+    }
     out.flush();
 
     // (2) a 1 MB page in the browser, served on 127.0.0.1 (the browser opens web addresses only)

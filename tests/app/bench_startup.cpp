@@ -8,6 +8,11 @@
 //                                   and the stages of the median run.
 //   bench_startup ORDERS RUNS unclean   the same, each start after a run that was killed (its
 //                                   marker left), so that the integrity check runs.
+//   bench_startup ORDERS RUNS upgrade   each run the first start of a copy of the database as
+//                                   the version before the import's look-ups left it (e21d4ff,
+//                                   support/SchemaShapes.h), then a second start of it: the
+//                                   time to the window that says the data are being prepared,
+//                                   and to the first page, of both.
 #include "app/Form_Main.h"
 #include "capture/AreaTable.h"
 #include "capture/WebEngineStart.h"
@@ -16,6 +21,7 @@
 #include "import/CalcOffice.h"
 #include "orders/widgets/OrderList.h"
 #include "support/ProcessMemory.h"
+#include "support/SchemaShapes.h"
 #include "ui/widgets/Form_wait.h"
 #include "ui/widgets/MsgBox.h"
 
@@ -24,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -185,6 +192,19 @@ int measure(int argc, char *argv[], const QString &dir)
         lastCpu = cpu;
         last = now;
     });
+    // The window that says the data are being prepared, when the start shows one.
+    struct PrepareShown : QObject
+    {
+        std::function<void()> shown;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && shown && o->objectName() == u"DataPrepareWindow")
+                std::exchange(shown, nullptr)();
+            return false;
+        }
+    } prepareShown;
+    prepareShown.shown = [&] { mark("data window shown"); };
+    app.installEventFilter(&prepareShown);
     ProcessMemory::Figures own, all;
     QEventLoop five;
     // The first page is shown when the window's first paint is done (the web side starts after
@@ -210,7 +230,7 @@ int measure(int argc, char *argv[], const QString &dir)
         return 1;
     QElapsedTimer limit;
     limit.start();
-    while (!shown && limit.elapsed() < 20000)
+    while (!shown && limit.elapsed() < 600000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     if (!shown)
         return 1;
@@ -256,13 +276,29 @@ int main(int argc, char *argv[])
     const int orders = args.value(1, QStringLiteral("100000")).toInt();
     const int runs = std::max(1, args.value(2, QStringLiteral("5")).toInt());
     const bool unclean = args.value(3) == u"unclean";
-    const QString dir = QDir::temp().filePath(QStringLiteral("vqpo-bench-%1").arg(orders));
-    if (!QFileInfo::exists(dir + QStringLiteral("/data/vqposj.db"))) {
+    const bool upgrade = args.value(3) == u"upgrade";
+    const QString prepared = QDir::temp().filePath(QStringLiteral("vqpo-bench-%1").arg(orders));
+    if (!QFileInfo::exists(prepared + QStringLiteral("/data/vqposj.db"))) {
         QElapsedTimer t;
         t.start();
-        prepare(dir, orders);
-        std::printf("prepared %d orders in %.1f s (%s)\n", orders, t.elapsed() / 1000.0, qPrintable(dir));
+        prepare(prepared, orders);
+        std::printf("prepared %d orders in %.1f s (%s)\n", orders, t.elapsed() / 1000.0, qPrintable(prepared));
     }
+    // The database as the version before the look-ups left it, once per order count.
+    const QString earlier = prepared + QStringLiteral("/data/vqposj-e21d4ff.db");
+    if (upgrade && !QFileInfo::exists(earlier)) {
+        const QString part = earlier + QStringLiteral(".part");
+        QFile::remove(part);
+        QFile::copy(prepared + QStringLiteral("/data/vqposj.db"), part);
+        if (!Database::open(part))
+            return 1;
+        SchemaShapes::shape(SchemaShapes::Shape::Before);
+        Database::execute(QStringLiteral("VACUUM"));
+        Database::close();
+        QFile::rename(part, earlier);
+    }
+    QTemporaryDir runs_dir;
+    const QString dir = upgrade ? runs_dir.path() : prepared;
     const QString marker = dir + QStringLiteral("/data/vqposj.running");
 
     struct Run
@@ -270,8 +306,14 @@ int main(int argc, char *argv[])
         double total;
         QString stages;
     };
-    QList<Run> results;
-    for (int r = 0; r < runs; ++r) {
+    QList<Run> results, seconds;
+    for (int r = 0; r < runs * (upgrade ? 2 : 1); ++r) {
+        if (upgrade && r % 2 == 0) {
+            // A fresh copy of the earlier version's file for each first start.
+            QDir(dir).removeRecursively();
+            QDir().mkpath(dir + QStringLiteral("/data"));
+            QFile::copy(earlier, dir + QStringLiteral("/data/vqposj.db"));
+        }
         if (unclean) {
             QFile m(marker);
             m.open(QIODevice::WriteOnly);
@@ -292,13 +334,13 @@ int main(int argc, char *argv[])
         t.start();
         p.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--measure"), dir, QString::number(monotonicMs(), 'f', 3)});
-        p.waitForFinished(120000);
+        p.waitForFinished(900000);
         lines += QString::fromUtf8(p.readAllStandardOutput());
         if (shownAt < 0 || figure(lines, QStringLiteral("late")) < 0) {
             std::fprintf(stderr, "run %d failed:\n%s\n", r, qPrintable(lines));
             return 1;
         }
-        results << Run{shownAt, lines};
+        (upgrade && r % 2 == 1 ? seconds : results) << Run{shownAt, lines};
     }
     QList<double> beforeMain, late, lateCpu, own, all, ownPss, allPss;
     for (const Run &r : results) {
@@ -316,7 +358,30 @@ int main(int argc, char *argv[])
     };
     std::sort(results.begin(), results.end(), [](const Run &a, const Run &b) { return a.total < b.total; });
     const Run &median_run = results[results.size() / 2];
-    std::printf("orders: %d, runs: %d, %s start\n", orders, runs, unclean ? "unclean" : "clean");
+    std::printf("orders: %d, runs: %d, %s start\n", orders, runs,
+                unclean ? "unclean" : upgrade ? "first (upgrading an e21d4ff database)" : "clean");
+    if (upgrade) {
+        // The stage's time since main, and the time from the launch to main before it.
+        const auto stageAt = [&](const Run &r, const QString &stage) {
+            for (const QString &line : r.stages.split(u'\n')) {
+                if (line.section(u' ', 1).startsWith(stage))
+                    return line.section(u' ', 0, 0).toDouble() + figure(r.stages, QStringLiteral("beforeMain"));
+            }
+            return -1.0;
+        };
+        QList<double> window, first, second;
+        for (const Run &r : results) {
+            window << stageAt(r, QStringLiteral("data window shown"));
+            first << r.total;
+        }
+        for (const Run &r : seconds)
+            second << r.total;
+        std::printf("first start: process start to the data window shown: median %.0f ms (max %.0f); to the first "
+                    "page shown: median %.0f ms\n",
+                    median(window), *std::max_element(window.begin(), window.end()), median(first));
+        std::printf("second start (upgraded): process start to the first page shown: median %.0f ms\n",
+                    median(second));
+    }
     std::printf("process start to first page shown: median %.0f ms (min %.0f, max %.0f)\n", median_run.total,
                 results.first().total, results.last().total);
     std::printf("of it, from the launch to main (loading the libraries): median %.0f ms\n", median(beforeMain));

@@ -1,6 +1,8 @@
 // The main program's lock on its program folder and the hand-over of a second start.
 #include "command/CommandServer.h"
 #include "command/MainLock.h"
+#include "common/ProgramFolder.h"
+#include "common/Recordset.h"
 #include "support/Ceiling.h"
 #include "support/ServedSocket.h"
 #include "support/SmallDisk.h"
@@ -14,6 +16,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -40,6 +43,8 @@ private slots:
     void holderWithoutItsSocketGetsNothing();
     void holderThatEndsLeavesTheFolderToTheSecondStart();
     void folderHeldWithoutItsLockFile();
+    void holderPreparingItsDataIsWaitedFor_data();
+    void holderPreparingItsDataIsWaitedFor();
 
 private:
     QString lockPath() const { return m_dir.filePath(QStringLiteral("vqposj.db.lock")); }
@@ -171,6 +176,46 @@ void TestMainLock::folderHeldWithoutItsLockFile()
     }
     MainLock again(path);
     QCOMPARE(again.take(), MainLock::Taken::Yes);
+}
+
+// A start that prepares the data of an earlier version serves its socket only after that, which
+// may take longer than a second start waits for a socket: while the holder's mark says it is
+// preparing, the second start waits on, and hands over once the socket is served. A mark of
+// another process (one killed while it prepared) makes no wait.
+void TestMainLock::holderPreparingItsDataIsWaitedFor_data()
+{
+    QTest::addColumn<bool>("ours");
+    QTest::addColumn<int>("result");
+    QTest::newRow("the holder prepares") << true << int(MainLock::HandOver::Accepted);
+    QTest::newRow("a mark of another process") << false << int(MainLock::HandOver::Busy);
+}
+
+void TestMainLock::holderPreparingItsDataIsWaitedFor()
+{
+    QFETCH(bool, ours);
+    QFETCH(int, result);
+    ProgramFolder::setRoot(m_dir.path());
+    ProgramFolder::ensureFolders();
+    QFile marker(Database::upgradeMarker());
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.write(QByteArray::number(ours ? QCoreApplication::applicationPid() : 999999999));
+    marker.close();
+    MainLock running(lockPath());
+    QCOMPARE(running.take(), MainLock::Taken::Yes);
+    // The socket comes well after the second start's wait for it.
+    constexpr int SocketWaitMs = 300;
+    ServedSocket socket;
+    std::thread later([&] {
+        QThread::msleep(5 * SocketWaitMs);
+        socket.start();
+        QFile::remove(Database::upgradeMarker());
+    });
+    MainLock second(lockPath());
+    QCOMPARE(second.take(), MainLock::Taken::HeldElsewhere);
+    QCOMPARE(int(second.handOver(QStringLiteral("/a.vqk"), SocketWaitMs)), result);
+    later.join();
+    if (result == int(MainLock::HandOver::Accepted))
+        QTRY_COMPARE_WITH_TIMEOUT(socket.received(), QStringList{QStringLiteral("/a.vqk")}, TestWait::Ceiling);
 }
 
 int main(int argc, char *argv[])

@@ -5,7 +5,9 @@
 #include "common/ProgramFolder.h"
 #include "common/Recordset.h"
 #include "common/TextFile.h"
+#include "common/ImportedRows.h"
 #include "support/Ceiling.h"
+#include "support/SchemaShapes.h"
 
 #include <QtTest>
 
@@ -142,6 +144,8 @@ private slots:
     void newFileHasEveryTable();
     void oldFileIsUpgradedOnce();
     void failedTakeOverOfImportedRowsIsLogged();
+    void earlierVersionsLookUpsAreUpgraded_data();
+    void earlierVersionsLookUpsAreUpgraded();
     void unusableFiles_data();
     void unusableFiles();
     void busyFileIsWaitedForThenReported();
@@ -272,8 +276,8 @@ void TstDatabase::oldFileIsUpgradedOnce()
     QCOMPARE(schemaText(), text);
 }
 
-// A file whose table of imported rows cannot be made (a name of it taken): the file still
-// opens, and the failure is a line of ERR.TXT.
+// A file whose look-ups of imported rows cannot be made (a name of one taken): the file still
+// opens, the steps before it are made, and the failure is a line of ERR.TXT.
 void TstDatabase::failedTakeOverOfImportedRowsIsLogged()
 {
     QVERIFY(Database::open());
@@ -284,9 +288,45 @@ void TstDatabase::failedTakeOverOfImportedRowsIsLogged()
 
     QVERIFY(Database::open());
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'import_rows'")).toInt(),
-             0);
+             1);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = 'import_rows_cells'")).toString(),
+             QStringLiteral("table"));
     const QString log = TextFile::read(ProgramFolder::file(QStringLiteral("ERR.TXT")));
-    QVERIFY2(log.contains(QStringLiteral("|conn|")) && log.contains(QStringLiteral("import_rows")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("|conn|")) && log.contains(QStringLiteral("import_rows_cells")), qPrintable(log));
+}
+
+// A file of an earlier version gets this version's look-ups at its next start, and loses what
+// that version had and this one does not (the triggers that kept the marks, the index of every
+// second phone): its layout is then a new file's, its orders as they were, their marks found.
+void TstDatabase::earlierVersionsLookUpsAreUpgraded_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::newRow("e21d4ff") << int(SchemaShapes::Shape::Before);
+    QTest::newRow("the marks kept by triggers") << int(SchemaShapes::Shape::Triggers);
+}
+
+void TstDatabase::earlierVersionsLookUpsAreUpgraded()
+{
+    QFETCH(int, shape);
+    QVERIFY(Database::open());
+    const QString fresh = schemaText();
+    for (const QString &sign : {QStringLiteral("A1/A2"), QStringLiteral("B1"), QStringLiteral("c3/C4/c5")})
+        Database::execute(QStringLiteral("INSERT INTO order_data (order_sign, buy_name, buy_phone2) VALUES (?, ?, ?)"),
+                          {sign, QStringLiteral("张 三"), QStringLiteral("13900000000")});
+    SchemaShapes::shape(SchemaShapes::Shape(shape));
+    QVERIFY(schemaText() != fresh);
+    Database::close();
+
+    QVERIFY(Database::open());
+    QCOMPARE(schemaText(), fresh);
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT group_concat(order_sign, ' ') FROM order_data")).toString(),
+             QStringLiteral("A1/A2 B1 c3/C4/c5"));
+    const QHash<QString, QList<qint64>> marks = ImportedRows::joinedMarks(100);
+    QCOMPARE(marks.value(QStringLiteral("a2")), QList<qint64>{1});
+    QCOMPARE(marks.value(QStringLiteral("c4")), QList<qint64>{3});
+    QVERIFY(!marks.contains(QStringLiteral("b1")));
+    // Writes of orders fire nothing.
+    QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 0);
 }
 
 void TstDatabase::unusableFiles_data()
@@ -977,8 +1017,7 @@ void TstDatabase::sameQueryAfterAChange_data()
                                        << QStringList({"o5", "o6", "o4", "o2", "o1"}) << true;
     QTest::newRow("a text sort key") << "UPDATE order_data SET NumSign = 'x' WHERE order_sign = 'o1'"
                                      << QStringList({"o1", "o5", "o4", "o2"}) << true;
-    // The triggers that keep the look-up of order marks make the engine report each row deleted.
-    QTest::newRow("every row deleted") << "DELETE FROM order_data" << QStringList() << false;
+    QTest::newRow("every row deleted") << "DELETE FROM order_data" << QStringList() << true;
     QTest::newRow("another table") << "INSERT INTO my_data (my_idh) VALUES ('x')"
                                    << QStringList({"o5", "o4", "o2", "o1"}) << true;
     QTest::newRow("by another connection") << "other:UPDATE order_data SET kd_sign = 1 WHERE order_sign = 'o5'"

@@ -85,6 +85,8 @@ private slots:
     void cutsAndQuotes();
     void repeats_data();
     void repeats();
+    void whatTakingDoes_data();
+    void whatTakingDoes();
     void mergeOnlyAdds_data();
     void mergeOnlyAdds();
     void oneReceiverOneParcel();
@@ -98,6 +100,8 @@ private slots:
 
 private:
     OrderImporter::Options options() const;
+    // A first import of these rows ("printed" among them: its orders are printed after it).
+    void importFirst(QStringList first);
     std::unique_ptr<TestFolder> m_home;
     AreaTable m_areas;
 };
@@ -332,13 +336,12 @@ void TestOrderImporter::repeats_data()
         << false << L{Outcome::New, Outcome::Merged};
 }
 
-void TestOrderImporter::repeats()
+namespace {
+
+// Orders stored before: "seller|mark|buyer field|name|phone|street|goods|dj_type|row reference",
+// in 浙江省 杭州市 西湖区 (goods lines joined by "⏎").
+void storeOrders(const QStringList &stored)
 {
-    QFETCH(QStringList, stored);
-    QFETCH(QStringList, first);
-    QFETCH(QStringList, rows);
-    QFETCH(bool, take);
-    QFETCH(QList<Outcome>, outcomes);
     for (const QString &s : stored) {
         const QStringList v = s.split(u'|');
         TestFolder::insertRow(QStringLiteral("order_data"), {{QStringLiteral("my_id"), v[0]},
@@ -350,25 +353,35 @@ void TestOrderImporter::repeats()
                                                              {QStringLiteral("buy_address_shi"), "杭州市"},
                                                              {QStringLiteral("buy_address_xian"), "西湖区"},
                                                              {QStringLiteral("buy_address"), v[5]},
-                                                             {QStringLiteral("buy_goods"), v[6]},
+                                                             {QStringLiteral("buy_goods"),
+                                                              QString(v[6]).replace(u'⏎', QStringLiteral("\r\n"))},
                                                              {QStringLiteral("dj_type"), v[7].toInt()},
                                                              {QStringLiteral("hb_dj_id"), v.mid(8).join(u'|')}});
     }
+}
+
+// Sheet rows "序号|buyer field|name|phone|street|goods"; a row without a street is a goods row.
+QVector<Record> records(const QStringList &lines)
+{
+    QVector<Record> out;
+    for (const QString &line : lines) {
+        const QStringList r = line.split(u'|');
+        Record f = r[4].isEmpty() ? rec({{12, r[5]}}) : inParts(r[0], r[2], r[4], r[5]);
+        f[1] = r[0];
+        f[2] = r[1];
+        if (!r[4].isEmpty())
+            f[4] = r[3];
+        out << f;
+    }
+    return out;
+}
+
+} // namespace
+
+void TestOrderImporter::importFirst(QStringList first)
+{
     // Stored by an earlier version: no table of imported rows; the run makes it.
     Database::execute(QStringLiteral("DROP TABLE import_rows"));
-    const auto records = [](const QStringList &lines) {
-        QVector<Record> out;
-        for (const QString &line : lines) {
-            const QStringList r = line.split(u'|');
-            Record f = r[4].isEmpty() ? rec({{12, r[5]}}) : inParts(r[0], r[2], r[4], r[5]);
-            f[1] = r[0];
-            f[2] = r[1];
-            if (!r[4].isEmpty())
-                f[4] = r[3];
-            out << f;
-        }
-        return out;
-    };
     const bool printed = first.removeAll(QStringLiteral("printed")) > 0;
     if (!first.isEmpty()) {
         OrderImporter im(options());
@@ -381,6 +394,20 @@ void TestOrderImporter::repeats()
         if (printed)
             Database::execute(QStringLiteral("UPDATE order_data SET kd_sign = 1"));
     }
+}
+
+void TestOrderImporter::repeats()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, take);
+    QFETCH(QList<Outcome>, outcomes);
+    storeOrders(stored);
+    const bool printed = first.contains(QStringLiteral("printed"));
+    importFirst(first);
+    if (QTest::currentTestFailed())
+        return;
     const qint64 before = count() == 0 ? 0 : lastId();
     const QStringList storedRows = rowsUpTo(before);
 
@@ -405,6 +432,116 @@ void TestOrderImporter::repeats()
     // Orders stored before the run are as they were, unless a new row merged into one.
     if (!outcomes.contains(Outcome::Merged) && !outcomes.contains(Outcome::Continued))
         QCOMPARE(rowsUpTo(before), storedRows);
+}
+
+void TestOrderImporter::whatTakingDoes_data()
+{
+    // As repeats(): the orders stored, the rows a first run imported, the rows judged now. The
+    // question's lines for the near rows, then, taken, the result line's end and the goods of
+    // the order of id `order` after it.
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<qint64>("order");
+    QTest::addColumn<QString>("goods");
+    const QString typed = QStringLiteral("淘宝:小店|3003||丁乐|139|体育西路7号|红色伞⏎雨衣|0|");
+    const QString other = QStringLiteral("淘宝:小店|3004||丁欢|139|体育西路9号|伞|0|");
+    const QString wang = QStringLiteral("||壬一|13900002301|文三路231号|耳机");
+
+    QTest::newRow("a typed order's two lines, read again under its number, beside a real near match")
+        << QStringList{typed, other} << QStringList{}
+        << QStringList{"3003||丁乐|139|体育西路7号|红色伞", "|||||雨衣", "3004||丁新|13500003014|体育西路11号|绿色伞"}
+        << QStringList{"第4行 丁新：像订单[3004]，未打印；点“是”将作为新订单导入"}
+        << QStringLiteral("，重复订单2个，相似订单1个（已作为新订单导入）。  ") << qint64(1)
+        << QStringLiteral("红色伞\r\n雨衣");
+    QTest::newRow("a line the order lacks is still asked, and said where it goes")
+        << QStringList{typed} << QStringList{} << QStringList{"3003||丁乐|139|体育西路7号|红色伞", "|||||雨伞"}
+        << QStringList{"第3行 丁乐（商品行）：像订单[3003]，未打印；点“是”将并入这个订单"}
+        << QStringLiteral("，重复订单1个，相似订单1个（已并入订单：第3行）。  ") << qint64(1)
+        << QStringLiteral("红色伞\r\n雨衣；雨伞");
+    QTest::newRow("a line twice in the sheet, once in the order")
+        << QStringList{typed} << QStringList{} << QStringList{"3003||丁乐|139|体育西路7号|红色伞", "|||||雨衣", "|||||雨衣"}
+        << QStringList{"第4行 丁乐（商品行）：像订单[3003]，未打印；点“是”将并入这个订单"}
+        << QStringLiteral("，重复订单2个，相似订单1个（已并入订单：第4行）。  ") << qint64(1)
+        << QStringLiteral("红色伞\r\n雨衣；雨衣");
+    QTest::newRow("a corrected phone of an unprinted order: merged into it, and said so")
+        << QStringList{} << QStringList{wang} << QStringList{"||壬一|13900002391|文三路231号|耳机"}
+        << QStringList{"第2行 壬一：像订单[壬一，13900002301，浙江省杭州市西湖区文三路231号]，未打印；点“是”将并入这个订单"
+                       "（它已有商品“耳机”，多半是改正，应点“否”）"}
+        << QStringLiteral("，相似订单1个（已并入订单：第2行）。  ") << qint64(1) << QStringLiteral("耳机；耳机");
+    QTest::newRow("the phone in full-width digits")
+        << QStringList{} << QStringList{"||壬二|13900002302|文三路232号|茶具"}
+        << QStringList{"||壬二|１３９００００２３０２|文三路232号|茶具"}
+        << QStringList{"第2行 壬二：像订单[壬二，13900002302，浙江省杭州市西湖区文三路232号]，未打印；点“是”将并入这个订单"
+                       "（它已有商品“茶具”，多半是改正，应点“否”）"}
+        << QStringLiteral("，相似订单1个（已并入订单：第2行）。  ") << qint64(1) << QStringLiteral("茶具；茶具");
+    QTest::newRow("a corrected phone of a printed order: a new order")
+        << QStringList{} << QStringList{wang, "printed"} << QStringList{"||壬一|13900002391|文三路231号|耳机"}
+        << QStringList{"第2行 壬一：像订单[壬一，13900002301，浙江省杭州市西湖区文三路231号]，已打印；点“是”将作为新订单导入"}
+        << QStringLiteral("，相似订单1个（已作为新订单导入）。  ") << qint64(1) << QStringLiteral("耳机");
+    QTest::newRow("a buyer's next order joins the unprinted parcel; a goods row with it")
+        << QStringList{} << QStringList{wang} << QStringList{"||壬一|13900002399|文三路231号|手机壳", "|||||充电线"}
+        << QStringList{"第2行 壬一：像订单[壬一，13900002301，浙江省杭州市西湖区文三路231号]，未打印；点“是”将并入这个订单",
+                       "第3行 壬一（商品行）：像订单[壬一，13900002301，浙江省杭州市西湖区文三路231号]，未打印；点“是”将并入这个订单"}
+        << QStringLiteral("，相似订单2个（已并入订单：第2、3行）。  ") << qint64(1)
+        << QStringLiteral("耳机；手机壳；充电线");
+    QTest::newRow("two near rows of one new receiver: the second joins the first's new order")
+        << QStringList{"淘宝:小店|7||李四|138|文二路2号|书|0|"} << QStringList{}
+        << QStringList{"7||张三|138|文三路1号|T恤", "||张三|138|文三路1号|袜子"}
+        << QStringList{"第2行 张三：像订单[7]，未打印；点“是”将作为新订单导入",
+                       "第3行 张三：像订单[7]，未打印；点“是”将并入第2行的新订单"}
+        << QStringLiteral("，相似订单2个（已作为新订单导入：第2行；已并入订单：第3行）。  ") << qint64(2)
+        << QStringLiteral("T恤；袜子");
+    QTest::newRow("a goods row new to a printed order goes nowhere, and is said so")
+        << QStringList{} << QStringList{"A1||张三|138|文三路1号|T恤", "printed"}
+        << QStringList{"A1||张三|138|文三路1号|T恤", "|||||围巾"}
+        << QStringList{"第3行 张三（商品行）：像订单[A1]，已打印；点“是”将不能导入（这个订单已打印，不能再加商品）"}
+        << QStringLiteral("，重复订单1个，相似订单1个（未能导入：第3行），丢失订单1个。  ") << qint64(1) << QStringLiteral("T恤");
+}
+
+void TestOrderImporter::whatTakingDoes()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, said);
+    QFETCH(qint64, order);
+    QFETCH(QString, goods);
+    storeOrders(stored);
+    importFirst(first);
+    if (QTest::currentTestFailed())
+        return;
+    const QString before = column(order, QStringLiteral("buy_goods"));
+
+    // Asked, then answered 否: the question's lines, and nothing stored.
+    {
+        OrderImporter im(options());
+        const QVector<Record> f = records(rows);
+        im.classify(2, f);
+        const QStringList lines = ImportReport::nearQuestion(im.nearMatches()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.mid(1, asked.size()), asked);
+        im.begin();
+        for (qsizetype i = 0; i < f.size(); ++i)
+            im.store(int(i) + 2, f[i]);
+        im.commit();
+        QCOMPARE(im.nearRowsLeftOut().size(), asked.size());
+        QCOMPARE(column(order, QStringLiteral("buy_goods")), before);
+    }
+    // Answered 是: done as said, and the result line says what was done.
+    OrderImporter im(options());
+    const QVector<Record> f = records(rows);
+    im.classify(2, f);
+    im.takeNearMatches(true);
+    im.begin();
+    for (qsizetype i = 0; i < f.size(); ++i)
+        im.store(int(i) + 2, f[i]);
+    im.commit();
+    const QString line = ImportReport::resultLine(QString::number(f.size()), im);
+    QVERIFY2(line.endsWith(QStringLiteral("合并订单%1个").arg(im.merged()) + said), qPrintable(line));
+    QCOMPARE(column(order, QStringLiteral("buy_goods")), goods);
 }
 
 using Columns = QVariantMap;
@@ -683,15 +820,25 @@ void TestOrderImporter::questionListsTenRowsThenHowManyMore()
     const qint64 unmarked = lastId();
     QList<OrderImporter::NearMatch> rows;
     for (int r = 2; r <= 13; ++r)
-        rows << OrderImporter::NearMatch{r, QStringLiteral("买家%1").arg(r), r % 2 ? unmarked : marked, r % 2 == 1, r == 3};
+    {
+        OrderImporter::NearMatch m;
+        m.row = r;
+        m.buyer = QStringLiteral("买家%1").arg(r);
+        m.order = r % 2 ? unmarked : marked;
+        m.printed = r % 2 == 1;
+        m.goodsRow = r == 3;
+        rows << m;
+    }
     const QStringList lines = ImportReport::nearQuestion(rows).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.value(0), QStringLiteral("下列12行与已存的订单相似，可能是同一个订单，也可能是买家的新订单："));
-    QCOMPARE(lines.value(1), QStringLiteral("第2行 买家2：像订单[1001]，未打印"));
-    QCOMPARE(lines.value(2), QStringLiteral("第3行 买家3（商品行）：像订单[丁瑞，13900000001，广东省体育西路3号]，已打印"));
-    QCOMPARE(lines.value(10), QStringLiteral("第11行 买家11：像订单[丁瑞，13900000001，广东省体育西路3号]，已打印"));
+    QCOMPARE(lines.value(1), QStringLiteral("第2行 买家2：像订单[1001]，未打印；点“是”将作为新订单导入"));
+    QCOMPARE(lines.value(2), QStringLiteral("第3行 买家3（商品行）：像订单[丁瑞，13900000001，广东省体育西路3号]，已打印；"
+                                            "点“是”将作为新订单导入"));
+    QCOMPARE(lines.value(10), QStringLiteral("第11行 买家11：像订单[丁瑞，13900000001，广东省体育西路3号]，已打印；"
+                                             "点“是”将作为新订单导入"));
     QCOMPARE(lines.value(11), QStringLiteral("……还有2行"));
-    QCOMPARE(lines.mid(12), (QStringList{QString(), QStringLiteral("把这些行作为新订单导入吗？"),
-                                         QStringLiteral("点“是”导入；点“否”不导入这些行（其他行照常导入）。")}));
+    QCOMPARE(lines.mid(12), (QStringList{QString(), QStringLiteral("导入这些行吗？"),
+                                         QStringLiteral("点“是”按上面所说导入；点“否”不导入这些行（其他行照常导入）。")}));
     QCOMPARE(ImportReport::rowsText({3, 5}), QStringLiteral("第3、5行"));
     QCOMPARE(ImportReport::rowsText({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), QStringLiteral("第2、3、4、5、6、7、8、9、10、11行等"));
 }
