@@ -45,6 +45,7 @@
 #include "services/widgets/NoticeTicker.h"
 #include "services/widgets/Services.h"
 #include "support/MainWindowFixture.h"
+#include "support/SchemaShapes.h"
 #include "support/SmallDisk.h"
 #include "support/TestUi.h"
 #include "ui/widgets/Form_wait.h"
@@ -532,6 +533,7 @@ private slots:
     void init();
     void cleanup();
     void startOnAFullDisk();
+    void startOnAFullFolderShowsWhatIsStored_data();
     void startOnAFullFolderShowsWhatIsStored();
     void secondStartOnAFullFolderHandsOver();
     void importOnAFullDiskTakesTheAnswers_data();
@@ -612,12 +614,29 @@ void TestDiskFull::startOnAFullDisk()
 // A start on a full disk reads what it can: after the message (in the middle of the screen,
 // where the window opens) the stored orders are listed, and the first-use guide, whose steps
 // are stored as done, asks nothing.
+void TestDiskFull::startOnAFullFolderShowsWhatIsStored_data()
+{
+    // The database of this version, or of the version before the import's look-ups: the work
+    // that brings it up to this one cannot be written and waits for a start with room.
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("this version's database") << false;
+    QTest::newRow("an earlier version's database") << true;
+}
+
 void TestDiskFull::startOnAFullFolderShowsWhatIsStored()
 {
+    QFETCH(bool, earlier);
     VendorServer server;
     QVERIFY(server.listen());
     m_fx->seedOrders(3);
     m_fx->seed([] { SettingsRow::saveColumn(QStringLiteral("SoftSet"), QStringLiteral("0|0|0|1|1|0|1")); });
+    if (earlier)
+        m_fx->seed([] { SchemaShapes::shape(SchemaShapes::Shape::Before); });
+    const auto lookUps = [] {
+        return Database::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN "
+                                               "('order_data_name_key', 'order_data_joined_marks')"))
+            .toInt();
+    };
     m_disk->fill();
     BoxAnswerer answer;
     MainWindowFixture::Start how;
@@ -634,6 +653,15 @@ void TestDiskFull::startOnAFullFolderShowsWhatIsStored()
                             .arg(answer.places.first().y())
                             .arg(answer.places.first().width())
                             .arg(answer.places.first().height())));
+    QCOMPARE(f->orders()->state().File_count, 3);
+    if (!earlier)
+        return;
+    QCOMPARE(lookUps(), 0);
+    // With room, the next start makes them.
+    f.reset();
+    m_disk->free();
+    f = m_fx->start(how);
+    QCOMPARE(lookUps(), 2);
     QCOMPARE(f->orders()->state().File_count, 3);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -142,8 +143,16 @@ void TestUpgradeStart::quitWhenUp(QProcess &p)
     const QString socket = CommandServer::socketPath();
     QVERIFY(QTest::qWaitFor([&] { return CommandClient::send(QString(), socket, 1000) == CommandClient::Result::Accepted; },
                             TestWait::Ceiling));
-    QCOMPARE(CommandClient::sendQuit(socket), CommandClient::Result::Accepted);
-    QVERIFY(p.waitForFinished(TestWait::Ceiling));
+    // Asked again while it does not answer (busy with the rest of its start); it ends.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (p.state() == QProcess::NotRunning)
+                return true;
+            CommandClient::sendQuit(socket, 1000);
+            return p.waitForFinished(1000);
+        },
+        TestWait::Ceiling));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
 }
 
@@ -246,5 +255,12 @@ void TestUpgradeStart::secondStartMeanwhileHandsOver()
     QCOMPARE(layoutOf(m_db), m_now);
 }
 
-QTEST_GUILESS_MAIN(TestUpgradeStart)
+int main(int argc, char *argv[])
+{
+    // A client of the test's display for as long as the test runs: the display ends with its last
+    // client, and the programs the test starts come and go.
+    QGuiApplication app(argc, argv);
+    TestUpgradeStart test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_upgrade_start.moc"

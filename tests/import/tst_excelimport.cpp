@@ -796,7 +796,9 @@ void TestExcelImport::mergeIntoTypedOrder()
         QCOMPARE(column(lin + 1, "buy_goods"), QStringLiteral("北欧风棉麻靠垫 1"));
         return;
     }
-    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单1个，实提订单0个，合并订单1个%1。  ").arg(taken));
+    // The question said where it goes, and the result line that it went there.
+    QVERIFY2(m_shell->messages[0].contains(QStringLiteral("点“是”将并入这个订单")), qPrintable(m_shell->messages[0]));
+    QCOMPARE(m_host->result, QStringLiteral("提示:Excedl中共有订单1个，实提订单0个，合并订单1个，相似订单1个（已并入订单：第2行）。  "));
     QCOMPARE(orderCount(), 1);
     QCOMPARE(column(lin, "buy_phone1"), QStringLiteral("13912345678"));
     QCOMPARE(column(lin, "wuliu_code"), QStringLiteral("YT1234567890123"));

@@ -331,7 +331,7 @@ void TestImportWindow::mergeOfTheListBetweenTwoImports()
     importRows({yi, er, {QStringLiteral("冯一"), 13900000011.0, street, QStringLiteral("货N3 1 30")}});
     QCOMPARE(m_f->progressLine()->Label_prosess_msg->text(),
              QStringLiteral("提示:Excedl中共有订单3个，实提订单0个，合并订单1个，重复订单2个，"
-                            "相似订单1个（已作为新订单导入）。  "));
+                            "相似订单1个（已并入订单：第4行）。  "));
     QCOMPARE(Database::scalar(QStringLiteral("SELECT count(*) FROM order_data")).toInt(), 2);
     QCOMPARE(column(fengYi, "buy_goods"), QStringLiteral("货N1 1 10\r\n货N2 1 20\r\n货N3 1 30"));
 
@@ -568,6 +568,31 @@ void TestImportWindow::rowsThatComeBack_data()
         << int(NoNumbers) << QStringList{} << "captured" << int(AsSign) << other
         << QStringList{"淘宝:880001|欧阳青青|13800000001|北京市朝阳区望京街道1号|青瓷茶杯 2"} << "" << repeats(1)
         << true;
+    // An order's own goods lines, read again under its number with goods rows: repeats, whatever
+    // made the order; a line it lacks is asked, and said where it goes.
+    const QString dingLe = "3003|丁乐|13500003003|广东省广州市天河区体育西路7号|红色伞";
+    const QString dingXin = "3004|丁新|13500003014|广东省广州市天河区体育西路11号|绿色伞";
+    QTest::newRow("a typed order of two lines under its 序号, its second line a goods row")
+        << int(NoNumbers) << QStringList{} << "typed two lines" << int(AsSign) << other
+        << QStringList{dingLe, "||||雨衣"} << "" << repeats(2) << true;
+    for (const char *a : {"no", "yes"})
+        QTest::addRow("the same beside a real near match: %s", a)
+            << int(NoNumbers) << QStringList{} << "typed two lines, stored 3004" << int(AsSign) << other
+            << QStringList{dingLe, "||||雨衣", dingXin} << QString::fromLatin1(a)
+            << (a == QByteArray("no") ? leftOut(2, "4")
+                                      : QStringLiteral("实提订单1个，合并订单0个，重复订单2个，相似订单1个（已作为新订单导入）"))
+            << (a == QByteArray("no"));
+    QTest::newRow("a typed order of two lines, a goods row it lacks: no")
+        << int(NoNumbers) << QStringList{} << "typed two lines" << int(AsSign) << other
+        << QStringList{dingLe, "||||雨伞"} << "no" << leftOut(1, "3") << true;
+    QTest::newRow("a typed order of two lines, a goods row it lacks: yes, into it")
+        << int(NoNumbers) << QStringList{} << "typed two lines" << int(AsSign) << other
+        << QStringList{dingLe, "||||雨伞"} << "yes" << "实提订单0个，合并订单1个，重复订单1个，相似订单1个（已并入订单：第3行）"
+        << false;
+    QTest::newRow("a captured order of two lines under its 序号, its second line a goods row")
+        << int(NoNumbers) << QStringList{} << "captured two lines" << int(AsSign) << other
+        << QStringList{"淘宝:880001|欧阳青青|13800000001|北京市朝阳区望京街道1号|青瓷茶杯 2", "||||茶托 2"} << ""
+        << repeats(2) << true;
     QTest::newRow("an order captured, a sheet of it with the goods corrected: yes, printed")
         << int(NoNumbers) << QStringList{} << "captured, print" << int(AsSign) << other
         << QStringList{"淘宝:880001|欧阳青青|13800000001|北京市朝阳区望京街道1号|青瓷茶杯 3"} << "yes"
@@ -582,7 +607,10 @@ void TestImportWindow::rowsThatComeBack_data()
     }
     QTest::newRow("a new file, one row of an imported order, its phone corrected: yes, merged")
         << int(AsSign) << base << "" << int(AsSign) << other << QStringList{zhangPhone} << "yes"
-        << "实提订单0个，合并订单1个，相似订单1个（已作为新订单导入）" << false;
+        << "实提订单0个，合并订单1个，相似订单1个（已并入订单：第2行）" << false;
+    QTest::newRow("a new file, one row of a printed order, its phone corrected: yes, a new order")
+        << int(AsSign) << base << "print" << int(AsSign) << other << QStringList{zhangPhone} << "yes"
+        << "实提订单1个，合并订单0个，相似订单1个（已作为新订单导入）" << false;
     QTest::newRow("the same 序号, its name and phone both changed, in a new file")
         << int(AsSign) << QStringList{li, "1002|王五|13900000005|浙江省杭州市西湖区文三路5号|灯 1 20"} << ""
         << int(AsSign) << other << QStringList{"1002|王小五|13900000015|浙江省杭州市西湖区文三路5号|灯 1 20"} << "no"
@@ -653,7 +681,7 @@ void TestImportWindow::rowsThatComeBack_data()
         << "实提订单1个，合并订单0个，重复订单4个，相似订单1个（已作为新订单导入）" << false;
     QTest::newRow("no numbers: the buyer of the first row again at the top: yes, merged")
         << none << four << "" << none << same << (QStringList{fengYiAgain} + four) << "yes"
-        << "实提订单0个，合并订单1个，重复订单4个，相似订单1个（已作为新订单导入）" << false;
+        << "实提订单0个，合并订单1个，重复订单4个，相似订单1个（已并入订单：第2行）" << false;
     QTest::newRow("no numbers: a row deleted")
         << none << four << "" << none << same << QStringList{four[0], four[2], four[3]} << "" << repeats(3) << true;
     QTest::newRow("no numbers: the rows in another order")
@@ -695,7 +723,7 @@ void TestImportWindow::rowsThatComeBack_data()
     QTest::newRow("a split of a parcel, one of its rows corrected: yes")
         << int(AsSign) << QStringList{zhang, "SG5|张三|13900000001|浙江省杭州市西湖区文三路1号|耳塞 1 9"} << "split"
         << int(AsSign) << same << QStringList{zhang, "SG5|张三|13900000001|浙江省杭州市西湖区文三路1号|耳塞 2 9"}
-        << "yes" << "实提订单0个，合并订单1个，重复订单1个，相似订单1个（已作为新订单导入）" << false;
+        << "yes" << "实提订单0个，合并订单1个，重复订单1个，相似订单1个（已并入订单：第3行）" << false;
     QTest::newRow("a deleted order")
         << int(AsSign) << base << "delete" << int(AsSign) << same << base << ""
         << "实提订单0个，合并订单0个，重复订单1个，已删除订单1个（未导入）" << true;
@@ -717,10 +745,10 @@ void TestImportWindow::rowsThatComeBack_data()
         << leftOut(2, "4") << true;
     QTest::newRow("a goods row added under a stored order: yes, into that order")
         << int(AsSign) << base << "" << int(AsSign) << same << (base + QStringList{"||||袜子 2 5"}) << "yes"
-        << "实提订单0个，合并订单1个，重复订单2个，相似订单1个（已作为新订单导入）" << false;
+        << "实提订单0个，合并订单1个，重复订单2个，相似订单1个（已并入订单：第4行）" << false;
     QTest::newRow("a goods row added under a printed order: yes, it goes into no order")
         << int(AsSign) << base << "print" << int(AsSign) << same << (base + QStringList{"||||袜子 2 5"}) << "yes"
-        << "实提订单0个，合并订单0个，重复订单2个，相似订单1个（已作为新订单导入），丢失订单1个" << true;
+        << "实提订单0个，合并订单0个，重复订单2个，相似订单1个（未能导入：第4行），丢失订单1个" << true;
 
     // Orders an earlier version stored: their sheet-row reference only.
     QTest::newRow("an earlier version's reference")
@@ -823,6 +851,37 @@ void TestImportWindow::rowsThatComeBack()
             QTRY_VERIFY_WITH_TIMEOUT(m_f->isVisible() && !form->isVisible(), TestWait::Ceiling);
             QCOMPARE(Database::scalar(QStringLiteral("SELECT buy_goods FROM order_data WHERE order_sign = '3001'")).toString(),
                      QStringLiteral("红色伞"));
+        } else if (step == u"typed two lines") {
+            // 手工录入 of an order of two goods lines, saved and closed.
+            TestUi::clickAtPlace(m_f->mainMenu()->Picture_menu[0]);
+            Form_sglr *form = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((form = m_f->manualEntry()->form()) && form->isVisible(), TestWait::Ceiling);
+            form->Text_Me_id_NEW->setText(QStringLiteral("淘宝:小店"));
+            form->Text_order_sign_NEW->setText(QStringLiteral("3003"));
+            form->Text_buy_name_NEW->setText(QStringLiteral("丁乐"));
+            form->Text_buy_phone1_NEW->setText(QStringLiteral("13500003003"));
+            form->Text_buy_address_NEW->setText(QStringLiteral("广东省广州市天河区体育西路7号"));
+            form->setGoodsText(QStringLiteral("红色伞\r\n雨衣"));
+            form->Combo_kdgs->setEditText(QStringLiteral("圆通"));
+            QVERIFY(clickWhereItIs(form->Command_save_close));
+            QTRY_VERIFY_WITH_TIMEOUT(m_f->isVisible() && !form->isVisible(), TestWait::Ceiling);
+            QCOMPARE(Database::scalar(QStringLiteral("SELECT buy_goods FROM order_data WHERE order_sign = '3003'")).toString(),
+                     QStringLiteral("红色伞\r\n雨衣"));
+        } else if (step == u"stored 3004") {
+            restart([] {
+                Database::execute(QStringLiteral(
+                    "INSERT INTO order_data (my_id, order_sign, buy_name, buy_phone1, buy_address_sheng, "
+                    "buy_address_shi, buy_address_xian, buy_address, buy_goods, delivery) VALUES ('淘宝:小店', '3004', "
+                    "'丁欢', '13500003004', '广东省', '广州市', '天河区', '体育西路9号', '伞', '圆通')"));
+            });
+        } else if (step == u"captured two lines") {
+            restart([] {
+                Database::execute(QStringLiteral(
+                    "INSERT INTO order_data (my_id, order_sign, NumSign, buy_name, buy_phone1, buy_address_sheng, "
+                    "buy_address_shi, buy_address_xian, buy_address, buy_goods, delivery) VALUES ('淘宝:qingmu_demo', "
+                    "'淘宝:880001', 880001, '欧阳青青', '13800000001', '北京市', '北京市', '朝阳区', '望京街道1号', "
+                    "'青瓷茶杯 2' || char(13, 10) || '茶托 2', '圆通')"));
+            });
         } else if (step == u"captured") {
             // As a capture stores it: split, under the page's seller.
             restart([] {
@@ -863,6 +922,21 @@ void TestImportWindow::rowsThatComeBack()
         return;
     }
     QCOMPARE(result, QStringLiteral("提示:Excedl中共有订单%1个，").arg(rows.size()) + counts + QStringLiteral("。  "));
+    // What the question says 是 does with a row.
+    static const QHash<QString, QString> asked{
+        {QStringLiteral("the same beside a real near match: no"),
+         QStringLiteral("第4行 丁新：像订单[3004]，未打印；点“是”将作为新订单导入")},
+        {QStringLiteral("a typed order of two lines, a goods row it lacks: yes, into it"),
+         QStringLiteral("第3行 丁乐（商品行）：像订单[3003]，未打印；点“是”将并入这个订单")},
+        {QStringLiteral("a new file, one row of an imported order, its phone corrected: yes, merged"),
+         QStringLiteral("第2行 张三：像订单[SG2]，未打印；点“是”将并入这个订单（它已有商品“耳机 1 99”，多半是改正，应点“否”）")},
+        {QStringLiteral("a new file, one row of a printed order, its phone corrected: yes, a new order"),
+         QStringLiteral("第2行 张三：像订单[SG2]，已打印；点“是”将作为新订单导入")},
+        {QStringLiteral("a goods row added under a printed order: yes, it goes into no order"),
+         QStringLiteral("第4行 张三（商品行）：像订单[SG2]，已打印；点“是”将不能导入（这个订单已打印，不能再加商品）")},
+    };
+    if (const QString line = asked.value(QString::fromUtf8(QTest::currentDataTag())); !line.isEmpty())
+        QVERIFY2(said.join(u'|').contains(line), qPrintable(said.join(u'|')));
     const QStringList after = tableDump();
     if (unchanged) {
         QCOMPARE(after, before);
@@ -944,7 +1018,7 @@ void TestImportWindow::printRunBooksWhileTheSellerIsAsked()
             bookedWhileAsked = QTest::qWaitFor([&] { return !ended.isEmpty(); }, TestWait::Ceiling);
         });
     QVERIFY(bookedWhileAsked);
-    QCOMPARE(result, QStringLiteral("提示:Excedl中共有订单1个，实提订单0个，合并订单1个，相似订单1个（已作为新订单导入）。  "));
+    QCOMPARE(result, QStringLiteral("提示:Excedl中共有订单1个，实提订单0个，合并订单1个，相似订单1个（已并入订单：第2行）。  "));
     QCOMPARE(column(printed, "kd_sign"), QStringLiteral("1"));
     QCOMPARE(column(printed, "kd_print"), QStringLiteral("1"));
     QCOMPARE(column(printed, "buy_goods"), QStringLiteral("杯子"));
