@@ -346,38 +346,45 @@ QList<ImportedRows::Step> missingListIndexes(QSqlDatabase &db)
                          ? n.value(0).toLongLong()
                          : 0;
         }
-        steps << ImportedRows::Step{name, orders, [sql](QSqlDatabase &on) {
+        // A plain index of several columns.
+        steps << ImportedRows::Step{name, orders,
+                                    [sql](QSqlDatabase &on) {
                                         QSqlQuery q(on);
                                         if (!q.exec(sql))
                                             throw DbError::fromSql(q.lastError());
-                                    }};
+                                    },
+                                    12, 1.5};
     }
     return steps;
 }
 
-// Engine instructions an index build runs per row, about (sorting the keys and writing them):
-// what the share of a step's wait is counted by.
-constexpr qint64 StepsPerRow = 40;
 constexpr int ProgressEvery = 1000;
 
+// The work's share done: each step weighs its rows times its cost per row; within a step the
+// engine's instructions so far, against those its rows take (short of its end).
 struct UpgradeRun
 {
     std::atomic<int> permille{0};
     std::atomic<bool> ended{false};
-    qint64 total = 1;
-    qint64 before = 0;  // the rows of the steps done
-    qint64 current = 0; // the rows of the step at work
-    std::atomic<qint64> instructions{0};
+    double total = 1;
+    double before = 0;       // the weight of the steps done
+    double current = 0;      // the weight of the step at work
+    double instructions = 1; // the instructions it is expected to run
+    qint64 ran = 0;
     QString failure; // the step that failed, for the log
     int number = 0;
 };
 
+double weightOf(const ImportedRows::Step &s)
+{
+    return std::max<double>(double(s.rows) * s.costPerRow, 1);
+}
+
 int onProgress(void *context)
 {
     auto *run = static_cast<UpgradeRun *>(context);
-    const qint64 done = run->instructions.fetch_add(ProgressEvery) + ProgressEvery;
-    // A step's share grows with its instructions, short of its end.
-    const qint64 inStep = std::min(run->current * 95 / 100, done / StepsPerRow);
+    run->ran += ProgressEvery;
+    const double inStep = run->current * std::min(0.95, double(run->ran) / run->instructions);
     run->permille = int((run->before + inStep) * 1000 / run->total);
     return 0;
 }
@@ -395,8 +402,9 @@ void runSteps(QSqlDatabase &db, const QList<ImportedRows::Step> &steps, UpgradeR
 {
     sqlite3 *engine = handleOf(db);
     for (const ImportedRows::Step &step : steps) {
-        run.current = std::max<qint64>(step.rows, 1);
-        run.instructions = 0;
+        run.current = weightOf(step);
+        run.instructions = std::max<double>(double(step.rows) * step.instructionsPerRow, ProgressEvery);
+        run.ran = 0;
         if (engine)
             sqlite3_progress_handler(engine, ProgressEvery, &onProgress, &run);
         bool ok = db.transaction();
@@ -454,11 +462,15 @@ void Database::upgrade()
     if (steps.isEmpty())
         return;
     UpgradeRun run;
-    for (const ImportedRows::Step &s : std::as_const(steps))
-        run.total += std::max<qint64>(s.rows, 1);
+    qint64 rows = 0;
+    run.total = 0;
+    for (const ImportedRows::Step &s : std::as_const(steps)) {
+        run.total += weightOf(s);
+        rows += s.rows;
+    }
     // Beside the waiter only for a file this program holds as usual (one on a full disk is held
     // alone, and takes no writes anyway).
-    const bool beside = upgradeWaiter() && run.total >= LongUpgradeRows && lastOpen().problem == OpenProblem::None;
+    const bool beside = upgradeWaiter() && rows >= LongUpgradeRows && lastOpen().problem == OpenProblem::None;
     if (!beside) {
         runSteps(db, steps, run);
     } else {

@@ -155,6 +155,10 @@ struct Index
     const char *name;
     const char *table;
     QString definition; // what follows "ON"
+    // What its build costs a row, as measured: the engine's instructions, and the time
+    // against a plain index's (an expression is dearer; a partial index writes few entries).
+    int instructionsPerRow = 10;
+    double costPerRow = 1;
 };
 
 // The indexes the import looks up through.
@@ -168,13 +172,13 @@ const QList<Index> &indexes()
         // The receiver's name as a seller types it; also the merge's search for a receiver's
         // parcel (by the name, then the very name).
         {"order_data_name_key", "order_data",
-         QStringLiteral("order_data(%1 COLLATE NOCASE)").arg(nameKeySql(QStringLiteral("buy_name")))},
-        {"order_data_phone1", "order_data", QStringLiteral("order_data(buy_phone1)")},
+         QStringLiteral("order_data(%1 COLLATE NOCASE)").arg(nameKeySql(QStringLiteral("buy_name"))), 17, 3.5},
+        {"order_data_phone1", "order_data", QStringLiteral("order_data(buy_phone1)"), 9, 1},
         // Most orders have no second phone: only those that have one are in it.
-        {"order_data_phone2_set", "order_data", QStringLiteral("order_data(buy_phone2) WHERE buy_phone2 > ''")},
+        {"order_data_phone2_set", "order_data", QStringLiteral("order_data(buy_phone2) WHERE buy_phone2 > ''"), 3, 0.2},
         // Only the orders a merge gave several marks.
         {"order_data_joined_marks", "order_data",
-         QStringLiteral("order_data(order_sign) WHERE instr(order_sign, '/') > 0")},
+         QStringLiteral("order_data(order_sign) WHERE instr(order_sign, '/') > 0"), 4, 0.2},
     };
     return list;
 }
@@ -222,7 +226,8 @@ QList<Step> pending(QSqlDatabase db)
             rows.insert(table, table == u"import_rows" && tableComing ? 0 : rowsOf(db, table));
         const QString sql =
             QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2").arg(QLatin1String(i.name), i.definition);
-        steps << Step{QString::fromLatin1(i.name), rows.value(table), [sql](QSqlDatabase &on) { run(on, sql); }};
+        steps << Step{QString::fromLatin1(i.name), rows.value(table), [sql](QSqlDatabase &on) { run(on, sql); },
+                      i.instructionsPerRow, i.costPerRow};
     }
     if (anythingToDrop(db)) {
         steps << Step{QStringLiteral("earlier look-ups"), 0, [](QSqlDatabase &on) {

@@ -52,13 +52,16 @@ QString nameKey(const QString &name);
 QString nameKeySql(const QString &column);
 
 // One step of what an earlier version's database lacks: what it does (for the log), about how
-// many rows it reads (its share of the wait), and the work, on the connection given, inside a
+// many rows it reads, what a row costs it (in the engine's instructions, and in time relative to
+// a plain index's build: its share of the wait), and the work, on the connection given, inside a
 // transaction the caller holds; it throws VbError.
 struct Step
 {
     QString what;
     qint64 rows = 0;
     std::function<void(QSqlDatabase &db)> run;
+    int instructionsPerRow = 10;
+    double costPerRow = 1;
 };
 // What is missing of the table, its indexes and the look-ups of stored orders, and what
 // earlier versions made that goes (the catalogue is read, nothing else).

@@ -44,6 +44,7 @@ void DataPrepareWindow::waitFor(const std::atomic<int> &permille, const std::ato
         return;
     DataPrepareWindow w;
     w.adjustSize();
+    w.setFixedSize(w.size());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         w.move(screen->availableGeometry().center() - w.rect().center());
     w.show();
