@@ -651,8 +651,8 @@ void TestFormMain::lockedDatabaseReleasedInTime()
 void TestFormMain::integrityCheckOnlyWhenNeeded_data()
 {
     QTest::addColumn<bool>("markerLeft"); // the last run was killed
-    // "": none; "page": one page in the middle, before the start; "search": every page but the
-    // first, while the window runs, met by a search
+    // "": none; "page": one page the start does not read, before the start; "search": every page
+    // but the first, while the window runs, met by a search
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("reported");
@@ -695,8 +695,23 @@ void TestFormMain::integrityCheckOnlyWhenNeeded()
         }
     };
     const qint64 pages = QFileInfo(db).size() / 4096;
-    if (damage == u"page")
-        overwrite(pages / 2, pages / 2);
+    if (damage == u"page") {
+        // A page the start does not read: the first page of the index the goods are searched by.
+        qint64 page = 0;
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("root"));
+            other.setDatabaseName(db);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'order_data_find_goods'")));
+            QVERIFY(q.next());
+            page = q.value(0).toLongLong() - 1; // counted from 0 in the file
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("root"));
+        QVERIFY(page > 0);
+        overwrite(page, page);
+    }
 
     int checks = 0;
     QString found;
