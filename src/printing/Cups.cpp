@@ -2,13 +2,16 @@
 
 #include <cups/cups.h>
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <poll.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -126,6 +129,74 @@ int giveUp(http_t *, void *)
     return 0;
 }
 
+// The connection's own error when a connection to the scheduler cannot be made. libcups gives back
+// no connection to ask, and what errno holds after its failure is its clean-up's ("Bad file
+// descriptor", "Host is down"), so the scheduler's addresses are tried once more: the first one's
+// own error ("Connection refused", "No such file or directory"), ETIMEDOUT when it does not answer
+// within `msec`, 0 when it is made this time, -1 when the name gives no address.
+int connectError(const QByteArray &server, int port, int msec)
+{
+    const QByteArray service = QByteArray::number(port);
+    http_addrlist_t *addresses = httpAddrGetList(server.constData(), AF_UNSPEC, service.constData());
+    if (!addresses)
+        return -1;
+    int first = 0;
+    for (http_addrlist_t *a = addresses; a; a = a->next) {
+        const int fd = ::socket(httpAddrFamily(&a->addr), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        int error = fd < 0 ? errno : 0;
+        if (fd >= 0 &&
+            ::connect(fd, reinterpret_cast<const sockaddr *>(&a->addr), socklen_t(httpAddrLength(&a->addr))) != 0) {
+            error = errno;
+            if (error == EINPROGRESS) {
+                pollfd p{fd, POLLOUT, 0};
+                int ready;
+                while ((ready = ::poll(&p, 1, msec)) < 0 && errno == EINTR) {
+                }
+                socklen_t size = sizeof error;
+                if (ready <= 0)
+                    error = ready == 0 ? ETIMEDOUT : errno;
+                else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+                    error = errno;
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (error == 0) {
+            first = 0;
+            break;
+        }
+        if (first == 0)
+            first = error;
+    }
+    httpAddrFreeList(addresses);
+    return first;
+}
+
+// A new connection to the scheduler, or null with the last error set: a scheduler that does not
+// take the connection within `msec` as one that did not answer in time, any other failure in the
+// connection's own words.
+http_t *connectTo(const QByteArray &server, int msec)
+{
+    QElapsedTimer took;
+    took.start();
+    http_t *http = httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
+    if (http)
+        return http;
+    // Asked again without waiting once the first try took its whole time.
+    const int error = connectError(server, ippPort(), took.elapsed() >= msec ? 0 : msec);
+    if (error == ETIMEDOUT) {
+        setTimedOut();
+    } else {
+        const QString why = error > 0   ? QString::fromLocal8Bit(std::strerror(error))
+                            : error < 0 ? QStringLiteral("no address for ") + QString::fromLocal8Bit(server)
+                                        : QString();
+        setError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+                 why.isEmpty() ? QStringLiteral("Unable to connect to the print server.")
+                               : QStringLiteral("Unable to connect to the print server: ") + why);
+    }
+    return nullptr;
+}
+
 // The connection, or null with the last error set when the scheduler cannot be reached.
 http_t *connection()
 {
@@ -135,18 +206,9 @@ http_t *connection()
         c.close();
     if (!c.http) {
         c.server = server;
-        errno = 0;
-        c.http =
-            httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, c.timeoutMs, nullptr);
-        if (!c.http) {
-            if (errno == ETIMEDOUT)
-                setTimedOut();
-            else
-                setError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
-                         QStringLiteral("Unable to connect to the print server: ") +
-                             QString::fromLocal8Bit(std::strerror(errno ? errno : ECONNREFUSED)));
+        c.http = connectTo(server, c.timeoutMs);
+        if (!c.http)
             return nullptr;
-        }
         httpSetTimeout(c.http, c.timeoutMs / 1000.0, giveUp, nullptr);
     }
     return c.http;
@@ -163,8 +225,8 @@ QString failureText(http_t *http)
 }
 
 // Notes the failure of the call just made on the connection; always false. A connection the
-// call left broken or mid-request is closed, and a scheduler that did not answer in time says
-// so.
+// call left broken or mid-request is closed. A scheduler that did not answer in time, and one that
+// ended the connection (closed, reset) without an answer, gave no answer at all.
 bool failed()
 {
     Connection &c = t_connection;
@@ -174,6 +236,8 @@ bool failed()
         if (error != 0 || httpGetState(c.http) != HTTP_STATE_WAITING) {
             if (error == ETIMEDOUT || error == EAGAIN || error == EWOULDBLOCK)
                 setTimedOut();
+            else if (httpGetStatus(c.http) == HTTP_STATUS_ERROR)
+                setError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, s_errorText);
             c.close();
         }
     }
@@ -401,7 +465,7 @@ bool setDefaultPrinter(const QString &name, QString *error)
         cupsFreeDests(n, dests);
         if (n == 0)
             failed();
-        if (n > 0 || !s_timedOut)
+        if (n > 0 || !lastCallUnanswered())
             setError(IPP_STATUS_ERROR_NOT_FOUND, QStringLiteral("The printer name is invalid."));
         if (error)
             *error = s_errorText;
@@ -594,15 +658,9 @@ Delivery deliverPdf(const QString &printer, const QString &title, const QString 
         return failure(Delivery::Unreached);
     // A connection of its own: the thread's connection gives up when the scheduler is silent, this
     // one waits for the answer to its request, which must never be read as the answer to another.
-    const QByteArray server(cupsServer());
-    errno = 0;
-    http_t *http = httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                t_connection.timeoutMs, nullptr);
+    http_t *http = connectTo(QByteArray(cupsServer()), t_connection.timeoutMs);
     if (!http) {
         ::close(fd);
-        setError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
-                 QStringLiteral("Unable to connect to the print server: ") +
-                     QString::fromLocal8Bit(std::strerror(errno ? errno : ECONNREFUSED)));
         return failure(Delivery::Unreached);
     }
     struct Patience

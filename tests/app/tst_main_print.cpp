@@ -21,6 +21,7 @@
 #include "printing/widgets/PrintRun.h"
 #include "printing/SentJobs.h"
 #include "printing/SpoolerThread.h"
+#include "printing/StandInSocket.h"
 #include "printing/TestQueues.h"
 #include "sellers/widgets/PreviewMenus.h"
 #include "support/TestFolder.h"
@@ -161,6 +162,8 @@ private slots:
     void failedJobSaysWhy();
     void hungServerLeavesTheWindowAnswering();
     void stoppedServerAtTheCheck();
+    void unreachableServiceAtTheCheck_data();
+    void unreachableServiceAtTheCheck();
     void stoppedServerDuringASendAndAClose();
     void endedServerIsNamedAsSuch();
     void stoppedServerLeavesThePrinterDialogAnswering();
@@ -799,6 +802,45 @@ void TestMainPrint::stoppedServerAtTheCheck()
     QVERIFY2(own.isStopped(), "the check answered only once the scheduler went on");
     QVERIFY2(answering.count > 0, "the window did not answer while the check waited");
     QVERIFY(!run->isRunning());
+}
+
+void TestMainPrint::unreachableServiceAtTheCheck_data()
+{
+    QTest::addColumn<bool>("refused"); // a port that refuses connections; else a service that closes them
+    QTest::addColumn<bool>("chosen");  // a waybill printer chosen; else the default printer's
+    QTest::newRow("a refused port, a chosen printer") << true << true;
+    QTest::newRow("a refused port, the default printer") << true << false;
+    QTest::newRow("a closed connection, a chosen printer") << false << true;
+    QTest::newRow("a closed connection, the default printer") << false << false;
+}
+
+// The print service refuses the connection, or takes each request and closes the connection
+// without an answer: the check says that the print service does not answer, and blames no printer.
+void TestMainPrint::unreachableServiceAtTheCheck()
+{
+    QFETCH(bool, refused);
+    QFETCH(bool, chosen);
+    StandIn::RefusingPort port;
+    StandIn::Closing closing;
+    QVERIFY(port.isUp() && closing.isUp());
+    // The window's spooler thread takes the print server named when it starts.
+    struct Restore
+    {
+        QByteArray server = qgetenv("CUPS_SERVER");
+        ~Restore() { qputenv("CUPS_SERVER", server); }
+    } restore;
+    qputenv("CUPS_SERVER", (refused ? port.server() : closing.server()).toUtf8());
+    if (chosen) {
+        writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Pdf);
+        QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("0"), QStringLiteral("0")));
+    }
+    auto f = showWindow(1);
+    QVERIFY(f);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown.at(0), kTitle + QStringLiteral("|48|") + PrintRun::noServiceMessage());
+    QVERIFY(refused || closing.closed() > 0);
+    QVERIFY(!f->printRun()->isRunning());
 }
 
 void TestMainPrint::stoppedServerDuringASendAndAClose()
