@@ -75,6 +75,8 @@ private slots:
     void callsWithoutAnAnswerSaySo_data();
     void callsWithoutAnAnswerSaySo();
     void deliveryWaitsForALateAnswer();
+    void deliveryReadsAnAnswerHeldAtAnyStep_data();
+    void deliveryReadsAnAnswerHeldAtAnyStep();
     void sendsAreToldApartByTheirMark();
 };
 
@@ -549,6 +551,63 @@ void TstCups::deliveryWaitsForALateAnswer()
     sender->start();
     QVERIFY(sender->wait(TestWait::Ceiling));
     QCOMPARE(gone.result, Cups::Delivery::Unreached);
+}
+
+void TstCups::deliveryReadsAnAnswerHeldAtAnyStep_data()
+{
+    QTest::addColumn<int>("hold"); // StandIn::Relay::Hold
+    QTest::addColumn<bool>("giveUp");
+    QTest::newRow("the request taken late") << int(StandIn::Relay::Request) << false;
+    QTest::newRow("the answer late") << int(StandIn::Relay::Answer) << false;
+    // The scheduler syncs the job's files to disk between its status line and its IPP message.
+    QTest::newRow("the answer's message after its status line") << int(StandIn::Relay::AfterHead) << false;
+    QTest::newRow("the rest of the answer's message") << int(StandIn::Relay::InsideBody) << false;
+    QTest::newRow("the sender gives up after the status line") << int(StandIn::Relay::AfterHead) << true;
+}
+
+// The scheduler pauses at a chosen step of a document's delivery (a relay in front of it holds
+// what comes after that step): the delivery waits through the pause, asking whether to go on, and
+// reads the answer that comes after it as the scheduler's answer, with the job's id; a sender that
+// gives up meanwhile has abandoned a request the scheduler took. The job, made once, carries the
+// send's mark.
+void TstCups::deliveryReadsAnAnswerHeldAtAnyStep()
+{
+    if (!TestQueues::available())
+        QSKIP("the private CUPS scheduler of test.sh is not running");
+    QFETCH(int, hold);
+    QFETCH(bool, giveUp);
+    StandIn::Relay relay(qEnvironmentVariable("CUPS_SERVER"), StandIn::Relay::Hold(hold));
+    QVERIFY(relay.isUp());
+    const QString queue = TestQueues::Hold;
+    const QString mark = QStringLiteral("held-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::atomic_int asked = 0;
+    std::atomic_bool goOn = true;
+    Cups::Delivery sent;
+    std::unique_ptr<QThread> sender(QThread::create([&] {
+        cupsSetServer(relay.server().toUtf8().constData());
+        sent = Cups::deliverPdf(queue, QStringLiteral("快递单-"), mark, "%PDF-1.4\n", {}, [&] {
+            ++asked;
+            return goOn.load();
+        });
+    }));
+    sender->start();
+    QVERIFY(QTest::qWaitFor([&] { return relay.isHolding() || sender->isFinished(); }, TestWait::Ceiling));
+    QVERIFY2(relay.isHolding(), "the delivery ended before the scheduler came to the step");
+    // Two more steps of the delivery's patience pass at the step.
+    const int before = asked;
+    QVERIFY(QTest::qWaitFor([&] { return asked >= before + 2 || sender->isFinished(); }, TestWait::Ceiling));
+    QVERIFY2(!sender->isFinished(), "the delivery ended while the scheduler paused");
+    if (giveUp)
+        goOn = false;
+    else
+        relay.letGo();
+    QVERIFY(QTest::qWaitFor([&] { return sender->isFinished(); }, TestWait::Ceiling));
+    QCOMPARE(sent.result, giveUp ? Cups::Delivery::Abandoned : Cups::Delivery::Queued);
+    QList<Cups::Job> found;
+    QVERIFY(Cups::jobsOfSend(queue, mark, &found));
+    QCOMPARE(found.size(), 1);
+    if (!giveUp)
+        QCOMPARE(found.first().id, sent.id);
 }
 
 // Sends of one title (orders without a number), one of them dropped before the scheduler made its
