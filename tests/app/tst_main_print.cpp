@@ -155,6 +155,8 @@ private slots:
     void waybillsOnTheWindow();
     void typedCopiesAndScaleArePrinted();
     void eachKindToItsOwnPrinter();
+    void progressNamesAnOrderWithoutAMark_data();
+    void progressNamesAnOrderWithoutAMark();
     void waitingSaysWhy_data();
     void waitingSaysWhy();
     void refusedDocumentStopsTheRun();
@@ -554,6 +556,44 @@ void TestMainPrint::eachKindToItsOwnPrinter()
         const QWidget *mark = f->orders()->display().row(row)->Shape_fh;
         QCOMPARE(mark->palette().color(QPalette::Window), colorFromBgr(OrderRecord::fhMarkColour(1)));
     }
+}
+
+void TestMainPrint::progressNamesAnOrderWithoutAMark_data()
+{
+    QTest::addColumn<int>("kind"); // 2 waybills, 8 delivery notes
+    QTest::addColumn<QString>("job");
+    QTest::newRow("waybill") << 2 << QStringLiteral("快递单-");
+    QTest::newRow("delivery note") << 8 << QStringLiteral("发货单-1-");
+}
+
+// An order without an order mark (its job's title names nothing) is named on the progress line as
+// the run's messages name it: by its buyer, first phone and address.
+void TestMainPrint::progressNamesAnOrderWithoutAMark()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, job);
+    writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Pdf);
+    QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("0"), QStringLiteral("0")));
+    writeSetting(QStringLiteral("Print_fh_default.dat"), TestQueues::Pdf);
+    writeSetting(QStringLiteral("Print_set_fh_default.dat"), QStringLiteral("A5|148|210|8391|11906|0|0|1"));
+    auto f = showWindow(1);
+    QVERIFY(f);
+    Database::execute(QStringLiteral("UPDATE order_data SET order_sign = '', buy_phone1 = '13800000001', "
+                                     "buy_address_sheng = '浙江省', buy_address_shi = '杭州市', "
+                                     "buy_address_xian = '西湖区', buy_address = '文三路100号'"));
+    PrintRun *run = f->printRun();
+    QLabel *state = f->printProgress()->Label_print_state;
+    QStringList lines;
+    connect(run, &PrintRun::documentSent, this, [&] { lines << state->text(); });
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[kind == 2 ? 2 : 8]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    // (The courier follows.)
+    const QString named =
+        QStringLiteral("当前:1/1  ") + job + QStringLiteral("买家1，13800000001，浙江省杭州市西湖区文三路100号 - ");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(named), qPrintable(lines.first()));
 }
 
 void TestMainPrint::waitingSaysWhy_data()
