@@ -2,13 +2,17 @@
 
 #include <cups/cups.h>
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <poll.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -126,6 +130,74 @@ int giveUp(http_t *, void *)
     return 0;
 }
 
+// The connection's own error when a connection to the scheduler cannot be made. libcups gives back
+// no connection to ask, and what errno holds after its failure is its clean-up's ("Bad file
+// descriptor", "Host is down"), so the scheduler's addresses are tried once more: the first one's
+// own error ("Connection refused", "No such file or directory"), ETIMEDOUT when it does not answer
+// within `msec`, 0 when it is made this time, -1 when the name gives no address.
+int connectError(const QByteArray &server, int port, int msec)
+{
+    const QByteArray service = QByteArray::number(port);
+    http_addrlist_t *addresses = httpAddrGetList(server.constData(), AF_UNSPEC, service.constData());
+    if (!addresses)
+        return -1;
+    int first = 0;
+    for (http_addrlist_t *a = addresses; a; a = a->next) {
+        const int fd = ::socket(httpAddrFamily(&a->addr), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        int error = fd < 0 ? errno : 0;
+        if (fd >= 0 &&
+            ::connect(fd, reinterpret_cast<const sockaddr *>(&a->addr), socklen_t(httpAddrLength(&a->addr))) != 0) {
+            error = errno;
+            if (error == EINPROGRESS) {
+                pollfd p{fd, POLLOUT, 0};
+                int ready;
+                while ((ready = ::poll(&p, 1, msec)) < 0 && errno == EINTR) {
+                }
+                socklen_t size = sizeof error;
+                if (ready <= 0)
+                    error = ready == 0 ? ETIMEDOUT : errno;
+                else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+                    error = errno;
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (error == 0) {
+            first = 0;
+            break;
+        }
+        if (first == 0)
+            first = error;
+    }
+    httpAddrFreeList(addresses);
+    return first;
+}
+
+// A new connection to the scheduler, or null with the last error set: a scheduler that does not
+// take the connection within `msec` as one that did not answer in time, any other failure in the
+// connection's own words.
+http_t *connectTo(const QByteArray &server, int msec)
+{
+    QElapsedTimer took;
+    took.start();
+    http_t *http = httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
+    if (http)
+        return http;
+    // Asked again without waiting once the first try took its whole time.
+    const int error = connectError(server, ippPort(), took.elapsed() >= msec ? 0 : msec);
+    if (error == ETIMEDOUT) {
+        setTimedOut();
+    } else {
+        const QString why = error > 0   ? QString::fromLocal8Bit(std::strerror(error))
+                            : error < 0 ? QStringLiteral("no address for ") + QString::fromLocal8Bit(server)
+                                        : QString();
+        setError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+                 why.isEmpty() ? QStringLiteral("Unable to connect to the print server.")
+                               : QStringLiteral("Unable to connect to the print server: ") + why);
+    }
+    return nullptr;
+}
+
 // The connection, or null with the last error set when the scheduler cannot be reached.
 http_t *connection()
 {
@@ -135,18 +207,9 @@ http_t *connection()
         c.close();
     if (!c.http) {
         c.server = server;
-        errno = 0;
-        c.http =
-            httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, c.timeoutMs, nullptr);
-        if (!c.http) {
-            if (errno == ETIMEDOUT)
-                setTimedOut();
-            else
-                setError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
-                         QStringLiteral("Unable to connect to the print server: ") +
-                             QString::fromLocal8Bit(std::strerror(errno ? errno : ECONNREFUSED)));
+        c.http = connectTo(server, c.timeoutMs);
+        if (!c.http)
             return nullptr;
-        }
         httpSetTimeout(c.http, c.timeoutMs / 1000.0, giveUp, nullptr);
     }
     return c.http;
@@ -163,8 +226,8 @@ QString failureText(http_t *http)
 }
 
 // Notes the failure of the call just made on the connection; always false. A connection the
-// call left broken or mid-request is closed, and a scheduler that did not answer in time says
-// so.
+// call left broken or mid-request is closed. A scheduler that did not answer in time, and one that
+// ended the connection (closed, reset) without an answer, gave no answer at all.
 bool failed()
 {
     Connection &c = t_connection;
@@ -174,6 +237,8 @@ bool failed()
         if (error != 0 || httpGetState(c.http) != HTTP_STATE_WAITING) {
             if (error == ETIMEDOUT || error == EAGAIN || error == EWOULDBLOCK)
                 setTimedOut();
+            else if (httpGetStatus(c.http) == HTTP_STATUS_ERROR)
+                setError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, s_errorText);
             c.close();
         }
     }
@@ -277,6 +342,92 @@ QByteArray printerResource(const QString &printer)
 
 // How often a patient call asks whether to go on while the scheduler is silent.
 constexpr int kPatienceStepMs = 250;
+
+// An IPP message read from memory.
+struct Bytes
+{
+    const QByteArray &data;
+    qsizetype at = 0;
+};
+
+ssize_t readBytes(void *context, ipp_uchar_t *buffer, size_t size)
+{
+    auto *in = static_cast<Bytes *>(context);
+    const size_t n = std::min(size, size_t(in->data.size() - in->at));
+    std::memcpy(buffer, in->data.constData() + in->at, n);
+    in->at += qsizetype(n);
+    return ssize_t(n);
+}
+
+// Reads the answer to the request just sent on `http` to its end, however long the scheduler
+// pauses in it: each wait of the status line, the fields and the body lasts one step of the
+// connection's time-out, and its callback decides whether to wait on. (cupsGetResponse waits for
+// the IPP message after the status line one step only, without asking: the scheduler syncs the
+// job's files to disk between the two, and a slow disk or a scheduler stopped there turned its
+// answer into none.) The HTTP status of the answer (HTTP_STATUS_ERROR when the connection ended
+// or the callback gave up first); `response` gets the IPP message of an answer that came whole
+// and reads as one.
+http_status_t readAnswer(http_t *http, ipp_t **response)
+{
+    *response = nullptr;
+    http_status_t status;
+    do
+        status = httpUpdate(http);
+    while (status == HTTP_STATUS_CONTINUE);
+    if (status != HTTP_STATUS_OK) {
+        if (status != HTTP_STATUS_ERROR)
+            httpFlush(http);
+        return status;
+    }
+    QByteArray body;
+    char chunk[8192];
+    ssize_t n;
+    while ((n = httpRead2(http, chunk, sizeof chunk)) > 0)
+        body.append(chunk, n);
+    // The whole body read leaves the connection waiting for the next request.
+    if (n < 0 || httpGetState(http) != HTTP_STATE_WAITING)
+        return HTTP_STATUS_ERROR;
+    Bytes in{body};
+    ipp_t *ipp = ippNew();
+    if (ippReadIO(&in, readBytes, 1, nullptr, ipp) != IPP_STATE_DATA) {
+        ippDelete(ipp);
+        return status;
+    }
+    *response = ipp;
+    return status;
+}
+
+// Posts a request with the document of `fd` on `http` and reads its answer (readAnswer). It goes
+// again only after an answer that the scheduler takes it only with authentication or encryption,
+// which made no job. Frees the request.
+http_status_t postDocument(http_t *http, ipp_t *request, const char *resource, int fd, ipp_t **response)
+{
+    *response = nullptr;
+    struct stat file;
+    const size_t length = ippLength(request) + (::fstat(fd, &file) == 0 ? size_t(file.st_size) : 0);
+    http_status_t status = HTTP_STATUS_ERROR;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        status = cupsSendRequest(http, request, resource, length);
+        if (status == HTTP_STATUS_CONTINUE && ippGetState(request) == IPP_STATE_DATA) {
+            char chunk[32768];
+            ssize_t n;
+            ::lseek(fd, 0, SEEK_SET);
+            while (status == HTTP_STATUS_CONTINUE && (n = ::read(fd, chunk, sizeof chunk)) > 0)
+                status = cupsWriteRequestData(http, chunk, size_t(n));
+        }
+        if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK)
+            status = readAnswer(http, response);
+        if (status == HTTP_STATUS_UNAUTHORIZED && cupsDoAuthentication(http, "POST", resource) == 0 &&
+            httpReconnect2(http, 30000, nullptr) == 0)
+            continue;
+        if (status == HTTP_STATUS_UPGRADE_REQUIRED && httpReconnect2(http, 30000, nullptr) == 0 &&
+            httpEncryption(http, HTTP_ENCRYPTION_REQUIRED) == 0)
+            continue;
+        break;
+    }
+    ippDelete(request);
+    return status;
+}
 
 // The printer-name a queue's scheduler gives for a name, or "" (the last error set) when it has
 // no such queue or cannot be asked.
@@ -401,7 +552,7 @@ bool setDefaultPrinter(const QString &name, QString *error)
         cupsFreeDests(n, dests);
         if (n == 0)
             failed();
-        if (n > 0 || !s_timedOut)
+        if (n > 0 || !lastCallUnanswered())
             setError(IPP_STATUS_ERROR_NOT_FOUND, QStringLiteral("The printer name is invalid."));
         if (error)
             *error = s_errorText;
@@ -594,15 +745,9 @@ Delivery deliverPdf(const QString &printer, const QString &title, const QString 
         return failure(Delivery::Unreached);
     // A connection of its own: the thread's connection gives up when the scheduler is silent, this
     // one waits for the answer to its request, which must never be read as the answer to another.
-    const QByteArray server(cupsServer());
-    errno = 0;
-    http_t *http = httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                t_connection.timeoutMs, nullptr);
+    http_t *http = connectTo(QByteArray(cupsServer()), t_connection.timeoutMs);
     if (!http) {
         ::close(fd);
-        setError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
-                 QStringLiteral("Unable to connect to the print server: ") +
-                     QString::fromLocal8Bit(std::strerror(errno ? errno : ECONNREFUSED)));
         return failure(Delivery::Unreached);
     }
     struct Patience
@@ -630,35 +775,41 @@ Delivery deliverPdf(const QString &printer, const QString &title, const QString 
             return 0;
         },
         &patience);
-    ipp_t *response = cupsDoIORequest(http, printJobRequest(printer, title, paper, mark),
-                                      printerResource(printer).constData(), fd, -1);
+    ipp_t *response = nullptr;
+    const http_status_t answer = postDocument(http, printJobRequest(printer, title, paper, mark),
+                                              printerResource(printer).constData(), fd, &response);
     ::close(fd);
     if (response) {
-        const int status = int(cupsLastError());
+        const int status = int(ippGetStatusCode(response));
         int id = 0;
         if (ipp_attribute_t *a = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
             id = ippGetInteger(a, 0);
+        ipp_attribute_t *words = ippFindAttribute(response, "status-message", IPP_TAG_TEXT);
+        setError(status, words ? text(ippGetString(words, 0, nullptr)) : text(ippErrorString(ipp_status_t(status))));
         ippDelete(response);
+        httpClose(http);
         if (status <= IPP_STATUS_OK_EVENTS_COMPLETE && id > 0) {
-            httpClose(http);
             d.result = Delivery::Queued;
             d.id = id;
             return d;
         }
-        setError(status, text(cupsLastErrorString()));
-        httpClose(http);
         // An answer without a job's id: whether it made one is for the queue to say.
         return failure(status <= IPP_STATUS_OK_EVENTS_COMPLETE ? Delivery::Unknown : Delivery::Refused);
     }
-    const http_status_t answer = httpGetStatus(http);
-    setError(int(cupsLastError()), failureText(http));
+    // An HTTP answer refusing the request is an answer: the scheduler made no job. Without one the
+    // connection's own words say what ended it.
+    const bool refused = answer >= HTTP_STATUS_BAD_REQUEST;
+    if (answer == HTTP_STATUS_OK)
+        setError(IPP_STATUS_ERROR_INTERNAL, QStringLiteral("The print server's answer could not be read."));
+    else
+        setError(refused && answer < HTTP_STATUS_SERVER_ERROR ? IPP_STATUS_ERROR_BAD_REQUEST
+                 : refused                                    ? IPP_STATUS_ERROR_INTERNAL
+                                                              : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+                 Cups::connectionFailureText(answer, httpError(http)));
     httpClose(http);
     if (patience.gaveUp)
         return failure(Delivery::Abandoned);
-    // An HTTP answer refusing the request is an answer: the scheduler made no job.
-    if (answer >= HTTP_STATUS_BAD_REQUEST)
-        return failure(Delivery::Refused);
-    return failure(Delivery::Unknown);
+    return failure(refused ? Delivery::Refused : Delivery::Unknown);
 }
 
 bool cancelJob(const QString &printer, int id)

@@ -32,7 +32,8 @@ QString connectionFailureText(int httpStatus, int connectionError);
 // time (lastError() is then IPP_STATUS_ERROR_SERVICE_UNAVAILABLE).
 bool lastCallTimedOut();
 // Whether the last failed call of this thread got no answer at all: the scheduler did not answer
-// in time, or could not be reached (it is not running).
+// in time, could not be reached (it is not running, or refuses the connection), or ended the
+// connection (closed, reset) without an answer.
 bool lastCallUnanswered();
 
 // The destinations the scheduler and the user's settings name, in their order (by name).
@@ -136,9 +137,9 @@ struct Delivery
     QString errorText; // and its words (the scheduler's, or the system's)
 };
 // Sends one PDF document as one job titled `title` and marked with `mark` (SendMarkAttribute;
-// "" none), on a connection of its own, and waits for
-// the scheduler's answer however long it takes: a scheduler that stops answering (stopped, hung)
-// is waited for, and `goOn` is asked every quarter of a second of its silence (false gives up,
+// "" none), on a connection of its own, and waits for the scheduler's answer however long it
+// takes: a scheduler that stops answering (stopped, hung), before its answer or in the middle of
+// it, is waited for, and `goOn` is asked every quarter of a second of its silence (false gives up,
 // true waits on). `stalled`, when given, is called once the scheduler has been silent for the
 // thread's time-out. The answer, whenever it comes, is the one to the request sent: the request
 // is never sent twice.

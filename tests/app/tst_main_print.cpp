@@ -21,6 +21,7 @@
 #include "printing/widgets/PrintRun.h"
 #include "printing/SentJobs.h"
 #include "printing/SpoolerThread.h"
+#include "printing/StandInSocket.h"
 #include "printing/TestQueues.h"
 #include "sellers/widgets/PreviewMenus.h"
 #include "support/TestFolder.h"
@@ -154,6 +155,8 @@ private slots:
     void waybillsOnTheWindow();
     void typedCopiesAndScaleArePrinted();
     void eachKindToItsOwnPrinter();
+    void progressNamesAnOrderWithoutAMark_data();
+    void progressNamesAnOrderWithoutAMark();
     void waitingSaysWhy_data();
     void waitingSaysWhy();
     void refusedDocumentStopsTheRun();
@@ -161,6 +164,8 @@ private slots:
     void failedJobSaysWhy();
     void hungServerLeavesTheWindowAnswering();
     void stoppedServerAtTheCheck();
+    void unreachableServiceAtTheCheck_data();
+    void unreachableServiceAtTheCheck();
     void stoppedServerDuringASendAndAClose();
     void endedServerIsNamedAsSuch();
     void stoppedServerLeavesThePrinterDialogAnswering();
@@ -553,6 +558,44 @@ void TestMainPrint::eachKindToItsOwnPrinter()
     }
 }
 
+void TestMainPrint::progressNamesAnOrderWithoutAMark_data()
+{
+    QTest::addColumn<int>("kind"); // 2 waybills, 8 delivery notes
+    QTest::addColumn<QString>("job");
+    QTest::newRow("waybill") << 2 << QStringLiteral("快递单-");
+    QTest::newRow("delivery note") << 8 << QStringLiteral("发货单-1-");
+}
+
+// An order without an order mark (its job's title names nothing) is named on the progress line as
+// the run's messages name it: by its buyer, first phone and address.
+void TestMainPrint::progressNamesAnOrderWithoutAMark()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, job);
+    writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Pdf);
+    QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("0"), QStringLiteral("0")));
+    writeSetting(QStringLiteral("Print_fh_default.dat"), TestQueues::Pdf);
+    writeSetting(QStringLiteral("Print_set_fh_default.dat"), QStringLiteral("A5|148|210|8391|11906|0|0|1"));
+    auto f = showWindow(1);
+    QVERIFY(f);
+    Database::execute(QStringLiteral("UPDATE order_data SET order_sign = '', buy_phone1 = '13800000001', "
+                                     "buy_address_sheng = '浙江省', buy_address_shi = '杭州市', "
+                                     "buy_address_xian = '西湖区', buy_address = '文三路100号'"));
+    PrintRun *run = f->printRun();
+    QLabel *state = f->printProgress()->Label_print_state;
+    QStringList lines;
+    connect(run, &PrintRun::documentSent, this, [&] { lines << state->text(); });
+    QSignalSpy ended(run, &PrintRun::runEnded);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[kind == 2 ? 2 : 8]));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), TestWait::Ceiling);
+    QVERIFY2(m_case.fx->shown.isEmpty(), qPrintable(m_case.fx->shown.join(u'\n')));
+    // (The courier follows.)
+    const QString named =
+        QStringLiteral("当前:1/1  ") + job + QStringLiteral("买家1，13800000001，浙江省杭州市西湖区文三路100号 - ");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(named), qPrintable(lines.first()));
+}
+
 void TestMainPrint::waitingSaysWhy_data()
 {
     QTest::addColumn<QString>("queue");
@@ -799,6 +842,45 @@ void TestMainPrint::stoppedServerAtTheCheck()
     QVERIFY2(own.isStopped(), "the check answered only once the scheduler went on");
     QVERIFY2(answering.count > 0, "the window did not answer while the check waited");
     QVERIFY(!run->isRunning());
+}
+
+void TestMainPrint::unreachableServiceAtTheCheck_data()
+{
+    QTest::addColumn<bool>("refused"); // a port that refuses connections; else a service that closes them
+    QTest::addColumn<bool>("chosen");  // a waybill printer chosen; else the default printer's
+    QTest::newRow("a refused port, a chosen printer") << true << true;
+    QTest::newRow("a refused port, the default printer") << true << false;
+    QTest::newRow("a closed connection, a chosen printer") << false << true;
+    QTest::newRow("a closed connection, the default printer") << false << false;
+}
+
+// The print service refuses the connection, or takes each request and closes the connection
+// without an answer: the check says that the print service does not answer, and blames no printer.
+void TestMainPrint::unreachableServiceAtTheCheck()
+{
+    QFETCH(bool, refused);
+    QFETCH(bool, chosen);
+    StandIn::RefusingPort port;
+    StandIn::Closing closing;
+    QVERIFY(port.isUp() && closing.isUp());
+    // The window's spooler thread takes the print server named when it starts.
+    struct Restore
+    {
+        QByteArray server = qgetenv("CUPS_SERVER");
+        ~Restore() { qputenv("CUPS_SERVER", server); }
+    } restore;
+    qputenv("CUPS_SERVER", (refused ? port.server() : closing.server()).toUtf8());
+    if (chosen) {
+        writeSetting(QStringLiteral("Print_kd_default.dat"), TestQueues::Pdf);
+        QVERIFY(OffsetsFile::write(TestQueues::Pdf, QStringLiteral("0"), QStringLiteral("0")));
+    }
+    auto f = showWindow(1);
+    QVERIFY(f);
+    QVERIFY(PrintWindowCase::clickAtItsPlace(f->mainMenu()->Picture_menu[2]));
+    QTRY_COMPARE_WITH_TIMEOUT(m_case.fx->shown.size(), 1, TestWait::Ceiling);
+    QCOMPARE(m_case.fx->shown.at(0), kTitle + QStringLiteral("|48|") + PrintRun::noServiceMessage());
+    QVERIFY(refused || closing.closed() > 0);
+    QVERIFY(!f->printRun()->isRunning());
 }
 
 void TestMainPrint::stoppedServerDuringASendAndAClose()

@@ -3,6 +3,7 @@
 #include "printing/OffsetsFile.h"
 
 #include "common/VbError.h"
+#include "printing/StandInSocket.h"
 #include "printing/TestQueues.h"
 #include "support/TestFolder.h"
 #include "waybill/Scrambler.h"
@@ -17,6 +18,33 @@
 #include <functional>
 
 using Cups::JobState;
+
+namespace {
+
+// Each call of the print service, true when it got what it asked for.
+using Call = std::pair<const char *, std::function<bool()>>;
+QList<Call> everyCall(const QString &queue, int job)
+{
+    return {
+        {"hasPrinter", [=] { return Cups::hasPrinter(queue); }},
+        {"openPrinter", [=] { return Cups::openPrinter(queue); }},
+        {"readPrinter", [=] { Cups::Printer p; return Cups::readPrinter(queue, &p); }},
+        {"activeJobs", [=] { QList<Cups::Job> jobs; return Cups::activeJobs(queue, &jobs); }},
+        {"jobById", [=] { Cups::Job j; return Cups::jobById(job, &j); }},
+        {"jobsOfSend", [=] { QList<Cups::Job> jobs; return Cups::jobsOfSend(queue, QStringLiteral("m"), &jobs); }},
+        {"sendPdf", [=] { return Cups::sendPdf(queue, QStringLiteral("快递单-H2"), "%PDF-1.4\n", {}) > 0; }},
+        {"cancelJob", [=] { return Cups::cancelJob(queue, job); }},
+        {"defaultPrinter", [] { return !Cups::defaultPrinter().isEmpty(); }},
+        {"printerNames", [] { return !Cups::printerNames().isEmpty(); }},
+        {"setDefaultPrinter", [=] { return Cups::setDefaultPrinter(queue); }},
+        {"CheckPrinter", [=] {
+             QString name = queue, info, jobs;
+             return CheckPrinter(name, info, jobs) == PrinterStatus::Retrieved;
+         }},
+    };
+}
+
+} // namespace
 
 class TstCups : public QObject
 {
@@ -44,7 +72,11 @@ private slots:
     void sentJobCompletes();
     void defaultPrinter();
     void callsEndWhileTheSchedulerIsStopped();
+    void callsWithoutAnAnswerSaySo_data();
+    void callsWithoutAnAnswerSaySo();
     void deliveryWaitsForALateAnswer();
+    void deliveryReadsAnAnswerHeldAtAnyStep_data();
+    void deliveryReadsAnAnswerHeldAtAnyStep();
     void sendsAreToldApartByTheirMark();
 };
 
@@ -358,22 +390,7 @@ void TstCups::callsEndWhileTheSchedulerIsStopped()
 
     QVERIFY(own.stop());
     // Each call gives up while the scheduler is still stopped, and says that it got no answer.
-    const QList<std::pair<const char *, std::function<bool()>>> calls{
-        {"hasPrinter", [&] { return Cups::hasPrinter(queue); }},
-        {"openPrinter", [&] { return Cups::openPrinter(queue); }},
-        {"readPrinter", [&] { Cups::Printer p; return Cups::readPrinter(queue, &p); }},
-        {"activeJobs", [&] { QList<Cups::Job> jobs; return Cups::activeJobs(queue, &jobs); }},
-        {"jobById", [&] { Cups::Job j; return Cups::jobById(job, &j); }},
-        {"sendPdf", [&] { return Cups::sendPdf(queue, QStringLiteral("快递单-H2"), "%PDF-1.4\n", {}) > 0; }},
-        {"cancelJob", [&] { return Cups::cancelJob(queue, job); }},
-        {"defaultPrinter", [&] { return !Cups::defaultPrinter().isEmpty(); }},
-        {"printerNames", [&] { return !Cups::printerNames().isEmpty(); }},
-        {"setDefaultPrinter", [&] { return Cups::setDefaultPrinter(queue); }},
-        {"CheckPrinter", [&] {
-             QString name = queue, info, jobs;
-             return CheckPrinter(name, info, jobs) == PrinterStatus::Retrieved;
-         }},
-    };
+    const QList<Call> calls = everyCall(queue, job);
     for (const auto &[name, call] : calls) {
         QVERIFY2(!call(), name);
         QVERIFY2(own.isStopped(), qPrintable(QStringLiteral("%1 answered only once the scheduler went on").arg(QLatin1String(name))));
@@ -403,6 +420,62 @@ void TstCups::callsEndWhileTheSchedulerIsStopped()
         QVERIFY2(!call(), name);
         QVERIFY2(Cups::lastCallUnanswered(), name);
     }
+}
+
+void TstCups::callsWithoutAnAnswerSaySo_data()
+{
+    QTest::addColumn<bool>("refused"); // a port that refuses connections; else a scheduler that closes them
+    QTest::newRow("a refused port") << true;
+    QTest::newRow("a closed connection") << false;
+}
+
+// A print server that refuses the connection, and one that takes the request and closes the
+// connection without an answer: each call says that it got no answer (not that the printer or
+// the job is not there), in the connection's own words; a document sent is not reached, or its
+// fate unknown.
+void TstCups::callsWithoutAnAnswerSaySo()
+{
+    QFETCH(bool, refused);
+    StandIn::RefusingPort port;
+    StandIn::Closing closing;
+    QVERIFY(port.isUp() && closing.isUp());
+    const QString server = refused ? port.server() : closing.server();
+    const QString words = refused ? QStringLiteral("Unable to connect to the print server: ") +
+                                        QString::fromLocal8Bit(std::strerror(ECONNREFUSED))
+                                  : QStringLiteral("The print server closed the connection without an answer.");
+    // Each on a thread of its own, named to that server, while this thread serves the stand-in.
+    auto onItsThread = [&](const std::function<void()> &work) {
+        std::unique_ptr<QThread> t(QThread::create([&] {
+            cupsSetServer(server.toUtf8().constData());
+            work();
+        }));
+        t->start();
+        return QTest::qWaitFor([&] { return t->isFinished(); }, TestWait::Ceiling);
+    };
+    for (const auto &[name, call] : everyCall(QStringLiteral("VqpoAny"), 1)) {
+        bool got = true, unanswered = false, timedOut = true;
+        QString said;
+        const auto asked = [&, call = call] {
+            got = call();
+            unanswered = Cups::lastCallUnanswered();
+            timedOut = Cups::lastCallTimedOut();
+            said = Cups::lastErrorText();
+        };
+        QVERIFY2(onItsThread(asked), name);
+        QVERIFY2(!got, name);
+        QVERIFY2(unanswered, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), said)));
+        QVERIFY2(!timedOut, name);
+        QCOMPARE(said, words);
+    }
+    Cups::Delivery sent;
+    QVERIFY(onItsThread([&] {
+        sent = Cups::deliverPdf(QStringLiteral("VqpoAny"), QStringLiteral("快递单-"), QStringLiteral("m"), "%PDF-1.4\n",
+                                {}, [] { return true; });
+    }));
+    QCOMPARE(sent.result, refused ? Cups::Delivery::Unreached : Cups::Delivery::Unknown);
+    QCOMPARE(sent.errorText, words);
+    if (!refused)
+        QVERIFY(closing.closed() > int(everyCall({}, 0).size()));
 }
 
 // A document sent while the scheduler is stopped: the delivery waits past the time-out (and says
@@ -478,6 +551,63 @@ void TstCups::deliveryWaitsForALateAnswer()
     sender->start();
     QVERIFY(sender->wait(TestWait::Ceiling));
     QCOMPARE(gone.result, Cups::Delivery::Unreached);
+}
+
+void TstCups::deliveryReadsAnAnswerHeldAtAnyStep_data()
+{
+    QTest::addColumn<int>("hold"); // StandIn::Relay::Hold
+    QTest::addColumn<bool>("giveUp");
+    QTest::newRow("the request taken late") << int(StandIn::Relay::Request) << false;
+    QTest::newRow("the answer late") << int(StandIn::Relay::Answer) << false;
+    // The scheduler syncs the job's files to disk between its status line and its IPP message.
+    QTest::newRow("the answer's message after its status line") << int(StandIn::Relay::AfterHead) << false;
+    QTest::newRow("the rest of the answer's message") << int(StandIn::Relay::InsideBody) << false;
+    QTest::newRow("the sender gives up after the status line") << int(StandIn::Relay::AfterHead) << true;
+}
+
+// The scheduler pauses at a chosen step of a document's delivery (a relay in front of it holds
+// what comes after that step): the delivery waits through the pause, asking whether to go on, and
+// reads the answer that comes after it as the scheduler's answer, with the job's id; a sender that
+// gives up meanwhile has abandoned a request the scheduler took. The job, made once, carries the
+// send's mark.
+void TstCups::deliveryReadsAnAnswerHeldAtAnyStep()
+{
+    if (!TestQueues::available())
+        QSKIP("the private CUPS scheduler of test.sh is not running");
+    QFETCH(int, hold);
+    QFETCH(bool, giveUp);
+    StandIn::Relay relay(qEnvironmentVariable("CUPS_SERVER"), StandIn::Relay::Hold(hold));
+    QVERIFY(relay.isUp());
+    const QString queue = TestQueues::Hold;
+    const QString mark = QStringLiteral("held-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::atomic_int asked = 0;
+    std::atomic_bool goOn = true;
+    Cups::Delivery sent;
+    std::unique_ptr<QThread> sender(QThread::create([&] {
+        cupsSetServer(relay.server().toUtf8().constData());
+        sent = Cups::deliverPdf(queue, QStringLiteral("快递单-"), mark, "%PDF-1.4\n", {}, [&] {
+            ++asked;
+            return goOn.load();
+        });
+    }));
+    sender->start();
+    QVERIFY(QTest::qWaitFor([&] { return relay.isHolding() || sender->isFinished(); }, TestWait::Ceiling));
+    QVERIFY2(relay.isHolding(), "the delivery ended before the scheduler came to the step");
+    // Two more steps of the delivery's patience pass at the step.
+    const int before = asked;
+    QVERIFY(QTest::qWaitFor([&] { return asked >= before + 2 || sender->isFinished(); }, TestWait::Ceiling));
+    QVERIFY2(!sender->isFinished(), "the delivery ended while the scheduler paused");
+    if (giveUp)
+        goOn = false;
+    else
+        relay.letGo();
+    QVERIFY(QTest::qWaitFor([&] { return sender->isFinished(); }, TestWait::Ceiling));
+    QCOMPARE(sent.result, giveUp ? Cups::Delivery::Abandoned : Cups::Delivery::Queued);
+    QList<Cups::Job> found;
+    QVERIFY(Cups::jobsOfSend(queue, mark, &found));
+    QCOMPARE(found.size(), 1);
+    if (!giveUp)
+        QCOMPARE(found.first().id, sent.id);
 }
 
 // Sends of one title (orders without a number), one of them dropped before the scheduler made its

@@ -117,6 +117,7 @@ private slots:
 
     void openFillsThePanel();
     void reopenKeepsTheRememberedRecord();
+    void fontBoxesShowTheNameWhole();
     void fieldWrites();
     void stateQuestions();
     void countCheck();
@@ -284,6 +285,42 @@ void TstTemplateEditor::openFillsThePanel()
     QCOMPARE(t->Combo_Z_edit_fontsize->currentText(), QStringLiteral("10.5"));
     QCOMPARE(m_editor->currentItem(), 4);
     QVERIFY(TestFolder::errLog().isEmpty());
+}
+
+// The font boxes of the item panel and of the custom-text panel show whole the name templates store
+// for the user's font, beside the other controls of their row, within the panel.
+void TstTemplateEditor::fontBoxesShowTheNameWhole()
+{
+    // Whether a box's edit field shows its text unscrolled: within its margins of 2 pixels a side,
+    // with room for the cursor.
+    const auto showsWhole = [](const QComboBox *box) {
+        const QLineEdit *edit = box->lineEdit();
+        return edit->fontMetrics().horizontalAdvance(edit->text()) + 1 <= edit->contentsRect().width() - 4;
+    };
+    const auto apart = [](const QList<QWidget *> &row) {
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (!row.at(i)->parentWidget()->rect().contains(row.at(i)->geometry()))
+                return false;
+            for (qsizetype j = i + 1; j < row.size(); ++j) {
+                if (row.at(i)->geometry().intersects(row.at(j)->geometry()))
+                    return false;
+            }
+        }
+        return true;
+    };
+    m_editor->Print_Label_DblClick(3);
+    Picture_edit_moban_tool *t = m_editor->tool();
+    QCOMPARE(t->Combo_Z_edit_fonttype->currentText(), QStringLiteral("楷体_GB2312"));
+    QVERIFY(showsWhole(t->Combo_Z_edit_fonttype));
+    QVERIFY(apart({t->Label_bianlaingzhi, t->Check_Z_edit_sfdy, t->Check_Z_edit_jc, t->Combo_Z_edit_fonttype,
+                   t->Combo_Z_edit_fontsize, t->Command_edit_moban_save}));
+
+    m_host->slot(0).Label_zdy[3].FontName = QStringLiteral("楷体_GB2312");
+    m_editor->Label_zdy_DblClick(3);
+    Picture_zdy_menu *z = m_editor->customPanel();
+    QCOMPARE(z->Combo_fontname->currentText(), QStringLiteral("楷体_GB2312"));
+    QVERIFY(showsWhole(z->Combo_fontname));
+    QVERIFY(apart({z->Text_zdy_neirong, z->Combo_fontname, z->Combo_fontsize, z->Combo_buju, z->Command_xgkjsx}));
 }
 
 void TstTemplateEditor::reopenKeepsTheRememberedRecord()

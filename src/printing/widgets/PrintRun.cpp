@@ -1160,9 +1160,10 @@ void PrintRun::documentHandedOver()
 {
     const bool waybill = Print_kind == PrintKind::Waybill;
     const int row = (Print_pos - 1) % OrderListAccess::Rows;
+    // The document named as the messages name it (an order without a mark by its buyer).
     trap("170pp", [&] {
         m_progressText = QStringLiteral("当前:") + QString::number(Print_pos) + QLatin1Char('/') +
-                         QString::number(Print_total) + QStringLiteral("  ") + Print_job + QStringLiteral(" - ") +
+                         QString::number(Print_total) + QStringLiteral("  ") + shownJob() + QStringLiteral(" - ") +
                          slotCourier(row);
         showProgressText(m_progressText);
     });

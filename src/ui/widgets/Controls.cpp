@@ -5,7 +5,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -59,6 +61,23 @@ void widenListToEntries(QComboBox *box)
     const int entries = view->sizeHintForColumn(0) + 2 * view->frameWidth() +
                         box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
     view->setMinimumWidth(entries);
+}
+
+int widthShowing(QComboBox *box, const QStringList &texts)
+{
+    box->ensurePolished();
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const QFontMetrics metrics(box->lineEdit() ? box->lineEdit()->font() : box->font());
+    // The edit field's own margins (2 pixels each side), its cursor and the glyphs' overhang.
+    const int around = 4 + 1 + std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+    int width = box->width();
+    for (const QString &text : texts)
+        width = std::max(width, box->width() - field.width() + metrics.horizontalAdvance(text) + around);
+    return width;
 }
 
 void setBack(QWidget *w, const QColor &colour)

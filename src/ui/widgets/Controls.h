@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QLabel;
@@ -26,6 +27,10 @@ void holdTextLine(QWidget *w);
 // A box narrower than its entries (the system's designs are narrow) opens its list wide enough
 // to read every entry whole. Call it again after the entries change.
 void widenListToEntries(QComboBox *box);
+
+// The width an editable box needs for its edit field to show each of `texts` whole, unscrolled,
+// in the box's font (its own width when that is enough).
+int widthShowing(QComboBox *box, const QStringList &texts);
 
 // A filled background, and the colour of a control's text.
 void setBack(QWidget *w, const QColor &colour);

@@ -12,11 +12,20 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 const QColor Cream(255, 240, 208);
 const QColor Brown(128, 64, 0);
 const QColor BoxBack(255, 224, 192);
+
+// The design places (twips) of the first row: the item's name, the print box, the bold check and
+// the font box, which may take from the name's room (fitFontBox).
+constexpr int ItemNameLeft = 1320, ItemNameWidth = 2055, ItemPrintLeft = 3510, ItemBoldLeft = 4440, ItemFontLeft = 5190,
+              ItemFontWidth = 1065;
+// The room the item's name keeps at least: five characters.
+constexpr int ItemNameRoom = 1000;
 
 void setBoxBack(QWidget *w)
 {
@@ -52,12 +61,13 @@ Picture_edit_moban_tool::Picture_edit_moban_tool(QWidget *window)
 
     Label_bianlaingzhi = makeLabel(this, QStringLiteral("Label_bianlaingzhi"), QStringLiteral("Label2"));
     setInk(Label_bianlaingzhi, Brown);
-    Twips::setGeometry(Label_bianlaingzhi, 1320, 120, 2055, 255);
-    Check_Z_edit_sfdy = combo(this, "Check_Z_edit_sfdy", 3510, 90, 885, QStringLiteral("打印"));
+    Twips::setGeometry(Label_bianlaingzhi, ItemNameLeft, 120, ItemNameWidth, 255);
+    Check_Z_edit_sfdy = combo(this, "Check_Z_edit_sfdy", ItemPrintLeft, 90, 885, QStringLiteral("打印"));
     Check_Z_edit_jc = new QCheckBox(QStringLiteral("加粗"), this);
     Check_Z_edit_jc->setObjectName(QStringLiteral("Check_Z_edit_jc"));
-    Twips::setGeometry(Check_Z_edit_jc, 4440, 75, 705, 255);
-    Combo_Z_edit_fonttype = combo(this, "Combo_Z_edit_fonttype", 5190, 90, 1065, QStringLiteral("字体类型"));
+    Twips::setGeometry(Check_Z_edit_jc, ItemBoldLeft, 75, 705, 255);
+    Combo_Z_edit_fonttype =
+        combo(this, "Combo_Z_edit_fonttype", ItemFontLeft, 90, ItemFontWidth, QStringLiteral("字体类型"));
     caption(this, QStringLiteral("字号"), 6270, 90);
     Combo_Z_edit_fontsize = combo(this, "Combo_Z_edit_fontsize", 6660, 60, 765, QStringLiteral("字体大小"));
     caption(this, QStringLiteral("对齐"), 1230, 420);
@@ -77,8 +87,25 @@ Picture_edit_moban_tool::Picture_edit_moban_tool(QWidget *window)
     Command_zdy_close->setObjectName(arrayName("Command_zdy_close", 1));
     Twips::setGeometry(Command_zdy_close, 8400, 60, 255, 195);
     Check_Z_edit_sfdy->setProperty("Tag", QString());
+    fitFontBox({});
     hide();
     new PopupCloser(this, Command_zdy_close);
+}
+
+// The font box shows whole the names it offers and the one the templates store for the user's
+// font ("楷体_GB2312", which the design width cuts to "楷体_GB"): it grows to the left by what they
+// need, the print box and the bold check move along, and the item's name before them keeps the
+// rest of its room.
+void Picture_edit_moban_tool::fitFontBox(const QStringList &names)
+{
+    Twips::setGeometry(Combo_Z_edit_fonttype, ItemFontLeft, 90, ItemFontWidth, 300);
+    const int needed = widthShowing(Combo_Z_edit_fonttype, QStringList(names) << QStringLiteral("楷体_GB2312"));
+    const int grow =
+        std::clamp(Twips::fromPx(needed - Combo_Z_edit_fonttype->width()), 0, ItemNameWidth - ItemNameRoom);
+    Twips::setLeft(Check_Z_edit_sfdy, ItemPrintLeft - grow);
+    Twips::setLeft(Check_Z_edit_jc, ItemBoldLeft - grow);
+    Twips::setGeometry(Combo_Z_edit_fonttype, ItemFontLeft - grow, 90, ItemFontWidth + grow, 300);
+    Twips::setWidth(Label_bianlaingzhi, ItemNameWidth - grow);
 }
 
 void Picture_edit_moban_tool::setFontNames(const FontResolver::FontNames &names)
@@ -89,6 +116,7 @@ void Picture_edit_moban_tool::setFontNames(const FontResolver::FontNames &names)
             Combo_Z_edit_fonttype->addItem(n);
     }
     widenListToEntries(Combo_Z_edit_fonttype);
+    fitFontBox(QStringList(names.begin(), names.end()));
     Combo_Z_edit_fonttype->setEditText(QStringLiteral("字体类型"));
 }
 

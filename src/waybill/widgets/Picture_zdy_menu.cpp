@@ -10,7 +10,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
+
+// The design places (twips) of the font, size and layout boxes; the font box may take from the
+// room before the save button (fitFontBox).
+constexpr int CustomFontLeft = 4605, CustomFontWidth = 1500, CustomSizeLeft = 6165, CustomLayoutLeft = 7125,
+              CustomBoxWidth = 900;
+constexpr int CustomRoomToSave = 1000;
 
 QComboBox *combo(QWidget *parent, const char *name, int left, int width)
 {
@@ -44,9 +52,9 @@ Picture_zdy_menu::Picture_zdy_menu(QWidget *window)
     Text_zdy_neirong->setTabChangesFocus(true);
     Text_zdy_neirong->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Twips::setGeometry(Text_zdy_neirong, 90, 90, 4395, 840);
-    Combo_fontname = combo(this, "Combo_fontname", 4605, 1500);
-    Combo_fontsize = combo(this, "Combo_fontsize", 6165, 900);
-    Combo_buju = combo(this, "Combo_buju", 7125, 900);
+    Combo_fontname = combo(this, "Combo_fontname", CustomFontLeft, CustomFontWidth);
+    Combo_fontsize = combo(this, "Combo_fontsize", CustomSizeLeft, CustomBoxWidth);
+    Combo_buju = combo(this, "Combo_buju", CustomLayoutLeft, CustomBoxWidth);
     Check_dy = check(this, "Check_dy", QStringLiteral("打印"), 4605, 750);
     Check_jc = check(this, "Check_jc", QStringLiteral("加粗"), 5415, 750);
     Check_xt = check(this, "Check_xt", QStringLiteral("斜体"), 6225, 750);
@@ -58,8 +66,22 @@ Picture_zdy_menu::Picture_zdy_menu(QWidget *window)
     Command_zdy_close = new QPushButton(QStringLiteral("X"), this);
     Command_zdy_close->setObjectName(arrayName("Command_zdy_close", 0));
     Twips::setGeometry(Command_zdy_close, 10290, 60, 255, 195);
+    fitFontBox({});
     hide();
     new PopupCloser(this, Command_zdy_close);
+}
+
+// The font box shows whole the names it offers and the one the templates store for the user's
+// font ("楷体_GB2312"): it grows to the right by what they need, and the size and layout boxes
+// move along into the room before the save button.
+void Picture_zdy_menu::fitFontBox(const QStringList &names)
+{
+    Twips::setGeometry(Combo_fontname, CustomFontLeft, 90, CustomFontWidth, 300);
+    const int needed = widthShowing(Combo_fontname, QStringList(names) << QStringLiteral("楷体_GB2312"));
+    const int grow = std::clamp(Twips::fromPx(needed - Combo_fontname->width()), 0, CustomRoomToSave);
+    Twips::setWidth(Combo_fontname, CustomFontWidth + grow);
+    Twips::setLeft(Combo_fontsize, CustomSizeLeft + grow);
+    Twips::setLeft(Combo_buju, CustomLayoutLeft + grow);
 }
 
 void Picture_zdy_menu::setFontNames(const FontResolver::FontNames &names)
@@ -70,6 +92,7 @@ void Picture_zdy_menu::setFontNames(const FontResolver::FontNames &names)
             Combo_fontname->addItem(n);
     }
     widenListToEntries(Combo_fontname);
+    fitFontBox(QStringList(names.begin(), names.end()));
 }
 
 void Picture_zdy_menu::paintEvent(QPaintEvent *)

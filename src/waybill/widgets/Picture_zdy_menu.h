@@ -40,4 +40,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The font box as wide as its names and the templates' placeholder need (fitFontBox).
+    void fitFontBox(const QStringList &names);
 };
