@@ -545,7 +545,12 @@ QSqlQuery Database::query(const QString &sql, const QVariantList &values)
 {
     if (!isOpen())
         throw DbError::connectionClosed();
-    QSqlQuery q(conn());
+    return queryOn(conn(), sql, values);
+}
+
+QSqlQuery Database::queryOn(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DbError::fromSql(q.lastError());

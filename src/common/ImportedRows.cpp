@@ -1,6 +1,5 @@
 #include "common/ImportedRows.h"
 
-#include "common/DbBinding.h"
 #include "common/DbError.h"
 #include "common/Recordset.h"
 
@@ -56,14 +55,7 @@ namespace {
 
 QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError::fromSql(q.lastError());
-    DbBinding::bindAll(q, values);
-    if (!q.exec())
-        throw DbError::fromSql(q.lastError());
-    return q;
+    return Database::queryOn(db, sql, values);
 }
 
 QVariant scalarOf(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
@@ -241,9 +233,9 @@ QList<Step> pending(QSqlDatabase db)
     return steps;
 }
 
-QString markKey(const QString &mark)
+QString folded(const QString &text)
 {
-    QString out = mark;
+    QString out = text;
     for (QChar &c : out) {
         if (c >= u'A' && c <= u'Z')
             c = QChar(c.unicode() + 32);
@@ -261,7 +253,7 @@ QHash<QString, QList<qint64>> joinedMarks(qint64 upTo)
     while (q.next()) {
         const qint64 id = q.value(0).toLongLong();
         for (const QString &m : q.value(1).toString().split(u'/', Qt::SkipEmptyParts)) {
-            QList<qint64> &ids = marks[markKey(m)];
+            QList<qint64> &ids = marks[folded(m)];
             if (!ids.contains(id))
                 ids << id;
         }

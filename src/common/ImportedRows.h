@@ -74,10 +74,10 @@ bool ready();
 void ensure();
 
 // The orders whose order_sign joins several marks with "/", read from their index: each mark
-// (as the NOCASE columns compare it: A to Z folded) with its orders, up to order `upTo`.
+// (folded) with its orders, up to order `upTo`.
 QHash<QString, QList<qint64>> joinedMarks(qint64 upTo);
-// A mark as joinedMarks() keys it.
-QString markKey(const QString &mark);
+// A text as the NOCASE columns compare it: the letters A to Z folded, nothing else.
+QString folded(const QString &text);
 
 // The place a sheet-row reference names ("path|F|sheet|S|letters|L|/2/5"): its file, its sheet
 // and its row numbers (none when the reference ends at "|L|"). Nothing when it is no such

@@ -80,6 +80,8 @@ public:
     // Runs a statement and returns the forward-only query, before its first row, for reads that
     // need no recordset (a list of names, say). Throws VbError on failure.
     static QSqlQuery query(const QString &sql, const QVariantList &values = {});
+    // The same on another connection (one of a thread of its own, say).
+    static QSqlQuery queryOn(QSqlDatabase db, const QString &sql, const QVariantList &values = {});
 };
 
 // What the code relies on from a keyset recordset: opened on a SELECT over one table with

@@ -91,36 +91,26 @@ bool holdsWhole(const QString &stored, const QString &goods, const QString &join
 }
 
 
-// Letters A to Z without regard to case, as the database's NOCASE compares.
-QString asciiFolded(const QString &s)
-{
-    QString out = s;
-    for (QChar &c : out) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    }
-    return out;
-}
 
 // The receiver as the merge finds a stored order of it (the columns compare without regard to
 // the case of A to Z).
 QString receiverKey(const OrderImporter::Record &f)
 {
-    return asciiFolded(QStringList{f[3], f[8], f[9], f[10], f[11]}.join(QChar(0x1f)));
+    return ImportedRows::folded(QStringList{f[3], f[8], f[9], f[10], f[11]}.join(QChar(0x1f)));
 }
 
 // One buyer's name as a seller types it: blanks and the case of A to Z aside.
 bool sameName(const QString &a, const QString &b)
 {
-    return asciiFolded(ImportedRows::nameKey(a)) == asciiFolded(ImportedRows::nameKey(b));
+    return ImportedRows::folded(ImportedRows::nameKey(a)) == ImportedRows::folded(ImportedRows::nameKey(b));
 }
 
 // Whether a number is one of the marks joined with "/" (the case of A to Z aside).
 bool isMark(const QString &number, const QString &marks)
 {
-    const QString wanted = asciiFolded(number);
+    const QString wanted = ImportedRows::folded(number);
     for (const QString &m : marks.split(u'/')) {
-        if (asciiFolded(m) == wanted)
+        if (ImportedRows::folded(m) == wanted)
             return true;
     }
     return false;
@@ -360,7 +350,7 @@ OrderImporter::Verdict OrderImporter::judge(const Record &asRead, const Record &
     if (!asRead[1].isEmpty()) {
         marked = held(*m_marked, {asRead[1], m_lastOrder});
         // Orders a merge gave several marks, this one among them.
-        for (qint64 id : m_joined.value(ImportedRows::markKey(asRead[1]))) {
+        for (qint64 id : m_joined.value(ImportedRows::folded(asRead[1]))) {
             if (std::none_of(marked.cbegin(), marked.cend(), [id](const Held &o) { return o.id == id; }))
                 marked += held(*m_heldById, {id});
         }

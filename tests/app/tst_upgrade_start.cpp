@@ -87,6 +87,8 @@ private slots:
 private:
     // Starts the program on the test's folder, in a process group of its own.
     void startProgram(QProcess &p, const QStringList &arguments = {});
+    // Starts it on the earlier version's file and waits until it prepares the data.
+    void startPreparing(QProcess &p);
     // Waits until the program serves its socket (its start is done), then asks it to quit.
     void quitWhenUp(QProcess &p);
     void freshEarlierFile();
@@ -138,6 +140,15 @@ void TestUpgradeStart::startProgram(QProcess &p, const QStringList &arguments)
     QVERIFY(p.waitForStarted(TestWait::Ceiling));
 }
 
+void TestUpgradeStart::startPreparing(QProcess &p)
+{
+    startProgram(p);
+    const QString marker = Database::upgradeMarker();
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(marker) || p.state() == QProcess::NotRunning; },
+                            TestWait::Ceiling));
+    QVERIFY2(QFileInfo::exists(marker), "the start did not prepare the data");
+}
+
 void TestUpgradeStart::quitWhenUp(QProcess &p)
 {
     const QString socket = CommandServer::socketPath();
@@ -175,11 +186,9 @@ void TestUpgradeStart::killedAnywhereThenStartedAgain()
     const QString marker = Database::upgradeMarker();
 
     QProcess first;
-    startProgram(first);
-    // The window that says so shows while the work goes on.
-    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(marker) || first.state() == QProcess::NotRunning; },
-                            TestWait::Ceiling));
-    QVERIFY2(QFileInfo::exists(marker), "the start did not prepare the data");
+    startPreparing(first);
+    if (QTest::currentTestFailed())
+        return;
     const auto made = [&] {
         int n = 0;
         for (const QString &line : layoutOf(m_db))
@@ -238,10 +247,9 @@ void TestUpgradeStart::secondStartMeanwhileHandsOver()
     freshEarlierFile();
     const QString marker = Database::upgradeMarker();
     QProcess first;
-    startProgram(first);
-    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(marker) || first.state() == QProcess::NotRunning; },
-                            TestWait::Ceiling));
-    QVERIFY2(QFileInfo::exists(marker), "the start did not prepare the data");
+    startPreparing(first);
+    if (QTest::currentTestFailed())
+        return;
     // While the first prepares, a second start with a command: it hands it over once the first
     // serves its socket, and ends by itself (a start told that the program is busy would wait
     // for its box to be answered).
