@@ -139,6 +139,12 @@ function(vqpo_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 1200)
   endif()
+  # A sanitized program, built without optimising, runs several times as slowly as the plain
+  # one: the import test, about 200 s plain, had not ended after 870 s sanitized on three loaded
+  # cores.
+  if(VQPO_SANITIZE)
+    math(EXPR A_TIMEOUT "${A_TIMEOUT} * 2")
+  endif()
   # The runner ends the program itself a little before CTest's time-out (which kills the runner
   # with SIGKILL, leaving its folder and programs), and names the time-out. It is the program's
   # one time-out: Qt Test's own limit counts the whole run (tests/support/WholeRunLimit.cpp).
