@@ -75,22 +75,18 @@ qint64 idOf(const QString &name)
 
 
 // A click of the X server's pointer on a control (at a point of it, its middle unless said), once
-// the control is what lies there on the screen: on a loaded machine a window just started may not
-// stand at its place yet, or a window that shows for a moment may cover it, and the click would
-// miss. False, saying why, when it never is.
+// it lies there on the screen and takes clicks (RealInput::clickOn): on a loaded machine a window
+// just started may not stand at its place yet, a window that shows for a moment may cover it, or
+// the control may still be disabled, and the click would be lost. False, saying why, when it
+// never is.
 bool clickWhereItIs(QWidget *w, QPoint local = {})
 {
-    const QPoint at = w->mapToGlobal(local.isNull() ? w->rect().center() : local);
-    const auto there = [&] {
-        const QWidget *under = QApplication::widgetAt(w->mapToGlobal(local.isNull() ? w->rect().center() : local));
-        return w->isVisible() && under && (under == w || w->isAncestorOf(under));
-    };
-    if (!QTest::qWaitFor(there, TestWait::Ceiling)) {
-        const QWidget *under = QApplication::widgetAt(at);
-        qWarning("%s lies under %s", qPrintable(TestUi::nameOf(w)), qPrintable(TestUi::nameOf(under)));
+    QString why;
+    if (!RealInput::clickOn(w, local, TestWait::Ceiling, &why)) {
+        qWarning("%s", qPrintable(why));
         return false;
     }
-    return RealInput::click(w->mapToGlobal(local.isNull() ? w->rect().center() : local));
+    return true;
 }
 
 // Where the order numbers of a short sheet are mapped: not at all, 订单号 as 序号, 订单号 as
@@ -133,8 +129,9 @@ private:
             return;
         }
         QAbstractButton *button = box->button(std::get<QMessageBox::StandardButton>(answer));
-        if (!button || !RealInput::click(button->mapToGlobal(button->rect().center())))
-            problems << box->text() + QStringLiteral(": no button to click");
+        QString why = QStringLiteral("no button to click");
+        if (!button || !RealInput::clickOn(button, {}, TestWait::Ceiling, &why))
+            problems << box->text() + QStringLiteral(": ") + why;
     }
 
     Answer m_answer;
@@ -500,7 +497,16 @@ QString TestImportWindow::importSheet(const QString &name, const QStringList &ro
         return false;
     };
     if (!QTest::qWaitFor([&] { return !done.isEmpty() || (other() && !import->isBusy()); }, TestWait::Ceiling * 3)) {
-        qWarning("the run did not end: %s", qPrintable(boxes.said.join(u'|')));
+        // What stood where the run should have gone on, for the reader of a failure.
+        const QWidget *under = QApplication::widgetAt(QCursor::pos());
+        qWarning("the run did not end: %s\n  import window %s, 提取 %s, busy %d, run timer %d, active %s, "
+                 "modal %s, focus %s, under the pointer %s",
+                 qPrintable(boxes.said.join(u'|')), import->form() && import->form()->isVisible() ? "shown" : "hidden",
+                 import->form() && import->form()->Command_tq_execl->isEnabled() ? "enabled" : "disabled",
+                 int(import->isBusy()), import->Timer_excel_tq->Interval(),
+                 qPrintable(TestUi::nameOf(QApplication::activeWindow())),
+                 qPrintable(TestUi::nameOf(QApplication::activeModalWidget())),
+                 qPrintable(TestUi::nameOf(QApplication::focusWidget())), qPrintable(TestUi::nameOf(under)));
         return {};
     }
     const QStringList questions = boxes.said.filter(question);

@@ -8,12 +8,15 @@
 // Each call returns once the X server has the events; what the program makes of them is waited
 // for by the caller. Points are on the screen (QWidget::mapToGlobal).
 
+#include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <QtTest>
 
 namespace RealInput {
@@ -52,6 +55,58 @@ inline bool moveTo(const QPoint &global)
 inline bool click(const QPoint &global)
 {
     return moveTo(global) && run({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// A click on a control (at a point of it, its middle unless said) as a seller makes it: once the
+// control is shown, takes clicks and is what lies at that point, the pointer goes there, and the
+// button is pressed once the control is under the pointer as the X server sees it.
+// Qt knows where a window stands from what the window manager last told it. A window manager slow
+// to place a new window (a loaded machine) moves it after Qt has shown it, and a point worked out
+// from Qt's account then lies elsewhere on the screen. Pointer events carry the server's own
+// account of where the pointer is in the window, and Qt's hover state follows them: the control
+// must be under the pointer by that account, the point being worked out again (and the pointer
+// moved there) until the two agree. False, saying why in `why`, when it never is within `ceiling`.
+inline bool clickOn(QWidget *w, QPoint local, int ceiling, QString *why)
+{
+    const auto target = [&] { return w->mapToGlobal(local.isNull() ? w->rect().center() : local); };
+    const auto nameOf = [](const QWidget *x) {
+        return x ? x->objectName() + QStringLiteral(" (") + QString::fromLatin1(x->metaObject()->className()) + u')'
+                 : QStringLiteral("nothing");
+    };
+    const auto there = [&] {
+        const QWidget *under = QApplication::widgetAt(target());
+        return w->isVisible() && w->isEnabled() && under && (under == w || w->isAncestorOf(under));
+    };
+    if (!QTest::qWaitFor(there, ceiling)) {
+        *why = QStringLiteral("%1 (%2) lies under %3")
+                   .arg(nameOf(w), w->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"),
+                        nameOf(QApplication::widgetAt(target())));
+        return false;
+    }
+    QElapsedTimer since;
+    since.start();
+    for (;;) {
+        const QPoint at = target();
+        if (!moveTo(at)) {
+            *why = QStringLiteral("the pointer did not move");
+            return false;
+        }
+        if (QTest::qWaitFor([&] { return w->underMouse() && target() == at; }, 2000))
+            break;
+        if (since.elapsed() > ceiling) {
+            *why = QStringLiteral("%1 is not under the pointer at (%2, %3); it is %4")
+                       .arg(nameOf(w))
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(nameOf(QApplication::widgetAt(QCursor::pos())));
+            return false;
+        }
+    }
+    if (!run({QStringLiteral("click"), QStringLiteral("1")})) {
+        *why = QStringLiteral("the click did not go");
+        return false;
+    }
+    return true;
 }
 
 // The left button pressed at one point, the pointer moved to another in steps, released there.
