@@ -8,6 +8,8 @@
 // Each call returns once the X server has the events; what the program makes of them is waited
 // for by the caller. Points are on the screen (QWidget::mapToGlobal).
 
+#include "support/TestUi.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -69,10 +71,7 @@ inline bool click(const QPoint &global)
 inline bool clickOn(QWidget *w, QPoint local, int ceiling, QString *why)
 {
     const auto target = [&] { return w->mapToGlobal(local.isNull() ? w->rect().center() : local); };
-    const auto nameOf = [](const QWidget *x) {
-        return x ? x->objectName() + QStringLiteral(" (") + QString::fromLatin1(x->metaObject()->className()) + u')'
-                 : QStringLiteral("nothing");
-    };
+    using TestUi::nameOf;
     const auto there = [&] {
         const QWidget *under = QApplication::widgetAt(target());
         return w->isVisible() && w->isEnabled() && under && (under == w || w->isAncestorOf(under));
