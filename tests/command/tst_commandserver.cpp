@@ -15,6 +15,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <array>
 #include <csignal>
 #include <future>
 #include <sys/socket.h>
@@ -373,20 +374,43 @@ void TestCommandServer::burstOfHandOversIsHandledOneAtATime()
         --depth;
     });
     constexpr int Senders = 8, EachSends = 1250;
-    std::vector<std::future<int>> senders;
+    // Each sender's results by kind (CommandClient::Result), the first other than accepted kept
+    // with the send it answered: a failure says what the launchers were told, and from when.
+    struct Tally
+    {
+        std::array<int, 4> kinds{};
+        int firstOther = -1;
+    };
+    std::vector<std::future<Tally>> senders;
     for (int t = 0; t < Senders; ++t) {
         senders.push_back(std::async(std::launch::async, [this, t] {
-            int accepted = 0;
+            Tally tally;
             for (int i = 0; i < EachSends; ++i) {
                 const QString file = QStringLiteral("/home/u/单据%1.vqk").arg((t + i) % 5);
-                accepted += CommandClient::send(file, m_path, TestWait::Ceiling) == CommandClient::Result::Accepted;
+                const auto result = CommandClient::send(file, m_path, TestWait::Ceiling);
+                ++tally.kinds[size_t(result)];
+                if (result != CommandClient::Result::Accepted && tally.firstOther < 0)
+                    tally.firstOther = i;
             }
-            return accepted;
+            return tally;
         }));
     }
     int accepted = 0;
-    for (auto &f : senders)
-        accepted += waitFor(f);
+    QStringList told;
+    for (auto &f : senders) {
+        const Tally tally = waitFor(f);
+        accepted += tally.kinds[size_t(CommandClient::Result::Accepted)];
+        told << QStringLiteral("accepted %1, refused %2, no server %3, failed %4 (first at send %5)")
+                    .arg(tally.kinds[0])
+                    .arg(tally.kinds[1])
+                    .arg(tally.kinds[2])
+                    .arg(tally.kinds[3])
+                    .arg(tally.firstOther);
+    }
+    if (accepted != Senders * EachSends)
+        qWarning("senders: %s; the server %s, its socket file %s", qPrintable(told.join(QStringLiteral("; "))),
+                 m_server->isListening() ? "listens" : "no longer listens",
+                 QFileInfo::exists(m_path) ? "is there" : "is gone");
     QCOMPARE(accepted, Senders * EachSends);
     QTRY_COMPARE_WITH_TIMEOUT(m_server->queued(), 0, TestWait::Ceiling);
     QCOMPARE(deepest, 1);

@@ -72,7 +72,7 @@ void TestOfficeModule::firstWorkbookLoadsItAndReads()
     CalcWorkbook::Opened result = CalcWorkbook::Opened::Failed;
     QString reason;
     std::unique_ptr<CalcWorkbook> book = CalcWorkbook::open(path, &result, &reason);
-    QVERIFY2(book, qPrintable(reason));
+    QVERIFY2(book, qPrintable(QStringLiteral("opened as %1: %2").arg(int(result)).arg(reason)));
     QCOMPARE(result, CalcWorkbook::Opened::Yes);
     QVERIFY(CalcOffice::moduleLoaded());
     QVERIFY(ProcessMemory::mapped(QStringLiteral("libvqpo_import_office")));
